@@ -1,0 +1,52 @@
+#pragma once
+// The few calls the core makes up to the window. app/ fills them in at
+// start-up; tests fill them with scripted answers. Every hook may be empty:
+// an empty hook does nothing and a question then takes its default answer.
+
+#include <QString>
+#include <functional>
+
+class CFigContext;
+class QTChildFrm;
+
+namespace hooks {
+
+enum class MessageKind { Information, Warning, Critical, Question };
+
+// Buttons of a message box, combinable as flags.
+enum Button : int {
+  NoButton = 0,
+  Ok = 0x1,
+  Cancel = 0x2,
+  Yes = 0x4,
+  No = 0x8,
+  Save = 0x10,
+  Discard = 0x20,
+};
+
+struct WindowHooks {
+  // The document window of ctx shows or clears its modified mark.
+  std::function<void(CFigContext *ctx, bool modified)> setWindowModified;
+  // A depth of ctx became occupied or empty: the layers panel rebuilds.
+  std::function<void(CFigContext *ctx)> layersChanged;
+  // Standing status-line text; timeoutMs 0 keeps it until the next message.
+  std::function<void(const QString &text, int timeoutMs)> showStatus;
+  // A modal message box; returns the button chosen.
+  std::function<int(MessageKind kind, const QString &title, const QString &text,
+                    int buttons, int defaultButton)>
+      messageBox;
+  // Logical dots per inch of a document window (x, y); used for the
+  // "dpi at zoom 100%" setting 1.
+  std::function<bool(QTChildFrm *frame, float *dpiX, float *dpiY)> windowDpi;
+};
+
+WindowHooks &windowHooks();
+
+// Convenience wrappers that tolerate empty hooks.
+void setWindowModified(CFigContext *ctx, bool modified);
+void layersChanged(CFigContext *ctx);
+void showStatus(const QString &text, int timeoutMs = 0);
+int messageBox(MessageKind kind, const QString &title, const QString &text, int buttons,
+               int defaultButton);
+
+} // namespace hooks

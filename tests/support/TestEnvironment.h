@@ -1,0 +1,50 @@
+#pragma once
+// Shared test fixture: every test process runs with its own settings and data
+// folders and the offscreen platform; the window hooks answer from a script.
+
+#include "model/hooks.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Gives the process private XDG folders and the offscreen platform. Called by
+// the test mains before the application object exists.
+void prepareProcessEnvironment();
+
+// Where this process keeps its private files (settings, data, temporaries).
+QString privateRoot();
+
+// Records what the core tells the window and answers its questions from a
+// queue (the default button when the queue is empty).
+class ScriptedHooks {
+public:
+  ScriptedHooks();
+  ~ScriptedHooks();
+
+  QStringList statusMessages;
+  QStringList messageTexts;
+  int layersChangedCalls = 0;
+  int modifiedCalls = 0;
+  std::deque<int> answers;
+
+private:
+  hooks::WindowHooks saved_;
+};
+
+// A test case whose hooks are scripted for its duration.
+class HookedTest : public ::testing::Test {
+protected:
+  ScriptedHooks hooks;
+};
+
+// A temporary file path unique to this process.
+QString tempPath(const QString &name);
+// Writes text (Latin-1 bytes as given) to a file; returns false on failure.
+bool writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+} // namespace testsupport
