@@ -12,7 +12,7 @@ namespace {
 // Larger widths would only serve to make huge texts.
 constexpr int MAX_FIELD = 1000;
 
-struct Spec {
+struct Conversion {
   bool left = false;      // '-'
   bool plus = false;      // '+'
   bool space = false;     // ' '
@@ -21,7 +21,7 @@ struct Spec {
   int width = -1;
   int precision = -1;
   enum Length { None, Char, Short, Long } length = None;
-  char conversion = 0;
+  char kind = 0; // the conversion letter
 };
 
 // Reads a decimal field; false when it is too large to be sensible.
@@ -39,47 +39,47 @@ bool readNumber(const char *&p, int *out) {
 
 // Parses the conversion starting after a '%'; on success p is past the
 // conversion character.
-bool parseSpec(const char *&p, Spec *spec) {
+bool parseConversion(const char *&p, Conversion *conv) {
   for (;; ++p) {
     if (*p == '-')
-      spec->left = true;
+      conv->left = true;
     else if (*p == '+')
-      spec->plus = true;
+      conv->plus = true;
     else if (*p == ' ')
-      spec->space = true;
+      conv->space = true;
     else if (*p == '#')
-      spec->alternate = true;
+      conv->alternate = true;
     else if (*p == '0')
-      spec->zero = true;
+      conv->zero = true;
     else
       break;
   }
-  if (*p >= '0' && *p <= '9' && !readNumber(p, &spec->width))
+  if (*p >= '0' && *p <= '9' && !readNumber(p, &conv->width))
     return false;
   if (*p == '.') {
     ++p;
-    spec->precision = 0;
-    if (!readNumber(p, &spec->precision))
+    conv->precision = 0;
+    if (!readNumber(p, &conv->precision))
       return false;
   }
   if (p[0] == 'h' && p[1] == 'h') {
-    spec->length = Spec::Char;
+    conv->length = Conversion::Char;
     p += 2;
   } else if (p[0] == 'h') {
-    spec->length = Spec::Short;
+    conv->length = Conversion::Short;
     ++p;
   } else if (p[0] == 'l' && p[1] == 'l') {
-    spec->length = Spec::Long;
+    conv->length = Conversion::Long;
     p += 2;
   } else if (p[0] == 'l' || p[0] == 'j' || p[0] == 'z' || p[0] == 't') {
-    spec->length = Spec::Long;
+    conv->length = Conversion::Long;
     ++p;
   }
   const char c = *p;
   if (c == '\0')
     return false;
   ++p;
-  spec->conversion = c;
+  conv->kind = c;
   switch (c) {
   case 'd':
   case 'i':
@@ -90,83 +90,83 @@ bool parseSpec(const char *&p, Spec *spec) {
     return true;
   case 's':
   case 'c':
-    return spec->length == Spec::None;
+    return conv->length == Conversion::None;
   default:
     return false;
   }
 }
 
-QString pad(QString text, const Spec &spec) {
-  if (spec.width > text.size()) {
-    const QString fill(spec.width - text.size(), QLatin1Char(' '));
-    text = spec.left ? text + fill : fill + text;
+QString pad(QString text, const Conversion &conv) {
+  if (conv.width > text.size()) {
+    const QString fill(conv.width - text.size(), QLatin1Char(' '));
+    text = conv.left ? text + fill : fill + text;
   }
   return text;
 }
 
-QString formatText(const char *s, const Spec &spec) {
+QString formatText(const char *s, const Conversion &conv) {
   QString text = QString::fromUtf8(s); // a null pointer gives an empty text
-  if (spec.precision >= 0 && spec.precision < text.size()) {
-    int cut = spec.precision;
+  if (conv.precision >= 0 && conv.precision < text.size()) {
+    int cut = conv.precision;
     if (cut > 0 && text.at(cut - 1).isHighSurrogate())
       --cut; // never leave half a character
     text.truncate(cut);
   }
-  return pad(text, spec);
+  return pad(text, conv);
 }
 
-QString formatChar(long value, const Spec &spec) {
+QString formatChar(long value, const Conversion &conv) {
   QString text;
   if (value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)) {
     const char32_t code = static_cast<char32_t>(value);
     text = QString::fromUcs4(&code, 1);
   }
-  return pad(text, spec);
+  return pad(text, conv);
 }
 
 // The argument narrowed as the length modifier says, as the C conversion
 // would read it from an argument of that type.
-QString formatInteger(long value, const Spec &spec) {
-  const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+QString formatInteger(long value, const Conversion &conv) {
+  const bool isSigned = conv.kind == 'd' || conv.kind == 'i';
   char format[32];
   int n = 0;
   format[n++] = '%';
-  if (spec.left)
+  if (conv.left)
     format[n++] = '-';
-  if (spec.plus)
+  if (conv.plus)
     format[n++] = '+';
-  if (spec.space)
+  if (conv.space)
     format[n++] = ' ';
-  if (spec.alternate)
+  if (conv.alternate)
     format[n++] = '#';
-  if (spec.zero)
+  if (conv.zero)
     format[n++] = '0';
   format[n] = '\0';
   char fields[32];
-  if (spec.precision >= 0)
-    std::snprintf(fields, sizeof fields, "%d.%dl%c", spec.width < 0 ? 0 : spec.width,
-                  spec.precision, spec.conversion);
+  if (conv.precision >= 0)
+    std::snprintf(fields, sizeof fields, "%d.%dl%c", conv.width < 0 ? 0 : conv.width,
+                  conv.precision, conv.kind);
   else
-    std::snprintf(fields, sizeof fields, "%dl%c", spec.width < 0 ? 0 : spec.width, spec.conversion);
+    std::snprintf(fields, sizeof fields, "%dl%c", conv.width < 0 ? 0 : conv.width, conv.kind);
   std::strncat(format, fields, sizeof format - std::strlen(format) - 1);
 
   char buffer[2 * MAX_FIELD + 64];
   if (isSigned) {
     long v = value;
-    if (spec.length == Spec::None)
+    if (conv.length == Conversion::None)
       v = static_cast<int>(value);
-    else if (spec.length == Spec::Short)
+    else if (conv.length == Conversion::Short)
       v = static_cast<short>(value);
-    else if (spec.length == Spec::Char)
+    else if (conv.length == Conversion::Char)
       v = static_cast<signed char>(value);
     std::snprintf(buffer, sizeof buffer, format, v);
   } else {
     unsigned long v = static_cast<unsigned long>(value);
-    if (spec.length == Spec::None)
+    if (conv.length == Conversion::None)
       v = static_cast<unsigned int>(value);
-    else if (spec.length == Spec::Short)
+    else if (conv.length == Conversion::Short)
       v = static_cast<unsigned short>(value);
-    else if (spec.length == Spec::Char)
+    else if (conv.length == Conversion::Char)
       v = static_cast<unsigned char>(value);
     std::snprintf(buffer, sizeof buffer, format, v);
   }
@@ -206,13 +206,13 @@ QString format_msg(const char *fmt, const MsgArg *args, int count) {
     }
     // A conversion that cannot be served is shown as written; scanning goes
     // on right after its '%', so a following valid conversion still works.
-    Spec spec;
-    if (!parseSpec(p, &spec)) {
+    Conversion conv;
+    if (!parseConversion(p, &conv)) {
       literal = start;
       p = start + 1;
       continue;
     }
-    const bool wantsText = spec.conversion == 's';
+    const bool wantsText = conv.kind == 's';
     if (next >= count || args[next].isText != wantsText) {
       literal = start;
       p = start + 1;
@@ -220,11 +220,11 @@ QString format_msg(const char *fmt, const MsgArg *args, int count) {
     }
     const MsgArg &arg = args[next++];
     if (wantsText)
-      out += formatText(arg.text, spec);
-    else if (spec.conversion == 'c')
-      out += formatChar(arg.number, spec);
+      out += formatText(arg.text, conv);
+    else if (conv.kind == 'c')
+      out += formatChar(arg.number, conv);
     else
-      out += formatInteger(arg.number, spec);
+      out += formatInteger(arg.number, conv);
     literal = p;
   }
   flushLiteral(p);
