@@ -32,8 +32,8 @@ struct WindowHooks {
   // Standing status-line text; timeoutMs 0 keeps it until the next message.
   std::function<void(const QString &text, int timeoutMs)> showStatus;
   // A modal message box; returns the button chosen.
-  std::function<int(MessageKind kind, const QString &title, const QString &text, int buttons,
-                    int defaultButton)>
+  std::function<int(MessageKind kind, const QString &title, const QString &text,
+                    int buttons, int defaultButton)>
       messageBox;
   // Logical dots per inch of a document window (x, y); used for the
   // "dpi at zoom 100%" setting 1.
