@@ -1,0 +1,168 @@
+#include "model/FigContext.h"
+
+#include "model/ObjectFunctions.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "render/colorFunctions.h"
+
+#include <climits>
+
+FigDrawing::~FigDrawing() {
+  deleteObjectList(&objects);
+  for (unsigned int *table : std::as_const(shades))
+    delete[] table;
+  shades.clear();
+}
+
+CFigContext::CFigContext() : CFigContext(nullptr) {}
+
+CFigContext::CFigContext(QTChildFrm *f) : frame(f), undoQueue(this, UNDO_STEP_LIMIT) {
+  zoom = 1.0f;
+  setPixPerInch();
+  initMembers();
+}
+
+CFigContext::~CFigContext() {
+  delete movingObjects;
+  delete pendingActions;
+  delete reshapeCopy;
+  // The undo queue and then the drawing are destroyed as members, in reverse
+  // order of declaration.
+}
+
+void CFigContext::initMembers() {
+  workingRoot = nullptr;
+  modified = false;
+  undoQueue.ctx = this;
+  pendingActions = nullptr;
+  movingObjects = nullptr;
+  curObject = nullptr;
+  reshapeCopy = nullptr;
+  drawFirstPoint = nullptr;
+  drawLastPoint = nullptr;
+  shiftX = 0;
+  shiftY = 0;
+  savedShiftX = 0;
+  savedShiftY = 0;
+  savedZoom = -1.0f;
+  gridOn = gridPreferences.gridOn;
+  gridIndex = gridPreferences.gridIndex;
+  magnetMode = gridPreferences.magnetMode;
+  metric = gridPreferences.metric;
+  landscape = false;
+  paperIndex = 13;
+  showMargin = true;
+  flushLeft = true;
+  multiplePages = false;
+  magnification = 100.0f;
+  dontHide1ptThickness = false;
+  penColor = 0;
+  fillColor = 7;
+  areaFill = -1;
+  transparentColor = -2;
+  paintMode = 10;
+  for (int i = 0; i < FIG_DEPTH_COUNT; i++) {
+    activeLayers[i] = true;
+    depthCounts[i] = 0;
+  }
+  minDepth = -1;
+  maxDepth = -1;
+  linkCursorShown = false;
+  lastId = 0;
+}
+
+QList<FigObject *> *CFigContext::getWorkingRoot() {
+  return workingRoot ? workingRoot : &drawing.objects;
+}
+
+long CFigContext::getNextId() {
+  return ++lastId;
+}
+
+void CFigContext::setPainter(QPainter *p) {
+  painter = p;
+}
+
+void CFigContext::setPixPerInch() {
+  switch (gridPreferences.dpiAtZoom100) {
+  case 1: {
+    float dpiX = 80.0f, dpiY = 80.0f;
+    auto &windowDpi = hooks::windowHooks().windowDpi;
+    if (!frame || !windowDpi || !windowDpi(frame, &dpiX, &dpiY) || dpiX <= 0.0f || dpiY <= 0.0f) {
+      dpiX = 80.0f;
+      dpiY = 80.0f;
+    }
+    pixPerInchX = dpiX;
+    pixPerInchY = dpiY;
+    break;
+  }
+  case 2:
+    pixPerInchX = pixPerInchY = 72.0f;
+    break;
+  default:
+    pixPerInchX = pixPerInchY = 80.0f;
+    break;
+  }
+}
+
+void CFigContext::setModifiedflag() {
+  modified = true;
+  if (frame)
+    hooks::setWindowModified(this, true);
+}
+
+void CFigContext::resetModifiedflag() {
+  modified = false;
+  if (frame)
+    hooks::setWindowModified(this, false);
+}
+
+void CFigContext::saveZoomAndShift() {
+  savedShiftX = shiftX;
+  savedShiftY = shiftY;
+  savedZoom = zoom;
+}
+
+void CFigContext::revertZoomAndShift() {
+  // Nothing saved yet: a zoom of -1 must never reach the view.
+  if (savedZoom == -1.0f)
+    return;
+  shiftX = savedShiftX;
+  shiftY = savedShiftY;
+  zoom = savedZoom;
+}
+
+bool CFigContext::getDontHide1ptThickness() const {
+  return true;
+}
+
+void CFigContext::setDontHide1ptThickness(bool value) {
+  dontHide1ptThickness = value;
+}
+
+bool CFigContext::isValidUserColorIndex(unsigned int n) const {
+  if (n < 32)
+    return false;
+  const unsigned int key = n - 32;
+  if (key > unsigned(INT_MAX))
+    return false;
+  return drawing.userColors.contains(int(key));
+}
+
+int CFigContext::addUserColor(QColor c) {
+  if (!c.isValid())
+    return -1;
+  int key = -1;
+  for (int k = 0; k <= 65533; k++) {
+    if (!drawing.userColors.contains(k)) {
+      key = k;
+      break;
+    }
+  }
+  if (key < 0)
+    return -1;
+  drawing.userColors.insert(key, c);
+  delete[] drawing.shades.value(key, nullptr);
+  drawing.shades.insert(key, create_shades(c.red(), c.green(), c.blue()));
+  return key;
+}

@@ -1,0 +1,398 @@
+#include "model/FigObjects.h"
+
+#include "model/ObjectFunctions.h"
+#include "model/hooks.h"
+#include "model/u_create.h"
+#include "model/u_free.h"
+
+#include <QPixmap>
+
+namespace {
+
+FigArrow *copyArrow(const FigArrow *arrow) {
+  return arrow ? new FigArrow(*arrow) : nullptr;
+}
+
+void reportOutOfMemory() {
+  hooks::showStatus(QStringLiteral("Running out of memory."));
+}
+
+// A path linked to itself: after its chain was copied the copy's links must
+// name the copy's own points, not the source's.
+void resolveSelfLinks(FigObject *copy, FigPath *path) {
+  for (FigPoint *p = path->points; p; p = p->next) {
+    FigLink *link = p->link;
+    if (!link || link->targetObjId != copy->id || copy->id == -1)
+      continue;
+    link->targetLeftPoint = path->getPoint(link->targetLeftPointIdx);
+    link->targetRightPoint = path->getPoint(link->targetRightPointIdx);
+  }
+}
+
+} // namespace
+
+// ---- FigPoint
+
+FigPoint::FigPoint(const FigPoint &other)
+    : x(other.x), y(other.y), markerState(other.markerState), owner(other.owner) {
+  if (other.link) {
+    link = new FigLink(*other.link);
+    link->srcPoint = this;
+  }
+}
+
+FigPoint &FigPoint::operator=(const FigPoint &other) {
+  if (this == &other)
+    return *this;
+  x = other.x;
+  y = other.y;
+  markerState = other.markerState;
+  owner = other.owner;
+  FigLink *copy = nullptr;
+  if (other.link) {
+    copy = new FigLink(*other.link);
+    copy->srcPoint = this;
+  }
+  delete link;
+  link = copy;
+  return *this;
+}
+
+FigPoint::~FigPoint() {
+  delete link;
+}
+
+// ---- FigPic
+
+FigPic::~FigPic() {
+  delete pixmap;
+}
+
+// ---- FigObject
+
+FigObject::~FigObject() {
+  delete forwardArrow;
+  delete backwardArrow;
+}
+
+FigObject *FigObject::clone() const {
+  return nullptr;
+}
+
+void FigObject::copyBaseTo(FigObject *target) const {
+  target->tagged = tagged;
+  target->marked = marked;
+  target->ignore = ignore;
+  target->convertedFromSubType = convertedFromSubType;
+  target->id = id;
+  target->subType = subType;
+  target->lineStyle = lineStyle;
+  target->thickness = thickness;
+  target->penColor = penColor;
+  target->fillColor = fillColor;
+  target->areaFill = areaFill;
+  target->depth = depth;
+  target->penStyle = penStyle;
+  target->styleVal = styleVal;
+  target->comment = comment;
+  delete target->forwardArrow;
+  delete target->backwardArrow;
+  target->forwardArrow = copyArrow(forwardArrow);
+  target->backwardArrow = copyArrow(backwardArrow);
+}
+
+// ---- FigPath
+
+FigPoint *FigPath::getPoint(int i) const {
+  if (i < 0)
+    return nullptr;
+  FigPoint *p = points;
+  for (; p && i > 0; i--)
+    p = p->next;
+  return p;
+}
+
+int FigPath::getIndex(const FigPoint *p) const {
+  if (!p)
+    return -1;
+  int i = 0;
+  for (FigPoint *q = points; q; q = q->next, i++)
+    if (q == p)
+      return i;
+  return -1;
+}
+
+FigPoint *FigPath::findPredecessor(const FigPoint *p) const {
+  FigPoint *prev = nullptr;
+  for (FigPoint *q = points; q; q = q->next) {
+    if (q == p)
+      return prev;
+    prev = q;
+  }
+  // Not found: for null this is the last point, otherwise p is foreign.
+  return p ? nullptr : prev;
+}
+
+int FigPath::getNumPoints() const {
+  int n = 0;
+  for (FigPoint *q = points; q; q = q->next)
+    n++;
+  return n;
+}
+
+// ---- FigTextHandling
+
+FigTextHandling::~FigTextHandling() {
+  disposeImages();
+}
+
+void FigTextHandling::disposeImages() {
+  for (auto &cache : images) {
+    for (QPixmap *pixmap : std::as_const(cache))
+      delete pixmap;
+    cache.clear();
+  }
+}
+
+// ---- FigEllipse
+
+FigEllipse::FigEllipse() {
+  objectType = O_ELLIPSE;
+}
+
+FigEllipse::~FigEllipse() = default;
+
+FigObject *FigEllipse::clone() const {
+  FigEllipse *copy = new FigEllipse;
+  copyBaseTo(copy);
+  copy->angle = angle;
+  copy->direction = direction;
+  copy->center = center;
+  copy->radii = radii;
+  copy->start = start;
+  copy->end = end;
+  return copy;
+}
+
+// ---- FigArc
+
+FigArc::FigArc() {
+  objectType = O_ARC;
+}
+
+FigArc::~FigArc() = default;
+
+FigObject *FigArc::clone() const {
+  FigArc *copy = new FigArc;
+  copyBaseTo(copy);
+  copy->capStyle = capStyle;
+  copy->direction = direction;
+  copy->centerX = centerX;
+  copy->centerY = centerY;
+  for (int i = 0; i < 3; i++)
+    copy->point[i] = point[i];
+  return copy;
+}
+
+// ---- FigLine
+
+FigLine::FigLine() {
+  objectType = O_POLYLINE;
+}
+
+FigLine::~FigLine() {
+  delete pic;
+  free_points(points);
+}
+
+FigObject *FigLine::clone() const {
+  FigLine *copy = new FigLine;
+  copyBaseTo(copy);
+  copy->capStyle = capStyle;
+  copy->joinStyle = joinStyle;
+  copy->radius = radius;
+  if (points) {
+    copy->points = copy_points(points, true);
+    if (!copy->points) {
+      reportOutOfMemory();
+      delete copy;
+      return nullptr;
+    }
+    resolveSelfLinks(copy, copy);
+  }
+  if (pic) {
+    FigPic *p = new FigPic;
+    p->fileName = pic->fileName;
+    p->type = pic->type;
+    p->flipped = pic->flipped;
+    p->rotation = pic->rotation;
+    p->displayWidth = pic->displayWidth;
+    p->displayHeight = pic->displayHeight;
+    p->pixmapFlipped = pic->pixmapFlipped;
+    if (pic->pixmap) {
+      p->imageWidth = pic->imageWidth;
+      p->imageHeight = pic->imageHeight;
+      p->pixmap = new QPixmap(pic->pixmap->copy());
+    }
+    copy->pic = p;
+  }
+  return copy;
+}
+
+namespace {
+
+// The corner search of box-like polylines: a point replaces the candidate
+// when it lies at least as far towards the wanted corner on both axes.
+FigPoint *findCorner(FigPoint *first, bool right, bool lower) {
+  if (!first)
+    return nullptr;
+  FigPoint *candidate = first;
+  for (FigPoint *p = first; p; p = p->next) {
+    const bool xOk = right ? p->x >= candidate->x : p->x <= candidate->x;
+    const bool yOk = lower ? p->y >= candidate->y : p->y <= candidate->y;
+    if (xOk && yOk)
+      candidate = p;
+  }
+  // The closing point repeats the first one and must not win over it.
+  if (candidate->x == first->x && candidate->y == first->y)
+    return first;
+  return candidate;
+}
+
+} // namespace
+
+FigPoint *FigLine::getUpperLeft() const {
+  return findCorner(points, false, false);
+}
+FigPoint *FigLine::getUpperRight() const {
+  return findCorner(points, true, false);
+}
+FigPoint *FigLine::getLowerRight() const {
+  return findCorner(points, true, true);
+}
+FigPoint *FigLine::getLowerLeft() const {
+  return findCorner(points, false, true);
+}
+
+int FigLine::getCenterX() const {
+  const int left = getUpperLeft()->x;
+  return left + (getLowerRight()->x - left) / 2;
+}
+
+int FigLine::getCenterY() const {
+  const int top = getUpperLeft()->y;
+  return top + (getLowerRight()->y - top) / 2;
+}
+
+int FigLine::getWidth() const {
+  return getLowerRight()->x - getUpperLeft()->x;
+}
+
+int FigLine::getHeight() const {
+  return getLowerRight()->y - getUpperLeft()->y;
+}
+
+// ---- FigSpline
+
+FigSpline::FigSpline() {
+  objectType = O_SPLINE;
+}
+
+FigSpline::~FigSpline() {
+  free_sfactors(shapeFactors);
+  free_points(points);
+}
+
+FigObject *FigSpline::clone() const {
+  FigSpline *copy = new FigSpline;
+  copyBaseTo(copy);
+  copy->capStyle = capStyle;
+  if (points) {
+    copy->points = copy_points(points, true);
+    if (!copy->points) {
+      reportOutOfMemory();
+      delete copy;
+      return nullptr;
+    }
+    resolveSelfLinks(copy, copy);
+  }
+  if (shapeFactors) {
+    copy->shapeFactors = copy_sfactors(shapeFactors);
+    if (!copy->shapeFactors) {
+      reportOutOfMemory();
+      delete copy;
+      return nullptr;
+    }
+  }
+  return copy;
+}
+
+FigShapeFactor *FigSpline::getShapeFactor(int i) const {
+  if (i < 0)
+    return nullptr;
+  FigShapeFactor *f = shapeFactors;
+  for (; f && i > 0; i--)
+    f = f->next;
+  return f;
+}
+
+// ---- FigText
+
+FigText::FigText() {
+  objectType = O_TEXT;
+}
+
+FigText::~FigText() = default;
+
+FigObject *FigText::clone() const {
+  FigText *copy = new FigText;
+  copyBaseTo(copy);
+  // Texts are never converted and carry no arrowheads.
+  copy->convertedFromSubType = -1;
+  delete copy->forwardArrow;
+  delete copy->backwardArrow;
+  copy->forwardArrow = nullptr;
+  copy->backwardArrow = nullptr;
+  copy->width = width;
+  copy->height = height;
+  copy->cachedZoom = cachedZoom;
+  copy->texCallFailed = texCallFailed;
+  for (int i = 0; i < 3; i++)
+    for (auto it = images[i].cbegin(); it != images[i].cend(); ++it)
+      copy->images[i].insert(it.key(), it.value() ? new QPixmap(it.value()->copy()) : nullptr);
+  copy->font = font;
+  copy->fontSize = fontSize;
+  copy->color = color;
+  copy->angle = angle;
+  copy->fontFlags = fontFlags;
+  copy->length = length;
+  copy->ascent = ascent;
+  copy->descent = descent;
+  copy->x = x;
+  copy->y = y;
+  copy->text = text;
+  return copy;
+}
+
+// ---- FigCompound
+
+FigCompound::FigCompound() : members(new QList<FigObject *>) {
+  objectType = O_COMPOUND;
+}
+
+FigCompound::~FigCompound() {
+  deleteObjectList(members);
+  delete members;
+}
+
+FigObject *FigCompound::clone() const {
+  FigCompound *copy = new FigCompound;
+  copy->id = id;
+  copy->comment = comment;
+  copy->upperLeft = upperLeft;
+  copy->lowerRight = lowerRight;
+  copy->tagged = tagged;
+  copy->marked = marked;
+  cloneObjects(members, copy->members);
+  return copy;
+}

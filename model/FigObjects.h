@@ -1,0 +1,282 @@
+#pragma once
+// The in-memory form of a figure's objects. Objects are created empty with
+// fixed defaults and filled by their creators; there are no constructors with
+// arguments (points excepted). Coordinates are FIG units (1200 per inch, y
+// downwards).
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class CFigContext;
+class QPixmap;
+class FigObject;
+class FigPoint;
+
+static_assert(sizeof(long) == 8, "object ids are 64-bit");
+
+// Which arrowhead of an object: forward sits at the last point, backward at
+// the first.
+enum ArrowDirection : int { BACKWARD = 0, FORWARD = 1 };
+
+// FIG object codes held in FigObject::objectType.
+enum FigObjectType : int {
+  O_ELLIPSE = 1,
+  O_POLYLINE = 2,
+  O_SPLINE = 3,
+  O_TEXT = 4,
+  O_ARC = 5,
+  O_COMPOUND = 6,
+};
+
+// One FIG arrow line.
+struct FigArrow {
+  int type = 0;
+  int style = 0;
+  float thickness = 0.0f; // 1/80 inch
+  float width = 0.0f;     // FIG units
+  float height = 0.0f;    // FIG units
+};
+
+// Smart link of a path point attached to a target object.
+struct FigLink {
+  long targetObjId = -1;
+  FigPoint *srcPoint = nullptr;         // borrows: the point that owns this link
+  FigPoint *targetLeftPoint = nullptr;  // borrows: point of the target's chain, or null
+  FigPoint *targetRightPoint = nullptr; // borrows: point of the target's chain, or null
+  int targetLeftPointIdx = -1;
+  int targetRightPointIdx = -1;
+  bool anchored = false;
+
+  FigLink() = default;
+  FigLink(long targetId, FigPoint *src) : targetObjId(targetId), srcPoint(src) {}
+};
+
+// A point of a chain (polylines, splines) or an embedded point (ellipses,
+// arcs, compounds, the drawing), which use only x and y.
+class FigPoint {
+public:
+  FigPoint(int px = 0, int py = 0) : x(px), y(py) {}
+  // Copies take position, marker state, owner and a copy of the link (whose
+  // srcPoint is the new point); they never take `next`: a copy is not part of
+  // the source's chain, and an assigned point keeps its own successor.
+  FigPoint(const FigPoint &other);
+  FigPoint &operator=(const FigPoint &other);
+  virtual ~FigPoint();
+
+  int x = 0;
+  int y = 0;
+  int markerState = 0;
+  FigLink *link = nullptr;    // owns
+  FigPoint *next = nullptr;   // borrows: the chain is freed by its owner (free_points)
+  FigObject *owner = nullptr; // borrows: the polyline or spline holding the point
+};
+
+// Shape factor of the matching spline point.
+struct FigShapeFactor {
+  double value = 0.0;
+  FigShapeFactor *next = nullptr; // borrows: the chain is freed by free_sfactors
+};
+
+// Picture record of a picture polyline (sub-type 5).
+class FigPic {
+public:
+  FigPic() = default;
+  ~FigPic();
+  FigPic(const FigPic &) = delete;
+  FigPic &operator=(const FigPic &) = delete;
+
+  QString fileName;
+  int type = 0;
+  int flipped = 0;
+  int imageWidth = 0;
+  int imageHeight = 0;
+  int rotation = 0;
+  int displayWidth = 0;
+  int displayHeight = 0;
+  int pixmapFlipped = 0;
+  QPixmap *pixmap = nullptr; // owns
+};
+
+// Selection and display state; first base of every object.
+struct FigObjectHandling {
+  bool tagged = false;
+  int marked = 0; // 0 no markers, 1 markers shown, 2 markers of a tagged object
+  bool ignore = false;
+};
+
+class FigObject : public FigObjectHandling {
+public:
+  FigObject() = default;
+  virtual ~FigObject();
+  // A deep copy of the same kind with the same id, owned by the caller; null
+  // when the copy could not be made.
+  virtual FigObject *clone() const;
+  virtual void draw(CFigContext *ctx);
+  // Bounding box in FIG units. The first flag is read by texts only (reach
+  // down to the descent); the second adds line width and arrowheads.
+  virtual void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                         bool withDescent, bool withLineWidthAndArrows);
+
+  int convertedFromSubType = -1;
+  int objectType = 0;
+  long id = -1;
+  int subType = 0;
+  int lineStyle = 0;
+  int thickness = 0;
+  int penColor = 0;
+  int fillColor = -1;
+  int areaFill = -1;
+  int depth = 0;
+  int penStyle = -1;
+  float styleVal = 0.0f;
+  FigArrow *forwardArrow = nullptr;  // owns
+  FigArrow *backwardArrow = nullptr; // owns
+  QString comment;
+
+protected:
+  FigObject(const FigObject &) = delete;
+  FigObject &operator=(const FigObject &) = delete;
+  // Copies the selection state, convertedFromSubType, the attributes from
+  // subType to styleVal, id, comment and copies of both arrows.
+  void copyBaseTo(FigObject *target) const;
+};
+
+// The point chain of polylines and splines; the owning object frees it.
+class FigPath {
+public:
+  FigPoint *points = nullptr; // owns (released by ~FigLine / ~FigSpline)
+
+  FigPoint *getPoint(int i) const;
+  int getIndex(const FigPoint *p) const;
+  // The point before p; null when p is the first point or not in the chain;
+  // for null the last point.
+  FigPoint *findPredecessor(const FigPoint *p) const;
+  int getNumPoints() const;
+};
+
+// Measured text metrics and cached LaTeX images; second base of FigText.
+class FigTextHandling {
+public:
+  FigTextHandling() = default;
+  ~FigTextHandling();
+  FigTextHandling(const FigTextHandling &) = delete;
+  FigTextHandling &operator=(const FigTextHandling &) = delete;
+
+  int width = 0;
+  int height = 0;
+  float cachedZoom = 0.0f;
+  // [0] paint mode 3 and every mode but 10 and 11, [1] mode 10, [2] mode 11.
+  QHash<int, QPixmap *> images[3]; // owns the pixmaps
+  bool texCallFailed = false;
+
+  void disposeImages();
+};
+
+class FigEllipse : public FigObject {
+public:
+  FigEllipse();
+  ~FigEllipse() override;
+  FigObject *clone() const override;
+  void draw(CFigContext *ctx) override;
+  void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
+                 bool withLineWidthAndArrows) override;
+
+  float angle = 0.0f;
+  int direction = 1;
+  FigPoint center;
+  FigPoint radii;
+  FigPoint start;
+  FigPoint end;
+};
+
+class FigArc : public FigObject {
+public:
+  FigArc();
+  ~FigArc() override;
+  FigObject *clone() const override;
+  void draw(CFigContext *ctx) override;
+  void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
+                 bool withLineWidthAndArrows) override;
+
+  int capStyle = 0;
+  int direction = 0;
+  float centerX = 0.0f;
+  float centerY = 0.0f;
+  FigPoint point[3];
+};
+
+class FigLine : public FigObject, public FigPath {
+public:
+  FigLine();
+  ~FigLine() override;
+  FigObject *clone() const override;
+  void draw(CFigContext *ctx) override;
+  void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
+                 bool withLineWidthAndArrows) override;
+
+  int capStyle = 0;
+  int joinStyle = 0;
+  int radius = -1;
+  FigPic *pic = nullptr; // owns
+
+  FigPoint *getUpperLeft() const;
+  FigPoint *getUpperRight() const;
+  FigPoint *getLowerRight() const;
+  FigPoint *getLowerLeft() const;
+  int getCenterX() const;
+  int getCenterY() const;
+  int getWidth() const;
+  int getHeight() const;
+};
+
+class FigSpline : public FigObject, public FigPath {
+public:
+  FigSpline();
+  ~FigSpline() override;
+  FigObject *clone() const override;
+  void draw(CFigContext *ctx) override;
+  void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
+                 bool withLineWidthAndArrows) override;
+
+  int capStyle = 0;
+  FigShapeFactor *shapeFactors = nullptr; // owns
+
+  FigShapeFactor *getShapeFactor(int i) const;
+};
+
+class FigText : public FigObject, public FigTextHandling {
+public:
+  FigText();
+  ~FigText() override;
+  FigObject *clone() const override;
+  void draw(CFigContext *ctx) override;
+  void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
+                 bool withLineWidthAndArrows) override;
+
+  int font = 0;
+  int fontSize = 0;
+  int color = 0;
+  float angle = 0.0f;
+  int fontFlags = 0;
+  int length = 0;
+  int ascent = 0;
+  int descent = 0;
+  int x = 0;
+  int y = 0;
+  QString text;
+};
+
+class FigCompound : public FigObject {
+public:
+  FigCompound();
+  ~FigCompound() override;
+  FigObject *clone() const override;
+  void draw(CFigContext *ctx) override;
+  void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
+                 bool withLineWidthAndArrows) override;
+
+  FigPoint upperLeft;
+  FigPoint lowerRight;
+  QList<FigObject *> *members; // owns the list and its members
+};

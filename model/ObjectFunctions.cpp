@@ -1,0 +1,445 @@
+#include "model/ObjectFunctions.h"
+
+#include "model/FigContext.h"
+
+#include <functional>
+
+namespace {
+
+inline QList<FigObject *> *membersOf(FigObject *obj) {
+  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
+}
+
+// The point chain of a polyline or spline, else null.
+inline FigPath *pathOf(FigObject *obj) {
+  if (!obj)
+    return nullptr;
+  if (obj->objectType == O_POLYLINE)
+    return static_cast<FigLine *>(obj);
+  if (obj->objectType == O_SPLINE)
+    return static_cast<FigSpline *>(obj);
+  return nullptr;
+}
+
+// Calls fn for every object of the tree in pre-order.
+template <typename Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    fn(obj);
+    walkTree(membersOf(obj), fn);
+  }
+}
+
+// Calls fn(point) for every linked point of every path in the tree.
+template <typename Fn> void walkLinkedPoints(QList<FigObject *> *list, Fn &&fn) {
+  walkTree(list, [&](FigObject *obj) {
+    if (FigPath *path = pathOf(obj))
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link)
+          fn(p);
+  });
+}
+
+void dropLink(FigPoint *p) {
+  delete p->link;
+  p->link = nullptr;
+}
+
+} // namespace
+
+// ---- flag setters
+
+void clearIgnoreFlag(FigObject *obj) {
+  obj->ignore = false;
+}
+void setMarkedFlag(FigObject *obj) {
+  obj->marked = 1;
+}
+void clearMarkedFlag(FigObject *obj) {
+  obj->marked = 0;
+}
+void setTaggedFlag(FigObject *obj) {
+  obj->tagged = true;
+}
+void clearTaggedFlag(FigObject *obj) {
+  obj->tagged = false;
+}
+void copyTaggedFlagToIgnoreFlag(FigObject *obj) {
+  obj->ignore = obj->tagged;
+}
+
+void setTexCallFailedFlag(FigObject *obj, bool failed) {
+  if (obj && obj->objectType == O_TEXT)
+    static_cast<FigText *>(obj)->texCallFailed = failed;
+}
+
+void disposeImages(FigObject *obj) {
+  if (obj && obj->objectType == O_TEXT)
+    static_cast<FigText *>(obj)->disposeImages();
+}
+
+// ---- traversal
+
+void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *)) {
+  walkTree(list, [&](FigObject *obj) { fn(obj); });
+}
+
+void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *, bool), bool arg) {
+  walkTree(list, [&](FigObject *obj) { fn(obj, arg); });
+}
+
+void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *, int, int), int arg1,
+                   int arg2) {
+  walkTree(list, [&](FigObject *obj) { fn(obj, arg1, arg2); });
+}
+
+void set_tags(QList<FigObject *> *list, bool tagged) {
+  walkTree(list, [&](FigObject *obj) { obj->tagged = tagged; });
+}
+
+// ---- tests
+
+bool isInList(QList<FigObject *> *list, FigObject *obj, bool) {
+  bool found = false;
+  walkTree(list, [&](FigObject *o) {
+    if (o == obj)
+      found = true;
+  });
+  return found;
+}
+
+bool isInList(FigPoint *first, FigPoint *p) {
+  if (!p)
+    return false;
+  for (FigPoint *q = first; q; q = q->next)
+    if (q == p)
+      return true;
+  return false;
+}
+
+bool isInList(QList<FigLink *> *links, FigLink *link) {
+  return links && links->contains(link);
+}
+
+bool isClosed(FigObject *obj) {
+  if (!obj)
+    return false;
+  if (obj->objectType == O_POLYLINE)
+    return obj->subType != 1;
+  if (obj->objectType == O_SPLINE)
+    return obj->subType == 1 || obj->subType == 3 || obj->subType == 5;
+  return false;
+}
+
+bool isEndpoint(FigPath *path, FigPoint *p) {
+  if (!path || !p || !path->points)
+    return false;
+  return p == path->points || p == path->findPredecessor(nullptr);
+}
+
+bool isEndpoint(FigObject *obj, FigPoint *p) {
+  if (!obj)
+    return false;
+  const bool openLine = obj->objectType == O_POLYLINE && obj->subType == 1;
+  const bool openSpline =
+      obj->objectType == O_SPLINE && (obj->subType == 0 || obj->subType == 2 || obj->subType == 4);
+  if (!openLine && !openSpline)
+    return false;
+  return isEndpoint(pathOf(obj), p);
+}
+
+bool moreThanOneTaggedObject(QList<FigObject *> *list) {
+  if (!list)
+    return false;
+  int n = 0;
+  for (FigObject *obj : std::as_const(*list))
+    if (obj && obj->tagged && ++n >= 2)
+      return true;
+  return false;
+}
+
+bool isAnotherObjectTagged(QList<FigObject *> *list, FigObject *obj) {
+  if (!list)
+    return false;
+  for (FigObject *o : std::as_const(*list))
+    if (o && o != obj && o->tagged)
+      return true;
+  return false;
+}
+
+// ---- searches and counts
+
+FigObject *findObjectById(QList<FigObject *> *list, long id) {
+  if (!list || id == -1)
+    return nullptr;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (obj->id == id)
+      return obj;
+    if (FigObject *found = findObjectById(membersOf(obj), id))
+      return found;
+  }
+  return nullptr;
+}
+
+FigCompound *getCompoundByObjectList(QList<FigObject *> *list, QList<FigObject *> *members) {
+  if (!list || !members)
+    return nullptr;
+  for (FigObject *obj : std::as_const(*list)) {
+    QList<FigObject *> *m = membersOf(obj);
+    if (!m)
+      continue;
+    if (m == members)
+      return static_cast<FigCompound *>(obj);
+    if (FigCompound *found = getCompoundByObjectList(m, members))
+      return found;
+  }
+  return nullptr;
+}
+
+FigCompound *getParentCompound(QList<FigObject *> *list, FigObject *obj) {
+  if (!list || !obj)
+    return nullptr;
+  for (FigObject *o : std::as_const(*list)) {
+    QList<FigObject *> *m = membersOf(o);
+    if (!m)
+      continue;
+    if (m->contains(obj))
+      return static_cast<FigCompound *>(o);
+    if (FigCompound *found = getParentCompound(m, obj))
+      return found;
+  }
+  return nullptr;
+}
+
+void getObjectsByType(QList<FigObject *> *list, int objectType, QList<FigObject *> &result) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list))
+    if (obj && obj->objectType == objectType)
+      result.append(obj);
+}
+
+int countObjects(QList<FigObject *> *list) {
+  int n = 0;
+  walkTree(list, [&](FigObject *obj) {
+    if (obj->objectType != O_COMPOUND)
+      n++;
+  });
+  return n;
+}
+
+long getMaxId(QList<FigObject *> *list) {
+  long maxId = 0;
+  walkTree(list, [&](FigObject *obj) {
+    if (obj->id > maxId)
+      maxId = obj->id;
+  });
+  return maxId;
+}
+
+// ---- list editing
+
+void removeObject(QList<FigObject *> *list, FigObject *obj) {
+  if (list && obj)
+    list->removeOne(obj);
+}
+
+void removeObjects(QList<FigObject *> *list, QList<FigObject *> *other) {
+  if (!list || !other)
+    return;
+  // Iterate a copy: other may be list itself.
+  const QList<FigObject *> entries = *other;
+  for (FigObject *obj : entries)
+    removeObject(list, obj);
+}
+
+void copyObjectList(QList<FigObject *> *from, QList<FigObject *> *to) {
+  if (!from || !to)
+    return;
+  const QList<FigObject *> entries = *from;
+  to->append(entries);
+}
+
+void deleteObjectList(QList<FigObject *> *list) {
+  if (!list)
+    return;
+  while (!list->isEmpty())
+    delete list->takeLast();
+}
+
+namespace {
+
+bool replaceInTree(QList<FigObject *> *list, FigObject *obj) {
+  for (qsizetype i = 0; i < list->size(); i++) {
+    FigObject *entry = list->at(i);
+    if (!entry)
+      continue;
+    if (entry->id == obj->id) {
+      (*list)[i] = obj;
+      return true;
+    }
+    if (QList<FigObject *> *m = membersOf(entry))
+      if (replaceInTree(m, obj))
+        return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool replaceObjectById(QList<FigObject *> *list, FigObject *obj) {
+  if (!list || !obj || obj->id == -1)
+    return false;
+  return replaceInTree(list, obj);
+}
+
+int replaceObjectsById(CFigContext *ctx, QList<FigObject *> *list) {
+  if (!ctx || !list)
+    return 0;
+  int n = 0;
+  for (FigObject *obj : std::as_const(*list))
+    if (replaceObjectById(&ctx->drawing.objects, obj))
+      n++;
+  return n;
+}
+
+// ---- cloning
+
+QList<FigObject *> *cloneObjects(QList<FigObject *> *list) {
+  if (!list)
+    return nullptr;
+  auto *result = new QList<FigObject *>;
+  result->reserve(list->size());
+  for (FigObject *obj : std::as_const(*list))
+    result->append(obj ? obj->clone() : nullptr);
+  resolveLinkPoints(result);
+  return result;
+}
+
+void cloneObjects(QList<FigObject *> *from, QList<FigObject *> *to) {
+  if (!from || !to || from == to)
+    return;
+  deleteObjectList(to);
+  for (FigObject *obj : std::as_const(*from))
+    to->append(obj ? obj->clone() : nullptr);
+  resolveLinkPoints(to);
+}
+
+QList<FigObject *> *cloneObjectsAndMaintainLinks(CFigContext *ctx, QList<FigObject *> *list) {
+  if (!list)
+    return nullptr;
+  QList<FigObject *> *clones = cloneObjects(list);
+  QMap<long, long> map;
+  assignNewIDs(ctx, clones, &map);
+  maintainLinks(clones, map);
+  return clones;
+}
+
+QList<FigObject *> *cloneObjectsAndMaintainLinks(CFigContext *ctx, FigObject *obj) {
+  QList<FigObject *> single;
+  single.append(obj);
+  return cloneObjectsAndMaintainLinks(ctx, &single);
+}
+
+// ---- ids and links
+
+long renumberObjectIds(QList<FigObject *> *list, long last) {
+  walkTree(list, [&](FigObject *obj) { obj->id = ++last; });
+  return last;
+}
+
+long completeObjectIds(QList<FigObject *> *list, long last) {
+  walkTree(list, [&](FigObject *obj) {
+    if (obj->id == -1)
+      obj->id = ++last;
+  });
+  return last;
+}
+
+bool checkObjectIds(QList<FigObject *> *list, QSet<long> *seen) {
+  if (!list)
+    return true;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (obj->id == -1 || seen->contains(obj->id))
+      return false;
+    seen->insert(obj->id);
+    if (!checkObjectIds(membersOf(obj), seen))
+      return false;
+  }
+  return true;
+}
+
+void assignNewIDs(CFigContext *ctx, QList<FigObject *> *list, QMap<long, long> *map) {
+  walkTree(list, [&](FigObject *obj) {
+    const long newId = ctx->getNextId();
+    if (map)
+      map->insert(obj->id, newId);
+    obj->id = newId;
+  });
+}
+
+void getIDs(QList<FigObject *> *list, QMap<long, long> &map) {
+  walkTree(list, [&](FigObject *obj) { map.insert(obj->id, obj->id); });
+}
+
+void maintainLinks(QList<FigObject *> *list, QMap<long, long> &map) {
+  walkLinkedPoints(list, [&](FigPoint *p) {
+    auto it = map.constFind(p->link->targetObjId);
+    if (it == map.constEnd())
+      dropLink(p);
+    else
+      p->link->targetObjId = it.value();
+  });
+  // The surviving links name objects of this tree; their segment points must
+  // belong to those objects, not to the ones they were copied from.
+  resolveLinkPoints(list);
+}
+
+void deleteDanglingLinks(QList<FigObject *> *targets, QList<FigObject *> *list, bool taggedOnly) {
+  QMap<long, long> ids;
+  getIDs(targets, ids);
+  std::function<void(QList<FigObject *> *)> visit = [&](QList<FigObject *> *l) {
+    if (!l)
+      return;
+    for (FigObject *obj : std::as_const(*l)) {
+      if (!obj || (taggedOnly && !obj->tagged))
+        continue;
+      if (FigPath *path = pathOf(obj))
+        for (FigPoint *p = path->points; p; p = p->next)
+          if (p->link && !ids.contains(p->link->targetObjId))
+            dropLink(p);
+      visit(membersOf(obj));
+    }
+  };
+  visit(list);
+}
+
+void resolveLinkPoints(QList<FigObject *> *list) {
+  walkLinkedPoints(list, [&](FigPoint *p) {
+    FigLink *link = p->link;
+    FigObject *target = findObjectById(list, link->targetObjId);
+    if (!target)
+      return;
+    FigPath *path = pathOf(target);
+    if (!path) {
+      link->targetLeftPoint = nullptr;
+      link->targetRightPoint = nullptr;
+      return;
+    }
+    FigPoint *left = path->getPoint(link->targetLeftPointIdx);
+    FigPoint *right = path->getPoint(link->targetRightPointIdx);
+    if ((link->targetLeftPointIdx != -1 && !left) || (link->targetRightPointIdx != -1 && !right)) {
+      dropLink(p);
+      return;
+    }
+    link->targetLeftPoint = left;
+    link->targetRightPoint = right;
+  });
+}

@@ -1,0 +1,4 @@
+#include "model/settings.h"
+
+GridPreferences gridPreferences;
+OtherPreferencesData otherPreferencesData;
