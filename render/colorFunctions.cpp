@@ -10,17 +10,17 @@
 #include <cmath>
 
 const char *const colorNames[STANDARD_COLOR_COUNT][2] = {
-    {"Black", "black"},       {"Blue", "blue"},         {"Green", "green"},
-    {"Cyan", "cyan"},         {"Red", "red"},           {"Magenta", "magenta"},
-    {"Yellow", "yellow"},     {"White", "white"},       {"Blue4", "#000090"},
-    {"Blue3", "#0000b0"},     {"Blue2", "#0000d0"},     {"SkyBlue1", "#87ceff"},
-    {"Green4", "#009000"},    {"Green3", "#00b000"},    {"Green2", "#00d000"},
-    {"Cyan4", "#009090"},     {"Cyan3", "#00b0b0"},     {"Cyan2", "#00d0d0"},
-    {"Red4", "#900000"},      {"Red3", "#b00000"},      {"Red2", "#d00000"},
-    {"Magenta4", "#900090"},  {"Magenta3", "#b000b0"},  {"Magenta2", "#d000d0"},
-    {"Brown4", "#803000"},    {"Brown3", "#a04000"},    {"Brown2", "#c06000"},
-    {"Pink4", "#ff8080"},     {"Pink3", "#ffa0a0"},     {"Pink2", "#ffc0c0"},
-    {"Pink", "#ffe0e0"},      {"Gold", "gold"},
+    {"Black", "black"},      {"Blue", "blue"},        {"Green", "green"},
+    {"Cyan", "cyan"},        {"Red", "red"},          {"Magenta", "magenta"},
+    {"Yellow", "yellow"},    {"White", "white"},      {"Blue4", "#000090"},
+    {"Blue3", "#0000b0"},    {"Blue2", "#0000d0"},    {"SkyBlue1", "#87ceff"},
+    {"Green4", "#009000"},   {"Green3", "#00b000"},   {"Green2", "#00d000"},
+    {"Cyan4", "#009090"},    {"Cyan3", "#00b0b0"},    {"Cyan2", "#00d0d0"},
+    {"Red4", "#900000"},     {"Red3", "#b00000"},     {"Red2", "#d00000"},
+    {"Magenta4", "#900090"}, {"Magenta3", "#b000b0"}, {"Magenta2", "#d000d0"},
+    {"Brown4", "#803000"},   {"Brown3", "#a04000"},   {"Brown2", "#c06000"},
+    {"Pink4", "#ff8080"},    {"Pink3", "#ffa0a0"},    {"Pink2", "#ffc0c0"},
+    {"Pink", "#ffe0e0"},     {"Gold", "gold"},
 };
 
 const unsigned int standardColors[STANDARD_COLOR_COUNT] = {
@@ -35,7 +35,9 @@ namespace {
 constexpr unsigned int PACKED_BLACK = 0x000000;
 constexpr unsigned int PACKED_WHITE = 0xffffff;
 
-float channelFraction(unsigned short c) { return static_cast<float>(c) / 255.0f; }
+float channelFraction(unsigned short c) {
+  return static_cast<float>(c) / 255.0f;
+}
 
 unsigned short channelFromFraction(float f) {
   if (f > 1.0f)
@@ -54,8 +56,12 @@ unsigned short clampChannel(int v) {
   return static_cast<unsigned short>(v);
 }
 
-float max3(float a, float b, float c) { return std::max(a, std::max(b, c)); }
-float min3(float a, float b, float c) { return std::min(a, std::min(b, c)); }
+float max3(float a, float b, float c) {
+  return std::max(a, std::max(b, c));
+}
+float min3(float a, float b, float c) {
+  return std::min(a, std::min(b, c));
+}
 
 // The packed value of a colour number at a shade index, before any paint
 // mode. Whatever lies outside the tables paints black.
@@ -202,9 +208,12 @@ _RGB HSLToRGB(_HSL hsl) {
 
 _RGB MixRGB(_RGB c1, float w1, _RGB c2, float w2) {
   _RGB out;
-  out.r = clampChannel(static_cast<int>(static_cast<float>(c1.r) * w1 + static_cast<float>(c2.r) * w2));
-  out.g = clampChannel(static_cast<int>(static_cast<float>(c1.g) * w1 + static_cast<float>(c2.g) * w2));
-  out.b = clampChannel(static_cast<int>(static_cast<float>(c1.b) * w1 + static_cast<float>(c2.b) * w2));
+  out.r =
+      clampChannel(static_cast<int>(static_cast<float>(c1.r) * w1 + static_cast<float>(c2.r) * w2));
+  out.g =
+      clampChannel(static_cast<int>(static_cast<float>(c1.g) * w1 + static_cast<float>(c2.g) * w2));
+  out.b =
+      clampChannel(static_cast<int>(static_cast<float>(c1.b) * w1 + static_cast<float>(c2.b) * w2));
   return out;
 }
 
@@ -225,7 +234,9 @@ void colorrefToHSL(unsigned int packed, _HSL *hsl) {
   *hsl = RGBToHSL(rgb);
 }
 
-unsigned int hslToColorref(const _HSL &hsl) { return rgbToColorref(HSLToRGB(hsl)); }
+unsigned int hslToColorref(const _HSL &hsl) {
+  return rgbToColorref(HSLToRGB(hsl));
+}
 
 QColor colorrefToQColor(unsigned int packed) {
   return QColor(static_cast<int>((packed >> 16) & 0xff), static_cast<int>((packed >> 8) & 0xff),
@@ -245,7 +256,8 @@ void create_shades(unsigned int *table, _RGB colour) {
   _RGB white;
   white.r = white.g = white.b = 255;
   for (int j = 1; j < FULL_SHADE; ++j)
-    table[FULL_SHADE + j] = rgbToColorref(MixRGB(colour, 1.0f, white, static_cast<float>(j) * 0.05f));
+    table[FULL_SHADE + j] =
+        rgbToColorref(MixRGB(colour, 1.0f, white, static_cast<float>(j) * 0.05f));
 }
 
 unsigned int *create_shades(int r, int g, int b) {
