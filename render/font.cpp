@@ -91,7 +91,11 @@ const FamilySubstitution familySubstitutions[] = {
     {"URW Bookman L", "URW Bookman"},
     {"Nimbus Mono L", "Nimbus Mono PS"},
     {"Nimbus Sans L", "Nimbus Sans"},
-    {"NimbusSanL", "Nimbus Sans Narrow"},
+    // Helvetica Narrow is Helvetica condensed to 82 %; its entries ask for
+    // stretch 75, which Qt applies on top of whatever face it finds, so the
+    // regular face comes closer to the printed width than the narrow one
+    // (which would end up at 61 %).
+    {"NimbusSanL", "Nimbus Sans"},
     {"Century Schoolbook L", "C059"},
     {"URW Palladio L", "P052"},
     {"Standard Symbols L", "Standard Symbols PS"},
