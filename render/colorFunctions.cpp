@@ -7,6 +7,7 @@
 #include "render/paintMode.h"
 
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 const char *const colorNames[STANDARD_COLOR_COUNT][2] = {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <cmath>
+#include <utility>
 
 CFontMapEntry::CFontMapEntry(int index, QString psName, QString fileName, QString family,
                              QFont::Weight weight, QFont::Style style, QFont::Stretch stretch)

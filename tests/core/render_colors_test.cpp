@@ -6,6 +6,7 @@
 #include "render/paintMode.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -55,6 +56,10 @@ struct ShadeCase {
   int mode;
   unsigned int expected;
 };
+
+void PrintTo(const ShadeCase &c, std::ostream *os) {
+  *os << "colour " << c.colour << " shade " << c.shade << " mode " << c.mode;
+}
 
 class ShadeTable : public ColorTest, public ::testing::WithParamInterface<ShadeCase> {};
 
