@@ -16,16 +16,6 @@
 
 namespace {
 
-// The compound edit view mode of the preferences; dimmed while the settings
-// record does not carry the field.
-template <typename Prefs>
-auto compoundViewModeOf(const Prefs &prefs, int) -> decltype(int(prefs.compoundEditViewMode)) {
-  return prefs.compoundEditViewMode;
-}
-template <typename Prefs> int compoundViewModeOf(const Prefs &, long) {
-  return PaintDimmed;
-}
-
 // Screen pixel of a FIG coordinate: the scale and its product in single
 // precision, then rounded.
 int toScreen(int v, float pixPerInch, float zoom, int shift) {
@@ -139,7 +129,7 @@ int outsideCompoundMode(int mode, int viewMode) {
 int isOutsideOpenedCurrentCompound(CFigContext *ctx, FigObject *obj, int mode) {
   if (!ctx || !ctx->workingRoot || isInList(ctx->workingRoot, obj, true))
     return mode;
-  return outsideCompoundMode(mode, compoundViewModeOf(otherPreferencesData, 0));
+  return outsideCompoundMode(mode, otherPreferencesData.compoundEditViewMode);
 }
 
 int getThickness(CFigContext *ctx, int thickness, float zoom) {
