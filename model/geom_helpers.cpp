@@ -101,6 +101,10 @@ struct SplineSearch {
 SplineSearch search;
 
 bool splineSearchPoint(int x, int y) {
+  // The evaluation hands one more point after it was stopped; the first hit
+  // stands.
+  if (done)
+    return true;
   if (search.firstPoint) {
     search.firstPoint = false;
     search.prevX = x;

@@ -269,14 +269,14 @@ double getCrossProduct(double a, double b, double c, double d) {
 double getAngle(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   const double vx = double(x2) - x1, vy = double(y2) - y1;
   const double wx = double(x4) - x3, wy = double(y4) - y3;
-  const double lengths = std::sqrt(vx * vx + vy * vy) * std::sqrt(wx * wx + wy * wy);
-  if (lengths == 0.0)
+  if ((vx == 0 && vy == 0) || (wx == 0 && wy == 0))
     return 0.0;
-  // Rounding can push the cosine of (anti)parallel vectors just past 1,
-  // where acos has no value.
-  const double cosine = std::clamp((vx * wx + vy * wy) / lengths, -1.0, 1.0);
-  const double angle = std::acos(cosine);
-  return getCrossProduct(vx, vy, wx, wy) > 0 ? -angle : angle;
+  // The angle whose cosine is v.w / (|v| |w|), taken through atan2: exact for
+  // (anti)parallel vectors, where acos of a rounded cosine is off by 1e-8 or
+  // has no value at all.
+  const double cross = getCrossProduct(vx, vy, wx, wy);
+  const double angle = std::atan2(std::fabs(cross), vx * wx + vy * wy);
+  return cross > 0 ? -angle : angle;
 }
 
 int sign(int v) {

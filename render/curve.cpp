@@ -73,8 +73,8 @@ void calculate_arcbox(CFigContext *ctx, int xmin, int ymin, int xmax, int ymax, 
   (void)thickness;
   if (ctx == nullptr)
     return;
-  // Any coefficient gives the same circle when a == b; this one is kept for
-  // the error values it yields along the walk.
+  // Equal coefficients trace the circle through each corner's start point;
+  // their size only scales the error the walk minimises.
   const int l = round2(std::sqrt(float(2.0 * double(r) * double(r))));
   add_point_to_list_scale(ctx, xmin, ymax - r);
   curve(ctx, -r, 0, 0, r, false, 0, l, l, xmin + r, ymin + r, true);
