@@ -35,9 +35,13 @@ void CFigContext::initMembers() {
   workingRoot = nullptr;
   modified = false;
   undoQueue.context = this;
+  // A reset document lets go of the gesture state it still owns.
+  delete pendingActions;
   pendingActions = nullptr;
+  delete movingObjects;
   movingObjects = nullptr;
   curObject = nullptr;
+  delete reshapeCopy;
   reshapeCopy = nullptr;
   drawFirstPoint = nullptr;
   drawLastPoint = nullptr;

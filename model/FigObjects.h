@@ -56,7 +56,8 @@ struct FigLink {
 // arcs, compounds, the drawing), which use only x and y.
 class FigPoint {
 public:
-  FigPoint(int px = 0, int py = 0) : x(px), y(py) {}
+  FigPoint() = default;
+  FigPoint(int px, int py) : x(px), y(py) {}
   // Copies take position, marker state, owner and a copy of the link (whose
   // srcPoint is the new point); they never take `next`: a copy is not part of
   // the source's chain, and an assigned point keeps its own successor.

@@ -2,6 +2,7 @@
 
 #include "model/FigContext.h"
 
+#include <QHash>
 #include <functional>
 
 namespace {
@@ -379,7 +380,8 @@ bool checkObjectIds(QList<FigObject *> *list, QSet<long> *seen) {
 void assignNewIDs(CFigContext *ctx, QList<FigObject *> *list, QMap<long, long> *map) {
   walkTree(list, [&](FigObject *obj) {
     const long newId = ctx->getNextId();
-    if (map)
+    // No link may name -1, so an object without an id maps nothing.
+    if (map && obj->id != -1)
       map->insert(obj->id, newId);
     obj->id = newId;
   });
@@ -422,9 +424,17 @@ void deleteDanglingLinks(QList<FigObject *> *targets, QList<FigObject *> *list, 
 }
 
 void resolveLinkPoints(QList<FigObject *> *list) {
+  if (!list)
+    return;
+  // First object per id in pre-order, as findObjectById would find it.
+  QHash<long, FigObject *> byId;
+  walkTree(list, [&](FigObject *obj) {
+    if (obj->id != -1 && !byId.contains(obj->id))
+      byId.insert(obj->id, obj);
+  });
   walkLinkedPoints(list, [&](FigPoint *p) {
     FigLink *link = p->link;
-    FigObject *target = findObjectById(list, link->targetObjId);
+    FigObject *target = byId.value(link->targetObjId, nullptr);
     if (!target)
       return;
     FigPath *path = pathOf(target);

@@ -3,8 +3,6 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 
-#include <functional>
-
 FigPoint *copy_points(FigPoint *first, bool withLinks) {
   FigPoint *head = nullptr;
   FigPoint *tail = nullptr;
@@ -95,7 +93,8 @@ namespace {
 
 void assignNewIdsMapped(CFigContext *ctx, FigCompound *c, QMap<long, long> &map) {
   const long newId = ctx->getNextId();
-  map.insert(c->id, newId);
+  if (c->id != -1)
+    map.insert(c->id, newId);
   c->id = newId;
   for (FigObject *obj : std::as_const(*c->members)) {
     if (!obj)
@@ -104,7 +103,8 @@ void assignNewIdsMapped(CFigContext *ctx, FigCompound *c, QMap<long, long> &map)
       assignNewIdsMapped(ctx, static_cast<FigCompound *>(obj), map);
     } else {
       const long id = ctx->getNextId();
-      map.insert(obj->id, id);
+      if (obj->id != -1)
+        map.insert(obj->id, id);
       obj->id = id;
     }
   }
@@ -119,6 +119,34 @@ void assignNewIds(CFigContext *ctx, FigCompound *c) {
   assignNewIdsMapped(ctx, c, unused);
 }
 
+namespace {
+
+// Renames the targets of links found in the map; other links stay as they are.
+void renameLinkTargets(QList<FigObject *> *list, const QMap<long, long> &map) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    FigPath *path = nullptr;
+    if (obj->objectType == O_COMPOUND)
+      renameLinkTargets(static_cast<FigCompound *>(obj)->members, map);
+    else if (obj->objectType == O_POLYLINE)
+      path = static_cast<FigLine *>(obj);
+    else if (obj->objectType == O_SPLINE)
+      path = static_cast<FigSpline *>(obj);
+    if (!path)
+      continue;
+    for (FigPoint *p = path->points; p; p = p->next) {
+      if (!p->link)
+        continue;
+      auto it = map.constFind(p->link->targetObjId);
+      if (it != map.constEnd())
+        p->link->targetObjId = it.value();
+    }
+  }
+}
+
+} // namespace
+
 FigCompound *copy_compound(CFigContext *ctx, FigCompound *compound) {
   if (!compound)
     return nullptr;
@@ -127,33 +155,10 @@ FigCompound *copy_compound(CFigContext *ctx, FigCompound *compound) {
     return nullptr;
   QMap<long, long> map;
   assignNewIdsMapped(ctx, copy, map);
-  // Links among the members follow the copies; links to objects outside the
-  // compound keep their targets.
-  QList<FigObject *> single{copy};
-  QList<FigObject *> *scope = &single;
-  std::function<void(QList<FigObject *> *)> remap = [&](QList<FigObject *> *list) {
-    for (FigObject *obj : std::as_const(*list)) {
-      if (!obj)
-        continue;
-      if (obj->objectType == O_COMPOUND) {
-        remap(static_cast<FigCompound *>(obj)->members);
-        continue;
-      }
-      if (obj->objectType != O_POLYLINE && obj->objectType != O_SPLINE)
-        continue;
-      FigPath *path = obj->objectType == O_POLYLINE
-                          ? static_cast<FigPath *>(static_cast<FigLine *>(obj))
-                          : static_cast<FigSpline *>(obj);
-      for (FigPoint *p = path->points; p; p = p->next) {
-        if (!p->link)
-          continue;
-        auto it = map.constFind(p->link->targetObjId);
-        if (it != map.constEnd())
-          p->link->targetObjId = it.value();
-      }
-    }
-  };
-  remap(scope);
-  resolveLinkPoints(scope);
+  // Links among the members follow the copies rather than the originals;
+  // links to objects outside the compound keep their targets.
+  QList<FigObject *> scope{copy};
+  renameLinkTargets(&scope, map);
+  resolveLinkPoints(&scope);
   return copy;
 }
