@@ -1,0 +1,203 @@
+#include "render/font.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/gfx_math.h"
+#include "model/settings.h"
+#include "render/colorFunctions.h"
+#include "render/paintMode.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+#include <cmath>
+
+CFontMapEntry::CFontMapEntry(int index, QString psName, QString fileName, QString family,
+                             QFont::Weight weight, QFont::Style style, QFont::Stretch stretch)
+    : index(index), psName(std::move(psName)), fileName(std::move(fileName)),
+      family(std::move(family)), weight(weight), style(style), stretch(stretch) {}
+
+CFontMapEntry::~CFontMapEntry() = default;
+
+namespace {
+constexpr QFont::Weight W300 = QFont::Light;
+constexpr QFont::Weight W400 = QFont::Normal;
+constexpr QFont::Weight W600 = QFont::DemiBold;
+constexpr QFont::Weight W700 = QFont::Bold;
+constexpr QFont::Style NORMAL = QFont::StyleNormal;
+constexpr QFont::Style ITALIC = QFont::StyleItalic;
+constexpr QFont::Style OBLIQUE = QFont::StyleOblique;
+constexpr QFont::Stretch S100 = QFont::Unstretched;
+constexpr QFont::Stretch S87 = QFont::SemiCondensed;
+constexpr QFont::Stretch S75 = QFont::Condensed;
+} // namespace
+
+const CFontMapEntry fontmapQt[FONTMAP_COUNT] = {
+    {0, "Times Roman", "NimbusRomNo9L", "Nimbus Roman No9 L", W400, NORMAL, S100},
+    {1, "Times Italic", "NimbusRomNo9L", "Nimbus Roman No9 L", W400, ITALIC, S100},
+    {2, "Times Bold", "NimbusRomNo9L", "Nimbus Roman No9 L", W700, NORMAL, S100},
+    {3, "Times Bold Italic", "NimbusRomNo9L", "Nimbus Roman No9 L", W700, ITALIC, S100},
+    {4, "AvantGarde Book", "URWGothicL", "URW Gothic L", W400, NORMAL, S100},
+    {5, "AvantGarde Book Oblique", "URWGothicL", "URW Gothic L", W400, OBLIQUE, S100},
+    {6, "AvantGarde Demi", "URWGothicLDem", "URWGothicLDem", W400, NORMAL, S100},
+    {7, "AvantGarde Demi Oblique", "URWGothicLDem", "URWGothicLDem", W400, OBLIQUE, S100},
+    {8, "Bookman Light", "URWBookmanL", "URW Bookman L", W300, NORMAL, S100},
+    {9, "Bookman Light Italic", "URWBookmanL", "URW Bookman L", W300, ITALIC, S100},
+    {10, "Bookman Demi", "URWBookmanL", "URW Bookman L", W600, NORMAL, S100},
+    {11, "Bookman Demi Italic", "URWBookmanL", "URW Bookman L", W600, ITALIC, S100},
+    {12, "Courier", "NimbusMonL", "Nimbus Mono L", W400, NORMAL, S100},
+    {13, "Courier Oblique", "NimbusMonL", "Nimbus Mono L", W400, OBLIQUE, S100},
+    {14, "Courier Bold", "NimbusMonL", "Nimbus Mono L", W700, NORMAL, S100},
+    {15, "Courier Bold Oblique", "NimbusMonL", "Nimbus Mono L", W700, OBLIQUE, S100},
+    {16, "Helvetica", "NimbusSanL", "Nimbus Sans L", W400, NORMAL, S100},
+    {17, "Helvetica Oblique", "NimbusSanL", "Nimbus Sans L", W400, OBLIQUE, S100},
+    {18, "Helvetica Bold", "NimbusSanL", "Nimbus Sans L", W700, NORMAL, S100},
+    {19, "Helvetica Bold Oblique", "NimbusSanL", "Nimbus Sans L", W700, OBLIQUE, S100},
+    {20, "Helvetica Narrow", "NimbusSanL", "NimbusSanL", W400, NORMAL, S75},
+    {21, "Helvetica Narrow Oblique", "NimbusSanL", "NimbusSanL", W400, OBLIQUE, S75},
+    {22, "Helvetica Narrow Bold", "NimbusSanL", "NimbusSanL", W700, NORMAL, S75},
+    {23, "Helvetica Narrow Bold Oblique", "NimbusSanL", "NimbusSanL", W700, OBLIQUE, S75},
+    {24, "New Century Schoolbook Roman", "CenturySchL", "Century Schoolbook L", W400, NORMAL, S100},
+    {25, "New Century Schoolbook Italic", "CenturySchL", "Century Schoolbook L", W400, ITALIC,
+     S100},
+    {26, "New Century Schoolbook Bold", "CenturySchL", "Century Schoolbook L", W700, NORMAL, S100},
+    {27, "New Century Schoolbook Bold Italic", "CenturySchL", "Century Schoolbook L", W700, ITALIC,
+     S100},
+    {28, "Palatino Roman", "URWPalladioL", "URW Palladio L", W400, NORMAL, S100},
+    {29, "Palatino Italic", "URWPalladioL", "URW Palladio L", W400, ITALIC, S100},
+    {30, "Palatino Bold", "URWPalladioL", "URW Palladio L", W700, NORMAL, S100},
+    {31, "Palatino Bold Italic", "URWPalladioL", "URW Palladio L", W700, ITALIC, S100},
+    {32, "Symbol", "StandardSymL", "Standard Symbols L", W400, NORMAL, S100},
+    {33, "Zapf Chancery Medium Italic", "URWChanceryLMed", "URW Chancery L", W400, ITALIC, S87},
+    {34, "Zapf Dingbats", "Dingbats", "Dingbats", W400, NORMAL, S100},
+};
+
+const char *const latexFonts[LATEX_FONT_COUNT] = {"default", "roman",     "bold",
+                                                  "italic",  "sansserif", "typewriter"};
+
+namespace {
+
+// The URW fonts were renamed when they were re-released; the map keeps the
+// older family names, the systems of today install the newer ones.
+struct FamilySubstitution {
+  const char *oldFamily;
+  const char *newFamily;
+};
+
+const FamilySubstitution familySubstitutions[] = {
+    {"Nimbus Roman No9 L", "Nimbus Roman"},
+    {"URW Gothic L", "URW Gothic"},
+    {"URWGothicLDem", "URW Gothic"},
+    {"URW Bookman L", "URW Bookman"},
+    {"Nimbus Mono L", "Nimbus Mono PS"},
+    {"Nimbus Sans L", "Nimbus Sans"},
+    // Helvetica Narrow is Helvetica condensed to 82 %; its entries ask for
+    // stretch 75, which Qt applies on top of whatever face it finds, so the
+    // regular face comes closer to the printed width than the narrow one
+    // (which would end up at 61 %).
+    {"NimbusSanL", "Nimbus Sans"},
+    {"Century Schoolbook L", "C059"},
+    {"URW Palladio L", "P052"},
+    {"Standard Symbols L", "Standard Symbols PS"},
+    {"URW Chancery L", "Z003"},
+    {"Dingbats", "D050000L"},
+};
+
+// p rotated about c by a radians, counter-clockwise on the y-down canvas.
+void rotateAbout(int cx, int cy, int px, int py, int *x, int *y, double a) {
+  const double dx = px - cx, dy = py - cy;
+  *x = cx + round2(std::cos(a) * dx + std::sin(a) * dy);
+  *y = cy + round2(-std::sin(a) * dx + std::cos(a) * dy);
+}
+
+// Screen pixel of a FIG coordinate: the scale and its product in single
+// precision, then rounded.
+int toScreen(int v, float pixPerInch, float zoom, int shift) {
+  const float scale = 1.0f / (1200.0f / pixPerInch) * zoom;
+  return round2(static_cast<double>(scale * static_cast<float>(v))) - shift;
+}
+
+} // namespace
+
+void installFontSubstitutions() {
+  for (const FamilySubstitution &s : familySubstitutions) {
+    const QString oldFamily = QString::fromLatin1(s.oldFamily);
+    const QString newFamily = QString::fromLatin1(s.newFamily);
+    if (!QFont::substitutes(oldFamily).contains(newFamily))
+      QFont::insertSubstitution(oldFamily, newFamily);
+  }
+}
+
+const CFontMapEntry &fontMapEntry(int font) {
+  if (font < 0 || font >= FONTMAP_COUNT)
+    return fontmapQt[0];
+  return fontmapQt[font];
+}
+
+int textPixelSize(CFigContext *ctx, int fontSize, double zoom) {
+  const double ppi = ctx ? static_cast<double>(ctx->pixPerInchY) : 80.0;
+  const double base = gridPreferences.fontBase72dpi ? 72.0 : 80.0;
+  return round2(ppi / base * zoom * fontSize);
+}
+
+QFont screenFont(int font, int pixelSize) {
+  const CFontMapEntry &e = fontMapEntry(font);
+  QFont f(e.family);
+  if (pixelSize > 0)
+    f.setPixelSize(pixelSize);
+  f.setWeight(e.weight);
+  f.setStyle(e.style);
+  f.setStretch(e.stretch);
+  return f;
+}
+
+void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
+  if (!ctx || !text)
+    return;
+  const int pixelSize = textPixelSize(ctx, text->fontSize, zoom);
+  // A text too small to show keeps what it measured last: the font metrics
+  // of no size at all would make its box arbitrary.
+  if (pixelSize <= 0 || zoom <= 0.0)
+    return;
+  const QFontMetrics metrics(screenFont(text->font, pixelSize));
+  const int w = metrics.boundingRect(text->text).width();
+  const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
+  const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
+  text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
+  text->ascent = round2(static_cast<double>(static_cast<float>(metrics.ascent()) * toFigY));
+  text->cachedZoom = static_cast<float>(zoom);
+  text->descent = metrics.descent();
+  text->height = metrics.height();
+  text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
+}
+
+void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
+  if (!ctx || !text || !ctx->painter)
+    return;
+  const int pixelSize = textPixelSize(ctx, text->fontSize, ctx->zoom);
+  if (pixelSize <= 0)
+    return;
+  if (ctx->zoom != text->cachedZoom)
+    pf_textwidth(ctx, text, ctx->zoom);
+
+  int bx = text->x;
+  if (text->subType == 1)
+    bx -= text->width / 2;
+  else if (text->subType == 2)
+    bx -= text->width;
+  int rx = 0, ry = 0;
+  rotateAbout(text->x, text->y, bx, text->y, &rx, &ry, static_cast<double>(text->angle));
+  const int ox = toScreen(x + rx - text->x, ctx->pixPerInchX, ctx->zoom, ctx->shiftX);
+  const int oy = toScreen(y + ry - text->y, ctx->pixPerInchY, ctx->zoom, ctx->shiftY);
+
+  QPainter *painter = ctx->painter;
+  painter->translate(ox, oy);
+  painter->rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
+  if (mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed ||
+      mode == PaintBlackWhite) {
+    painter->setFont(screenFont(text->font, pixelSize));
+    painter->setPen(QPen(getQColor(&ctx->drawing.shades, text->color, mode, true)));
+    painter->drawText(0, 0, text->text);
+  }
+  painter->resetTransform();
+}

@@ -1,0 +1,243 @@
+#include "render/gfx_paint.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/ObjectFunctions.h"
+#include "model/gfx_math.h"
+#include "model/settings.h"
+#include "render/colorFunctions.h"
+#include "render/globals.h"
+#include "render/paintMode.h"
+#include "render/patterns.h"
+
+#include <QPainter>
+#include <QVector>
+#include <cstdlib>
+
+namespace {
+
+// The compound edit view mode of the preferences; dimmed while the settings
+// record does not carry the field.
+template <typename Prefs>
+auto compoundViewModeOf(const Prefs &prefs, int) -> decltype(int(prefs.compoundEditViewMode)) {
+  return prefs.compoundEditViewMode;
+}
+template <typename Prefs> int compoundViewModeOf(const Prefs &, long) {
+  return PaintDimmed;
+}
+
+// Screen pixel of a FIG coordinate: the scale and its product in single
+// precision, then rounded.
+int toScreen(int v, float pixPerInch, float zoom, int shift) {
+  const float scale = 1.0f / (1200.0f / pixPerInch) * zoom;
+  return round2(static_cast<double>(scale * static_cast<float>(v))) - shift;
+}
+
+void setDashPattern(QPen &pen, int thickness, int lineStyle, float styleVal) {
+  const float d = thickness != 0 ? styleVal / static_cast<float>(thickness) : styleVal;
+  const float w = thickness != 0 ? static_cast<float>(thickness) : 1.0f;
+  const qreal dd = static_cast<qreal>(d);
+  const qreal dot = static_cast<qreal>(0.1f);
+  switch (lineStyle) {
+  case 0:
+    pen.setStyle(Qt::SolidLine);
+    break;
+  case 1:
+    pen.setDashPattern({dd, dd});
+    break;
+  case 2:
+    pen.setDashPattern({static_cast<qreal>(1.0f / w), dd});
+    break;
+  case 3:
+    pen.setDashPattern({dd, 0.53 * dd, dot, 0.53 * dd});
+    break;
+  case 4:
+    pen.setDashPattern({dd, 0.48 * dd, dot, 0.333 * dd, dot, 0.48 * dd});
+    break;
+  case 5:
+    pen.setDashPattern({dd, 0.44 * dd, dot, 0.3 * dd, dot, 0.3 * dd, dot, 0.43 * dd});
+    break;
+  default:
+    break;
+  }
+}
+
+void rubberPen(QPainter *painter, int rasterMode, Qt::PenStyle style, bool dotted) {
+  if (!painter)
+    return;
+  QPen pen(Qt::black);
+  pen.setWidth(1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  if (dotted)
+    pen.setDashPattern({3.0, 3.0});
+  else
+    pen.setStyle(style);
+  painter->setCompositionMode(rasterMode == 1 || rasterMode == 4
+                                  ? QPainter::RasterOp_NotSourceXorDestination
+                                  : QPainter::CompositionMode_SourceOver);
+  painter->setPen(pen);
+}
+
+// Brush of an area fill from 0 to 40 (shade or tint), pattern brushes aside.
+QBrush shadeBrush(CFigContext *ctx, int fillColor, int shade, int mode) {
+  return QBrush(getQColor(&ctx->drawing.shades, fillColor, shade, mode, true));
+}
+
+// Runs `draw` once with the shade or tint brush, and for a pattern a second
+// time with the pattern in the pen colour over the full fill colour.
+template <typename Draw>
+void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode, Draw draw) {
+  QPainter *painter = ctx ? ctx->painter : nullptr;
+  if (!painter || areaFill < 0)
+    return;
+  if (fillColor == COLOR_DEFAULT)
+    fillColor = 0;
+  painter->setPen(Qt::NoPen);
+  if (areaFill <= 40) {
+    painter->setBrush(shadeBrush(ctx, fillColor, areaFill, mode));
+    draw(painter);
+    return;
+  }
+  painter->setBrush(shadeBrush(ctx, fillColor, FULL_SHADE, mode));
+  draw(painter);
+  const int pattern = areaFill - FIRST_PATTERN_FILL;
+  if (pattern >= PATTERN_COUNT)
+    return;
+  if (penColor == COLOR_DEFAULT)
+    penColor = 0;
+  QBrush brush = patternBrushes[pattern];
+  brush.setColor(getQColor(&ctx->drawing.shades, penColor, mode, true));
+  painter->setBackgroundMode(Qt::TransparentMode);
+  painter->setBrush(brush);
+  draw(painter);
+}
+
+} // namespace
+
+int getPaintMode(CFigContext *ctx, FigObject *obj) {
+  if (!ctx || !obj)
+    return PaintNormal;
+  const int depth = obj->depth;
+  if (depth > FIG_DEPTH_COUNT - 1 || depth < 0 || ctx->activeLayers[depth])
+    return PaintNormal;
+  return ctx->paintMode == PaintDimmed ? PaintDimmed : PaintGrayed;
+}
+
+int outsideCompoundMode(int mode, int viewMode) {
+  if (mode == PaintNormal)
+    return viewMode;
+  if (mode == PaintDimmed || mode == PaintGrayed) {
+    if (viewMode == PaintHidden)
+      return PaintHidden;
+    if (viewMode == PaintGrayed)
+      return PaintGrayed;
+  }
+  return mode;
+}
+
+int isOutsideOpenedCurrentCompound(CFigContext *ctx, FigObject *obj, int mode) {
+  if (!ctx || !ctx->workingRoot || isInList(ctx->workingRoot, obj, true))
+    return mode;
+  return outsideCompoundMode(mode, compoundViewModeOf(otherPreferencesData, 0));
+}
+
+int getThickness(CFigContext *ctx, int thickness, float zoom) {
+  const float ppi = ctx ? ctx->pixPerInchY : 80.0f;
+  const int w = round2(static_cast<double>(static_cast<float>(thickness) * zoom * ppi / 80.0f));
+  if (w == 0 && thickness > 0)
+    return 1;
+  return w;
+}
+
+void setDashAndCapStyle(QPen &pen, int thickness, int lineStyle, float styleVal, int capStyle) {
+  switch (capStyle) {
+  case 0:
+    pen.setCapStyle(Qt::FlatCap);
+    break;
+  case 1:
+    pen.setCapStyle(Qt::RoundCap);
+    break;
+  case 2:
+    pen.setCapStyle(Qt::SquareCap);
+    break;
+  default:
+    break;
+  }
+  setDashPattern(pen, thickness, lineStyle, styleVal);
+}
+
+void setDashStyle(QPen &pen, int thickness, int lineStyle, float styleVal, bool roundCaps) {
+  if (lineStyle == 0 || lineStyle == 1)
+    pen.setCapStyle(Qt::FlatCap);
+  else if (lineStyle >= 2 && lineStyle <= 5)
+    pen.setCapStyle(roundCaps ? Qt::RoundCap : Qt::FlatCap);
+  setDashPattern(pen, thickness, lineStyle, styleVal);
+}
+
+void setLineJoin(QPen &pen, int joinStyle) {
+  switch (joinStyle) {
+  case 0:
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(3.0);
+    break;
+  case 1:
+    pen.setJoinStyle(Qt::RoundJoin);
+    break;
+  case 2:
+    pen.setJoinStyle(Qt::BevelJoin);
+    break;
+  default:
+    break;
+  }
+}
+
+void fillPolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                 QPoint *points, long count) {
+  if (!points || count <= 0)
+    return;
+  fillArea(ctx, penColor, fillColor, areaFill, mode, [&](QPainter *painter) {
+    painter->drawPolygon(points, static_cast<int>(count), Qt::OddEvenFill);
+  });
+}
+
+void fillPolygon(CFigContext *ctx, FigObject *obj, int mode, QPoint *points, long count) {
+  if (!obj)
+    return;
+  fillPolygon(ctx, obj->penColor, obj->fillColor, obj->areaFill, mode, points, count);
+}
+
+void fillEllipse(CFigContext *ctx, FigEllipse *ellipse, int mode, bool centred) {
+  if (!ctx || !ellipse)
+    return;
+  const float sx = ctx->pixPerInchX / 1200.0f * ctx->zoom;
+  const float sy = ctx->pixPerInchY / 1200.0f * ctx->zoom;
+  const float rx = static_cast<float>(ellipse->radii.x);
+  const float ry = static_cast<float>(ellipse->radii.y);
+  QRect rect(round2(static_cast<double>(-rx * sx)), round2(static_cast<double>(-ry * sy)),
+             round2(static_cast<double>(2.0f * rx * sx)),
+             round2(static_cast<double>(2.0f * ry * sy)));
+  if (!centred)
+    rect.translate(toScreen(ellipse->center.x, ctx->pixPerInchX, ctx->zoom, ctx->shiftX),
+                   toScreen(ellipse->center.y, ctx->pixPerInchY, ctx->zoom, ctx->shiftY));
+  fillArea(ctx, ellipse->penColor, ellipse->fillColor, ellipse->areaFill, mode,
+           [&](QPainter *painter) { painter->drawEllipse(rect); });
+}
+
+void elasticMode(QPainter *painter, int rasterMode) {
+  rubberPen(painter, rasterMode, Qt::SolidLine, false);
+}
+
+void rubberMode(QPainter *painter, int rasterMode) {
+  rubberPen(painter, rasterMode, Qt::DashDotLine, false);
+}
+
+void dottedMode(QPainter *painter, int rasterMode) {
+  rubberPen(painter, rasterMode, Qt::CustomDashLine, true);
+}
+
+void RectFill(QPainter *painter, int x1, int y1, int x2, int y2, QColor color) {
+  if (!painter)
+    return;
+  painter->fillRect(QRect(x1, y1, std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1), color);
+}

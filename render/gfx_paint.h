@@ -1,0 +1,53 @@
+#pragma once
+// Drawing attributes of an object turned into painter state: the paint mode
+// an object is painted in, pen widths, dash patterns, caps and joins, area
+// fills with shades, tints and patterns, the one-pixel rubber-band pens and a
+// plain rectangle fill.
+
+#include <QColor>
+#include <QPen>
+#include <QPoint>
+
+class CFigContext;
+class FigEllipse;
+class FigObject;
+class QPainter;
+
+// Paint mode of an object from the visibility of its depth.
+int getPaintMode(CFigContext *ctx, FigObject *obj);
+// `mode` adjusted for an object that lies outside the opened compound; the
+// result is the mode the object is painted in.
+int isOutsideOpenedCurrentCompound(CFigContext *ctx, FigObject *obj, int mode);
+// The rule behind the above for an object outside the opened compound: its
+// layer mode combined with the compound edit view mode.
+int outsideCompoundMode(int mode, int compoundEditViewMode);
+
+// Pen width in pixels of a FIG thickness (1/80 inch) at a zoom; never 0 for a
+// positive thickness.
+int getThickness(CFigContext *ctx, int thickness, float zoom);
+// Dash pattern from the FIG line style and style value, cap from the FIG cap
+// style. `thickness` is the FIG thickness, not the pixel width.
+void setDashAndCapStyle(QPen &pen, int thickness, int lineStyle, float styleVal, int capStyle);
+// The same dash patterns with the cap chosen by the style (ellipses).
+void setDashStyle(QPen &pen, int thickness, int lineStyle, float styleVal, bool roundCaps);
+void setLineJoin(QPen &pen, int joinStyle);
+
+// Area fills. The painter's pen is switched off; its brush is left at the
+// last brush used.
+void fillPolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                 QPoint *points, long count);
+void fillPolygon(CFigContext *ctx, FigObject *obj, int mode, QPoint *points, long count);
+// Fills an ellipse object; with `centred` the painter is already translated to
+// the ellipse's centre (and rotated) and the rectangle is taken about it.
+void fillEllipse(CFigContext *ctx, FigEllipse *ellipse, int mode, bool centred);
+
+// Black one-pixel rubber-band pens. rasterMode 1 or 4 inverts what the pen
+// covers, so drawing the same band twice restores the image; any other value
+// paints normally.
+void elasticMode(QPainter *painter, int rasterMode);
+void rubberMode(QPainter *painter, int rasterMode);
+void dottedMode(QPainter *painter, int rasterMode);
+
+// Fills the rectangle from (x1, y1) reaching |x2 - x1| to the right and
+// |y2 - y1| down, both edges inclusive.
+void RectFill(QPainter *painter, int x1, int y1, int x2, int y2, QColor color);
