@@ -20,7 +20,9 @@ FigEncoding toEncoding(const QString &setting) {
 
 namespace figparse {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 QByteArrayView trimmed(QByteArrayView text) {
   qsizetype b = 0, e = text.size();
@@ -159,11 +161,18 @@ void TrazelTextStream::detectByteOrderMark() {
     encoding_ = FigEncoding::Utf8;
     return;
   }
+  // The views carry their lengths: the marks contain zero bytes.
+  const QByteArrayView utf32le("\xFF\xFE\x00\x00", 4), utf32be("\x00\x00\xFE\xFF", 4);
+  const QByteArrayView utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
   QStringConverter::Encoding wide;
-  if (head.startsWith("\xFF\xFE\x00\x00") || head.startsWith("\x00\x00\xFE\xFF"))
-    wide = head.startsWith("\xFF\xFE") ? QStringConverter::Utf32LE : QStringConverter::Utf32BE;
-  else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
-    wide = head.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+  if (head.startsWith(utf32le))
+    wide = QStringConverter::Utf32LE;
+  else if (head.startsWith(utf32be))
+    wide = QStringConverter::Utf32BE;
+  else if (head.startsWith(utf16le))
+    wide = QStringConverter::Utf16LE;
+  else if (head.startsWith(utf16be))
+    wide = QStringConverter::Utf16BE;
   else
     return;
   // A wide encoding is not ASCII-compatible: take the whole input over into

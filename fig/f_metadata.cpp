@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Matches text from its start against a shape: a blank in the shape matches
 // any run of white space (also none), '%' a signed decimal integer (white
@@ -57,8 +59,7 @@ void parseMetadataLine(QByteArrayView line, FigMetadata *metadata) {
     metadata->hasId = true;
     return;
   }
-  if (matchShape(line, "# METADATA <link srcPointIdx=% targetObjId=% targetLeftPointIdx=%", v,
-                 3))
+  if (matchShape(line, "# METADATA <link srcPointIdx=% targetObjId=% targetLeftPointIdx=%", v, 3))
     metadata->links.push_back({v[0], v[1], v[2]});
 }
 
@@ -115,9 +116,8 @@ void parseMetadataForLinks(FigObject *object, const QHash<long, FigObject *> &id
     if (!src)
       continue;
     FigPath *targetPath = pathOf(target);
-    const bool noSegment =
-        target->objectType == O_ELLIPSE ||
-        (target->objectType == O_SPLINE && r.targetLeftPointIdx == -1);
+    const bool noSegment = target->objectType == O_ELLIPSE ||
+                           (target->objectType == O_SPLINE && r.targetLeftPointIdx == -1);
     if (!noSegment && !targetPath)
       continue;
     auto *link = new FigLink(target->id, src);
@@ -131,9 +131,8 @@ void parseMetadataForLinks(FigObject *object, const QHash<long, FigObject *> &id
       link->targetLeftPoint = left;
       link->targetLeftPointIdx = leftIdx;
       const int st = target->subType;
-      const bool openSegments = target->objectType == O_POLYLINE
-                                    ? st == 1
-                                    : (st == 1 || st == 3 || st == 5);
+      const bool openSegments =
+          target->objectType == O_POLYLINE ? st == 1 : (st == 1 || st == 3 || st == 5);
       if (openSegments) {
         link->targetRightPoint = left->next;
         link->targetRightPointIdx = left->next ? leftIdx + 1 : -1;

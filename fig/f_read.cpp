@@ -119,9 +119,13 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool m
 
 // ---- Messages ---------------------------------------------------------------------
 
-void doMessage(const char *msg) { put_msg("%s", msg); }
+void doMessage(const char *msg) {
+  put_msg("%s", msg);
+}
 
-void doMessage2(const char *fmt, long a, long b) { put_msg(fmt, a, b); }
+void doMessage2(const char *fmt, long a, long b) {
+  put_msg(fmt, a, b);
+}
 
 void read_fail_message(const QString &fileName, int result) {
   if (result == 0 || result == READ_REPORTED_FAILURE)
@@ -227,7 +231,9 @@ bool read_line(TrazelTextStream &in, FigMetadata *metadata, QByteArrayView *line
   return false;
 }
 
-bool read_line(TrazelTextStream &in, QByteArrayView *line) { return read_line(in, nullptr, line); }
+bool read_line(TrazelTextStream &in, QByteArrayView *line) {
+  return read_line(in, nullptr, line);
+}
 
 void save_comment(const QString &line) {
   QString c = line;

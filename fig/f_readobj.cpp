@@ -1,7 +1,7 @@
 // The readers of the object kinds and the repairs of values read.
 #include "fig/TrazelTextStream.h"
-#include "fig/f_read.h"
 #include "fig/f_picobj.h"
+#include "fig/f_read.h"
 #include "fig/f_util.h"
 #include "fig/globals.h"
 #include "model/FigContext.h"
@@ -231,9 +231,8 @@ void fix_angle(float *angle) {
 
 void fix_depth(int *depth) {
   if (*depth > MAX_DEPTH) {
-    put_msg("Depth > Maximum allowed (%d), setting to %d in line %d.",
-            static_cast<long>(MAX_DEPTH), static_cast<long>(MAX_DEPTH),
-            static_cast<long>(save_line));
+    put_msg("Depth > Maximum allowed (%d), setting to %d in line %d.", static_cast<long>(MAX_DEPTH),
+            static_cast<long>(MAX_DEPTH), static_cast<long>(save_line));
     *depth = MAX_DEPTH;
   } else if (*depth < 0) {
     *depth = 0;

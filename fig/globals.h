@@ -13,8 +13,8 @@ extern const QString EMPTY_PIC;
 extern int num_object;
 
 // Reader state, valid while a read runs.
-extern QStringList comments;   // pending comment lines, taken by the next consumer
-extern QString oldLocale;      // numeric convention to restore when the read ends
-extern int line_no;            // line of the file last read (1 = first line)
-extern int save_line;          // line of the object being read
-extern bool isFromTrazel;      // the creator comment names this program
+extern QStringList comments; // pending comment lines, taken by the next consumer
+extern QString oldLocale;    // numeric convention to restore when the read ends
+extern int line_no;          // line of the file last read (1 = first line)
+extern int save_line;        // line of the object being read
+extern bool isFromTrazel;    // the creator comment names this program

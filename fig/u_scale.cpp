@@ -15,7 +15,9 @@
 
 namespace {
 
-int clampCoord(int v) { return std::max(-FIG_COORD_LIMIT, std::min(FIG_COORD_LIMIT, v)); }
+int clampCoord(int v) {
+  return std::max(-FIG_COORD_LIMIT, std::min(FIG_COORD_LIMIT, v));
+}
 
 int scalePosition(int v, float factor, int offset) {
   const float t = static_cast<float>(v) * factor + static_cast<float>(offset);
