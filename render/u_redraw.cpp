@@ -60,6 +60,17 @@ void drawGestureBand(CFigContext *ctx) {
     elastic_proc(ctx, fix_x, fix_y, cur_x, cur_y);
 }
 
+// Grid and page borders switch antialiasing off for their hairlines; the
+// objects painted next get the hints of the paint bracket back.
+void drawGridAndBorders(CFigContext *ctx) {
+  const QPainter::RenderHints hints = ctx->painter->renderHints();
+  if (ctx->gridOn)
+    drawGrid(ctx);
+  drawPageborders(ctx);
+  ctx->painter->setRenderHints(QPainter::RenderHints(~hints), false);
+  ctx->painter->setRenderHints(hints, true);
+}
+
 void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *skipObject,
                     QList<FigObject *> *skipList, bool leaveOut, bool listForm) {
   QPainter *painter = ctx->painter;
@@ -67,9 +78,7 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
   const QPoint s2 = toScreen(ctx, x2, y2);
   painter->setClipRect(QRect(s1, s2), Qt::ReplaceClip);
   RectFill(painter, s1.x(), s1.y(), s2.x(), s2.y(), gridPreferences.backgroundColour);
-  if (ctx->gridOn)
-    drawGrid(ctx);
-  drawPageborders(ctx);
+  drawGridAndBorders(ctx);
   FigObject *skip = (!listForm && leaveOut) ? skipObject : nullptr;
   redisplay_objects(ctx, &ctx->drawing.objects, skip, true);
   if (listForm && leaveOut)
@@ -106,9 +115,7 @@ void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   QColor background = gridPreferences.backgroundColour;
   clear_canvas(ctx, background, x1, y1, x2, y2);
   clearAllIgnoreFlags(ctx);
-  if (ctx->gridOn)
-    drawGrid(ctx);
-  drawPageborders(ctx);
+  drawGridAndBorders(ctx);
   redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
   refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));
   drawGestureBand(ctx);
