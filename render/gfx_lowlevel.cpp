@@ -1,0 +1,111 @@
+#include "render/gfx_lowlevel.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/gfx_math.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+QPoint polygon_points[MAX_POLYGON_POINTS];
+long npoints = 0;
+int lastlistpx = -1;
+int lastlistpy = -1;
+bool done = false;
+
+float screenScale(float pixPerInch, float zoom) {
+  return 1.0f / (1200.0f / pixPerInch) * zoom;
+}
+
+int scaleToScreen(float scale, float value) {
+  // Far beyond any screen, and inside the int range round2 works in even at
+  // absurd zoom levels.
+  constexpr float limit = 1.0e9f;
+  const float product = std::clamp(scale * value, -limit, limit);
+  return round2(product);
+}
+
+int figToScreen(float scale, int value, int shift) {
+  return scaleToScreen(scale, float(value)) - shift;
+}
+
+float screenScaleX(const CFigContext *ctx) {
+  return screenScale(ctx->pixPerInchX, ctx->zoom);
+}
+
+float screenScaleY(const CFigContext *ctx) {
+  return screenScale(ctx->pixPerInchY, ctx->zoom);
+}
+
+int toScreenX(const CFigContext *ctx, int x) {
+  return figToScreen(screenScaleX(ctx), x, ctx->shiftX);
+}
+
+int toScreenY(const CFigContext *ctx, int y) {
+  return figToScreen(screenScaleY(ctx), y, ctx->shiftY);
+}
+
+QPoint toScreen(const CFigContext *ctx, int x, int y) {
+  return QPoint(toScreenX(ctx, x), toScreenY(ctx, y));
+}
+
+void init_pointlist() {
+  npoints = 0;
+  lastlistpx = -1;
+  lastlistpy = -1;
+}
+
+bool add_point_to_list(int sx, int sy) {
+  if (npoints >= MAX_POLYGON_POINTS)
+    return false;
+  // The last point counts only while the buffer holds points, so a buffer
+  // emptied by hand never swallows its first point.
+  if (npoints > 0 && sx == lastlistpx && sy == lastlistpy)
+    return true;
+  polygon_points[npoints++] = QPoint(sx, sy);
+  lastlistpx = sx;
+  lastlistpy = sy;
+  return true;
+}
+
+void add_point_to_list_scale(CFigContext *ctx, int x, int y) {
+  if (ctx == nullptr || npoints >= MAX_POLYGON_POINTS)
+    return;
+  const QPoint p = toScreen(ctx, x, y);
+  add_point_to_list(p.x(), p.y());
+}
+
+bool initPointListFromLine(CFigContext *ctx, FigLine *line) {
+  if (ctx == nullptr || line == nullptr || line->points == nullptr)
+    return false;
+  init_pointlist();
+  for (const FigPoint *p = line->points; p != nullptr; p = p->next)
+    add_point_to_list_scale(ctx, p->x, p->y);
+  return true;
+}
+
+long removeDuplicates(QPoint *points, long count) {
+  if (points == nullptr || count <= 0)
+    return 0;
+  long kept = 1;
+  for (long i = 1; i < count; ++i)
+    if (points[i] != points[kept - 1])
+      points[kept++] = points[i];
+  return kept;
+}
+
+void copy_pointarray(QPoint *from, QPoint *to, int count) {
+  static_assert(std::is_trivially_copyable<QPoint>::value, "QPoint is copied bytewise");
+  if (count <= 0 || from == nullptr || to == nullptr)
+    return;
+  std::memmove(static_cast<void *>(to), from, sizeof(QPoint) * size_t(count));
+}
+
+void toPolygon(QPolygon &polygon, QPoint *points, int count) {
+  if (points == nullptr || count <= 0)
+    return;
+  polygon.reserve(polygon.size() + count);
+  for (int i = 0; i < count; ++i)
+    polygon.append(points[i]);
+}

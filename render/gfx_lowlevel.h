@@ -1,0 +1,56 @@
+#pragma once
+// The screen point buffer into which lines, arcs and splines are flattened
+// before they are painted, bounded or hit-tested, and the one conversion from
+// FIG units to screen pixels that every painter uses.
+
+#include <QPoint>
+#include <QPolygon>
+
+class CFigContext;
+class FigLine;
+
+// FIG units to screen pixels. The scale is 1 / (1200 / pixels per inch) *
+// zoom in single precision; a coordinate becomes round2(scale * x) - shift.
+float screenScale(float pixPerInch, float zoom);
+// round2(scale * value): lengths (radii, widths) take no scroll offset.
+int scaleToScreen(float scale, float value);
+// round2(scale * value) - shift.
+int figToScreen(float scale, int value, int shift);
+
+// The same with the view of a document (zoom, pixels per inch, scroll).
+float screenScaleX(const CFigContext *ctx);
+float screenScaleY(const CFigContext *ctx);
+int toScreenX(const CFigContext *ctx, int x);
+int toScreenY(const CFigContext *ctx, int y);
+QPoint toScreen(const CFigContext *ctx, int x, int y);
+
+// Capacity of the point buffer.
+constexpr long MAX_POLYGON_POINTS = 100000;
+
+// The buffer holds one flattened curve or line at a time; every producer
+// starts with init_pointlist(). GUI thread only.
+extern QPoint polygon_points[MAX_POLYGON_POINTS];
+extern long npoints;
+// The last point appended (meaningful while npoints > 0).
+extern int lastlistpx, lastlistpy;
+// Abort flag of a spline evaluation: cleared when one starts, set by a point
+// callback to stop it after the current segment.
+extern bool done;
+
+// Empties the buffer and forgets the last point.
+void init_pointlist();
+// Appends a screen point unless it repeats the last one. False only when the
+// buffer is full (the point is dropped). Usable as a spline point callback.
+bool add_point_to_list(int sx, int sy);
+// Converts a FIG point to screen pixels of ctx and appends it likewise.
+void add_point_to_list_scale(CFigContext *ctx, int x, int y);
+// Empties the buffer and appends every point of the line's chain. False, the
+// buffer untouched, for a line without points.
+bool initPointListFromLine(CFigContext *ctx, FigLine *line);
+
+// Removes consecutive duplicates in place; returns the new count.
+long removeDuplicates(QPoint *points, long count);
+// Copies count points (the ranges may overlap); nothing for count <= 0.
+void copy_pointarray(QPoint *from, QPoint *to, int count);
+// Appends count points to the polygon.
+void toPolygon(QPolygon &polygon, QPoint *points, int count);

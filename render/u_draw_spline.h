@@ -1,0 +1,26 @@
+#pragma once
+// Flattening of splines into screen points. Every spline, whatever its FIG
+// sub-type, is drawn as an X-spline of its points and shape factors (0 a
+// corner through the point, positive approximating, negative interpolating).
+// The curve is evaluated in screen pixels of the document, segment by
+// segment with a step that follows the segment's size and bend, and every
+// point goes to a callback; a callback may set `done` (render/gfx_lowlevel.h)
+// to stop the evaluation after the current segment.
+
+#include "render/gfx_lowlevel.h"
+
+class CFigContext;
+class FigSpline;
+
+using SplinePointCallback = bool (*)(int x, int y);
+
+// Evaluates an open spline (at least two points, a shape factor per point).
+// Both generators empty the point buffer and clear `done` first. False, with
+// nothing handed to the callback, for a spline they cannot evaluate; true
+// otherwise. Every caller passes the precision 0.5.
+bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
+                         bool (*callback)(int, int));
+// Evaluates a closed spline (at least three points, a factor per point); its
+// first curve point is handed again at the end to close the curve.
+bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
+                           bool (*callback)(int, int));
