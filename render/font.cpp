@@ -4,7 +4,9 @@
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
 #include "model/settings.h"
+#include "model/u_geom.h"
 #include "render/colorFunctions.h"
+#include "render/gfx_lowlevel.h"
 #include "render/paintMode.h"
 
 #include <QFontMetrics>
@@ -104,20 +106,6 @@ const FamilySubstitution familySubstitutions[] = {
     {"Dingbats", "D050000L"},
 };
 
-// p rotated about c by a radians, counter-clockwise on the y-down canvas.
-void rotateAbout(int cx, int cy, int px, int py, int *x, int *y, double a) {
-  const double dx = px - cx, dy = py - cy;
-  *x = cx + round2(std::cos(a) * dx + std::sin(a) * dy);
-  *y = cy + round2(-std::sin(a) * dx + std::cos(a) * dy);
-}
-
-// Screen pixel of a FIG coordinate: the scale and its product in single
-// precision, then rounded.
-int toScreen(int v, float pixPerInch, float zoom, int shift) {
-  const float scale = 1.0f / (1200.0f / pixPerInch) * zoom;
-  return round2(static_cast<double>(scale * static_cast<float>(v))) - shift;
-}
-
 } // namespace
 
 void installFontSubstitutions() {
@@ -187,9 +175,9 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   else if (text->subType == 2)
     bx -= text->width;
   int rx = 0, ry = 0;
-  rotateAbout(text->x, text->y, bx, text->y, &rx, &ry, static_cast<double>(text->angle));
-  const int ox = toScreen(x + rx - text->x, ctx->pixPerInchX, ctx->zoom, ctx->shiftX);
-  const int oy = toScreen(y + ry - text->y, ctx->pixPerInchY, ctx->zoom, ctx->shiftY);
+  rotatePoint(text->x, text->y, bx, text->y, &rx, &ry, static_cast<double>(text->angle));
+  const int ox = toScreenX(ctx, x + rx - text->x);
+  const int oy = toScreenY(ctx, y + ry - text->y);
 
   QPainter *painter = ctx->painter;
   painter->translate(ox, oy);

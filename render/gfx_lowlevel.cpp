@@ -8,12 +8,6 @@
 #include <cstring>
 #include <type_traits>
 
-QPoint polygon_points[MAX_POLYGON_POINTS];
-long npoints = 0;
-int lastlistpx = -1;
-int lastlistpy = -1;
-bool done = false;
-
 float screenScale(float pixPerInch, float zoom) {
   return 1.0f / (1200.0f / pixPerInch) * zoom;
 }

@@ -3,6 +3,7 @@
 // before they are painted, bounded or hit-tested, and the one conversion from
 // FIG units to screen pixels that every painter uses.
 
+#include "render/globals.h"
 #include <QPoint>
 #include <QPolygon>
 
@@ -24,18 +25,7 @@ int toScreenX(const CFigContext *ctx, int x);
 int toScreenY(const CFigContext *ctx, int y);
 QPoint toScreen(const CFigContext *ctx, int x, int y);
 
-// Capacity of the point buffer.
-constexpr long MAX_POLYGON_POINTS = 100000;
-
-// The buffer holds one flattened curve or line at a time; every producer
-// starts with init_pointlist(). GUI thread only.
-extern QPoint polygon_points[MAX_POLYGON_POINTS];
-extern long npoints;
-// The last point appended (meaningful while npoints > 0).
-extern int lastlistpx, lastlistpy;
-// Abort flag of a spline evaluation: cleared when one starts, set by a point
-// callback to stop it after the current segment.
-extern bool done;
+// The point buffer and the spline abort flag live in render/globals.h.
 
 // Empties the buffer and forgets the last point.
 void init_pointlist();

@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "render/colorFunctions.h"
+#include "render/gfx_lowlevel.h"
 #include "render/globals.h"
 #include "render/paintMode.h"
 #include "render/patterns.h"
@@ -15,13 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Screen pixel of a FIG coordinate: the scale and its product in single
-// precision, then rounded.
-int toScreen(int v, float pixPerInch, float zoom, int shift) {
-  const float scale = 1.0f / (1200.0f / pixPerInch) * zoom;
-  return round2(static_cast<double>(scale * static_cast<float>(v))) - shift;
-}
 
 void setDashPattern(QPen &pen, int thickness, int lineStyle, float styleVal) {
   const float d = thickness != 0 ? styleVal / static_cast<float>(thickness) : styleVal;
@@ -208,8 +202,7 @@ void fillEllipse(CFigContext *ctx, FigEllipse *ellipse, int mode, bool centred) 
              round2(static_cast<double>(2.0f * rx * sx)),
              round2(static_cast<double>(2.0f * ry * sy)));
   if (!centred)
-    rect.translate(toScreen(ellipse->center.x, ctx->pixPerInchX, ctx->zoom, ctx->shiftX),
-                   toScreen(ellipse->center.y, ctx->pixPerInchY, ctx->zoom, ctx->shiftY));
+    rect.translate(toScreenX(ctx, ellipse->center.x), toScreenY(ctx, ellipse->center.y));
   fillArea(ctx, ellipse->penColor, ellipse->fillColor, ellipse->areaFill, mode,
            [&](QPainter *painter) { painter->drawEllipse(rect); });
 }

@@ -3,21 +3,13 @@
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
 #include "render/colorFunctions.h"
+#include "render/gfx_lowlevel.h"
 #include "render/gfx_paint.h"
 
 #include <QPainter>
 #include <QPen>
 
-namespace {
-
-// Screen pixel of a FIG coordinate: the scale and its product in single
-// precision, then rounded.
-int toScreen(int v, float pixPerInch, float zoom, int shift) {
-  const float scale = 1.0f / (1200.0f / pixPerInch) * zoom;
-  return round2(static_cast<double>(scale * static_cast<float>(v))) - shift;
-}
-
-} // namespace
+namespace {} // namespace
 
 void clear_canvas(CFigContext *ctx, QColor &color, int x1, int y1, int x2, int y2) {
   if (!ctx || !ctx->painter)
@@ -43,10 +35,7 @@ void pw_vector(CFigContext *ctx, int x1, int y1, int x2, int y2, int style, int 
     break;
   }
   painter->setBrush(Qt::NoBrush);
-  painter->drawLine(toScreen(x1, ctx->pixPerInchX, ctx->zoom, ctx->shiftX),
-                    toScreen(y1, ctx->pixPerInchY, ctx->zoom, ctx->shiftY),
-                    toScreen(x2, ctx->pixPerInchX, ctx->zoom, ctx->shiftX),
-                    toScreen(y2, ctx->pixPerInchY, ctx->zoom, ctx->shiftY));
+  painter->drawLine(toScreenX(ctx, x1), toScreenY(ctx, y1), toScreenX(ctx, x2), toScreenY(ctx, y2));
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

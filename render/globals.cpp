@@ -3,3 +3,9 @@
 unsigned int fill_colors[32 * 41] = {};
 
 QBrush patternBrushes[22];
+
+QPoint polygon_points[MAX_POLYGON_POINTS];
+long npoints = 0;
+int lastlistpx = -1;
+int lastlistpy = -1;
+bool done = false;

@@ -2,6 +2,7 @@
 // Program-wide state of the painting code.
 
 #include <QBrush>
+#include <QPoint>
 
 // Shades and tints of the 32 standard colours, 41 per colour:
 // fill_colors[n * 41 + i] is shade i of colour n, packed 0x00RRGGBB.
@@ -11,3 +12,16 @@ extern unsigned int fill_colors[32 * 41];
 // One texture brush per FIG fill pattern: entry n serves area fill 41 + n.
 // Default brushes until initializePatternBitmaps() gives them their bitmaps.
 extern QBrush patternBrushes[22];
+
+// Capacity of the point buffer.
+constexpr long MAX_POLYGON_POINTS = 100000;
+
+// The buffer holds one flattened curve or line at a time; every producer
+// starts with init_pointlist(). GUI thread only.
+extern QPoint polygon_points[MAX_POLYGON_POINTS];
+extern long npoints;
+// The last point appended (meaningful while npoints > 0).
+extern int lastlistpx, lastlistpy;
+// Abort flag of a spline evaluation: cleared when one starts, set by a point
+// callback to stop it after the current segment.
+extern bool done;
