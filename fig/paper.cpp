@@ -1,0 +1,35 @@
+#include "fig/paper.h"
+
+// The sizes are kept exactly as FIG files have always named them, including
+// the slight inconsistencies between neighbouring ISO sizes.
+const PaperSize paper_sizes[PAPER_SIZE_COUNT] = {
+    {"Letter  ", "Letter  (8.5\" x 11\" / 216 x 279 mm)", "letterpaper", 10200, 13200},
+    {"Legal   ", "Legal   (8.5\" x 14\" / 216 x 356 mm)", "legalpaper", 10200, 16800},
+    {"Tabloid ", "Tabloid ( 11\" x 17\" / 279 x 432 mm)", "tabloidpaper", 13200, 20400},
+    {"A", "ANSI A  (8.5\" x 11\" / 216 x 279 mm)", "ansiapaper", 10200, 13200},
+    {"B", "ANSI B  ( 11\" x 17\" / 279 x 432 mm)", "ansibpaper", 13200, 20400},
+    {"C", "ANSI C  ( 17\" x 22\" / 432 x 559 mm)", "ansicpaper", 20400, 26400},
+    {"D", "ANSI D  ( 22\" x 34\" / 559 x 864 mm)", "ansidpaper", 26400, 40800},
+    {"E", "ANSI E  ( 34\" x 44\" / 864 x 1118 mm)", "ansiepaper", 40800, 52800},
+    {"A9", "ISO A9  (  37mm x   52mm)", "a9paper", 1748, 2467},
+    {"A8", "ISO A8  (  52mm x   74mm)", "a8paper", 2457, 3500},
+    {"A7", "ISO A7  (  74mm x  105mm)", "a7paper", 3496, 4960},
+    {"A6", "ISO A6  ( 105mm x  148mm)", "a6paper", 4960, 6992},
+    {"A5", "ISO A5  ( 148mm x  210mm)", "a5paper", 6992, 9921},
+    {"A4", "ISO A4  ( 210mm x  297mm)", "a4paper", 9921, 14031},
+    {"A3", "ISO A3  ( 297mm x  420mm)", "a3paper", 14031, 19843},
+    {"A2", "ISO A2  ( 420mm x  594mm)", "a2paper", 19843, 28063},
+    {"A1", "ISO A1  ( 594mm x  841mm)", "a1paper", 28063, 39732},
+    {"A0", "ISO A0  ( 841mm x 1189mm)", "a0paper", 39732, 56173},
+    {"B10", "JIS B10 (  32mm x   45mm)", "b10paper", 1516, 2117},
+    {"B9", "JIS B9  (  45mm x   64mm)", "b9paper", 2117, 3017},
+    {"B8", "JIS B8  (  64mm x   91mm)", "b8paper", 3017, 4300},
+    {"B7", "JIS B7  (  91mm x  128mm)", "b7paper", 4300, 6050},
+    {"B6", "JIS B6  ( 128mm x  182mm)", "b6paper", 6050, 8598},
+    {"B5", "JIS B5  ( 182mm x  257mm)", "b5paper", 8598, 12150},
+    {"B4", "JIS B4  ( 257mm x  364mm)", "b4paper", 12150, 17200},
+    {"B3", "JIS B3  ( 364mm x  515mm)", "b3paper", 17200, 24333},
+    {"B2", "JIS B2  ( 515mm x  728mm)", "b2paper", 24333, 34400},
+    {"B1", "JIS B1  ( 728mm x 1030mm)", "b1paper", 34400, 48666},
+    {"B0", "JIS B0  (1030mm x 1456mm)", "b0paper", 48666, 68783},
+};

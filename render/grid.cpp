@@ -1,0 +1,555 @@
+#include "render/grid.h"
+
+#include "fig/paper.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/gfx_math.h"
+#include "model/settings.h"
+#include "model/u_msg.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+QList<GridDefinition *> gridDefinitions;
+SnapPointSearch snapPointSearch = nullptr;
+const char *const CUSTOM_GRID_ICON = ":/grid/images/grid/grid_custom.png";
+
+namespace {
+
+struct BuiltInGrid {
+  const char *name;
+  const char *statusTip;
+  float stepSize;
+  const char *iconPath;
+};
+
+const BuiltInGrid builtInGrids[] = {
+    {"None", "Grid is off", 1.0f, ":/grid/images/grid/grid_none.png"},
+    {"Small", "Half %1 GRID", 0.5f, ":/grid/images/grid/grid_small.png"},
+    {"Medium", "One %1 GRID", 1.0f, ":/grid/images/grid/grid_medium.png"},
+    {"Large", "Two %1 GRID", 2.0f, ":/grid/images/grid/grid_large.png"},
+    {"Small isometric", "Half %1 GRID", 0.5f, ":/grid/images/grid/grid_iso_small.png"},
+    {"Medium isometric", "One %1 GRID", 1.0f, ":/grid/images/grid/grid_iso_medium.png"},
+    {"Large isometric", "Two %1 GRID", 2.0f, ":/grid/images/grid/grid_iso_large.png"},
+};
+static_assert(sizeof(builtInGrids) / sizeof(builtInGrids[0]) == BUILT_IN_GRID_COUNT,
+              "one row per built-in grid");
+
+// The grid a document rounds to and draws, or null for "None" and for an
+// index that names no grid (a deleted custom grid, -1).
+GridDefinition *activeGrid(CFigContext *ctx) {
+  if (!ctx || ctx->gridIndex == 0)
+    return nullptr;
+  return gridDefinitionAt(ctx->gridIndex);
+}
+
+// A step the rounding and drawing can work with: a zero, negative or
+// non-finite one would give NaN positions or endless line loops.
+bool usableStep(double step) {
+  return step > 0.0 && std::isfinite(step);
+}
+
+// v rounded to the nearest multiple of step (shifted by offset), halves away
+// from zero.
+double roundAxis(double v, double step, double half, double offset) {
+  const double r = std::fmod(v + offset, step);
+  if (std::fabs(r) < half)
+    return v - r;
+  return v >= 0.0 ? v - r + step : v - r - step;
+}
+
+// The distance of v above the grid line at or below it, in [0, step). fmod
+// measures toward zero instead, which for negative coordinates would pick the
+// line on the wrong side.
+double distanceAboveLine(double v, double step) {
+  double r = std::fmod(v, step);
+  if (r < 0.0)
+    r += step;
+  return r >= step ? 0.0 : r;
+}
+
+// Bounds of the tagged objects of the working root; false when none is
+// tagged.
+bool taggedBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax) {
+  *xmin = *ymin = *xmax = *ymax = 0;
+  bool any = false;
+  const bool withLineWidth = gridPreferences.snapToGridUsingLineWidth;
+  const QList<FigObject *> *list = ctx->getWorkingRoot();
+  for (FigObject *obj : *list) {
+    if (!obj || !obj->tagged)
+      continue;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, withLineWidth);
+    if (!any) {
+      *xmin = x0;
+      *ymin = y0;
+      *xmax = x1;
+      *ymax = y1;
+      any = true;
+    } else {
+      *xmin = std::min(*xmin, x0);
+      *ymin = std::min(*ymin, y0);
+      *xmax = std::max(*xmax, x1);
+      *ymax = std::max(*ymax, y1);
+    }
+  }
+  return any;
+}
+
+int edgeX(Orientation horizontal, int xmin, int xmax) {
+  if (horizontal == ORIENT_LEFT)
+    return xmin;
+  if (horizontal == ORIENT_RIGHT)
+    return xmax;
+  return 0;
+}
+
+int edgeY(Orientation vertical, int ymin, int ymax) {
+  if (vertical == ORIENT_TOP)
+    return ymin;
+  if (vertical == ORIENT_BOTTOM)
+    return ymax;
+  return 0;
+}
+
+// Qt pen style of a grid; a stored value that Qt does not know draws dotted
+// like the built-in grids.
+Qt::PenStyle gridPenStyle(int style) {
+  if (style < Qt::NoPen || style > Qt::CustomDashLine)
+    return Qt::DotLine;
+  return static_cast<Qt::PenStyle>(style);
+}
+
+// Calls visit(v) for v = first, first + step, ... while more(v) holds. With a
+// step below one pixel the positions are taken a whole pixel apart instead:
+// every pixel of the range is hit either way, and a very fine grid then costs
+// one line per pixel rather than one per step.
+template <typename More, typename Visit>
+void forEachLine(double first, double step, More more, Visit visit) {
+  if (step < 1.0) {
+    if (more(first))
+      visit(first);
+    for (double v = std::floor(first) + 1.0; more(v); v += 1.0)
+      visit(v);
+    return;
+  }
+  for (double u = 0.0;; u += 1.0) {
+    const double v = first + u * step;
+    if (!more(v))
+      break;
+    visit(v);
+  }
+}
+
+// A line from (0, y0) to (w, y1) that misses the rows 0 to h paints nothing;
+// leaving it out also keeps far-off coordinates away from the painter.
+bool crossesRows(double y0, double y1, int h) {
+  return std::max(y0, y1) >= 0.0 && std::min(y0, y1) <= h;
+}
+
+// Extent of the document's back buffer, which is the size of its viewport.
+void paintExtent(QPainter *painter, int *width, int *height) {
+  const QPaintDevice *device = painter->device();
+  *width = device ? device->width() : 0;
+  *height = device ? device->height() : 0;
+}
+
+// The first line sits at the first multiple of the spacing right of (below)
+// the scroll offset; fmod alone would skip the one nearest the edge when the
+// offset is negative.
+void drawSquareGrid(QPainter *painter, CFigContext *ctx, double sx, double sy, int w, int h) {
+  forEachLine(
+      sx - distanceAboveLine(ctx->shiftX, sx), sx, [w](double x) { return x <= w; },
+      [&](double x) {
+        const int px = round2(x);
+        painter->drawLine(px, 0, px, h);
+      });
+  forEachLine(
+      sy - distanceAboveLine(ctx->shiftY, sy), sy, [h](double y) { return y <= h; },
+      [&](double y) {
+        const int py = round2(y);
+        painter->drawLine(0, py, w, py);
+      });
+}
+
+void drawIsoGrid(QPainter *painter, CFigContext *ctx, double sy, int w, int h) {
+  const double c = ISO_COLUMN_FACTOR * sy;
+  const double shiftX = ctx->shiftX;
+  const double shiftY = ctx->shiftY;
+  forEachLine(
+      c - distanceAboveLine(shiftX, c), c, [w](double x) { return x <= w; },
+      [&](double x) {
+        const int px = round2(x);
+        painter->drawLine(px, 0, px, h);
+      });
+
+  const double rise = w * (sy / 2.0) / c;
+  double m = std::fmod(shiftX, 2.0 * c);
+  if (2.0 * c + m < 0.5)
+    m = 0.0;
+  const double offset = (sy / 2.0) * m / c;
+  const double a = std::fmod(offset - shiftY, sy);
+  const double b = std::fmod(-offset - shiftY, sy);
+  // The slanted lines must reach down from above the top and up from below
+  // the bottom by the rise over the full width too, or a window much wider
+  // than high keeps two corners without them.
+  const double d = std::max(std::trunc(h / sy + 1.0), std::trunc(rise / sy + 2.0)) * sy;
+  forEachLine(
+      a - d, sy, [h](double y) { return y < h; },
+      [&](double y) {
+        if (crossesRows(y, y + rise, h))
+          painter->drawLine(0, round2(y), w, round2(y + rise));
+      });
+  forEachLine(
+      b, sy, [h, d](double y) { return y < h + d; },
+      [&](double y) {
+        if (crossesRows(y, y - rise, h))
+          painter->drawLine(0, round2(y), w, round2(y - rise));
+      });
+}
+
+// Shortest text that reads back as the same single-precision value.
+QString shortestNumber(float value) {
+  char buffer[32];
+  const std::to_chars_result res =
+      std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general);
+  return QString::fromLatin1(buffer, int(res.ptr - buffer));
+}
+
+} // namespace
+
+// --- Definitions -----------------------------------------------------------
+
+GridDefinition *createGridDefinition(const QString &name, const QString &statusTip,
+                                     const QColor &color, int penStyle, const QString &iconPath,
+                                     float stepSize) {
+  GridDefinition *grid = new GridDefinition;
+  grid->name = name;
+  grid->statusTip = statusTip;
+  grid->color = color;
+  grid->penStyle = penStyle;
+  grid->iconPath = iconPath;
+  grid->menuAction = nullptr;
+  setGridStepSize(grid, stepSize);
+  return grid;
+}
+
+void setGridStepSize(GridDefinition *grid, float stepSize) {
+  if (!grid)
+    return;
+  grid->stepSize = stepSize;
+  grid->metricStep = double(stepSize) * FIG_UNITS_PER_CM;
+  grid->imperialStep = double(stepSize) * FIG_UNITS_PER_INCH;
+  grid->metricHalfStep = grid->metricStep * 0.5;
+  grid->imperialHalfStep = grid->imperialStep * 0.5;
+}
+
+void createDefaultGridDefinitions() {
+  for (const BuiltInGrid &row : builtInGrids)
+    gridDefinitions.append(createGridDefinition(
+        QString::fromLatin1(row.name), QString::fromLatin1(row.statusTip),
+        gridPreferences.gridColour, Qt::DotLine, QString::fromLatin1(row.iconPath), row.stepSize));
+  installCustomGridHooks();
+}
+
+void installCustomGridHooks() {
+  CustomGridHooks &h = customGridHooks();
+  h.gridCount = [] { return int(gridDefinitions.size()); };
+  h.appendCustomGrid = [](const StoredCustomGrid &stored) {
+    gridDefinitions.append(gridDefinitionFromStored(stored));
+  };
+  h.customGrids = [] {
+    QList<StoredCustomGrid> grids;
+    for (int i = BUILT_IN_GRID_COUNT; i < gridDefinitions.size(); i++)
+      if (const GridDefinition *grid = gridDefinitions.at(i))
+        grids.append(storedCustomGrid(*grid));
+    return grids;
+  };
+}
+
+void deleteGridDefinitions() {
+  const QList<GridDefinition *> grids = std::exchange(gridDefinitions, {});
+  for (GridDefinition *grid : grids)
+    delete grid;
+}
+
+GridDefinition *gridDefinitionAt(int index) {
+  if (index < 0 || index >= gridDefinitions.size())
+    return nullptr;
+  return gridDefinitions.at(index);
+}
+
+bool isIsoGrid(int index) {
+  return index >= 4 && index <= 6;
+}
+
+GridDefinition *gridDefinitionFromStored(const StoredCustomGrid &stored) {
+  return createGridDefinition(stored.name, stored.statusTip, stored.color, stored.penStyle,
+                              QString::fromLatin1(CUSTOM_GRID_ICON), stored.stepSize);
+}
+
+StoredCustomGrid storedCustomGrid(const GridDefinition &grid) {
+  StoredCustomGrid stored;
+  stored.name = grid.name;
+  stored.statusTip = grid.statusTip;
+  stored.color = grid.color;
+  stored.penStyle = grid.penStyle;
+  stored.stepSize = grid.stepSize;
+  return stored;
+}
+
+QString customGridDefinitionsToJson() {
+  QList<StoredCustomGrid> grids;
+  for (int i = BUILT_IN_GRID_COUNT; i < gridDefinitions.size(); i++)
+    if (const GridDefinition *grid = gridDefinitions.at(i))
+      grids.append(storedCustomGrid(*grid));
+  return customGridsToJson(grids);
+}
+
+int appendCustomGridsFromJson(const QString &json) {
+  const QList<StoredCustomGrid> grids = parseCustomGrids(json);
+  for (const StoredCustomGrid &stored : grids)
+    gridDefinitions.append(gridDefinitionFromStored(stored));
+  return int(grids.size());
+}
+
+// --- Rounding --------------------------------------------------------------
+
+double getGridRound(CFigContext *ctx) {
+  double step = 0.0;
+  double half = 0.0;
+  getGridRoundHalf(ctx, &step, &half);
+  return step;
+}
+
+void getGridRoundHalf(CFigContext *ctx, double *step, double *half) {
+  const GridDefinition *grid = activeGrid(ctx);
+  if (!grid) {
+    *step = 0.0;
+    return;
+  }
+  double s = ctx->metric ? grid->metricStep : grid->imperialStep;
+  double h = ctx->metric ? grid->metricHalfStep : grid->imperialHalfStep;
+  switch (ctx->magnetMode) {
+  case 0:
+    s /= 10.0;
+    h /= 10.0;
+    break;
+  case 1:
+    s /= 5.0;
+    h /= 5.0;
+    break;
+  case 2:
+    s *= 0.25;
+    h *= 0.25;
+    break;
+  case 3:
+    s *= 0.5;
+    h *= 0.5;
+    break;
+  default:
+    break;
+  }
+  *step = s;
+  *half = h;
+}
+
+void roundCoords(CFigContext *ctx, int *x, int *y) {
+  if (!activeGrid(ctx) || !(gridPreferences.snapFlags & SNAP_TO_GRID))
+    return;
+  double step = 0.0;
+  double half = 0.0;
+  getGridRoundHalf(ctx, &step, &half);
+  if (!usableStep(step))
+    return;
+  double vx = *x;
+  double vy = *y;
+  if (isIsoGrid(ctx->gridIndex)) {
+    const double column = ISO_COLUMN_FACTOR * step;
+    vx = roundAxis(vx, column, ISO_COLUMN_FACTOR * half, 0.0);
+    // The column number is taken to the nearest whole number first: x / column
+    // can come out a hair below an even number, which the plain remainder test
+    // would call odd.
+    const bool oddColumn = std::fmod(std::round(vx / column), 2.0) != 0.0;
+    vy = roundAxis(vy, step, half, oddColumn ? half : 0.0);
+  } else {
+    vx = roundAxis(vx, step, half, 0.0);
+    vy = roundAxis(vy, step, half, 0.0);
+  }
+  *x = round2(vx);
+  *y = round2(vy);
+}
+
+bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y) {
+  if (!ctx || !(gridPreferences.snapFlags & SNAP_TO_VERTEX) || !snapPointSearch)
+    return false;
+  const int tolerance = round2(1200 / ctx->pixPerInchX / ctx->zoom * 5.0);
+  const FigPoint *point = snapPointSearch(ctx, ctx->curObject, tolerance, *x, *y);
+  if (!point)
+    return false;
+  *x = point->x;
+  *y = point->y;
+  return true;
+}
+
+void roundCoordsSnapCurObjectToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical,
+                                    int fixX, int fixY, int *x, int *y) {
+  if (!activeGrid(ctx))
+    return;
+  if (horizontal == ORIENT_CENTER && vertical == ORIENT_CENTER) {
+    roundCoords(ctx, x, y);
+    return;
+  }
+  int xmin, ymin, xmax, ymax;
+  if (!taggedBounds(ctx, &xmin, &ymin, &xmax, &ymax)) {
+    roundCoords(ctx, x, y);
+    return;
+  }
+  const double ex = edgeX(horizontal, xmin, xmax);
+  const double ey = edgeY(vertical, ymin, ymax);
+  const double step = getGridRound(ctx);
+  if (!usableStep(step))
+    return;
+  const double sx = isIsoGrid(ctx->gridIndex) ? step * ISO_COLUMN_FACTOR : step;
+
+  int ax = fixX;
+  int ay = fixY;
+  roundCoords(ctx, &ax, &ay);
+
+  const double signX = *x > fixX ? 1.0 : -1.0;
+  const double nx = std::trunc((*x + signX * sx / 2.0 - ax) / sx);
+  const double rx = distanceAboveLine(ex, sx);
+  if (rx > sx / 2.0)
+    *x = fixX + round2(nx * sx + sx - rx);
+  else
+    *x = fixX + round2(nx * sx - rx);
+
+  const double signY = *y > fixY ? 1.0 : -1.0;
+  const double ny = std::trunc((*y + signY * step / 2.0 - ay) / step);
+  const double ry = distanceAboveLine(ey, step);
+  const int w = ry > step / 2.0 ? round2(step - ry) : round2(-ry);
+  *y = fixY + round2(ny * step + w);
+}
+
+void snapObjectsToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical, int *dx,
+                       int *dy) {
+  if (!ctx)
+    return;
+  int xmin, ymin, xmax, ymax;
+  taggedBounds(ctx, &xmin, &ymin, &xmax, &ymax);
+  const int ex = edgeX(horizontal, xmin, xmax);
+  const int ey = edgeY(vertical, ymin, ymax);
+  const double step = getGridRound(ctx);
+  if (!usableStep(step))
+    return;
+  const bool iso = isIsoGrid(ctx->gridIndex);
+  const double sx = iso ? step * ISO_COLUMN_FACTOR : step;
+  const int d = (horizontal == ORIENT_RIGHT || vertical == ORIENT_BOTTOM) ? 1 : -1;
+
+  const double rx = distanceAboveLine(ex, sx);
+  int fx = round2(horizontal == ORIENT_RIGHT ? sx - rx : -rx);
+  if (fx >= -1 && fx <= 1)
+    fx = d * round2(sx);
+  int nx = ex + fx;
+
+  const double ry = distanceAboveLine(ey, step);
+  int fy = round2(vertical == ORIENT_BOTTOM ? step - ry : -ry);
+  if (fy >= -1 && fy <= 1)
+    fy = d * round2(step);
+  int ny = ey + fy;
+
+  if (!iso)
+    roundCoords(ctx, &nx, &ny);
+  *dx = nx - ex;
+  *dy = ny - ey;
+}
+
+// --- Display ---------------------------------------------------------------
+
+QString gridInfoText(CFigContext *ctx) {
+  const GridDefinition *grid = activeGrid(ctx);
+  if (!grid)
+    return QStringLiteral("No GRID");
+  if (ctx->gridIndex >= BUILT_IN_GRID_COUNT)
+    return QStringLiteral("Custom grid with step size %1").arg(shortestNumber(grid->stepSize));
+  QString text = grid->statusTip;
+  return text.replace(QLatin1String("%1"),
+                      ctx->metric ? QStringLiteral("centimeter") : QStringLiteral("inch"));
+}
+
+void showGridInfo(CFigContext *ctx) {
+  put_msg(gridInfoText(ctx).toUtf8().constData());
+}
+
+void drawGrid(CFigContext *ctx) {
+  const GridDefinition *grid = activeGrid(ctx);
+  if (!grid || !ctx->painter)
+    return;
+  QPainter *painter = ctx->painter;
+  int w = 0;
+  int h = 0;
+  paintExtent(painter, &w, &h);
+
+  double perUnitX = ctx->pixPerInchX;
+  double perUnitY = ctx->pixPerInchY;
+  if (ctx->metric) {
+    perUnitX /= 2.54;
+    perUnitY /= 2.54;
+  }
+  const double sx = double(grid->stepSize) * ctx->zoom * perUnitX;
+  const double sy = double(grid->stepSize) * ctx->zoom * perUnitY;
+  if (!usableStep(sx) || !usableStep(sy))
+    return;
+
+  QPen pen(gridPreferences.gridColour);
+  pen.setWidth(1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setStyle(gridPenStyle(grid->penStyle));
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  if (isIsoGrid(ctx->gridIndex))
+    drawIsoGrid(painter, ctx, sy, w, h);
+  else
+    drawSquareGrid(painter, ctx, sx, sy, w, h);
+  painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+}
+
+void drawPageborders(CFigContext *ctx) {
+  if (!ctx || !ctx->painter || !ctx->showMargin)
+    return;
+  if (ctx->paperIndex < 0 || ctx->paperIndex >= PAPER_SIZE_COUNT)
+    return;
+  // The paper's own size, not whole centimetres: an A4 border lies at
+  // 21.0 x 29.7 cm.
+  const PaperSize &paper = paper_sizes[ctx->paperIndex];
+  double width = paper.width / FIG_UNITS_PER_CM;
+  double height = paper.height / FIG_UNITS_PER_CM;
+  if (ctx->landscape)
+    std::swap(width, height);
+  const int px = round2(ctx->pixPerInchX / 2.54 * width * ctx->zoom);
+  const int py = round2(ctx->pixPerInchY / 2.54 * height * ctx->zoom);
+
+  QPainter *painter = ctx->painter;
+  QPen pen(Qt::black);
+  pen.setWidth(1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setStyle(Qt::DotLine);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  const int sx = ctx->shiftX;
+  const int sy = ctx->shiftY;
+  if (sx < 0)
+    painter->drawLine(-sx, py - sy, -sx, -sy);
+  if (sy < 0)
+    painter->drawLine(-sx, -sy, px - sx, -sy);
+  painter->drawLine(-sx, py - sy, px - sx, py - sy);
+  painter->drawLine(px - sx, py - sy, px - sx, -sy);
+  painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Grids: the list of grid definitions (seven built in, then the user's own),
+// painting the grid and the page border into a document's back buffer, and
+// rounding drawing positions to the grid or to points of existing objects.
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class CFigContext;
+class FigObject;
+class FigPoint;
+class QAction;
+struct StoredCustomGrid;
+
+// One grid. Records are made with new and owned by gridDefinitions.
+struct GridDefinition {
+  QString name;                  // shown in the grid menu and dialog
+  QString statusTip;             // description; "%1" stands for the unit word
+  QColor color;                  // grid colour when the record was made; lines use the preference
+  int penStyle = 3;              // Qt pen style of the grid lines
+  QString iconPath;              // resource path of the grid's icon
+  QAction *menuAction = nullptr; // borrows: entry in the grid menu, owned by the menu
+  float stepSize = 1.0f;         // centimetres for a metric document, inches otherwise
+  double metricStep = 0.0;       // stepSize in FIG units of a metric document
+  double imperialStep = 0.0;     // stepSize in FIG units of an imperial document
+  double metricHalfStep = 0.0;
+  double imperialHalfStep = 0.0;
+};
+
+// Indices 0 to 6 (BUILT_IN_GRID_COUNT of the settings) are the built-in grids,
+// custom grids follow.
+extern QList<GridDefinition *> gridDefinitions; // owns the records
+
+constexpr double ISO_COLUMN_FACTOR = 0.8660254037844387; // cos 30 degrees
+extern const char *const CUSTOM_GRID_ICON;
+
+// Bounding edges of the tagged objects that snap to the grid. Any other value
+// selects no edge on that axis.
+enum Orientation : int {
+  ORIENT_NONE = 0,
+  ORIENT_LEFT = 1,
+  ORIENT_TOP = 2,
+  ORIENT_RIGHT = 3,
+  ORIENT_BOTTOM = 4,
+  ORIENT_CENTER = 5,
+};
+
+// The point search of the editing modes used for snapping to object points:
+// the first point of the working root (skipping `skip`) within `tolerance` FIG
+// units of (x, y) in both axes, or null. The modes install it at start-up;
+// while it is null nothing snaps to object points.
+using SnapPointSearch = FigPoint *(*)(CFigContext *ctx, FigObject *skip, int tolerance, int x,
+                                      int y);
+extern SnapPointSearch snapPointSearch;
+
+// --- Definitions -----------------------------------------------------------
+
+// A new record (owned by the caller until it is put into gridDefinitions)
+// with the derived steps filled in and no menu action.
+GridDefinition *createGridDefinition(const QString &name, const QString &statusTip,
+                                     const QColor &color, int penStyle, const QString &iconPath,
+                                     float stepSize);
+// Sets the step and recomputes the FIG-unit steps and half steps from it.
+void setGridStepSize(GridDefinition *grid, float stepSize);
+// Appends the seven built-in grids in the preferences' current grid colour and
+// connects the settings store's custom-grid hooks to gridDefinitions (see
+// installCustomGridHooks), so that readSettings, which runs next, appends the
+// stored grids behind them.
+void createDefaultGridDefinitions();
+// Lets readCustomGrids and writeCustomGrids of the settings store work on
+// gridDefinitions. Installing twice does no harm.
+void installCustomGridHooks();
+// Deletes every record and empties the list.
+void deleteGridDefinitions();
+// The definition at index, or null for an index outside the list.
+GridDefinition *gridDefinitionAt(int index);
+bool isIsoGrid(int index);
+
+// A new custom-grid record (owned by the caller) from a stored grid, with the
+// custom-grid icon.
+GridDefinition *gridDefinitionFromStored(const StoredCustomGrid &stored);
+StoredCustomGrid storedCustomGrid(const GridDefinition &grid);
+// The custom grids (index 7 on) as the JSON text kept under "custom grids":
+// an array of objects with the members "COLOR", "NAME", "PENSTYLE",
+// "STATUS_TIP" and "STEPSIZE", indented by four spaces.
+QString customGridDefinitionsToJson();
+// Appends the grids of such a JSON text to gridDefinitions; text that is not
+// a JSON array adds nothing. Returns the number of grids appended.
+int appendCustomGridsFromJson(const QString &json);
+
+// --- Rounding --------------------------------------------------------------
+
+// Snap step of the document's grid in FIG units; 0 without a grid.
+double getGridRound(CFigContext *ctx);
+// Snap step and half step; without a grid only *step is set (to 0).
+void getGridRoundHalf(CFigContext *ctx, double *step, double *half);
+// Rounds a position to the nearest grid point when snapping to the grid is on.
+void roundCoords(CFigContext *ctx, int *x, int *y);
+// Moves the position onto an object point within 5 screen pixels when
+// snapping to object points is on; true when it moved.
+bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y);
+// Adjusts the pointer position (x, y) of a drag anchored at (fixX, fixY) so
+// that the chosen bounding edges of the tagged objects land on the grid.
+void roundCoordsSnapCurObjectToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical,
+                                    int fixX, int fixY, int *x, int *y);
+// The offset that moves the tagged objects' chosen edge to the next grid line
+// in the direction of the edge (right and bottom forward, left and top back).
+void snapObjectsToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical, int *dx,
+                       int *dy);
+
+// --- Display ---------------------------------------------------------------
+
+// The status-line description of the document's grid.
+QString gridInfoText(CFigContext *ctx);
+// Puts that description on the status line.
+void showGridInfo(CFigContext *ctx);
+// Paint into ctx->painter; nothing while it is null.
+void drawGrid(CFigContext *ctx);
+void drawPageborders(CFigContext *ctx);
