@@ -13,13 +13,10 @@
 #include "render/gfx_paint.h"
 #include "render/gfx_primitives.h"
 #include "render/paintMode.h"
+#include "render/u_arrow.h"
 #include "render/u_draw_spline.h"
 #include "render/u_redraw.h"
 
-#if __has_include("render/u_arrow.h")
-#include "render/u_arrow.h"
-#define TRAZEL_HAVE_ARROWS 1
-#endif
 
 #include <QPainter>
 #include <QPixmap>
@@ -45,14 +42,11 @@ struct ArrowWork {
   bool clipChanged = false;
 };
 
-[[maybe_unused]] bool hasArrows(const FigObject *obj) {
-  return obj->forwardArrow || obj->backwardArrow;
-}
+bool hasArrows(const FigObject *obj) { return obj->forwardArrow || obj->backwardArrow; }
 
 // Computes the heads from the outline in the point buffer and narrows the
 // clip so that a thick line stays out of them.
 void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork &work) {
-#ifdef TRAZEL_HAVE_ARROWS
   if (!hasArrows(obj))
     return;
   get_arrowpoints(ctx, obj, kind, polygon_points, skip, work.forwardFill, &work.nForwardFill,
@@ -60,13 +54,6 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
                   work.backwardClip, &work.nBackwardClip);
   work.clipChanged = setArrowClipping(ctx, work.forwardClip, work.nForwardClip, work.backwardClip,
                                       work.nBackwardClip, obj->thickness, work.savedClip);
-#else
-  (void)ctx;
-  (void)obj;
-  (void)kind;
-  (void)skip;
-  (void)work;
-#endif
 }
 
 void restoreClip(CFigContext *ctx, ArrowWork &work) {
@@ -83,20 +70,12 @@ void restoreClip(CFigContext *ctx, ArrowWork &work) {
 }
 
 void paintArrow(CFigContext *ctx, FigObject *obj, bool forward, ArrowWork &work, int mode) {
-#ifdef TRAZEL_HAVE_ARROWS
   if (forward && obj->forwardArrow)
     draw_arrow32(ctx, obj, obj->forwardArrow, farpts, nfpts, work.forwardFill, work.nForwardFill,
                  mode);
   else if (!forward && obj->backwardArrow)
     draw_arrow32(ctx, obj, obj->backwardArrow, barpts, nbpts, work.backwardFill, work.nBackwardFill,
                  mode);
-#else
-  (void)ctx;
-  (void)obj;
-  (void)forward;
-  (void)work;
-  (void)mode;
-#endif
 }
 
 // The mode an object is painted in; PaintHidden paints nothing.
