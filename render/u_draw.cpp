@@ -17,7 +17,6 @@
 #include "render/u_draw_spline.h"
 #include "render/u_redraw.h"
 
-
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -42,7 +41,9 @@ struct ArrowWork {
   bool clipChanged = false;
 };
 
-bool hasArrows(const FigObject *obj) { return obj->forwardArrow || obj->backwardArrow; }
+bool hasArrows(const FigObject *obj) {
+  return obj->forwardArrow || obj->backwardArrow;
+}
 
 // Computes the heads from the outline in the point buffer and narrows the
 // clip so that a thick line stays out of them.

@@ -20,10 +20,14 @@ using rendertest::inkRuns;
 
 namespace {
 
-bool isWhite(QRgb c) { return (c & 0xffffff) == 0xffffff; }
+bool isWhite(QRgb c) {
+  return (c & 0xffffff) == 0xffffff;
+}
 
 // Adds obj to the drawing with its depth counted, so the redraw visits it.
-void addToDrawing(CFigContext &ctx, FigObject *obj) { list_add(&ctx, &ctx.drawing.objects, obj); }
+void addToDrawing(CFigContext &ctx, FigObject *obj) {
+  list_add(&ctx, &ctx.drawing.objects, obj);
+}
 
 QImage paintAlone(FigObject *obj, float ppi, float zoom, int size = 200) {
   Canvas canvas(size, size);
@@ -122,8 +126,8 @@ TEST(PaintObjects, WedgeAndOpenArcFills) {
     arc->areaFill = 20;
     const QImage image = paintAlone(arc.get(), 80.0f, 1.0f);
     EXPECT_FALSE(isWhite(image.pixel(100, 50))) << "between arc and chord, subtype " << subType;
-    EXPECT_EQ(isWhite(image.pixel(100, 85)), subType == 0) << "below the chord, subtype "
-                                                             << subType;
+    EXPECT_EQ(isWhite(image.pixel(100, 85)), subType == 0)
+        << "below the chord, subtype " << subType;
   }
 }
 
@@ -134,7 +138,8 @@ TEST(PaintObjects, InactiveDepthPaintModes) {
     int paintMode;
     bool painted;
   };
-  for (const Case &c : {Case{PaintDimmed, true}, Case{PaintGrayed, true}, Case{PaintHidden, false}}) {
+  for (const Case &c :
+       {Case{PaintDimmed, true}, Case{PaintGrayed, true}, Case{PaintHidden, false}}) {
     Canvas canvas(100, 100);
     canvas.ctx.showMargin = false;
     canvas.ctx.gridOn = false;
@@ -189,8 +194,11 @@ TEST(PaintObjects, ThumbnailZoom) {
 TEST(PaintObjects, ThumbnailPaintsAndRestores) {
   Canvas canvas(10, 10);
   canvas.ctx.zoom = 1.5f;
+  // No outline, so the bounds are the box itself.
   FigLine *box = makeBox(1, 0, 0, 2400, 1200);
-  box->thickness = 1;
+  box->thickness = 0;
+  box->fillColor = 0;
+  box->areaFill = 20;
   addToDrawing(canvas.ctx, box);
   QPixmap pixmap(321, 161);
   pixmap.fill(Qt::white);
