@@ -314,6 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, PartialRedraw,
 // Null and empty inputs paint nothing and leave every flag alone.
 TEST(PartialRedrawEdges, NullAndEmptyInputsPaintNothing) {
   Canvas canvas(50, 50);
+  canvas.finish();
   canvas.image.fill(Qt::black);
   canvas.restart();
   FigLine *line = makeLine(1, 1, {{0, 0}, {600, 600}});
