@@ -2,6 +2,7 @@
 // 1600 x 1200 image at 80 pixels per inch: the whole figure fills the image
 // at zoom 0.1; at zoom 1 a hundredth of it shows. The partial redraw
 // repaints the area of one small object inside the figure, as an edit does.
+#include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/u_list.h"
 #include "model/w_layers.h"
@@ -176,6 +177,10 @@ __attribute__((weak)) int main(int argc, char **argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  // TRAZEL_BENCH_FIG=path writes the generated figure there, for timing
+  // other renderers (fig2dev) on the same file.
+  if (qEnvironmentVariableIsSet("TRAZEL_BENCH_FIG"))
+    write_file(&scene().ctx, qEnvironmentVariable("TRAZEL_BENCH_FIG"));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
