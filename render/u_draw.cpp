@@ -38,6 +38,7 @@ struct ArrowWork {
   int nForwardClip = 0;
   int nBackwardClip = 0;
   QRegion savedClip;
+  bool hadClipping = false;
   bool clipChanged = false;
 };
 
@@ -53,6 +54,7 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
   get_arrowpoints(ctx, obj, kind, polygon_points, skip, work.forwardFill, &work.nForwardFill,
                   work.backwardFill, &work.nBackwardFill, work.forwardClip, &work.nForwardClip,
                   work.backwardClip, &work.nBackwardClip);
+  work.hadClipping = ctx->painter->hasClipping();
   work.clipChanged = setArrowClipping(ctx, work.forwardClip, work.nForwardClip, work.backwardClip,
                                       work.nBackwardClip, obj->thickness, work.savedClip);
 }
@@ -60,8 +62,12 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
 void restoreClip(CFigContext *ctx, ArrowWork &work) {
   if (!work.clipChanged)
     return;
+  // A painter that did not clip before clips no more afterwards; one that
+  // clipped gets its region back.
   QPainter *painter = ctx->painter;
-  if (work.savedClip.isEmpty()) {
+  if (!work.hadClipping) {
+    painter->setClipping(false);
+  } else if (work.savedClip.isEmpty()) {
     const QPaintDevice *device = painter->device();
     painter->setClipRect(QRect(0, 0, device->width(), device->height()), Qt::ReplaceClip);
   } else {
@@ -140,23 +146,24 @@ void draw_line(CFigContext *ctx, FigLine *line) {
     return;
   if (!initPointListFromLine(ctx, line))
     return;
-  ArrowWork work;
-  beginArrows(ctx, line, O_POLYLINE, 0, work);
-  bool headless = false;
+  // Pictures and rounded boxes paint no heads, so their outline is not
+  // clipped around heads that never show either.
   if (line->subType == 5) {
     pw_picture(ctx, line);
-    headless = true;
-  } else if (line->subType == 4 && arcbox_shows_corners(ctx, line->radius)) {
+    return;
+  }
+  if (line->subType == 4 && arcbox_shows_corners(ctx, line->radius)) {
     draw_arcbox(ctx, line, mode);
-    headless = true;
-  } else if (line->points->next) {
+    return;
+  }
+  ArrowWork work;
+  beginArrows(ctx, line, O_POLYLINE, 0, work);
+  if (line->points->next) {
     pw_polygon(ctx, line, mode);
   } else {
     pw_dot(ctx, line, mode);
   }
   restoreClip(ctx, work);
-  if (headless)
-    return;
   paintArrow(ctx, line, true, work, mode);
   paintArrow(ctx, line, false, work, mode);
 }

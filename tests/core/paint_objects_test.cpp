@@ -11,6 +11,7 @@
 #include "render/u_redraw.h"
 
 #include <QPixmap>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace modeltest;
@@ -249,4 +250,87 @@ TEST(PaintObjects, NoPainterPaintsNothing) {
   redisplay_canvas(&ctx, 0, 0, 10, 10);
   redisplay_objects(&ctx);
   SUCCEED();
+}
+
+namespace {
+
+FigArrow *head() {
+  auto *a = new FigArrow;
+  a->type = 1;
+  a->style = 1;
+  a->thickness = 1.0f;
+  a->width = 120.0f;
+  a->height = 240.0f;
+  return a;
+}
+
+template <typename T> QImage paintWithHeads(T *obj, bool heads, bool *clipAfter) {
+  if (heads) {
+    obj->forwardArrow = head();
+    obj->backwardArrow = head();
+  }
+  Canvas canvas(200, 200);
+  obj->draw(&canvas.ctx);
+  *clipAfter = canvas.painter->hasClipping();
+  delete obj->forwardArrow;
+  delete obj->backwardArrow;
+  obj->forwardArrow = obj->backwardArrow = nullptr;
+  return canvas.finish().copy();
+}
+
+} // namespace
+
+// Heads are painted on polylines, boxes, splines and open arcs; pictures,
+// rounded boxes and pie wedges paint none. The painter clips after as
+// little as before.
+TEST(PaintObjects, ArrowheadsByKind) {
+  struct Case {
+    const char *name;
+    std::function<FigObject *()> make;
+    bool showsHeads;
+  };
+  auto arc = [](int subType) {
+    auto *a = new FigArc;
+    a->subType = subType;
+    a->direction = 0;
+    a->point[0] = FigPoint(600, 1500);
+    a->point[1] = FigPoint(1500, 600);
+    a->point[2] = FigPoint(2400, 1500);
+    a->centerX = 1500.0f;
+    a->centerY = 1500.0f;
+    return a;
+  };
+  const Case cases[] = {
+      {"polyline",
+       [] {
+         return makeLine(1, 1, {{300, 1500}, {2700, 1500}});
+       },
+       true},
+      {"box", [] { return makeBox(1, 300, 300, 2700, 2700); }, true},
+      {"rounded box",
+       [] {
+         FigLine *b = makeBox(1, 300, 300, 2700, 2700);
+         b->subType = 4;
+         b->radius = 10;
+         return b;
+       },
+       false},
+      {"spline",
+       [] {
+         return makeSpline(1, 0, {{300, 1500}, {1500, 600}, {2700, 1500}});
+       },
+       true},
+      {"open arc", [arc] { return arc(0); }, true},
+      {"pie wedge", [arc] { return arc(1); }, false},
+  };
+  for (const Case &c : cases) {
+    std::unique_ptr<FigObject> obj(c.make());
+    obj->thickness = 3;
+    bool clipWithout = true, clipWith = true;
+    const QImage without = paintWithHeads(obj.get(), false, &clipWithout);
+    const QImage with = paintWithHeads(obj.get(), true, &clipWith);
+    EXPECT_EQ(with != without, c.showsHeads) << c.name;
+    EXPECT_FALSE(clipWith) << c.name;
+    EXPECT_FALSE(clipWithout) << c.name;
+  }
 }
