@@ -20,7 +20,7 @@ class FigObject;
 
 class UndoQueue {
 public:
-  UndoQueue(CFigContext *ctx, int limit);
+  UndoQueue(CFigContext *owner, int maxSteps);
   ~UndoQueue();
   UndoQueue(const UndoQueue &) = delete;
   UndoQueue &operator=(const UndoQueue &) = delete;
