@@ -44,7 +44,7 @@ public:
   int maxEntries;
 
   // Earlier names of the two fields above, still read by the context tests.
-  CFigContext *&ctx = context;
+  CFigContext *&ctx = context; // borrows, as context
   int &limit = maxEntries;
 };
 
