@@ -9,3 +9,8 @@ long npoints = 0;
 int lastlistpx = -1;
 int lastlistpy = -1;
 bool done = false;
+
+QPoint farpts[MAX_ARROW_POINTS];
+long nfpts = 0;
+QPoint barpts[MAX_ARROW_POINTS];
+long nbpts = 0;

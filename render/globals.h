@@ -25,3 +25,15 @@ extern int lastlistpx, lastlistpy;
 // Abort flag of a spline evaluation: cleared when one starts, set by a point
 // callback to stop it after the current segment.
 extern bool done;
+
+// Outline capacity of one arrowhead: a circle head at the largest zoom
+// (99.99) has round2(99.99 * 0.25) + 40 = 65 points; the table shapes use at
+// most 6. Higher zooms are capped to this count.
+constexpr int MAX_ARROW_POINTS = 65;
+
+// Outlines of the last computed forward and backward arrowheads, in screen
+// pixels, with their point counts. GUI thread only.
+extern QPoint farpts[MAX_ARROW_POINTS];
+extern long nfpts;
+extern QPoint barpts[MAX_ARROW_POINTS];
+extern long nbpts;
