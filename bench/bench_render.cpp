@@ -11,7 +11,6 @@
 #include "render/grid.h"
 #include "render/u_draw_spline.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -217,15 +216,3 @@ void BM_DrawSmallGrid(benchmark::State &state) {
 BENCHMARK(BM_DrawSmallGrid)->Arg(1)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  deleteGridDefinitions();
-  return 0;
-}
