@@ -45,8 +45,9 @@ TEST_F(FigBadInput, EachDamageIsReportedAndTheRestIsRead) {
        "Invalid spline sub-type (77)"},
       {"missing -6", "6 0 0 1 1\n6 0 0 1 1\n", "Missing \"-6\""},
       {"truncated object line", "5 1 0 1\n", "Incomplete object"},
-      {"huge values", "1 1 0 99999999999 0 7 50 -1 -1 1e300 1 1e300 2147483647 -2147483648 "
-                      "2147483647 2147483647 0 0 0 0\n",
+      {"huge values",
+       "1 1 0 99999999999 0 7 50 -1 -1 1e300 1 1e300 2147483647 -2147483648 "
+       "2147483647 2147483647 0 0 0 0\n",
        "Invalid coordinate"},
       {"garbage line", "\x01\x02\xff garbage\n", "Incorrect object code"},
       {"thickness far out", "2 1 0 -5 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 1 2 3 4\n",
@@ -92,16 +93,16 @@ TEST_F(FigBadInput, DeepNestingIsMergedInsteadOfRecursingWithoutEnd) {
 
 TEST_F(FigBadInput, EveryTruncationOfAFullFileReads) {
   // A file with every kind, cut after every few bytes.
-  const QByteArray full =
-      header32() + "0 32 #ff8000\n# METADATA <id>1</id>\n6 0 0 100 100\n"
-                   "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 1 3\n\t1 1 1.00 60.00 120.00\n"
-                   "\t1 1 1.00 60.00 120.00\n\t 0 0 100 100 200 0\n-6\n"
-                   "3 5 0 1 0 7 50 -1 -1 0.000 0 0 0 3\n\t 0 0 100 100 200 0\n\t -1 -1 -1\n"
-                   "5 1 0 1 0 7 50 -1 -1 0.000 0 1 1 0 15.0 10.0 10 10 15 5 20 10\n"
-                   "\t1 1 1.00 60.00 120.00\n"
-                   "2 5 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n\t0 x.png\n"
-                   "\t 0 0 100 0 100 100 0 100 0 0\n" +
-      tail + "4 0 0 50 -1 0 12 0.0000 4 135 1020 100 100 text\\001\n";
+  const QByteArray full = header32() +
+                          "0 32 #ff8000\n# METADATA <id>1</id>\n6 0 0 100 100\n"
+                          "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 1 3\n\t1 1 1.00 60.00 120.00\n"
+                          "\t1 1 1.00 60.00 120.00\n\t 0 0 100 100 200 0\n-6\n"
+                          "3 5 0 1 0 7 50 -1 -1 0.000 0 0 0 3\n\t 0 0 100 100 200 0\n\t -1 -1 -1\n"
+                          "5 1 0 1 0 7 50 -1 -1 0.000 0 1 1 0 15.0 10.0 10 10 15 5 20 10\n"
+                          "\t1 1 1.00 60.00 120.00\n"
+                          "2 5 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n\t0 x.png\n"
+                          "\t 0 0 100 0 100 100 0 100 0 0\n" +
+                          tail + "4 0 0 50 -1 0 12 0.0000 4 135 1020 100 100 text\\001\n";
   for (qsizetype n = 0; n <= full.size(); n += 3) {
     SCOPED_TRACE(n);
     CFigContext ctx;

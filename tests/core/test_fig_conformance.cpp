@@ -70,8 +70,8 @@ const Producer producers[] = {
                                   "closepath 0.5 setgray fill\n"
                                   "newpath 300 500 50 0 360 arc 1 0 0 setrgbcolor fill\n"
                                   "showpage\n");
-       return figtest::run(QStringLiteral("pstoedit"), {QStringLiteral("-f"),
-                                                        QStringLiteral("fig"), ps, path}) == 0;
+       return figtest::run(QStringLiteral("pstoedit"),
+                           {QStringLiteral("-f"), QStringLiteral("fig"), ps, path}) == 0;
      }},
 };
 

@@ -88,8 +88,8 @@ TEST_F(FigRead, HeaderFailuresAreReportedWithTheirResult) {
 
 TEST_F(FigRead, OldVersionsAreRefusedInAnOpenFailedBox) {
   QString title, text;
-  hooks::windowHooks().messageBox = [&](hooks::MessageKind, const QString &t, const QString &x,
-                                        int, int def) {
+  hooks::windowHooks().messageBox = [&](hooks::MessageKind, const QString &t, const QString &x, int,
+                                        int def) {
     title = t;
     text = x;
     return def;
@@ -117,7 +117,8 @@ TEST_F(FigRead, FilesThatCannotBeOpenedAreReportedWithTheSystemsReason) {
 
   const QString tooLong = testsupport::tempPath(QString(300, QLatin1Char('x')));
   EXPECT_FALSE(load_file(&ctx, tooLong));
-  EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("File name \"%1\" is too long").arg(tooLong));
+  EXPECT_EQ(hooks.statusMessages.last(),
+            QStringLiteral("File name \"%1\" is too long").arg(tooLong));
 
   EXPECT_FALSE(load_file(&ctx, QString()));
   EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("Empty name"));
@@ -135,9 +136,9 @@ TEST_F(FigRead, HeaderSetsThePageSetup) {
     bool illegal;
   };
   const PaperCase cases[] = {
-      {"Letter  ", false, 0, false}, {"A4", true, 13, false},     {"LEDGER", false, 2, false},
-      {"ledger", true, 2, false},    {"letter", true, 13, true},  {"letter", false, 0, true},
-      {"B10", false, 18, false},        {"A4(210x297)", false, 13, false},
+      {"Letter  ", false, 0, false}, {"A4", true, 13, false},           {"LEDGER", false, 2, false},
+      {"ledger", true, 2, false},    {"letter", true, 13, true},        {"letter", false, 0, true},
+      {"B10", false, 18, false},     {"A4(210x297)", false, 13, false},
   };
   for (const PaperCase &c : cases) {
     SCOPED_TRACE(c.paper.constData());
@@ -176,131 +177,224 @@ struct RepairCase {
   std::function<void(CFigContext &)> check;
 };
 
-FigObject *first(CFigContext &c) { return c.drawing.objects.value(0); }
+FigObject *first(CFigContext &c) {
+  return c.drawing.objects.value(0);
+}
 
 TEST_F(FigRead, RepairAndDropTable) {
   const QByteArray pts = "\t 0 0 100 100\n";
   const QByteArray box4 = "\t 0 0 100 0 100 100 0 100\n";
   const RepairCase cases[] = {
-      {"depth above 999", "2 1 0 1 0 7 1500 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Depth > Maximum allowed (999), setting to 999 in line 10."}, 1,
+      {"depth above 999",
+       "2 1 0 1 0 7 1500 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {"Depth > Maximum allowed (999), setting to 999 in line 10."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->depth, 999); }},
-      {"negative depth", "2 1 0 1 0 7 -3 -1 -1 0.000 0 0 -1 0 0 2\n" + pts, {}, 1,
+      {"negative depth",
+       "2 1 0 1 0 7 -3 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->depth, 0); }},
-      {"area fill above 62", "2 1 0 1 0 4 50 -1 70 0.000 0 0 -1 0 0 2\n" + pts, {}, 1,
+      {"area fill above 62",
+       "2 1 0 1 0 4 50 -1 70 0.000 0 0 -1 0 0 2\n" + pts,
+       {},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->areaFill, 62); }},
-      {"tint of the default fill", "2 1 0 1 0 0 50 -1 30 0.000 0 0 -1 0 0 2\n" + pts, {}, 1,
+      {"tint of the default fill",
+       "2 1 0 1 0 0 50 -1 30 0.000 0 0 -1 0 0 2\n" + pts,
+       {},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->areaFill, -1); }},
-      {"tint of a colour", "2 1 0 1 0 4 50 -1 30 0.000 0 0 -1 0 0 2\n" + pts, {}, 1,
+      {"tint of a colour",
+       "2 1 0 1 0 4 50 -1 30 0.000 0 0 -1 0 0 2\n" + pts,
+       {},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->areaFill, 30); }},
-      {"zero-size box", "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 4\n" + box4,
-       {"Deleting zero-size box at line 10"}, 0, nullptr},
-      {"zero-size arcbox", "2 4 0 1 0 7 50 -1 -1 0.000 0 0 7 0 0 4\n" + box4,
-       {"Deleting zero-size arcbox at line 10"}, 0, nullptr},
-      {"zero-size picture", "2 5 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 4\n\t0 x.png\n" + box4,
-       {"Deleting zero-size picture at line 10"}, 0, nullptr},
-      {"two-point polygon", "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Deleting polygon containing fewer than 3 points at line 10"}, 0, nullptr},
+      {"zero-size box",
+       "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 4\n" + box4,
+       {"Deleting zero-size box at line 10"},
+       0,
+       nullptr},
+      {"zero-size arcbox",
+       "2 4 0 1 0 7 50 -1 -1 0.000 0 0 7 0 0 4\n" + box4,
+       {"Deleting zero-size arcbox at line 10"},
+       0,
+       nullptr},
+      {"zero-size picture",
+       "2 5 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 4\n\t0 x.png\n" + box4,
+       {"Deleting zero-size picture at line 10"},
+       0,
+       nullptr},
+      {"two-point polygon",
+       "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {"Deleting polygon containing fewer than 3 points at line 10"},
+       0,
+       nullptr},
       {"one-point polyline loses its arrows",
        "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 1 1\n\t1 1 1.00 60.00 120.00\n"
        "\t1 1 1.00 60.00 120.00\n\t 5 5\n",
-       {}, 1,
+       {},
+       1,
        [](CFigContext &c) {
          EXPECT_EQ(first(c)->forwardArrow, nullptr);
          EXPECT_EQ(first(c)->backwardArrow, nullptr);
        }},
-      {"zero points read one", "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 0\n\t 7 8\n", {}, 1,
+      {"zero points read one",
+       "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 0\n\t 7 8\n",
+       {},
+       1,
        [](CFigContext &c) {
          EXPECT_EQ(static_cast<FigLine *>(first(c))->getNumPoints(), 1);
          EXPECT_EQ(static_cast<FigLine *>(first(c))->points->x, 7);
        }},
-      {"two-point closed spline", "3 1 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n" + pts + "\t 1 1\n",
-       {"Closed splines must have 3 or more points, removing spline at line 10"}, 0, nullptr},
-      {"one-point open spline", "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 1\n\t 0 0\n\t 0\n",
-       {"Open splines must have 2 or more points, removing spline at line 10"}, 0, nullptr},
-      {"two-point open spline", "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n" + pts + "\t 0 0\n", {}, 1,
+      {"two-point closed spline",
+       "3 1 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n" + pts + "\t 1 1\n",
+       {"Closed splines must have 3 or more points, removing spline at line 10"},
+       0,
        nullptr},
-      {"PostScript font 40", "4 0 0 50 -1 40 12 0.0000 4 135 1020 100 100 ab\\001\n",
-       {"Invalid text font (40) at line 10, setting to DEFAULT."}, 1,
+      {"one-point open spline",
+       "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 1\n\t 0 0\n\t 0\n",
+       {"Open splines must have 2 or more points, removing spline at line 10"},
+       0,
+       nullptr},
+      {"two-point open spline",
+       "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n" + pts + "\t 0 0\n",
+       {},
+       1,
+       nullptr},
+      {"PostScript font 40",
+       "4 0 0 50 -1 40 12 0.0000 4 135 1020 100 100 ab\\001\n",
+       {"Invalid text font (40) at line 10, setting to DEFAULT."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(static_cast<FigText *>(first(c))->font, -1); }},
-      {"LaTeX font 6", "4 0 0 50 -1 6 12 0.0000 0 135 1020 100 100 ab\\001\n",
-       {"Invalid text font (6) at line 10, setting to DEFAULT."}, 1,
+      {"LaTeX font 6",
+       "4 0 0 50 -1 6 12 0.0000 0 135 1020 100 100 ab\\001\n",
+       {"Invalid text font (6) at line 10, setting to DEFAULT."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(static_cast<FigText *>(first(c))->font, -1); }},
-      {"default font", "4 0 0 50 -1 -1 12 0.0000 4 135 1020 100 100 ab\\001\n", {}, 1,
+      {"default font",
+       "4 0 0 50 -1 -1 12 0.0000 4 135 1020 100 100 ab\\001\n",
+       {},
+       1,
        [](CFigContext &c) { EXPECT_EQ(static_cast<FigText *>(first(c))->font, 0); }},
-      {"justification 5", "4 5 0 50 -1 0 12 0.0000 4 135 1020 100 100 ab\\001\n",
-       {"Invalid text justification at line 10, setting to LEFT."}, 1,
+      {"justification 5",
+       "4 5 0 50 -1 0 12 0.0000 4 135 1020 100 100 ab\\001\n",
+       {"Invalid text justification at line 10, setting to LEFT."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->subType, 0); }},
       {"object code 9", "9 1 2 3\n", {"Incorrect object code at line 10."}, 0, nullptr},
       {"colour after objects",
        "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts + "0 32 #ff0000\n",
-       {"Color definitions must come before other objects (line 12)."}, 1,
+       {"Color definitions must come before other objects (line 12)."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(c.drawing.userColors.value(0), QColor(255, 0, 0)); }},
       {"negative arrow type",
        "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 0 2\n\t-3 0 1.00 60.00 120.00\n" + pts,
-       {"Invalid arrow type (-3) at line 10, setting to 0."}, 1,
+       {"Invalid arrow type (-3) at line 10, setting to 0."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->forwardArrow->type, 0); }},
-      {"arrow style 5", "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 0 2\n\t2 5 1.00 60.00 120.00\n" + pts,
-       {"Invalid arrow style (5) at line 10, setting to 0."}, 1,
+      {"arrow style 5",
+       "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 0 2\n\t2 5 1.00 60.00 120.00\n" + pts,
+       {"Invalid arrow style (5) at line 10, setting to 0."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->forwardArrow->style, 0); }},
-      {"colour definition 5", "0 5 #ff0000\n",
-       {"Invalid color number (5) in color definition at line 10, ignored."}, 0,
+      {"colour definition 5",
+       "0 5 #ff0000\n",
+       {"Invalid color number (5) in color definition at line 10, ignored."},
+       0,
        [](CFigContext &c) { EXPECT_TRUE(c.drawing.userColors.isEmpty()); }},
-      {"pen colour -7", "2 1 0 1 -7 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Invalid color (-7) at line 10, setting to -1."}, 1,
+      {"pen colour -7",
+       "2 1 0 1 -7 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {"Invalid color (-7) at line 10, setting to -1."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->penColor, -1); }},
-      {"text colour -100", "4 0 -100 50 -1 0 12 0.0000 4 135 1020 100 100 ab\\001\n",
-       {"Invalid color (-100) at line 10, setting to -1."}, 1, nullptr},
-      {"polyline sub-type 9", "2 9 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Invalid polyline sub-type (9) at line 10, setting to 1."}, 1, nullptr},
-      {"ellipse sub-type 0", "1 0 0 1 0 7 50 -1 -1 0.000 1 0.0000 10 10 5 5 10 10 15 10\n",
-       {"Invalid ellipse sub-type (0) at line 10, setting to 1."}, 1, nullptr},
-      {"spline sub-type -2", "3 -2 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n" + pts + "\t 0 0\n",
-       {"Invalid spline sub-type (-2) at line 10, setting to 0."}, 1, nullptr},
-      {"arc sub-type 7", "5 7 0 1 0 7 50 -1 -1 0.000 0 1 0 0 15.0 10.0 10 10 15 5 20 10\n",
-       {"Invalid arc sub-type (7) at line 10, setting to 1."}, 1,
+      {"text colour -100",
+       "4 0 -100 50 -1 0 12 0.0000 4 135 1020 100 100 ab\\001\n",
+       {"Invalid color (-100) at line 10, setting to -1."},
+       1,
+       nullptr},
+      {"polyline sub-type 9",
+       "2 9 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {"Invalid polyline sub-type (9) at line 10, setting to 1."},
+       1,
+       nullptr},
+      {"ellipse sub-type 0",
+       "1 0 0 1 0 7 50 -1 -1 0.000 1 0.0000 10 10 5 5 10 10 15 10\n",
+       {"Invalid ellipse sub-type (0) at line 10, setting to 1."},
+       1,
+       nullptr},
+      {"spline sub-type -2",
+       "3 -2 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n" + pts + "\t 0 0\n",
+       {"Invalid spline sub-type (-2) at line 10, setting to 0."},
+       1,
+       nullptr},
+      {"arc sub-type 7",
+       "5 7 0 1 0 7 50 -1 -1 0.000 0 1 0 0 15.0 10.0 10 10 15 5 20 10\n",
+       {"Invalid arc sub-type (7) at line 10, setting to 1."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(first(c)->subType, 0); }},
-      {"line style 8", "2 1 8 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Invalid line style (8) at line 10, setting to 0."}, 1, nullptr},
-      {"cap and join styles", "2 1 0 1 0 7 50 -1 -1 0.000 4 5 -1 0 0 2\n" + pts,
+      {"line style 8",
+       "2 1 8 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {"Invalid line style (8) at line 10, setting to 0."},
+       1,
+       nullptr},
+      {"cap and join styles",
+       "2 1 0 1 0 7 50 -1 -1 0.000 4 5 -1 0 0 2\n" + pts,
        {"Invalid join style (4) at line 10, setting to 0.",
         "Invalid cap style (5) at line 10, setting to 0."},
-       1, nullptr},
+       1,
+       nullptr},
       {"shape factor 3.5",
        "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 3\n\t 0 0 10 10 20 0\n\t 0.000 3.500 0.000\n",
-       {"Invalid shape factor at line 10, setting it within -1..1."}, 1,
+       {"Invalid shape factor at line 10, setting it within -1..1."},
+       1,
        [](CFigContext &c) {
          EXPECT_EQ(static_cast<FigSpline *>(first(c))->getShapeFactor(1)->value, 1.0);
        }},
       {"point count past the end",
        "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2147483647\n" + pts,
-       {"Invalid number of points (2147483647) at line 10, reading 2."}, 1,
+       {"Invalid number of points (2147483647) at line 10, reading 2."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(static_cast<FigLine *>(first(c))->getNumPoints(), 2); }},
       {"point count beyond the data of the object",
        "# METADATA <id>1</id>\n2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 50\n" + pts +
            "# METADATA <id>2</id>\n2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Invalid number of points (50) at line 11, reading 2."}, 2, nullptr},
-      {"missing -6", "6 0 0 100 100\n2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
-       {"Missing \"-6\" for the compound at line 10."}, 1,
+       {"Invalid number of points (50) at line 11, reading 2."},
+       2,
+       nullptr},
+      {"missing -6",
+       "6 0 0 100 100\n2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" + pts,
+       {"Missing \"-6\" for the compound at line 10."},
+       1,
        [](CFigContext &c) { EXPECT_EQ(static_cast<FigCompound *>(first(c))->members->size(), 1); }},
       {"pie wedge arrows are read and dropped",
        "5 2 0 1 0 7 50 -1 -1 0.000 0 1 1 0 15.0 10.0 10 10 15 5 20 10\n"
        "\t1 1 1.00 60.00 120.00\n2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n" +
            pts,
-       {}, 2, [](CFigContext &c) { EXPECT_EQ(first(c)->forwardArrow, nullptr); }},
-      {"truncated object line", "2 1 0 1\n",
-       {"Incomplete object at line 10.", "Invalid number of points (0) at line 10, reading 0."}, 0,
+       {},
+       2,
+       [](CFigContext &c) { EXPECT_EQ(first(c)->forwardArrow, nullptr); }},
+      {"truncated object line",
+       "2 1 0 1\n",
+       {"Incomplete object at line 10.", "Invalid number of points (0) at line 10, reading 0."},
+       0,
        nullptr},
-      {"extra values on a point line", "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 0 0 1 1 2 2\n",
-       {"Extra values at line 11 ignored."}, 1, nullptr},
+      {"extra values on a point line",
+       "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 0 0 1 1 2 2\n",
+       {"Extra values at line 11 ignored."},
+       1,
+       nullptr},
       {"coordinates out of range",
        "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 0 0 900000000 -900000000\n",
-       {"Invalid coordinate at line 10, clamped."}, 1,
+       {"Invalid coordinate at line 10, clamped."},
+       1,
        [](CFigContext &c) {
          EXPECT_EQ(static_cast<FigLine *>(first(c))->getPoint(1)->x, FIG_COORD_LIMIT);
        }},
-      {"leading zeros are decimal", "2 1 0 1 0 7 010 -1 -1 0.000 0 0 -1 0 0 2\n\t 0100 0 10 10\n",
-       {}, 1,
+      {"leading zeros are decimal",
+       "2 1 0 1 0 7 010 -1 -1 0.000 0 0 -1 0 0 2\n\t 0100 0 10 10\n",
+       {},
+       1,
        [](CFigContext &c) {
          EXPECT_EQ(first(c)->depth, 10);
          EXPECT_EQ(static_cast<FigLine *>(first(c))->points->x, 100);
@@ -325,13 +419,13 @@ TEST_F(FigRead, TextSizesAndAnglesAreRepaired) {
     const char *size;
     int expected;
   };
-  const SizeCase cases[] = {{"0", 12},  {"0.7", 12}, {"-1", 12}, {"1.4", 1},
-                            {"800", 500}, {"-5", 1},  {"14.5", 15}};
+  const SizeCase cases[] = {{"0", 12},    {"0.7", 12}, {"-1", 12},  {"1.4", 1},
+                            {"800", 500}, {"-5", 1},   {"14.5", 15}};
   for (const SizeCase &c : cases) {
     SCOPED_TRACE(c.size);
     CFigContext ctx;
-    const QByteArray line = "4 0 0 50 -1 0 " + QByteArray(c.size) +
-                            " -1.0 4 135 1020 100 100 ab\\001\n";
+    const QByteArray line =
+        "4 0 0 50 -1 0 " + QByteArray(c.size) + " -1.0 4 135 1020 100 100 ab\\001\n";
     ASSERT_TRUE(figtest::loadBytes(&ctx, header32() + line));
     auto *t = static_cast<FigText *>(first(ctx));
     EXPECT_EQ(t->fontSize, c.expected);
@@ -555,8 +649,8 @@ TEST_F(FigRead, UnusableLinkLinesGiveNoLink) {
       {"polyline target without segment", "srcPointIdx=0 targetObjId=9 targetLeftPointIdx=-1",
        false},
       {"polyline target index beyond", "srcPointIdx=0 targetObjId=9 targetLeftPointIdx=7", false},
-      {"closed spline target without segment",
-       "srcPointIdx=0 targetObjId=11 targetLeftPointIdx=-1", true},
+      {"closed spline target without segment", "srcPointIdx=0 targetObjId=11 targetLeftPointIdx=-1",
+       true},
       {"ellipse target", "srcPointIdx=1 targetObjId=7 targetLeftPointIdx=-1", true},
   };
   for (const LinkCase &c : cases) {
@@ -580,10 +674,10 @@ TEST_F(FigRead, UnusableLinkLinesGiveNoLink) {
 
 TEST_F(FigRead, MetadataOfADroppedObjectIsNotPassedOn) {
   CFigContext ctx;
-  ASSERT_TRUE(figtest::loadBytes(
-      &ctx, trazelHeader() + "# METADATA <id>40</id>\n"
-                             "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 0 0 1 1\n" +
-                lineLines + "  # METADATA <id>41</id>\n" + ellipseLine));
+  ASSERT_TRUE(figtest::loadBytes(&ctx, trazelHeader() +
+                                           "# METADATA <id>40</id>\n"
+                                           "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 0 0 1 1\n" +
+                                           lineLines + "  # METADATA <id>41</id>\n" + ellipseLine));
   ASSERT_EQ(ctx.drawing.objects.size(), 2);
   EXPECT_EQ(ctx.drawing.objects[0]->id, 1);
   // A METADATA line after leading blanks is no comment, but it is no id line
@@ -667,12 +761,12 @@ TEST_F(FigRead, EncodingsAndLineEnds) {
 
 TEST_F(FigRead, CompoundMembersCountAsObjects) {
   CFigContext ctx;
-  ASSERT_TRUE(figtest::loadBytes(&ctx, header32() + "6 0 0 1 1\n" +
-                                           "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n\t 0 0 9 9\n\t 0 0\n" +
-                                           "6 0 0 1 1\n" + lineLines + "-6\n-6\n" + ellipseLine));
-  EXPECT_EQ(hooks.statusMessages.last(),
-            QStringLiteral("Opened \"%1\" Figure contains 3 objects")
-                .arg(testsupport::tempPath("input.fig")));
+  ASSERT_TRUE(
+      figtest::loadBytes(&ctx, header32() + "6 0 0 1 1\n" +
+                                   "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 2\n\t 0 0 9 9\n\t 0 0\n" +
+                                   "6 0 0 1 1\n" + lineLines + "-6\n-6\n" + ellipseLine));
+  EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("Opened \"%1\" Figure contains 3 objects")
+                                             .arg(testsupport::tempPath("input.fig")));
 }
 
 TEST_F(FigRead, UserColoursAreReadInHexadecimal) {

@@ -22,9 +22,7 @@ protected:
     installFontSubstitutions();
     environmentPreferencesData.fileEncoding = QStringLiteral("UTF-8");
   }
-  void TearDown() override {
-    environmentPreferencesData.fileEncoding = QStringLiteral("UTF-8");
-  }
+  void TearDown() override { environmentPreferencesData.fileEncoding = QStringLiteral("UTF-8"); }
   static FigLine *line(long id) {
     auto *l = new FigLine;
     l->id = id;
@@ -49,8 +47,8 @@ TEST_F(FigWrite, AFolderThatDoesNotExistIsReported) {
   CFigContext ctx;
   const QString path = testsupport::tempPath(QStringLiteral("no/such/folder/x.fig"));
   EXPECT_FALSE(write_file(&ctx, path));
-  EXPECT_TRUE(hooks.statusMessages.last().startsWith(
-      QStringLiteral("Couldn't open file %1, ").arg(path)));
+  EXPECT_TRUE(
+      hooks.statusMessages.last().startsWith(QStringLiteral("Couldn't open file %1, ").arg(path)));
 }
 
 TEST_F(FigWrite, AWriteErrorLeavesTheOldFileAndFails) {
@@ -71,8 +69,8 @@ TEST_F(FigWrite, AWriteErrorLeavesTheOldFileAndFails) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(ok);
   EXPECT_EQ(testsupport::readFile(path), QByteArray("the old file\n"));
-  EXPECT_TRUE(hooks.statusMessages.last().startsWith(
-      QStringLiteral("Couldn't write file %1, ").arg(path)));
+  EXPECT_TRUE(
+      hooks.statusMessages.last().startsWith(QStringLiteral("Couldn't write file %1, ").arg(path)));
 }
 
 TEST_F(FigWrite, AnEmptyDrawingGivesTheHeaderOnly) {
