@@ -16,11 +16,12 @@ struct Producer {
 
 // The drawing part of fig2dev's SVG: without the page size and the clip
 // paths (both follow the figure's bounds, which include the texts measured
-// anew) and without the comments that carry METADATA and the creator line.
+// anew) and without the comments that carry METADATA, the creator line and
+// the time of the conversion.
 QString drawingOf(const QByteArray &svg) {
   QStringList kept;
   static const QRegularExpression skip(
-      QStringLiteral(R"(^\s*(width=|viewBox=)|^<desc>|METADATA|clip-rule=)"));
+      QStringLiteral(R"(^\s*(width=|viewBox=)|^<desc>|METADATA|clip-rule=|CreationDate)"));
   for (const QString &line : QString::fromUtf8(svg).split(QLatin1Char('\n')))
     if (!skip.match(line).hasMatch())
       kept << line;

@@ -550,7 +550,8 @@ TEST_F(FigShift, NoLeavesTheFigureWhereItIs) {
 }
 
 TEST_F(FigShift, TheShiftLandsOnTheSnapGrid) {
-  if (gridDefinitions.isEmpty())
+  const bool made = gridDefinitions.isEmpty();
+  if (made)
     createDefaultGridDefinitions();
   GridDefinition *grid = gridDefinitionAt(1);
   ASSERT_TRUE(grid);
@@ -562,6 +563,8 @@ TEST_F(FigShift, TheShiftLandsOnTheSnapGrid) {
   ctx.magnetMode = 4;
   ASSERT_TRUE(figtest::loadBytes(&ctx, negative()));
   setGridStepSize(grid, oldStep);
+  if (made)
+    deleteGridDefinitions();
   EXPECT_EQ(firstPoint(ctx)->x, 74);
 }
 
