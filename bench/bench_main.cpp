@@ -1,13 +1,19 @@
 // Entry of the benchmark program; each bench/*.cpp registers its own cases.
 // Painting and text measuring need a GUI application on the offscreen platform.
+#include "render/font.h"
 #include "render/grid.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Qt must not see the benchmark's own options.
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+  installFontSubstitutions();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
