@@ -11,7 +11,6 @@
 #include "render/patterns.h"
 #include "render/u_redraw.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -135,6 +134,11 @@ struct Scene {
 
 Scene &scene() {
   static Scene s;
+  // TRAZEL_BENCH_FIG=path writes the generated figure there, for timing
+  // other renderers (fig2dev) on the same file.
+  static const bool written = qEnvironmentVariableIsSet("TRAZEL_BENCH_FIG") &&
+                              write_file(&s.ctx, qEnvironmentVariable("TRAZEL_BENCH_FIG"));
+  (void)written;
   return s;
 }
 
@@ -170,19 +174,3 @@ void BM_PartialRedrawSmallObject(benchmark::State &state) {
 BENCHMARK(BM_FullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
-
-// The benchmarks share one program; another benchmark file may bring its
-// own main with the application object, which then takes precedence.
-__attribute__((weak)) int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  // TRAZEL_BENCH_FIG=path writes the generated figure there, for timing
-  // other renderers (fig2dev) on the same file.
-  if (qEnvironmentVariableIsSet("TRAZEL_BENCH_FIG"))
-    write_file(&scene().ctx, qEnvironmentVariable("TRAZEL_BENCH_FIG"));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
