@@ -458,6 +458,11 @@ void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   const int o = round2(double((float(fontSize) - float(descent) / zoom) * unitsPerPixelY(ctx)));
   if (d - g < o)
     d = g + o;
+  // Text is painted larger than its point size taken as pixels (72 against
+  // the screen's pixels per inch), so the box must also reach the font's
+  // measured ascent, or repaints leave the tops of large glyphs behind.
+  if (d - g < ascent)
+    d = g + ascent;
 
   const float s = std::sin(-angle), c = std::cos(angle);
   Box box;
