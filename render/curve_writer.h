@@ -29,8 +29,10 @@ public:
   explicit CurveBufferWriter(const CFigContext *ctx);
 
   void add(int x, int y);
-  // Whether the buffer refused a point of the curve.
-  bool full() const { return full_; }
+  // Whether the producer may as well stop: the buffer refused a point of
+  // the curve and no shortened run can follow. A first run that will be
+  // shortened must hand all its points, so that the ends are known.
+  bool full() const { return full_ && (shortened_ || area_.isNull()); }
   // After a first run that overflowed the buffer: puts the buffer back as it
   // was before the curve and prepares a shortened second run. False (and
   // nothing changed) when the curve fitted or there is no area to keep.
