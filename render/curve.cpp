@@ -12,6 +12,11 @@
 
 namespace {
 
+// A walk never takes more steps than this, whatever the radius: past it a
+// circle is larger than 10 million pixels across and the end is cut off
+// rather than the program held up for seconds.
+constexpr double MAX_WALK_STEPS = 1 << 25;
+
 // Steps enough for one revolution of the curve a*x^2 + b*y^2 = C through
 // (x0, y0), with room for the closing pixels: per quadrant a walk moves x
 // and y monotonically, each step by at most one pixel in each.
@@ -19,7 +24,7 @@ long revolutionSteps(double a, double b, int x0, int y0) {
   const double c = a * double(x0) * x0 + b * double(y0) * y0;
   const double rx = std::ceil(std::sqrt(std::max(c / a, 0.0)));
   const double ry = std::ceil(std::sqrt(std::max(c / b, 0.0)));
-  return long(4.0 * (rx + ry)) + 32;
+  return long(std::min(4.0 * (rx + ry) + 32.0, MAX_WALK_STEPS));
 }
 
 } // namespace
