@@ -45,25 +45,19 @@ int CurveBufferWriter::outcode(const QPoint &p) const {
   return code;
 }
 
-void CurveBufferWriter::keep(const QPoint &p) {
+void CurveBufferWriter::noteRefused(const QPoint &p) {
   // A full buffer also answers false for a repeat of its last point, which
   // it would not have stored anyway.
-  const bool repeat = npoints > 0 && p.x() == lastlistpx && p.y() == lastlistpy;
-  if (!add_point_to_list(p.x(), p.y()) && !repeat)
+  if (!(npoints > 0 && p.x() == lastlistpx && p.y() == lastlistpy))
     full_ = true;
 }
 
-void CurveBufferWriter::add(int x, int y) {
-  const QPoint p(x, y);
-  if (haveOffered_ && p == lastOffered_)
-    return;
-  haveOffered_ = true;
-  lastOffered_ = p;
-  const long index = offered_++;
-  if (!shortened_) {
-    keep(p);
-    return;
-  }
+void CurveBufferWriter::keep(const QPoint &p) {
+  if (!add_point_to_list(p.x(), p.y()))
+    noteRefused(p);
+}
+
+void CurveBufferWriter::addShortened(const QPoint &p, long index) {
   const int code = outcode(p);
   const bool atEnds = index < KEEP_AT_ENDS || index >= total_ - KEEP_AT_ENDS;
   if (!haveKept_ || atEnds || (sides_ & code) == 0) {

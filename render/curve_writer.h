@@ -5,6 +5,8 @@
 // of known size, the producer runs a second time and the stretches that lie
 // far outside the device are shortened to a few points.
 
+#include "render/gfx_lowlevel.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -28,7 +30,17 @@ public:
   // Remembers the buffer's state: the curve is appended after what it holds.
   explicit CurveBufferWriter(const CFigContext *ctx);
 
-  void add(int x, int y);
+  void add(int x, int y) {
+    if (haveOffered_ && x == lastOffered_.x() && y == lastOffered_.y())
+      return;
+    haveOffered_ = true;
+    lastOffered_ = QPoint(x, y);
+    const long index = offered_++;
+    if (shortened_)
+      addShortened(lastOffered_, index);
+    else if (!add_point_to_list(x, y))
+      noteRefused(lastOffered_);
+  }
   // Whether the producer may as well stop: the buffer refused a point of
   // the curve and no shortened run can follow. A first run that will be
   // shortened must hand all its points, so that the ends are known.
@@ -41,6 +53,8 @@ public:
   void finish();
 
 private:
+  void addShortened(const QPoint &p, long index);
+  void noteRefused(const QPoint &p);
   void keep(const QPoint &p);
   int outcode(const QPoint &p) const;
 
