@@ -1,0 +1,101 @@
+// Document windows of the main window: new and opened figures, and closing.
+
+#include "app/QTMainFrm.h"
+
+#include "app/QTChildFrm.h"
+#include "app/ShapesToolbar.h"
+#include "library/LibraryDlg.h"
+#include "model/FigContext.h"
+#include "model/logging.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+// Number of the next new document of this run.
+int sequenceNumber = 1;
+// The folder the program was started in: command-line names are relative
+// to it, whatever the current folder has become since.
+QString launchDirectory() {
+  static const QString dir = QDir::currentPath();
+  return dir;
+}
+const bool launchDirectoryTaken = (launchDirectory(), true);
+} // namespace
+
+QTChildFrm *QTMainFrm::createMdiChild() {
+  auto *child = new QTChildFrm(this);
+  QMdiSubWindow *sub = documentArea->addSubWindow(child);
+  turnKeysOff(sub);
+  connect(child, &QTChildFrm::compoundButtonsStateChanged, this,
+          &QTMainFrm::setCompoundButtonsState);
+  connect(toolPalette, &ShapesToolbar::compoundButtonsStateChanged, this,
+          &QTMainFrm::setCompoundButtonsState, Qt::UniqueConnection);
+  connect(child, &QTChildFrm::convertLineSplineButtonStateChanged, this,
+          &QTMainFrm::setConvertLineSplineButtonState);
+  connect(toolPalette, &ShapesToolbar::convertLineSplineButtonStateChanged, this,
+          &QTMainFrm::setConvertLineSplineButtonState, Qt::UniqueConnection);
+  connect(child, &QTChildFrm::alignButtonsStateChanged, this, &QTMainFrm::setAlignButtonsState);
+  connect(toolPalette, &ShapesToolbar::alignButtonsStateChanged, this,
+          &QTMainFrm::setAlignButtonsState, Qt::UniqueConnection);
+  connect(child, &QTChildFrm::addClipToLibraryButtonStateChanged, libraryDlg,
+          &LibraryDlg::setAddClipToLibraryButtonState);
+  return child;
+}
+
+QTChildFrm *QTMainFrm::newFile() {
+  QTChildFrm *child = createMdiChild();
+  child->untitled = true;
+  child->figContext->resetModifiedflag();
+  child->currentFile = tr("document%1.fig").arg(sequenceNumber++);
+  child->setWindowTitle(child->currentFile + QStringLiteral("[*]"));
+  child->show();
+  return child;
+}
+
+void QTMainFrm::openFile(const char *fileName) {
+  (void)launchDirectoryTaken;
+  QString name = QString::fromUtf8(fileName);
+  if (QFileInfo(name).isRelative())
+    name = QDir(launchDirectory()).absoluteFilePath(name);
+  QTChildFrm *child = createMdiChild();
+  if (documentLoader && documentLoader(child, name)) {
+    child->show();
+    child->redisplayCanvas();
+    return;
+  }
+  child->close();
+  if (QWidget *sub = findSubWindow(child))
+    documentArea->removeSubWindow(sub);
+  delete child;
+}
+
+void QTMainFrm::setCurrentFile(const QString &fileName) {
+  QTChildFrm *child = activeMdiChild();
+  if (!child)
+    return;
+  const QFileInfo info(fileName);
+  child->currentFile = info.exists() ? info.canonicalFilePath() : fileName;
+  child->untitled = false;
+  child->setWindowModified(false);
+  child->setWindowTitle(strippedName(child->currentFile) + QStringLiteral("[*]"));
+}
+
+QString QTMainFrm::currentFile() const {
+  QTChildFrm *child = activeMdiChild();
+  return child ? child->currentFile : QString();
+}
+
+void QTMainFrm::closeEvent(QCloseEvent *event) {
+  documentArea->closeAllSubWindows();
+  if (!documentArea->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  writeSettings();
+  event->accept();
+}
