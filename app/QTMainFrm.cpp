@@ -36,11 +36,13 @@ std::function<bool(QTChildFrm *, const QString &)> QTMainFrm::documentLoader;
 static void initResourcesImpl() {
   Q_INIT_RESOURCE(align);
   Q_INIT_RESOURCE(compounds);
+  Q_INIT_RESOURCE(constraints);
   Q_INIT_RESOURCE(diverse);
   Q_INIT_RESOURCE(file);
   Q_INIT_RESOURCE(grid);
   Q_INIT_RESOURCE(manipulations);
   Q_INIT_RESOURCE(shapes);
+  Q_INIT_RESOURCE(snap);
 }
 
 void initResources() {
@@ -175,6 +177,7 @@ void QTMainFrm::createToolbars() {
   for (QWidget *page : attrPages)
     attrsStack->addWidget(page);
   ui.attrsToolbar->addWidget(attrsStack);
+  createMainToolbarControls();
 
   layersPanel = new LayersToolbar(this);
   ui.layersToolbar->addWidget(layersPanel);

@@ -183,12 +183,25 @@ public slots:
   void onExecuteScript();
   void onClearScript();
 
+  // Main toolbar controls.
+  void setUnconstraint();
+  void setMounthattan();
+  void setManhattan();
+  void setMountain();
+  void setLatexarrow();
+  void setLatexline();
+  void setSnapModeMagnet(bool state);
+  void setSnapModeVertex(bool state);
+  void onEditZoom();
+
 protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
   void createDialogs();
   void createToolbars();
+  void createMainToolbarControls();
+  void setConstraint(int index);
   void createAttributePages();
   void createActions();
   void createMenus();

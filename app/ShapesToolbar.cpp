@@ -101,6 +101,10 @@ static const ShapesToolbar::Tool TOOLS[] = {
 
 ShapesToolbar::ShapesToolbar(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   ui.setupUi(this);
+  // The buttons sit in a fixed-size child, not in a layout of the palette;
+  // the palette asks for the room they take.
+  setMinimumSize(ui.layoutWidget->geometry().bottomRight().x() + 1,
+                 ui.layoutWidget->geometry().bottomRight().y() + 1);
   using Slot = void (ShapesToolbar::*)(bool);
   const struct {
     QToolButton *Form::*button;

@@ -12,6 +12,8 @@ LayersToolbar::LayersToolbar(QTMainFrm *, Qt::WindowFlags flags)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
+  // Depth numbers are short; the panel stays as narrow as its toolbar.
+  list_->setMaximumWidth(70);
   connect(list_, &QListWidget::itemChanged, this, &LayersToolbar::itemChanged);
 }
 

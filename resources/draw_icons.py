@@ -29,7 +29,7 @@ class Canvas:
             for xx in range(int(x - r - 1), int(x + r + 2)):
                 if 0 <= xx < self.size and 0 <= yy < self.size:
                     d = math.hypot(xx + 0.5 - x, yy + 0.5 - y)
-                    if d <= r:
+                    if d <= r + 0.3:
                         self.px[yy][xx] = colour
 
     def line(self, x1, y1, x2, y2, colour=INK, width=1.6):
@@ -589,6 +589,66 @@ def _(c):
 def _(c):
     square_grid(c, 7)
     c.fill_circle(17, 17, 3, BLUE)
+
+
+# --- line constraints and snapping ----------------------------------------------
+
+@icon("images/constraints/unconstraint.png")
+def _(c):
+    c.poly([(3, 20), (9, 6), (15, 15), (21, 3)])
+
+
+@icon("images/constraints/manhattan.png")
+def _(c):
+    c.poly([(3, 20), (3, 10), (12, 10), (12, 4), (21, 4)])
+
+
+@icon("images/constraints/mountain.png")
+def _(c):
+    c.poly([(3, 20), (10, 13), (15, 18), (21, 12)])
+    c.line(15, 18, 15, 18)
+
+
+@icon("images/constraints/mounthattan.png")
+def _(c):
+    c.poly([(3, 20), (3, 13), (10, 6), (20, 6)])
+
+
+@icon("images/constraints/latexarrow.png")
+def _(c):
+    c.line(3, 20, 19, 8)
+    c.arrow_head(19, 8, -37, RED, 5)
+
+
+@icon("images/constraints/latexline.png")
+def _(c):
+    c.line(3, 20, 21, 11)
+    c.line(3, 20, 12, 2, GREY, 1.0)
+
+
+def magnet(c, colour=RED):
+    c.ellipse(12, 10, 7, 7, colour, 3.0, 180, 360)
+    c.line(5, 10, 5, 3, colour, 3.0)
+    c.line(19, 10, 19, 3, colour, 3.0)
+    c.line(5, 3, 5, 1, GREY, 3.0)
+    c.line(19, 3, 19, 1, GREY, 3.0)
+
+
+@icon("images/grid/magnet.png")
+def _(c):
+    magnet(c)
+
+
+@icon("images/snap/snap_grid.png")
+def _(c):
+    square_grid(c, 6)
+    c.fill_circle(14, 14, 2.5, RED)
+
+
+@icon("images/snap/snap_vertex.png")
+def _(c):
+    c.poly([(3, 20), (12, 6), (21, 20)])
+    c.fill_circle(12, 6, 2.5, RED)
 
 
 def main():

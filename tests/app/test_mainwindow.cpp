@@ -4,10 +4,12 @@
 
 #include "app/ShapesToolbar.h"
 #include "model/FigContext.h"
+#include "model/settings.h"
 #include "model/u_msg.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -194,9 +196,31 @@ TEST_F(MainWindowTest, MenusAndToolbarsInTheirOrder) {
                          "Align top", "Align right", "Align bottom", "Align centered horizontal",
                          "Align centered vertical", "Align centered"}));
   const QStringList main = entryTexts(window->ui.mainToolbar->actions());
-  EXPECT_EQ(main.mid(0, 13),
-            (QStringList{"&New", "&Open...", "&Save", "-", "Cu&t", "&Copy", "&Paste", "Undo",
-                         "Redo", "-", "Zoom in", "Zoom out", "Zoom to selection"}));
+  // Widgets (zoom combo, constraint, grid and snap buttons) have no text.
+  EXPECT_EQ(main, (QStringList{"&New",
+                               "&Open...",
+                               "&Save",
+                               "-",
+                               "Cu&t",
+                               "&Copy",
+                               "&Paste",
+                               "Undo",
+                               "Redo",
+                               "-",
+                               "Zoom in",
+                               "Zoom out",
+                               "Zoom to selection",
+                               "",
+                               "Page and Metrics Setup...",
+                               "-",
+                               "Palette...",
+                               "Library...",
+                               "-",
+                               "",
+                               "",
+                               ""}));
+  EXPECT_EQ(window->ui.mainToolbar->widgetForAction(window->ui.mainToolbar->actions().at(13)),
+            window->zoomCombo);
 
   // The toolbars and the dock in their areas with their titles.
   EXPECT_EQ(window->toolBarArea(window->ui.shapesToolbar), Qt::LeftToolBarArea);
@@ -264,4 +288,44 @@ TEST_F(MainWindowTest, NewDocumentsCountUpAndBecomeActive) {
   EXPECT_EQ(second->currentFile, QStringLiteral("document%1.fig").arg(first + 1));
   EXPECT_EQ(active(), second);
   EXPECT_EQ(getFigContext(), second->figContext);
+}
+
+TEST_F(MainWindowTest, ZoomComboStartsAtOneHundredPercent) {
+  EXPECT_EQ(window->zoomCombo->objectName(), QStringLiteral("zoom"));
+  EXPECT_EQ(window->zoomCombo->count(), 9);
+  EXPECT_EQ(window->zoomCombo->currentText(), QStringLiteral("100%"));
+  EXPECT_EQ(window->zoomCombo->itemText(8), QStringLiteral("zoom to fit"));
+  EXPECT_TRUE(window->zoomCombo->isEditable());
+}
+
+TEST_F(MainWindowTest, SnapModesFollowTheirActions) {
+  gridPreferences.snapFlags = 0;
+  window->snapGridAction->trigger();
+  EXPECT_EQ(gridPreferences.snapFlags, SNAP_TO_GRID);
+  EXPECT_EQ(message_line, QStringLiteral("Snap points to grid"));
+  EXPECT_TRUE(window->snapButton.isChecked());
+  window->snapVertexAction->trigger();
+  window->snapGridAction->trigger(); // off again: the vertex mode keeps the mark
+  EXPECT_EQ(gridPreferences.snapFlags, SNAP_TO_VERTEX);
+  EXPECT_TRUE(window->snapButton.isChecked());
+  window->snapVertexAction->trigger();
+  EXPECT_EQ(gridPreferences.snapFlags, 0);
+  EXPECT_FALSE(window->snapButton.isChecked());
+
+  // Without a document nothing changes and nothing is said.
+  window->documentArea->closeAllSubWindows();
+  QApplication::processEvents();
+  message_line.clear();
+  window->snapGridAction->trigger();
+  EXPECT_EQ(gridPreferences.snapFlags, 0);
+  EXPECT_TRUE(message_line.isEmpty());
+}
+
+TEST_F(MainWindowTest, ConstraintModesShowTheirMessage) {
+  ASSERT_EQ(window->constraintMenu.actions().size(), 6);
+  EXPECT_EQ(window->constraintActions[1]->text(), QStringLiteral("mounthattan"));
+  window->constraintActions[5]->trigger();
+  EXPECT_EQ(message_line, QStringLiteral("LATEX LINE geometry: allow only LaTeX line slopes"));
+  window->constraintActions[0]->trigger();
+  EXPECT_EQ(message_line, QStringLiteral("UNCONSTRAINT geometry (for POLYLINE and SPLINE)"));
 }
