@@ -223,7 +223,7 @@ void ShapesToolbar::changeSelection() {
   if (setcenter) {
     // The centre cross is not part of the drawing: a repaint without it
     // takes it off the canvas.
-    setcenter = 0;
+    setcenter = false;
     child->redisplayCanvas();
   }
   child->setFocus(Qt::OtherFocusReason);

@@ -5,9 +5,6 @@
 #include <QPixmap>
 
 QString appHomeDir;
-int setcenter = 0;
-int setcenter_x = 0;
-int setcenter_y = 0;
 QList<FigObject *> *clipObjects = nullptr;
 QList<FigObject *> oldElasticObjectList;
 QPixmap *dragBitmap = nullptr;

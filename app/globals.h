@@ -10,12 +10,6 @@ class QPixmap;
 // Folder of the executable: the log file and the "Scripts" folder live there.
 extern QString appHomeDir;
 
-// Rotation or flip centre set with Shift+left in the rotate and flip modes;
-// cleared by every tool change.
-extern int setcenter;
-extern int setcenter_x;
-extern int setcenter_y;
-
 // Objects cut or copied, shared by all documents; null while empty.
 extern QList<FigObject *> *clipObjects; // owns the list and its objects
 // Clones shown by the live previews of a drag.

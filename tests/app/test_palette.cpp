@@ -170,12 +170,12 @@ TEST_F(MainWindowTest, ToolChangeClearsSelectionAndCentre) {
   b->marked = 2;
   ctx->drawing.objects << a << b;
   ctx->curObject = b;
-  setcenter = 1;
+  setcenter = true;
   window->toolPalette->buttonFor(58)->click();
   EXPECT_FALSE(a->tagged);
   EXPECT_FALSE(b->tagged);
   EXPECT_EQ(ctx->curObject, nullptr);
-  EXPECT_EQ(setcenter, 0);
+  EXPECT_FALSE(setcenter);
   // Rotation marks every object of the working root.
   EXPECT_EQ(a->marked, 1);
   window->toolPalette->buttonFor(7)->click();
