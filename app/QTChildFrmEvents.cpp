@@ -84,7 +84,9 @@ void QTChildFrm::mousePressEvent(QMouseEvent *event) {
 
 void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
   stopCommentTip();
-  if (QGuiApplication::mouseButtons() & Qt::RightButton) {
+  // The event's own button state: the same as the application's for real
+  // input, and also right for events made by program code.
+  if ((event->buttons() | QGuiApplication::mouseButtons()) & Qt::RightButton) {
     dragDrawing(event);
     return;
   }
