@@ -88,7 +88,12 @@ void QRuler::drawFromOriginTo(QList<Tick> *ticks, double startMark, double endMa
                               double step, bool drawText) const {
   int number = startTickNo;
   const bool labelled = drawText_ && drawText && step > MIN_LABELLED_STEP;
-  for (double mark = startMark; step > 0 ? mark <= endMark : mark >= endMark; mark += step) {
+  // Each mark from the start, not by adding steps up: the sum drifts and
+  // would lose the last tick at the edge.
+  for (long i = 0;; ++i) {
+    const double mark = startMark + static_cast<double>(i) * step;
+    if (step > 0 ? mark > endMark : mark < endMark)
+      break;
     ticks->append(Tick{mark, labelled ? number : -1});
     if (labelled)
       ++number;

@@ -12,6 +12,12 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 class ChildFrameTest : public ::testing::Test {
 protected:
