@@ -3,6 +3,7 @@
 #include "model/ObjectFunctions.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "model/w_layers.h"
 #include "render/colorFunctions.h"
 
 #include <climits>
@@ -33,7 +34,7 @@ CFigContext::~CFigContext() {
 void CFigContext::initMembers() {
   workingRoot = nullptr;
   modified = false;
-  undoQueue.ctx = this;
+  undoQueue.context = this;
   // A reset document lets go of the gesture state it still owns.
   delete pendingActions;
   pendingActions = nullptr;
@@ -65,12 +66,8 @@ void CFigContext::initMembers() {
   areaFill = -1;
   transparentColor = -2;
   paintMode = 10;
-  for (int i = 0; i < FIG_DEPTH_COUNT; i++) {
-    activeLayers[i] = true;
-    depthCounts[i] = 0;
-  }
-  minDepth = -1;
-  maxDepth = -1;
+  reset_layers(this);
+  reset_depths(this);
   linkCursorShown = false;
   lastId = 0;
 }

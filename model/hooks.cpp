@@ -29,4 +29,24 @@ int messageBox(MessageKind kind, const QString &title, const QString &text, int 
   return defaultButton;
 }
 
+void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool erase) {
+  if (!objects.isEmpty() && windowHooks().refreshObjects)
+    windowHooks().refreshObjects(ctx, objects, erase);
+}
+
+void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2) {
+  if (windowHooks().refreshArea)
+    windowHooks().refreshArea(ctx, x1, y1, x2, y2);
+}
+
+void redisplayCanvas(CFigContext *ctx) {
+  if (windowHooks().redisplayCanvas)
+    windowHooks().redisplayCanvas(ctx);
+}
+
+void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth) {
+  if (windowHooks().redisplayObjectList)
+    windowHooks().redisplayObjectList(ctx, list, depth);
+}
+
 } // namespace hooks

@@ -3,10 +3,12 @@
 // start-up; tests fill them with scripted answers. Every hook may be empty:
 // an empty hook does nothing and a question then takes its default answer.
 
+#include <QList>
 #include <QString>
 #include <functional>
 
 class CFigContext;
+class FigObject;
 class QTChildFrm;
 
 namespace hooks {
@@ -32,12 +34,22 @@ struct WindowHooks {
   // Standing status-line text; timeoutMs 0 keeps it until the next message.
   std::function<void(const QString &text, int timeoutMs)> showStatus;
   // A modal message box; returns the button chosen.
-  std::function<int(MessageKind kind, const QString &title, const QString &text,
-                    int buttons, int defaultButton)>
+  std::function<int(MessageKind kind, const QString &title, const QString &text, int buttons,
+                    int defaultButton)>
       messageBox;
   // Logical dots per inch of a document window (x, y); used for the
   // "dpi at zoom 100%" setting 1.
   std::function<bool(QTChildFrm *frame, float *dpiX, float *dpiY)> windowDpi;
+  // Repaint the areas of the listed objects; with erase the listed objects
+  // themselves are left out of the repaint.
+  std::function<void(CFigContext *ctx, const QList<FigObject *> &objects, bool erase)>
+      refreshObjects;
+  // Repaint an area given in FIG units, drawing every object in it.
+  std::function<void(CFigContext *ctx, int x1, int y1, int x2, int y2)> refreshArea;
+  // Repaint the whole canvas of ctx.
+  std::function<void(CFigContext *ctx)> redisplayCanvas;
+  // Draw the objects of list lying on one depth over the current canvas.
+  std::function<void(CFigContext *ctx, QList<FigObject *> *list, int depth)> redisplayObjectList;
 };
 
 WindowHooks &windowHooks();
@@ -48,5 +60,10 @@ void layersChanged(CFigContext *ctx);
 void showStatus(const QString &text, int timeoutMs = 0);
 int messageBox(MessageKind kind, const QString &title, const QString &text, int buttons,
                int defaultButton);
+// Nothing for an empty list.
+void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool erase);
+void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2);
+void redisplayCanvas(CFigContext *ctx);
+void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth);
 
 } // namespace hooks

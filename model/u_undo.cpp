@@ -1,5 +1,204 @@
 #include "model/u_undo.h"
 
-UndoQueue::UndoQueue(CFigContext *c, int l) : ctx(c), limit(l) {}
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/actions.h"
+#include "model/gfx_math.h"
+#include "model/globals.h"
+#include "model/hooks.h"
+#include "model/u_compound.h"
 
-UndoQueue::~UndoQueue() = default;
+#include <QRect>
+
+namespace {
+
+// Disposes of a step's actions from the last to the first and frees the step.
+void disposeStep(QList<ActionItem *> *step, bool asUndo) {
+  while (!step->isEmpty()) {
+    ActionItem *action = step->takeLast();
+    if (asUndo)
+      action->disposeAsUndo();
+    else
+      action->disposeAsRedo();
+    delete action;
+  }
+  delete step;
+}
+
+// What the step covered before it runs: the erase list.
+QList<FigObject *> objectsBefore(QList<ActionItem *> *step) {
+  QList<FigObject *> list;
+  for (ActionItem *action : std::as_const(*step)) {
+    if (!action->objects.isEmpty())
+      list.append(action->objects);
+    if (action->object)
+      list.append(action->object);
+    if (QList<FigObject *> *more = action->getRefreshObjects())
+      list.append(*more);
+  }
+  return list;
+}
+
+// What the step covers after it ran: the redraw list. Inside an opened
+// compound the compound's whole area is repainted instead of the objects.
+QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
+  QList<FigObject *> list;
+  for (ActionItem *action : std::as_const(*step)) {
+    QList<FigObject *> *more = action->getRefreshObjects();
+    recalculateCompoundBoundsOfParents(ctx, more);
+    if (!action->objects.isEmpty()) {
+      for (FigObject *o : std::as_const(action->objects)) {
+        if (isInList(&list, o, false))
+          continue;
+        if (checkForUpdateCompoundArea(ctx, o, action->parentList))
+          continue;
+        list.append(o);
+      }
+    } else if (action->object &&
+               !checkForUpdateCompoundArea(ctx, action->object, action->parentList)) {
+      list.append(action->object);
+    }
+    if (more)
+      list.append(*more);
+  }
+  return list;
+}
+
+void clearIgnoreFlags(CFigContext *ctx) {
+  applyFunction(&ctx->drawing.objects, clearIgnoreFlag);
+}
+
+void remarkWorkingRoot(CFigContext *ctx) {
+  applyFunction(ctx->getWorkingRoot(), pointmarker_shown ? setMarkedFlag : clearMarkedFlag);
+}
+
+} // namespace
+
+UndoQueue::UndoQueue(CFigContext *ctx, int limit) : context(ctx), maxEntries(limit) {}
+
+UndoQueue::~UndoQueue() {
+  clearUndoList();
+  clearRedoList();
+}
+
+void UndoQueue::addAction(ActionItem *action) {
+  if (!action)
+    return;
+  addActionList(new QList<ActionItem *>{action});
+}
+
+void UndoQueue::addActionList(QList<ActionItem *> *actions) {
+  if (!actions)
+    return;
+  undoList.append(actions);
+  if (undoList.size() > maxEntries)
+    removeFirstElement();
+  if (context)
+    context->setModifiedflag();
+  clearRedoList();
+}
+
+void UndoQueue::removeFirstElement() {
+  if (undoList.isEmpty())
+    return;
+  disposeStep(undoList.takeFirst(), true);
+}
+
+void UndoQueue::clearUndoList() {
+  while (!undoList.isEmpty())
+    disposeStep(undoList.takeLast(), true);
+}
+
+void UndoQueue::clearRedoList() {
+  while (!redoList.isEmpty())
+    disposeStep(redoList.takeLast(), false);
+}
+
+void UndoQueue::undo() {
+  if (undoList.isEmpty())
+    return;
+  QList<ActionItem *> *step = undoList.takeLast();
+  CFigContext *ctx = context;
+  if (ctx) {
+    const QList<FigObject *> erase = objectsBefore(step);
+    clearIgnoreFlags(ctx);
+    hooks::refreshObjects(ctx, erase, true);
+  }
+  for (auto it = step->crbegin(); it != step->crend(); ++it) {
+    ActionItem *action = *it;
+    if (ctx && action->resetCurObjectOnUndo() && action->object == ctx->curObject)
+      ctx->curObject = nullptr;
+    action->undo(ctx);
+    if (ctx)
+      ctx->setModifiedflag();
+  }
+  redoList.append(step);
+  if (!ctx)
+    return;
+  clearIgnoreFlags(ctx);
+  const QList<FigObject *> redraw = objectsAfter(ctx, step);
+  remarkWorkingRoot(ctx);
+  hooks::refreshObjects(ctx, redraw, false);
+}
+
+void UndoQueue::redo() {
+  if (redoList.isEmpty())
+    return;
+  QList<ActionItem *> *step = redoList.takeLast();
+  CFigContext *ctx = context;
+  if (ctx) {
+    const QList<FigObject *> erase = objectsBefore(step);
+    clearIgnoreFlags(ctx);
+    hooks::refreshObjects(ctx, erase, true);
+  }
+  for (ActionItem *action : std::as_const(*step)) {
+    if (ctx && action->resetCurObjectOnExecute() && action->object == ctx->curObject)
+      ctx->curObject = nullptr;
+    action->execute(ctx);
+    if (ctx)
+      ctx->setModifiedflag();
+  }
+  // The step limit is not applied here: redo only moves a step back.
+  undoList.append(step);
+  if (!ctx)
+    return;
+  clearIgnoreFlags(ctx);
+  const QList<FigObject *> redraw = objectsAfter(ctx, step);
+  remarkWorkingRoot(ctx);
+  hooks::refreshObjects(ctx, redraw, false);
+}
+
+void executeActions(CFigContext *ctx, QList<ActionItem *> *actions) {
+  if (!actions)
+    return;
+  for (ActionItem *action : std::as_const(*actions))
+    if (action)
+      action->execute(ctx);
+}
+
+void getChangedObjects(QList<ActionItem *> *actions, QList<FigObject *> *out) {
+  if (!actions || !out)
+    return;
+  for (ActionItem *action : std::as_const(*actions))
+    out->append(action ? action->object : nullptr);
+}
+
+FigCompound *checkForUpdateCompoundArea(CFigContext *ctx, FigObject *, QList<FigObject *> *list) {
+  if (!ctx || !list || list == &ctx->drawing.objects)
+    return nullptr;
+  FigCompound *c = getCompoundByObjectList(&ctx->drawing.objects, list);
+  if (!c)
+    return nullptr;
+  const QRect before(QPoint(c->upperLeft.x, c->upperLeft.y),
+                     QPoint(c->lowerRight.x, c->lowerRight.y));
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
+               true);
+  const QRect after(QPoint(c->upperLeft.x, c->upperLeft.y),
+                    QPoint(c->lowerRight.x, c->lowerRight.y));
+  const QRect area = before | after;
+  // Four screen pixels at zoom 1, whatever the zoom.
+  const int margin = round2(1200.0 / ctx->pixPerInchX * 4);
+  hooks::refreshArea(ctx, area.left() - margin, area.top() - margin, area.right() + margin,
+                     area.bottom() + margin);
+  return c;
+}

@@ -1,0 +1,270 @@
+#include "fig/f_picobj.h"
+
+#include "fig/externalPrograms.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/gfx_math.h"
+#include "model/hooks.h"
+#include "model/logging.h"
+#include "model/settings.h"
+#include "model/u_msg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <cstdlib>
+
+int picture_type(const QString &fileName) {
+  const QString suffix = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+  struct Entry {
+    const char *suffix;
+    int type;
+  };
+  static const Entry table[] = {
+      {"jpg", PIC_JPEG}, {"jpeg", PIC_JPEG}, {"gif", PIC_GIF}, {"png", PIC_PNG}, {"bmp", PIC_BMP},
+      {"eps", PIC_EPS},  {"ps", PIC_EPS},    {"emf", PIC_EMF}, {"tif", PIC_TIF},
+  };
+  for (const Entry &e : table)
+    if (suffix == QLatin1String(e.suffix))
+      return e.type;
+  return PIC_UNKNOWN;
+}
+
+QString resolve_picture_path(const QString &documentFile, const QString &fileName) {
+  const int slash = documentFile.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0 || QDir::isAbsolutePath(fileName))
+    return fileName;
+  return documentFile.left(slash + 1) + fileName;
+}
+
+bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
+  if (!pic)
+    return false;
+  delete pic->pixmap;
+  pic->pixmap = nullptr;
+  pic->type = PIC_UNKNOWN;
+  pic->imageWidth = pic->imageHeight = 0;
+  pic->rotation = 0;
+  pic->displayWidth = pic->displayHeight = 0;
+  pic->pixmapFlipped = 0;
+  get_box_dimension_scale_down(ctx, box, &pic->displayWidth, &pic->displayHeight);
+
+  put_msg("Reading picture file...");
+  const bool ok = readpic_by_datatype(ctx, pic);
+  if (ok)
+    put_msg("OK.");
+  else if (pic->type != PIC_UNKNOWN)
+    put_msg("could not read image file!");
+  else
+    put_msg("Unknown image format!");
+  return ok;
+}
+
+// Renders an EPS or PostScript file into a private temporary folder and reads
+// the image back; the folder goes away with everything in it on return.
+static QPixmap renderPostScript(const QString &file) {
+  QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/trazel-picture-XXXXXX"));
+  if (!folder.isValid()) {
+    const QString report =
+        QStringLiteral("No temporary folder for the picture preview: %1").arg(folder.errorString());
+    writeLog(report, false);
+    QLOG_ERROR().noquote() << report;
+    return QPixmap();
+  }
+  const QString &device = epsViewPreferencesData.epsPreviewFileType;
+  const QString image =
+      folder.filePath(device == QLatin1String("jpeg") ? QStringLiteral("trazeltemppic.jpg")
+                                                      : QStringLiteral("trazeltemppic.png"));
+  if (!convertEPSFile(file, image, device, epsViewPreferencesData.epsPreviewResolution))
+    return QPixmap();
+  return QPixmap(image);
+}
+
+bool readpic_by_datatype(CFigContext *ctx, FigPic *pic) {
+  pic->type = picture_type(pic->fileName);
+  const QString file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
+  QPixmap image;
+  if (pic->type == PIC_EPS) {
+    if (!epsViewPreferencesData.generateEpsPreview)
+      return false;
+    image = renderPostScript(file);
+  } else {
+    image = QPixmap(file);
+  }
+  if (image.isNull())
+    return false;
+  delete pic->pixmap;
+  pic->pixmap = new QPixmap(image);
+  pic->imageWidth = image.width();
+  pic->imageHeight = image.height();
+  return true;
+}
+
+QStringList eps_conversion_arguments(const QString &input, const QString &output,
+                                     const QString &device, int resolution) {
+  // GhostScript reads "%" in the output name as a page-number pattern.
+  QString outputName = output;
+  outputName.replace(QLatin1String("%"), QLatin1String("%%"));
+  return {QStringLiteral("-q"),
+          QStringLiteral("-dSAFER"),
+          QStringLiteral("-dBATCH"),
+          QStringLiteral("-dNOPAUSE"),
+          QStringLiteral("-sDEVICE=") + device,
+          QStringLiteral("-r%1").arg(resolution),
+          QStringLiteral("-dEPSCrop"),
+          QStringLiteral("-sOutputFile=") + outputName,
+          QStringLiteral("-f"),
+          QFileInfo(input).absoluteFilePath()};
+}
+
+static void logFailure(const QString &text) {
+  writeLog(text, false);
+  QLOG_ERROR().noquote() << text;
+}
+
+bool convertEPSFile(const QString &input, const QString &output, const QString &device,
+                    int resolution) {
+  const QString program = externalProgramsPreferences.ghostScriptProgram;
+  const QStringList arguments = eps_conversion_arguments(input, output, device, resolution);
+  // Only an image this run leaves behind counts.
+  QFile::remove(output);
+  const ProgramOutcome outcome = runProgram(program, arguments);
+  if (!outcome.succeeded()) {
+    logFailure(programFailureReport(program, arguments, outcome));
+    if (!outcome.started || !outcome.finished)
+      hooks::messageBox(hooks::MessageKind::Warning, QString(),
+                        QStringLiteral("Could not execute '") +
+                            commandDisplayText(program, arguments) + QStringLiteral("'"),
+                        hooks::Ok, hooks::Ok);
+    return false;
+  }
+  if (!QFileInfo::exists(output)) {
+    logFailure(
+        QStringLiteral("%1 left no output file\n%2")
+            .arg(commandDisplayText(program, arguments), QString::fromUtf8(outcome.standardError)));
+    return false;
+  }
+  return true;
+}
+
+int picture_orientation(int x0, int y0, int x2, int y2) {
+  if (x2 >= x0)
+    return y2 >= y0 ? 0 : 90;
+  return y2 >= y0 ? 270 : 180;
+}
+
+static FigPoint *thirdPoint(const FigLine *box) {
+  FigPoint *p = box ? box->points : nullptr;
+  for (int i = 0; i < 2 && p; ++i)
+    p = p->next;
+  return p;
+}
+
+int picture_orientation(const FigLine *box) {
+  const FigPoint *p2 = thirdPoint(box);
+  if (!p2)
+    return 0;
+  return picture_orientation(box->points->x, box->points->y, p2->x, p2->y);
+}
+
+static QPixmap *cachedImage(FigLine *box) {
+  if (!box || !box->pic || !box->pic->pixmap || box->pic->pixmap->isNull())
+    return nullptr;
+  return box->pic->pixmap;
+}
+
+static void replaceImage(FigLine *box, const QImage &image) {
+  FigPic *pic = box->pic;
+  *pic->pixmap = QPixmap::fromImage(image);
+  pic->imageWidth = image.width();
+  pic->imageHeight = image.height();
+}
+
+void flipx_bitmap(FigLine *box) {
+  if (QPixmap *p = cachedImage(box))
+    replaceImage(box, p->toImage().mirrored(true, false));
+}
+
+void flipy_bitmap(FigLine *box) {
+  if (QPixmap *p = cachedImage(box))
+    replaceImage(box, p->toImage().mirrored(false, true));
+}
+
+void rotate_bitmap(FigLine *box, int angle) {
+  if (QPixmap *p = cachedImage(box))
+    // QTransform turns clockwise on screen for a positive angle; whole
+    // quarter turns move pixels exactly.
+    replaceImage(box, p->toImage().transformed(QTransform().rotate(-angle)));
+}
+
+static int normalizedAngle(int degrees) {
+  return ((degrees % 360) + 360) % 360;
+}
+
+bool create_pic_pixmap(CFigContext *, FigLine *box, int rotation, int displayWidth,
+                       int displayHeight, int flipped) {
+  if (!cachedImage(box))
+    return false;
+  FigPic *pic = box->pic;
+  if (flipped == pic->pixmapFlipped) {
+    switch (normalizedAngle(rotation - pic->rotation)) {
+    case 90:
+    case 270:
+      rotate_bitmap(box, rotation - pic->rotation);
+      break;
+    case 180:
+      flipx_bitmap(box);
+      flipy_bitmap(box);
+      break;
+    default:
+      break;
+    }
+  } else {
+    switch (normalizedAngle(rotation + pic->rotation)) {
+    case 90:
+      flipy_bitmap(box);
+      break;
+    case 270:
+      flipx_bitmap(box);
+      break;
+    case 0: // the mirror about the main diagonal
+      rotate_bitmap(box, -90);
+      flipx_bitmap(box);
+      break;
+    default: // 180: the mirror about the other diagonal
+      rotate_bitmap(box, 90);
+      flipx_bitmap(box);
+      break;
+    }
+  }
+  pic->rotation = rotation;
+  pic->pixmapFlipped = flipped;
+  pic->displayWidth = displayWidth;
+  pic->displayHeight = displayHeight;
+  return true;
+}
+
+void get_box_dimension(CFigContext *, FigLine *box, int *width, int *height) {
+  *width = *height = 0;
+  const FigPoint *p2 = thirdPoint(box);
+  if (!p2)
+    return;
+  *width = std::abs(box->points->x - p2->x);
+  *height = std::abs(p2->y - box->points->y);
+}
+
+void get_box_dimension_scale_down(CFigContext *ctx, FigLine *box, int *width, int *height) {
+  *width = *height = 0;
+  const FigPoint *p2 = thirdPoint(box);
+  if (!ctx || !p2)
+    return;
+  const FigPoint *p0 = box->points;
+  const float fx = 1.0f / (1200.0f / ctx->pixPerInchX) * ctx->zoom;
+  const float fy = 1.0f / (1200.0f / ctx->pixPerInchY) * ctx->zoom;
+  *width = std::abs(round2(fx * float(p0->x)) - round2(fx * float(p2->x)));
+  *height = std::abs(round2(fy * float(p0->y)) - round2(fy * float(p2->y)));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Picture objects: loading the image of a picture box (a polyline of
+// sub-type 5 with its FigPic record) and bringing the cached image into the
+// orientation and flip the box asks for.
+//
+// Bitmaps are read by Qt's image readers straight from the file; EPS and
+// PostScript files are rendered by GhostScript into a bitmap in a private
+// temporary folder that is removed again right after.
+
+#include <QString>
+#include <QStringList>
+
+class CFigContext;
+class FigLine;
+class FigPic;
+
+// Image type codes of FigPic::type, chosen by the file name's suffix.
+enum PictureType : int {
+  PIC_UNKNOWN = 0, // no recognised suffix; the file may still load
+  PIC_EPS = 1,     // "eps", "ps": rendered by GhostScript
+  PIC_GIF = 2,
+  PIC_JPEG = 3,
+  PIC_PNG = 5,
+  PIC_TIF = 7,
+  PIC_BMP = 9,
+  PIC_EMF = 10,
+};
+
+// The type for a file name: its suffix is the text after the last "." (the
+// whole name when there is none), compared without regard to case.
+int picture_type(const QString &fileName);
+
+// The file a picture name stands for: a relative name is taken relative to
+// the folder of the document file documentFile (its text up to the last
+// "/"); an absolute name, or a document file without "/", leaves it as is.
+QString resolve_picture_path(const QString &documentFile, const QString &fileName);
+
+// (Re)loads the image of a picture object. The FIG reader calls it for every
+// picture box it keeps, with box->pic as pic; the picture dialog and drawing
+// mode call it when a file is chosen.
+//  - Drops the cached image and clears the recorded sizes, orientation and
+//    flip; records the box's screen size.
+//  - Status line "Reading picture file...", then "OK.", or on failure
+//    "could not read image file!" ("Unknown image format!" for type 0).
+// A relative file name is resolved against ctx->fileName. ctx may be null
+// (no document folder, no screen size). True when an image was loaded.
+bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic);
+
+// Sets pic->type from the suffix and loads the image: EPS and PostScript
+// through GhostScript when the EPS preview preference is on (false when it is
+// off), everything else straight from the file. On success pixmap,
+// imageWidth and imageHeight are set; on failure nothing is stored.
+bool readpic_by_datatype(CFigContext *ctx, FigPic *pic);
+
+// GhostScript's arguments for rendering input into the bitmap file output:
+// "-q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=<device> -r<resolution> -dEPSCrop
+// -sOutputFile=<output> -f <input>", input as an absolute path so that no name
+// can pass for an option.
+QStringList eps_conversion_arguments(const QString &input, const QString &output,
+                                     const QString &device, int resolution);
+
+// Renders an EPS or PostScript file into output through the GhostScript
+// program of the preferences. True only when the program ran, ended with
+// status 0 and left the output file. A program that cannot be started or
+// does not end within its time is shown in a message box ("Could not execute
+// '<command>'"); every failure is logged with GhostScript's error output.
+bool convertEPSFile(const QString &input, const QString &output, const QString &device,
+                    int resolution);
+
+// The orientation a box asks of its image, from its first point P0 and its
+// third point P2 (screen coordinates, y down): 0 when P2 is right of or level
+// with P0 and below or level with it, 90 right and above, 270 left and below
+// or level, 180 left and above.
+int picture_orientation(int x0, int y0, int x2, int y2);
+// The same for a box; 0 for a box of fewer than three points.
+int picture_orientation(const FigLine *box);
+
+// Brings the cached image to the orientation `rotation` (degrees
+// counter-clockwise on screen) and the flip `flipped` (1: mirrored about the
+// main diagonal first), starting from the state recorded in the picture, and
+// records the new state with the display size. False when no image is loaded.
+bool create_pic_pixmap(CFigContext *ctx, FigLine *box, int rotation, int displayWidth,
+                       int displayHeight, int flipped);
+
+// The three image transforms; each does nothing without an image. Mirror left
+// to right; mirror top to bottom; turn counter-clockwise on screen by angle
+// degrees (a multiple of 90), the image's width and height following.
+void flipx_bitmap(FigLine *box);
+void flipy_bitmap(FigLine *box);
+void rotate_bitmap(FigLine *box, int angle);
+
+// Size of the box between its first and third points: in FIG units, and in
+// screen pixels at the document's zoom and resolution. 0 for fewer than three
+// points (and, for the screen size, without a document).
+void get_box_dimension(CFigContext *ctx, FigLine *box, int *width, int *height);
+void get_box_dimension_scale_down(CFigContext *ctx, FigLine *box, int *width, int *height);

@@ -1,0 +1,122 @@
+#include "model/u_compound.h"
+
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/globals.h"
+#include "model/hooks.h"
+
+#include <QSet>
+
+namespace {
+
+inline FigCompound *asCompound(FigObject *obj) {
+  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
+}
+
+void recomputeBounds(CFigContext *ctx, FigCompound *c) {
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
+               true);
+}
+
+// Members before the compounds that hold them.
+void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list,
+                      const QSet<FigCompound *> &holders) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    FigCompound *c = asCompound(obj);
+    if (!c)
+      continue;
+    recomputeHolders(ctx, c->members, holders);
+    if (holders.contains(c))
+      recomputeBounds(ctx, c);
+  }
+}
+
+} // namespace
+
+bool isCompoundOpen(CFigContext *ctx) {
+  return ctx && ctx->workingRoot;
+}
+
+int open_compound(CFigContext *ctx, FigCompound *c) {
+  if (!ctx || !c)
+    return 1;
+  ctx->curObject = nullptr;
+  ctx->workingRoot = c->members;
+  c->tagged = false;
+  c->marked = 0;
+  set_tags(c->members, false);
+  // Markers go on for the objects of the new working root; the repaint below
+  // draws them.
+  pointmarker_shown = true;
+  if (c->members)
+    for (FigObject *obj : std::as_const(*c->members))
+      if (obj && obj->marked == 0)
+        obj->marked = 1;
+  hooks::redisplayCanvas(ctx);
+  return 1;
+}
+
+FigCompound *getEnclosingCompound(CFigContext *, QList<FigObject *> *top, FigObject *obj) {
+  return getParentCompound(top, obj);
+}
+
+void close_compound(CFigContext *ctx, bool redraw) {
+  if (!ctx)
+    return;
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  set_tags(ctx->workingRoot, false);
+  FigCompound *c = getCompoundByObjectList(top, ctx->workingRoot);
+  if (!c) {
+    ctx->curObject = nullptr;
+    // A working root that no compound of the drawing holds must not outlive
+    // this call.
+    ctx->workingRoot = nullptr;
+    return;
+  }
+  FigCompound *holder = getEnclosingCompound(ctx, top, c);
+  ctx->curObject = c;
+  c->tagged = true;
+  c->marked = 1;
+  // An emptied compound keeps its old bounds; undoing the deletions puts the
+  // members back.
+  if (c->members && !c->members->isEmpty())
+    recomputeBounds(ctx, c);
+  ctx->workingRoot = holder ? holder->members : nullptr;
+  if (redraw)
+    hooks::redisplayCanvas(ctx);
+}
+
+void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects) {
+  if (!ctx || !objects || objects->isEmpty())
+    return;
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  QSet<FigCompound *> holders;
+  for (FigObject *obj : std::as_const(*objects))
+    if (FigCompound *h = getParentCompound(top, obj))
+      holders.insert(h);
+  if (!holders.isEmpty())
+    recomputeHolders(ctx, top, holders);
+}
+
+void close_compounds_leaving(CFigContext *ctx, FigObject *obj, bool membersStay) {
+  if (!ctx || !obj)
+    return;
+  FigCompound *c = asCompound(obj);
+  if (c) {
+    bool closed = false;
+    while (ctx->workingRoot && (ctx->workingRoot == c->members ||
+                                getCompoundByObjectList(c->members, ctx->workingRoot))) {
+      close_compound(ctx, false);
+      closed = true;
+    }
+    if (closed)
+      hooks::redisplayCanvas(ctx);
+  }
+  if (!ctx->curObject)
+    return;
+  if (ctx->curObject == obj ||
+      (c && !membersStay && c->members && isInList(c->members, ctx->curObject, false)))
+    ctx->curObject = nullptr;
+}

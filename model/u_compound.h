@@ -1,0 +1,33 @@
+#pragma once
+// Opening and closing compounds for editing, and keeping compound bounds right
+// when members change. Opening and closing are not undoable.
+
+#include <QList>
+
+class CFigContext;
+class FigObject;
+class FigCompound;
+
+// A compound is open: the working root is its member list.
+bool isCompoundOpen(CFigContext *ctx);
+// Makes c's member list the working root, clears the current object, untags c
+// and its members, switches point markers on and repaints. Returns 1.
+int open_compound(CFigContext *ctx, FigCompound *c);
+// Closes the innermost open compound: it becomes the current object (tagged,
+// marked), its bounds are recomputed when it has members, and the working root
+// goes back to the list that holds it. With nothing open only the current
+// object is cleared.
+void close_compound(CFigContext *ctx, bool redraw);
+// The compound that directly holds obj, searched from the top-level list;
+// null when obj lies in that list or is not found.
+FigCompound *getEnclosingCompound(CFigContext *ctx, QList<FigObject *> *top, FigObject *obj);
+// Recomputes the bounds of each compound that directly holds one of the
+// objects, inner compounds before the ones around them.
+void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects);
+
+// Before obj leaves the drawing: closes every open compound that is obj or
+// lies inside it, so the working root never points into a detached list, and
+// clears the current object when it is obj or lies inside it. With
+// membersStay (a compound dissolved into its list) only obj itself is cleared
+// as the current object. Repaints the canvas when something was closed.
+void close_compounds_leaving(CFigContext *ctx, FigObject *obj, bool membersStay);

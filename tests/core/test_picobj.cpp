@@ -1,0 +1,438 @@
+#include "fig/f_picobj.h"
+
+#include "LogCapture.h"
+#include "ModelBuilders.h"
+#include "TestEnvironment.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPixmap>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Corner colours of the test image, 3 by 2 pixels so that a turn shows in
+// its size as well.
+const QColor kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kYellow(255, 255, 0);
+
+struct Corners {
+  QColor topLeft, topRight, bottomRight, bottomLeft;
+  int width, height;
+};
+
+QImage cornerImage() {
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  image.setPixelColor(0, 0, kRed);
+  image.setPixelColor(2, 0, kGreen);
+  image.setPixelColor(2, 1, kBlue);
+  image.setPixelColor(0, 1, kYellow);
+  return image;
+}
+
+void expectCorners(const FigPic *pic, const Corners &want) {
+  ASSERT_NE(pic->pixmap, nullptr);
+  const QImage got = pic->pixmap->toImage();
+  ASSERT_EQ(got.width(), want.width);
+  ASSERT_EQ(got.height(), want.height);
+  EXPECT_EQ(pic->imageWidth, want.width);
+  EXPECT_EQ(pic->imageHeight, want.height);
+  const int r = got.width() - 1, b = got.height() - 1;
+  EXPECT_EQ(got.pixelColor(0, 0), want.topLeft) << "top left";
+  EXPECT_EQ(got.pixelColor(r, 0), want.topRight) << "top right";
+  EXPECT_EQ(got.pixelColor(r, b), want.bottomRight) << "bottom right";
+  EXPECT_EQ(got.pixelColor(0, b), want.bottomLeft) << "bottom left";
+}
+
+// An EPS of 20 by 10 points: red left half, blue right half.
+const QByteArray kEps = "%!PS-Adobe-3.0 EPSF-3.0\n"
+                        "%%BoundingBox: 0 0 20 10\n"
+                        "1 0 0 setrgbcolor 0 0 10 10 rectfill\n"
+                        "0 0 1 setrgbcolor 10 0 10 10 rectfill\n"
+                        "showpage\n"
+                        "%%EOF\n";
+
+bool near(const QColor &c, const QColor &want) {
+  return std::abs(c.red() - want.red()) < 60 && std::abs(c.green() - want.green()) < 60 &&
+         std::abs(c.blue() - want.blue()) < 60;
+}
+
+// A picture box whose corners are listed from (x0, y0) over (x1, y0) to the
+// opposite corner (x1, y1): the corner order decides the orientation.
+std::unique_ptr<FigLine> pictureBox(const QString &file, int x0, int y0, int x1, int y1) {
+  std::unique_ptr<FigLine> box(
+      modeltest::makeLine(1, 5, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}));
+  box->pic = new FigPic;
+  box->pic->fileName = file;
+  return box;
+}
+
+class PictureTest : public logtest::LoggedTest {
+protected:
+  void SetUp() override {
+    LoggedTest::SetUp();
+    savedEps = epsViewPreferencesData;
+    savedPrograms = externalProgramsPreferences;
+    externalProgramsPreferences.ghostScriptProgram = QStringLiteral("gs");
+    epsViewPreferencesData = EpsViewPreferencesData();
+    folder = testsupport::tempPath(QStringLiteral("pictures of ") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ctx.fileName = folder + QStringLiteral("/drawing.fig");
+  }
+  void TearDown() override {
+    epsViewPreferencesData = savedEps;
+    externalProgramsPreferences = savedPrograms;
+    LoggedTest::TearDown();
+  }
+  QString writeCorners(const QString &name) {
+    const QString path = folder + "/" + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(cornerImage().save(path, "PNG"));
+    return path;
+  }
+  QString writeEps(const QString &name, const QByteArray &bytes = kEps) {
+    const QString path = folder + "/" + name;
+    EXPECT_TRUE(testsupport::writeFile(path, bytes));
+    return path;
+  }
+  // Folders of picture conversions left in the temporary folder.
+  static QStringList conversionFolders() {
+    return QDir(QDir::tempPath())
+        .entryList({QStringLiteral("trazel-picture-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+  }
+
+  EpsViewPreferencesData savedEps;
+  ExternalProgramsPreferences savedPrograms;
+  QString folder;
+  CFigContext ctx;
+};
+
+TEST(PictureType, SuffixTable) {
+  const struct {
+    const char *name;
+    int type;
+  } cases[] = {
+      {"Photo.JPEG", PIC_JPEG}, {"a/b.jpg", PIC_JPEG},
+      {"x.gif", PIC_GIF},       {"x.PNG", PIC_PNG},
+      {"x.bmp", PIC_BMP},       {"x.eps", PIC_EPS},
+      {"x.Ps", PIC_EPS},        {"x.emf", PIC_EMF},
+      {"x.tif", PIC_TIF},       {"scan.tiff", 0},
+      {"a.eps.gz", 0},          {"dir.png/file", 0},
+      {"png", PIC_PNG},         {"", 0},
+      {"<empty>", 0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(picture_type(c.name), c.type) << c.name;
+}
+
+TEST(PicturePath, RelativeNamesFollowTheFiguresFolder) {
+  const struct {
+    const char *document, *name, *resolved;
+  } cases[] = {
+      {"/home/u/fig/x.fig", "img/a.png", "/home/u/fig/img/a.png"},
+      {"/home/u/fig/x.fig", "/abs/a.png", "/abs/a.png"},
+      {"/x.fig", "a.png", "/a.png"},
+      {"figs/x.fig", "a.png", "figs/a.png"},
+      {"x.fig", "img/a.png", "img/a.png"},
+      {"", "a.png", "a.png"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(resolve_picture_path(c.document, c.name), QString(c.resolved)) << c.name;
+}
+
+TEST_F(PictureTest, BitmapNamedRelativelyLoadsFromTheFiguresFolder) {
+  writeCorners("img/corners.png");
+  auto box = pictureBox("img/corners.png", 0, 0, 1200, 600);
+  // The current folder is elsewhere: only the figure's folder finds it.
+  ASSERT_NE(QDir::currentPath(), folder);
+  EXPECT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+  EXPECT_EQ(box->pic->type, PIC_PNG);
+  expectCorners(box->pic, {kRed, kGreen, kBlue, kYellow, 3, 2});
+  EXPECT_EQ(hooks.statusMessages, (QStringList{"Reading picture file...", "OK."}));
+}
+
+TEST_F(PictureTest, UnlistedSuffixStillLoadsWithTypeZero) {
+  ASSERT_TRUE(QImageWriter::supportedImageFormats().contains("tiff"));
+  const QString names[] = {"scan.tiff", "scan.data"};
+  for (const QString &name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(cornerImage().save(folder + "/" + name, name.endsWith("tiff") ? "TIFF" : "PNG"));
+    auto box = pictureBox(name, 0, 0, 1200, 600);
+    EXPECT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+    EXPECT_EQ(box->pic->type, 0);
+    expectCorners(box->pic, {kRed, kGreen, kBlue, kYellow, 3, 2});
+  }
+}
+
+TEST_F(PictureTest, InaccessiblePicturesAreReportedOnTheStatusLine) {
+  ASSERT_TRUE(testsupport::writeFile(folder + "/broken.png", "not an image"));
+  writeEps("off.eps");
+  epsViewPreferencesData.generateEpsPreview = false; // for off.eps
+  const struct {
+    const char *name;
+    int type;
+    const char *message;
+  } cases[] = {
+      {"missing.png", PIC_PNG, "could not read image file!"},
+      {"broken.png", PIC_PNG, "could not read image file!"},
+      {"off.eps", PIC_EPS, "could not read image file!"},
+      {"<empty>", 0, "Unknown image format!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.statusMessages.clear();
+    auto box = pictureBox(c.name, 0, 0, 1200, 600);
+    EXPECT_FALSE(read_picobj(&ctx, box.get(), box->pic));
+    EXPECT_EQ(box->pic->type, c.type);
+    EXPECT_EQ(box->pic->pixmap, nullptr);
+    EXPECT_EQ(box->pic->imageWidth, 0);
+    EXPECT_EQ(hooks.statusMessages, (QStringList{"Reading picture file...", c.message}));
+  }
+  EXPECT_TRUE(hooks.messageTexts.isEmpty());
+  EXPECT_TRUE(conversionFolders().isEmpty());
+}
+
+TEST_F(PictureTest, ReloadingDropsTheCachedStateAndRecordsTheScreenSize) {
+  writeCorners("corners.png");
+  auto box = pictureBox("corners.png", 0, 0, 1200, 600);
+  ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+  ASSERT_TRUE(create_pic_pixmap(&ctx, box.get(), 90, 5, 5, 1));
+  ctx.zoom = 2.0f;
+  ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+  EXPECT_EQ(box->pic->rotation, 0);
+  EXPECT_EQ(box->pic->pixmapFlipped, 0);
+  EXPECT_EQ(box->pic->displayWidth, 160); // 1 inch at 80 dpi, zoom 2
+  EXPECT_EQ(box->pic->displayHeight, 80);
+  expectCorners(box->pic, {kRed, kGreen, kBlue, kYellow, 3, 2});
+
+  // A failed reload leaves no stale image behind.
+  box->pic->fileName = "gone.png";
+  EXPECT_FALSE(read_picobj(&ctx, box.get(), box->pic));
+  EXPECT_EQ(box->pic->pixmap, nullptr);
+  EXPECT_EQ(box->pic->imageWidth, 0);
+}
+
+TEST(PictureOrientation, CornerOrderGivesTheTurn) {
+  const struct {
+    int x0, y0, x2, y2, rotation;
+  } cases[] = {
+      {0, 0, 10, 10, 0},   {0, 10, 10, 0, 90}, {10, 10, 0, 0, 180},
+      {10, 0, 0, 10, 270}, {0, 0, 0, 0, 0},    {0, 0, 10, 0, 0},
+      {0, 0, 0, 10, 0},    {0, 10, 0, 0, 90},  {10, 0, 0, 0, 270},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(picture_orientation(c.x0, c.y0, c.x2, c.y2), c.rotation)
+        << c.x0 << "," << c.y0 << " to " << c.x2 << "," << c.y2;
+}
+
+// The image each corner order and flip must show (flipped: mirrored about the
+// main diagonal first, then turned counter-clockwise).
+struct OrientationCase {
+  int x0, y0, x1, y1; // first corner, opposite corner
+  int flipped;
+  int rotation;
+  Corners corners;
+};
+
+const OrientationCase kOrientations[] = {
+    {0, 0, 1200, 600, 0, 0, {kRed, kGreen, kBlue, kYellow, 3, 2}},
+    {0, 600, 1200, 0, 0, 90, {kGreen, kBlue, kYellow, kRed, 2, 3}},
+    {1200, 600, 0, 0, 0, 180, {kBlue, kYellow, kRed, kGreen, 3, 2}},
+    {1200, 0, 0, 600, 0, 270, {kYellow, kRed, kGreen, kBlue, 2, 3}},
+    {0, 0, 1200, 600, 1, 0, {kRed, kYellow, kBlue, kGreen, 2, 3}},
+    {0, 600, 1200, 0, 1, 90, {kYellow, kBlue, kGreen, kRed, 3, 2}},
+    {1200, 600, 0, 0, 1, 180, {kBlue, kGreen, kRed, kYellow, 2, 3}},
+    {1200, 0, 0, 600, 1, 270, {kGreen, kRed, kYellow, kBlue, 3, 2}},
+};
+
+TEST_F(PictureTest, EveryCornerOrderAndFlipFromEveryEarlierState) {
+  writeCorners("corners.png");
+  for (const OrientationCase &from : kOrientations) {
+    for (const OrientationCase &to : kOrientations) {
+      SCOPED_TRACE(testing::Message() << "from " << from.rotation << "/" << from.flipped << " to "
+                                      << to.rotation << "/" << to.flipped);
+      auto box = pictureBox("corners.png", from.x0, from.y0, from.x1, from.y1);
+      box->pic->flipped = from.flipped;
+      ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+      const int rotation = picture_orientation(box.get());
+      ASSERT_EQ(rotation, from.rotation);
+      ASSERT_TRUE(create_pic_pixmap(&ctx, box.get(), rotation, 7, 8, box->pic->flipped));
+      expectCorners(box->pic, from.corners);
+
+      // The user turns or flips the box: the cached image follows.
+      auto moved = pictureBox("corners.png", to.x0, to.y0, to.x1, to.y1);
+      ASSERT_EQ(picture_orientation(moved.get()), to.rotation);
+      ASSERT_TRUE(create_pic_pixmap(&ctx, box.get(), to.rotation, 9, 10, to.flipped));
+      expectCorners(box->pic, to.corners);
+      EXPECT_EQ(box->pic->rotation, to.rotation);
+      EXPECT_EQ(box->pic->pixmapFlipped, to.flipped);
+      EXPECT_EQ(box->pic->displayWidth, 9);
+      EXPECT_EQ(box->pic->displayHeight, 10);
+    }
+  }
+}
+
+TEST_F(PictureTest, TransformsWithoutAnImageChangeNothing) {
+  auto box = pictureBox("none.png", 0, 0, 1200, 600);
+  EXPECT_FALSE(create_pic_pixmap(&ctx, box.get(), 90, 1, 1, 1));
+  flipx_bitmap(box.get());
+  flipy_bitmap(box.get());
+  rotate_bitmap(box.get(), 90);
+  EXPECT_EQ(box->pic->pixmap, nullptr);
+  EXPECT_EQ(box->pic->rotation, 0);
+  EXPECT_EQ(box->pic->pixmapFlipped, 0);
+}
+
+TEST(PictureBox, DimensionsInFigUnitsAndScreenPixels) {
+  CFigContext ctx;
+  auto box = pictureBox("a.png", 2400, 1200, 0, 0); // P0 lower right
+  int w = -1, h = -1;
+  get_box_dimension(&ctx, box.get(), &w, &h);
+  EXPECT_EQ(w, 2400);
+  EXPECT_EQ(h, 1200);
+  get_box_dimension_scale_down(&ctx, box.get(), &w, &h);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 80);
+  ctx.zoom = 0.5f;
+  ctx.pixPerInchY = 96.0f;
+  get_box_dimension_scale_down(&ctx, box.get(), &w, &h);
+  EXPECT_EQ(w, 80);
+  EXPECT_EQ(h, 48);
+
+  FigLine empty;
+  get_box_dimension(&ctx, &empty, &w, &h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+}
+
+TEST_F(PictureTest, EpsIsRenderedByGhostScript) {
+  writeEps("two halves.eps");
+  const struct {
+    const char *device;
+    int resolution, width, height;
+  } cases[] = {{"png256", 72, 20, 10}, {"png16m", 144, 40, 20}, {"jpeg", 72, 20, 10}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.device);
+    epsViewPreferencesData.epsPreviewFileType = c.device;
+    epsViewPreferencesData.epsPreviewResolution = c.resolution;
+    hooks.statusMessages.clear();
+    auto box = pictureBox("two halves.eps", 0, 0, 1200, 600);
+    ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic)) << records->errors.join('\n').toStdString();
+    EXPECT_EQ(box->pic->type, PIC_EPS);
+    const QImage image = box->pic->pixmap->toImage();
+    ASSERT_EQ(image.size(), QSize(c.width, c.height));
+    EXPECT_TRUE(near(image.pixelColor(c.width / 10, c.height / 2), kRed));
+    EXPECT_TRUE(near(image.pixelColor(c.width - 1 - c.width / 10, c.height / 2), kBlue));
+    EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("OK."));
+  }
+  EXPECT_TRUE(records->errors.isEmpty());
+  EXPECT_TRUE(conversionFolders().isEmpty());
+}
+
+TEST_F(PictureTest, AwkwardFileNameReachesGhostScriptAsOneArgument) {
+  // Blanks, quotes and a leading "-": split up, or taken for an option, the
+  // name would leave GhostScript without the file.
+  const QString name = QStringLiteral("-we \"ird\" it's.eps");
+  writeEps(name);
+  auto box = pictureBox(name, 0, 0, 1200, 600);
+  ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic)) << records->errors.join('\n').toStdString();
+  EXPECT_EQ(box->pic->pixmap->size(), QSize(27, 13)); // 20 x 10 points at 96 dpi
+
+  // A figure without folder leaves the name as it is, "-" in front.
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  CFigContext unsaved;
+  unsaved.fileName = QStringLiteral("document1.fig");
+  auto bare = pictureBox(name, 0, 0, 1200, 600);
+  EXPECT_TRUE(read_picobj(&unsaved, bare.get(), bare->pic))
+      << records->errors.join('\n').toStdString();
+  QDir::setCurrent(previous);
+
+  const QStringList args = eps_conversion_arguments(name, "/t/out%d.png", "png256", 96);
+  EXPECT_TRUE(args.contains("-dSAFER"));
+  EXPECT_TRUE(args.contains("-sOutputFile=/t/out%%d.png"));
+  ASSERT_GE(args.size(), 2);
+  EXPECT_EQ(args.at(args.size() - 2), QStringLiteral("-f"));
+  EXPECT_EQ(args.last(), QFileInfo(name).absoluteFilePath());
+  EXPECT_TRUE(args.last().startsWith('/'));
+}
+
+TEST_F(PictureTest, ConversionUsesAFreshPrivateFolderNotAFixedSharedFile) {
+  // Someone else's file under the old fixed name must neither be shown nor
+  // touched.
+  const QString planted = QDir::tempPath() + "/trazeltemppic.png";
+  QImage green(20, 10, QImage::Format_RGB32);
+  green.fill(kGreen);
+  ASSERT_TRUE(green.save(planted, "PNG"));
+  const QByteArray plantedBytes = testsupport::readFile(planted);
+
+  writeEps("halves.eps");
+  auto box = pictureBox("halves.eps", 0, 0, 1200, 600);
+  epsViewPreferencesData.epsPreviewResolution = 72;
+  ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+  EXPECT_TRUE(near(box->pic->pixmap->toImage().pixelColor(1, 5), kRed));
+  EXPECT_EQ(testsupport::readFile(planted), plantedBytes);
+  EXPECT_TRUE(conversionFolders().isEmpty());
+}
+
+TEST_F(PictureTest, FailedConversionsAreReportedAndLeaveNothingBehind) {
+  writeEps("good.eps");
+  writeEps("bad.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 10\nnosuchoperator\n");
+  const struct {
+    const char *name;
+    QString program;
+    const char *file;
+    const char *logged; // in the error record
+    bool box;           // "Could not execute" box
+  } cases[] = {
+      {"missing gs", testsupport::tempPath("no gs"), "good.eps", "failed with error code 0", true},
+      {"gs fails", "gs", "bad.eps", "failed with exit code", false},
+      {"no output", "true", "good.eps", "left no output file", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    records->errors.clear();
+    hooks.messageTexts.clear();
+    hooks.statusMessages.clear();
+    externalProgramsPreferences.ghostScriptProgram = c.program;
+    auto box = pictureBox(c.file, 0, 0, 1200, 600);
+    EXPECT_FALSE(read_picobj(&ctx, box.get(), box->pic));
+    EXPECT_EQ(box->pic->pixmap, nullptr);
+    EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("could not read image file!"));
+    ASSERT_EQ(records->errors.size(), 1);
+    EXPECT_TRUE(records->errors.first().contains(c.logged))
+        << records->errors.first().toStdString();
+    if (c.box) {
+      ASSERT_EQ(hooks.messageTexts.size(), 1);
+      EXPECT_TRUE(hooks.messageTexts.first().startsWith("Could not execute '"));
+    } else {
+      EXPECT_TRUE(hooks.messageTexts.isEmpty());
+    }
+    EXPECT_TRUE(conversionFolders().isEmpty());
+  }
+  // GhostScript's own complaint reaches the log.
+  externalProgramsPreferences.ghostScriptProgram = "gs";
+  records->errors.clear();
+  EXPECT_FALSE(convertEPSFile(folder + "/bad.eps", folder + "/out.png", "png256", 72));
+  ASSERT_EQ(records->errors.size(), 1);
+  EXPECT_TRUE(records->errors.first().contains("nosuchoperator"));
+}
+
+TEST_F(PictureTest, AnOldOutputFileDoesNotCountAsSuccess) {
+  writeEps("good.eps");
+  const QString output = folder + "/out.png";
+  ASSERT_TRUE(cornerImage().save(output, "PNG"));
+  externalProgramsPreferences.ghostScriptProgram = "true"; // exits 0, writes nothing
+  EXPECT_FALSE(convertEPSFile(folder + "/good.eps", output, "png256", 72));
+  EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+} // namespace
