@@ -5,6 +5,7 @@
 #include "app/QTChildFrm.h"
 #include "app/childFrameHooks.h"
 #include "model/FigContext.h"
+#include "model/hooks.h"
 #include "model/settings.h"
 #include "modes/mode.h"
 
@@ -22,6 +23,7 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 class ChildFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    savedCoreHooks = hooks::windowHooks();
     savedGrid = gridPreferences;
     savedOther = otherPreferencesData;
     resetModeState();
@@ -40,6 +42,7 @@ protected:
     resetModeState();
     gridPreferences = savedGrid;
     otherPreferencesData = savedOther;
+    hooks::windowHooks() = savedCoreHooks;
   }
 
   static void resetModeState() {
@@ -73,4 +76,5 @@ protected:
   CFigContext *ctx = nullptr;
   GridPreferences savedGrid;
   OtherPreferencesData savedOther;
+  hooks::WindowHooks savedCoreHooks;
 };

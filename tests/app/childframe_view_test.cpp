@@ -2,8 +2,11 @@
 
 #include "ChildFrameFixture.h"
 #include "app/QRuler.h"
+#include "app/childFrameHooks.h"
 #include "core/ModelBuilders.h"
 #include "fig/paper.h"
+#include "model/hooks.h"
+#include "model/w_layers.h"
 
 #include <QScrollBar>
 
@@ -226,4 +229,59 @@ TEST_F(ChildFrameTest, DeletedGridResetsTheGridIndexOnly) {
   frame->gridDeleted(3);
   EXPECT_EQ(ctx->gridIndex, 0);
   EXPECT_TRUE(ctx->gridOn);
+}
+
+namespace {
+bool darkAt(const QImage *image, int x, int y) {
+  return qGray(image->pixel(x, y)) < 128;
+}
+} // namespace
+
+TEST_F(ChildFrameTest, RedisplayPaintsTheFigureAndThePageBorder) {
+  // A box from (150, 150) to (300, 300) FIG units: pixels 10 to 20 at zoom 1.
+  FigLine *box = makeBox(1, 150, 150, 300, 300);
+  box->thickness = 1;
+  box->penColor = 0;
+  box->depth = 50;
+  ctx->drawing.objects.append(box);
+  add_depth(ctx, O_POLYLINE, 50);
+  ctx->paperIndex = PAPER_A4;
+  ctx->showMargin = true;
+  ctx->shiftX = 400; // the page's right edge, 661 pixels in, shows at x 261
+  frame->redisplayCanvas();
+  EXPECT_FALSE(frame->painter.isActive());
+  const QImage *image = frame->backBuffer;
+  EXPECT_FALSE(darkAt(image, 15, 15)) << "inside the box lies background";
+  ctx->shiftX = 0;
+  frame->redisplayCanvas();
+  EXPECT_TRUE(darkAt(image, 10, 15)) << "left edge of the box";
+  EXPECT_TRUE(darkAt(image, 15, 20)) << "bottom edge of the box";
+  EXPECT_FALSE(darkAt(image, 15, 15));
+
+  // The border at the paper's real width: 21.0 cm is 661 pixels at 80 ppi.
+  ctx->shiftX = 400;
+  frame->redisplayCanvas();
+  int darkColumn = -1;
+  for (int x = 240; x < 280 && darkColumn < 0; ++x)
+    for (int y = 0; y < 40; ++y)
+      if (darkAt(image, x, y)) {
+        darkColumn = x;
+        break;
+      }
+  EXPECT_EQ(darkColumn, 261);
+}
+
+TEST_F(ChildFrameTest, CoreRepaintsGoThroughTheWindowsBracket) {
+  installDocumentWindowHooks();
+  FigLine *box = makeBox(1, 150, 150, 300, 300);
+  box->thickness = 1;
+  box->depth = 50;
+  ctx->drawing.objects.append(box);
+  add_depth(ctx, O_POLYLINE, 50);
+  hooks::redisplayCanvas(ctx);
+  EXPECT_TRUE(darkAt(frame->backBuffer, 10, 15));
+  EXPECT_FALSE(frame->painter.isActive());
+  ctx->shiftX = 5;
+  hooks::refreshObjects(ctx, {box}, true); // erase: left out of the repaint
+  EXPECT_FALSE(frame->painter.isActive());
 }
