@@ -9,6 +9,8 @@
 #include "modes/mode.h"
 #include "render/gfx_primitives.h"
 #include "render/grid.h"
+#include "render/markers.h"
+#include "render/u_redraw.h"
 
 #include <QGridLayout>
 #include <QPaintEvent>
@@ -109,19 +111,13 @@ void QTChildFrm::endPaint() {
 
 void QTChildFrm::redisplayCanvas() {
   beginPaint();
-  clear_canvas(figContext, gridPreferences.backgroundColour, 0, 0, backBuffer->width() - 1,
-               backBuffer->height() - 1);
-  drawGrid(figContext);
-  drawPageborders(figContext);
+  redisplay_canvas(figContext);
   endPaint();
 }
 
 void QTChildFrm::redisplayCanvasUpdate() {
   beginPaint();
-  clear_canvas(figContext, gridPreferences.backgroundColour, 0, 0, backBuffer->width() - 1,
-               backBuffer->height() - 1);
-  drawGrid(figContext);
-  drawPageborders(figContext);
+  redisplay_canvas(figContext);
   if (painter.isActive())
     painter.end();
   viewport()->update();
@@ -133,16 +129,66 @@ void QTChildFrm::clearCanvas() {
   endPaint();
 }
 
-void QTChildFrm::refreshObjArea(FigObject *, bool) {
-  redisplayCanvas();
+void QTChildFrm::refreshObjArea(FigObject *object, bool erase) {
+  beginPaint();
+  refresh_obj_area(figContext, object, erase);
+  endPaint();
 }
 
-void QTChildFrm::refreshObjArea(QList<FigObject *> *, bool) {
-  redisplayCanvas();
+void QTChildFrm::refreshObjArea(QList<FigObject *> *objects, bool erase) {
+  beginPaint();
+  refresh_obj_area(figContext, objects, erase);
+  endPaint();
 }
 
-void QTChildFrm::redisplayObjectList(QList<FigObject *> *, int, FigObject *) {
-  redisplayCanvas();
+void QTChildFrm::redisplayObjectList(QList<FigObject *> *, int depth, FigObject *) {
+  beginPaint();
+  redisplay_object_list(figContext, figContext->getWorkingRoot(), depth, nullptr);
+  endPaint();
+}
+
+void QTChildFrm::showPointMarker() {
+  if (!painter.isActive())
+    painter.begin(backBuffer);
+  show_pointmarker(figContext);
+  endPaint();
+}
+
+void QTChildFrm::showPointMarker(FigObject *object) {
+  if (!painter.isActive())
+    painter.begin(backBuffer);
+  ::showPointMarker(figContext, object);
+  endPaint();
+}
+
+void QTChildFrm::drawPointmarker() {
+  beginPaint();
+  draw_pointmarker(figContext, 1);
+  endPaint();
+}
+
+void QTChildFrm::erasePointmarker() {
+  beginPaint();
+  erase_pointmarker(figContext);
+  endPaint();
+}
+
+void QTChildFrm::unmarkCurrentObject() {
+  beginPaint();
+  unmark_current_object(figContext);
+  endPaint();
+}
+
+void QTChildFrm::unmarkAllUntaggedObjects() {
+  beginPaint();
+  ::unmarkAllUntaggedObjects(figContext);
+  endPaint();
+}
+
+void QTChildFrm::showSelectedPointMarker(int x, int y) {
+  beginPaint();
+  ::showSelectedPointMarker(figContext, x, y);
+  endPaint();
 }
 
 void QTChildFrm::paintEvent(QPaintEvent *) {

@@ -38,7 +38,17 @@ public:
   void clearCanvas();
   void refreshObjArea(FigObject *object, bool erase);
   void refreshObjArea(QList<FigObject *> *objects, bool erase);
+  // Paints the working root's objects on one depth; list and object are
+  // not used.
   void redisplayObjectList(QList<FigObject *> *list, int depth, FigObject *object);
+  // Point markers, each in a bracket of its own.
+  void showPointMarker();
+  void showPointMarker(FigObject *object);
+  void drawPointmarker();
+  void erasePointmarker();
+  void unmarkCurrentObject();
+  void unmarkAllUntaggedObjects();
+  void showSelectedPointMarker(int x, int y);
 
   // --- Geometry, scrolling, rulers and zoom --------------------------------
   // Converts a viewport position into figX, figY; true when the position

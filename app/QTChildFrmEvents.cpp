@@ -6,6 +6,7 @@
 #include "app/QTChildFrm.h"
 #include "app/childFrameHooks.h"
 #include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "modes/mode.h"
@@ -84,7 +85,9 @@ void QTChildFrm::mousePressEvent(QMouseEvent *event) {
 
 void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
   stopCommentTip();
-  if (QGuiApplication::mouseButtons() & Qt::RightButton) {
+  // The event's own button state: the same as the application's for real
+  // input, and also right for events made by program code.
+  if ((event->buttons() | QGuiApplication::mouseButtons()) & Qt::RightButton) {
     dragDrawing(event);
     return;
   }
@@ -123,7 +126,8 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
     viewport()->setCursor(Qt::ArrowCursor);
   if (action_on && isSmartLinkCreateAction(cur_command) && figContext->curObject) {
     FigObject *current = figContext->curObject;
-    const bool linkTarget = hover && hover->id != current->id && current->objectType == O_POLYLINE;
+    const bool linkTarget = hover && isLinkableSourceObject(current) && hover->id != current->id &&
+                            isLinkableTargetObject(hover) && isEndpoint(current, moved_pos);
     if (linkTarget) {
       viewport()->setCursor(Qt::CrossCursor);
       figContext->linkCursorShown = true;

@@ -48,3 +48,10 @@ struct Hooks {
 Hooks &hooks();
 
 } // namespace childframe
+
+// Points the drawing core's repaint hooks (model/hooks.h) at the document
+// windows, so that undo, redo, layer and compound changes repaint inside a
+// paint bracket of the document's window; a context without a window is
+// painted directly when its painter is active. Also answers the window's
+// resolution and shows the modified mark. Called once at start-up.
+void installDocumentWindowHooks();

@@ -1,10 +1,25 @@
-// Painting of the object kinds.
+// Painting of the object kinds: each kind hands itself to its painter.
 #include "model/FigObjects.h"
+#include "render/u_draw.h"
 
-void FigObject::draw(CFigContext *) {}
-void FigEllipse::draw(CFigContext *) {}
-void FigArc::draw(CFigContext *) {}
-void FigLine::draw(CFigContext *) {}
-void FigSpline::draw(CFigContext *) {}
-void FigText::draw(CFigContext *) {}
-void FigCompound::draw(CFigContext *) {}
+void FigObject::draw(CFigContext *ctx) {
+  draw_object(ctx, this);
+}
+void FigEllipse::draw(CFigContext *ctx) {
+  draw_ellipse(ctx, this);
+}
+void FigArc::draw(CFigContext *ctx) {
+  draw_arc(ctx, this);
+}
+void FigLine::draw(CFigContext *ctx) {
+  draw_line(ctx, this);
+}
+void FigSpline::draw(CFigContext *ctx) {
+  draw_spline(ctx, this);
+}
+void FigText::draw(CFigContext *ctx) {
+  draw_text(ctx, this);
+}
+void FigCompound::draw(CFigContext *ctx) {
+  draw_compound(ctx, this);
+}

@@ -9,14 +9,9 @@ CanvasListProc canvas_locmove_proc2 = nullptr;
 CanvasProc canvas_middlebut_proc = nullptr;
 CanvasProc canvas_kbd_proc = nullptr;
 CanvasProc canvas_qualifier_proc = nullptr;
-ElasticProc elastic_proc = nullptr;
 
-int action_on = 0;
-int cur_command = -1;
 int previous_command = -1;
 
-int fix_x = 0, fix_y = 0;
-int cur_x = 0, cur_y = 0;
 int horizGrip = 0, vertGrip = 0;
 FigPoint *moved_pos = nullptr;
 FigPoint *left_point = nullptr;
@@ -104,4 +99,29 @@ void registerCancelCreateObjFunction(CanvasProc handler) {
 
 bool isCancelCreateObjFunction(CanvasProc handler) {
   return handler && cancelCreateObjFunctions().contains(handler);
+}
+
+bool isLinkableSourceObject(FigObject *object) {
+  if (!object)
+    return false;
+  if (object->objectType == O_POLYLINE)
+    return object->subType == 1;
+  if (object->objectType == O_SPLINE)
+    return object->subType == 0 || object->subType == 2;
+  return false;
+}
+
+bool isLinkableTargetObject(FigObject *object) {
+  if (!object)
+    return false;
+  switch (object->objectType) {
+  case O_ELLIPSE:
+    return true;
+  case O_POLYLINE:
+    return object->subType != 1;
+  case O_SPLINE:
+    return object->subType != 0 && object->subType != 2;
+  default:
+    return false;
+  }
 }

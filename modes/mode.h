@@ -4,6 +4,7 @@
 // command, and the command tests the canvas consults.
 
 #include "model/FigObjects.h"
+#include "render/globals.h"
 
 #include <QList>
 
@@ -11,7 +12,6 @@ class CFigContext;
 
 using CanvasProc = void (*)(CFigContext *ctx, int x, int y);
 using CanvasListProc = void (*)(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);
-using ElasticProc = void (*)(CFigContext *ctx, int fixX, int fixY, int curX, int curY);
 
 // Handler slots of the current mode; null when the mode has none.
 extern CanvasProc canvas_leftbut_proc;
@@ -22,18 +22,12 @@ extern CanvasProc canvas_middlebut_proc;
 extern CanvasProc canvas_kbd_proc;
 // Called with 0, 0 when Shift is pressed or released on the canvas.
 extern CanvasProc canvas_qualifier_proc;
-// Rubber-band drawer of the gesture in progress, or null.
-extern ElasticProc elastic_proc;
 
-// Non-zero while a gesture is in progress.
-extern int action_on;
-// The current tool or command number; -1 before the first tool is chosen.
-extern int cur_command;
 extern int previous_command;
 
-// Gesture state read by the canvas and the coordinates panel.
-extern int fix_x, fix_y; // anchor of the drag in progress
-extern int cur_x, cur_y; // current pointer position of the gesture
+// Gesture state read by the canvas and the coordinates panel, besides
+// action_on, cur_command, elastic_proc, fix_x, fix_y, cur_x and cur_y, which
+// the redraws read too (render/globals.h).
 // Bounding edges of dragged objects that snap to the grid (Orientation values).
 extern int horizGrip, vertGrip;
 extern FigPoint *moved_pos;   // borrows: the point being moved
@@ -66,3 +60,9 @@ bool isSmartLinkCreateAction(int command); // 37
 // that the canvas cancels a drawing without antialiasing.
 void registerCancelCreateObjFunction(CanvasProc handler);
 bool isCancelCreateObjFunction(CanvasProc handler);
+
+// Smart-link roles: sources are open polylines and open approximating or
+// interpolating splines; targets are ellipses and every other polyline and
+// spline.
+bool isLinkableSourceObject(FigObject *object);
+bool isLinkableTargetObject(FigObject *object);

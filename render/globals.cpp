@@ -9,3 +9,15 @@ long npoints = 0;
 int lastlistpx = -1;
 int lastlistpy = -1;
 bool done = false;
+
+int action_on = 0;
+int cur_command = 0;
+ElasticProc elastic_proc = nullptr;
+ElasticProc elastic_box_proc = nullptr;
+int fix_x = 0;
+int fix_y = 0;
+int cur_x = 0;
+int cur_y = 0;
+bool setcenter = false;
+int setcenter_x = 0;
+int setcenter_y = 0;

@@ -38,8 +38,8 @@ TEST_F(ContextTest, NewContextHasItsInitialValues) {
   EXPECT_TRUE(ctx.drawing.objects.isEmpty());
   EXPECT_EQ(ctx.workingRoot, nullptr);
   EXPECT_FALSE(ctx.modified);
-  EXPECT_EQ(ctx.undoQueue.ctx, &ctx);
-  EXPECT_EQ(ctx.undoQueue.limit, 10000);
+  EXPECT_EQ(ctx.undoQueue.context, &ctx);
+  EXPECT_EQ(ctx.undoQueue.maxEntries, 10000);
   EXPECT_EQ(ctx.pendingActions, nullptr);
   EXPECT_EQ(ctx.movingObjects, nullptr);
   EXPECT_EQ(ctx.curObject, nullptr);

@@ -1,0 +1,381 @@
+#include "fig/TrazelTextStream.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace {
+// Bytes read from the device at a time.
+constexpr qsizetype READ_CHUNK = 1 << 20;
+// Output kept before it is handed to the device.
+constexpr qsizetype WRITE_CHUNK = 1 << 18;
+} // namespace
+
+FigEncoding toEncoding(const QString &setting) {
+  return setting == QLatin1String("UTF-8") ? FigEncoding::Utf8 : FigEncoding::Latin1;
+}
+
+namespace figparse {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+QByteArrayView trimmed(QByteArrayView text) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && isBlank(text[b]))
+    ++b;
+  while (e > b && isBlank(text[e - 1]))
+    --e;
+  return text.sliced(b, e - b);
+}
+
+bool tokenToReal(QByteArrayView token, double *value) {
+  const char *b = token.data(), *e = b + token.size();
+  if (b != e && *b == '+')
+    ++b;
+  if (b == e)
+    return false;
+  double v = 0.0;
+  const auto r = std::from_chars(b, e, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
+    return false;
+  *value = v;
+  return true;
+}
+
+bool tokenToLong(QByteArrayView token, long long *value) {
+  const char *b = token.data(), *e = b + token.size();
+  if (b != e && *b == '+')
+    ++b;
+  if (b == e)
+    return false;
+  long long v = 0;
+  // Always decimal: a leading zero is no octal prefix in FIG files.
+  const auto r = std::from_chars(b, e, v, 10);
+  if (r.ec == std::errc() && r.ptr == e) {
+    *value = v;
+    return true;
+  }
+  if (r.ec == std::errc::result_out_of_range)
+    return false;
+  double d = 0.0;
+  if (!tokenToReal(token, &d) || std::fabs(d) >= 9.0e18)
+    return false;
+  *value = static_cast<long long>(d < 0 ? d - 0.5 : d + 0.5);
+  return true;
+}
+
+bool tokenToInt(QByteArrayView token, int *value) {
+  long long v = 0;
+  if (!tokenToLong(token, &v) || v < INT_MIN || v > INT_MAX)
+    return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+} // namespace figparse
+
+// ---- Object line fields -----------------------------------------------------
+
+QByteArrayView FigFields::nextToken() {
+  qsizetype i = 0;
+  while (i < rest_.size() && figparse::isBlank(rest_[i]))
+    ++i;
+  qsizetype j = i;
+  while (j < rest_.size() && !figparse::isBlank(rest_[j]))
+    ++j;
+  QByteArrayView token = rest_.sliced(i, j - i);
+  rest_ = rest_.sliced(j);
+  if (token.isEmpty())
+    missing_ = true;
+  return token;
+}
+
+int FigFields::readInt() {
+  int v = 0;
+  return figparse::tokenToInt(nextToken(), &v) ? v : 0;
+}
+
+double FigFields::readReal() {
+  double v = 0.0;
+  return figparse::tokenToReal(nextToken(), &v) ? v : 0.0;
+}
+
+// ---- Stream -----------------------------------------------------------------
+
+TrazelTextStream::TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode)
+    : device_(device), encoding_(encoding), mode_(mode) {
+  if (mode_ == Write)
+    out_.reserve(WRITE_CHUNK + 4096);
+}
+
+TrazelTextStream::TrazelTextStream(const QByteArray &bytes, FigEncoding encoding)
+    : encoding_(encoding), mode_(Read), buf_(bytes), eof_(true) {}
+
+TrazelTextStream::TrazelTextStream() : mode_(Write) {}
+
+TrazelTextStream::~TrazelTextStream() {
+  if (mode_ == Write && device_)
+    flush();
+}
+
+QString TrazelTextStream::decode(QByteArrayView bytes) const {
+  if (encoding_ == FigEncoding::Utf8)
+    return QString::fromUtf8(bytes);
+  return QString::fromLatin1(bytes);
+}
+
+bool TrazelTextStream::fill() {
+  if (eof_ || !device_)
+    return false;
+  if (pos_ > 0) {
+    buf_.remove(0, pos_);
+    lastLineStart_ -= pos_;
+    pos_ = 0;
+  }
+  const qsizetype old = buf_.size();
+  buf_.resize(old + READ_CHUNK);
+  const qint64 n = device_->read(buf_.data() + old, READ_CHUNK);
+  if (n <= 0) {
+    buf_.resize(old);
+    eof_ = true;
+    if (n < 0)
+      readFailed_ = true;
+    return false;
+  }
+  buf_.resize(old + n);
+  return true;
+}
+
+void TrazelTextStream::detectByteOrderMark() {
+  bomChecked_ = true;
+  while (buf_.size() - pos_ < 4 && fill()) {
+  }
+  const QByteArrayView head = QByteArrayView(buf_).sliced(pos_);
+  if (head.startsWith("\xEF\xBB\xBF")) {
+    pos_ += 3;
+    encoding_ = FigEncoding::Utf8;
+    return;
+  }
+  // The views carry their lengths: the marks contain zero bytes.
+  const QByteArrayView utf32le("\xFF\xFE\x00\x00", 4), utf32be("\x00\x00\xFE\xFF", 4);
+  const QByteArrayView utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
+  QStringConverter::Encoding wide;
+  if (head.startsWith(utf32le))
+    wide = QStringConverter::Utf32LE;
+  else if (head.startsWith(utf32be))
+    wide = QStringConverter::Utf32BE;
+  else if (head.startsWith(utf16le))
+    wide = QStringConverter::Utf16LE;
+  else if (head.startsWith(utf16be))
+    wide = QStringConverter::Utf16BE;
+  else
+    return;
+  // A wide encoding is not ASCII-compatible: take the whole input over into
+  // UTF-8 once and read that.
+  while (fill()) {
+  }
+  QStringDecoder decoder(wide, QStringConverter::Flag::ConvertInitialBom);
+  const QString text = decoder.decode(QByteArrayView(buf_).sliced(pos_));
+  buf_ = text.toUtf8();
+  if (buf_.startsWith("\xEF\xBB\xBF"))
+    buf_.remove(0, 3);
+  pos_ = 0;
+  encoding_ = FigEncoding::Utf8;
+}
+
+bool TrazelTextStream::readLine(QByteArrayView *line) {
+  if (!bomChecked_)
+    detectByteOrderMark();
+  dataRest_ = QByteArrayView();
+  dataLineOpen_ = false;
+  qsizetype searchFrom = pos_;
+  for (;;) {
+    const qsizetype nl = buf_.indexOf('\n', searchFrom);
+    if (nl >= 0) {
+      lastLineStart_ = pos_;
+      qsizetype end = nl;
+      if (end > pos_ && buf_[end - 1] == '\r')
+        --end;
+      *line = QByteArrayView(buf_).sliced(pos_, end - pos_);
+      pos_ = nl + 1;
+      ++lineNumber_;
+      return true;
+    }
+    const qsizetype scanned = buf_.size() - pos_;
+    if (!fill()) {
+      if (pos_ >= buf_.size())
+        return false;
+      lastLineStart_ = pos_;
+      qsizetype end = buf_.size();
+      if (end > pos_ && buf_[end - 1] == '\r')
+        --end;
+      *line = QByteArrayView(buf_).sliced(pos_, end - pos_);
+      pos_ = buf_.size();
+      ++lineNumber_;
+      return true;
+    }
+    searchFrom = pos_ + scanned;
+  }
+}
+
+bool TrazelTextStream::atEnd() {
+  if (!bomChecked_)
+    detectByteOrderMark();
+  if (pos_ < buf_.size())
+    return false;
+  return !fill();
+}
+
+bool TrazelTextStream::peekDataToken(QByteArrayView *token) {
+  for (;;) {
+    qsizetype i = 0;
+    while (i < dataRest_.size() && figparse::isBlank(dataRest_[i]))
+      ++i;
+    if (i < dataRest_.size()) {
+      qsizetype j = i;
+      while (j < dataRest_.size() && !figparse::isBlank(dataRest_[j]))
+        ++j;
+      dataRest_ = dataRest_.sliced(i);
+      *token = dataRest_.first(j - i);
+      return true;
+    }
+    // The current line is used up: the data goes on on the next line unless
+    // that one is not data at all.
+    QByteArrayView line;
+    if (!readLine(&line))
+      return false;
+    const QByteArrayView t = figparse::trimmed(line);
+    if (t.isEmpty())
+      continue;
+    const char c = t[0];
+    const bool numeric = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+    if (!numeric) {
+      pos_ = lastLineStart_;
+      --lineNumber_;
+      return false;
+    }
+    dataRest_ = line;
+    dataLineOpen_ = true;
+  }
+}
+
+void TrazelTextStream::consumeDataToken(QByteArrayView token) {
+  dataRest_ = dataRest_.sliced(token.size());
+}
+
+bool TrazelTextStream::readInt(int *value) {
+  QByteArrayView token;
+  if (!peekDataToken(&token) || !figparse::tokenToInt(token, value))
+    return false;
+  consumeDataToken(token);
+  return true;
+}
+
+bool TrazelTextStream::readReal(double *value) {
+  QByteArrayView token;
+  if (!peekDataToken(&token) || !figparse::tokenToReal(token, value))
+    return false;
+  consumeDataToken(token);
+  return true;
+}
+
+QByteArrayView TrazelTextStream::restOfLine() {
+  const QByteArrayView rest = dataRest_;
+  dataRest_ = QByteArrayView();
+  return rest;
+}
+
+bool TrazelTextStream::finishData() {
+  const bool left = !figparse::trimmed(dataRest_).isEmpty();
+  dataRest_ = QByteArrayView();
+  dataLineOpen_ = false;
+  return left;
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+TrazelTextStream &TrazelTextStream::operator<<(const char *text) {
+  out_.append(text);
+  if (out_.size() > WRITE_CHUNK)
+    flush();
+  return *this;
+}
+
+TrazelTextStream &TrazelTextStream::operator<<(char c) {
+  out_.append(c);
+  return *this;
+}
+
+TrazelTextStream &TrazelTextStream::operator<<(long long value) {
+  char tmp[24];
+  const auto r = std::to_chars(tmp, tmp + sizeof tmp, value);
+  out_.append(tmp, r.ptr - tmp);
+  if (out_.size() > WRITE_CHUNK)
+    flush();
+  return *this;
+}
+
+TrazelTextStream &TrazelTextStream::operator<<(int value) {
+  return *this << static_cast<long long>(value);
+}
+
+TrazelTextStream &TrazelTextStream::operator<<(long value) {
+  return *this << static_cast<long long>(value);
+}
+
+TrazelTextStream &TrazelTextStream::operator<<(double value) {
+  if (!std::isfinite(value))
+    value = 0.0;
+  char tmp[400];
+  const auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed, precision_);
+  const char *b = tmp;
+  if (*b == '-') {
+    bool zero = true;
+    for (const char *p = tmp + 1; p < r.ptr; ++p)
+      if (*p != '0' && *p != '.')
+        zero = false;
+    if (zero)
+      ++b;
+  }
+  out_.append(b, r.ptr - b);
+  return *this;
+}
+
+TrazelTextStream &TrazelTextStream::operator<<(const QString &text) {
+  if (encoding_ == FigEncoding::Utf8) {
+    out_.append(text.toUtf8());
+  } else {
+    for (const QChar ch : text) {
+      const char16_t u = ch.unicode();
+      if (u <= 0xff) {
+        out_.append(static_cast<char>(u));
+      } else {
+        // A surrogate pair is one character.
+        if (!ch.isLowSurrogate()) {
+          ++unencodable_;
+          out_.append('?');
+        }
+      }
+    }
+  }
+  if (out_.size() > WRITE_CHUNK)
+    flush();
+  return *this;
+}
+
+bool TrazelTextStream::flush() {
+  if (!device_ || out_.isEmpty())
+    return !writeFailed_;
+  if (!writeFailed_) {
+    const qint64 n = device_->write(out_);
+    if (n != out_.size())
+      writeFailed_ = true;
+  }
+  out_.resize(0);
+  return !writeFailed_;
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The text stream through which FIG files are read and written.
+//
+// FIG files are line-oriented ASCII with texts, comments and file names in
+// UTF-8 or ISO 8859-1. Both encodings keep ASCII as it is, so the stream
+// splits lines and parses numbers on the raw bytes and decodes only the text
+// parts. Numbers always follow C conventions (full stop, no grouping),
+// whatever the process locale says.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QIODevice;
+
+enum class FigEncoding { Utf8, Latin1 };
+
+// The encoding a value of the "file encoding" setting stands for: UTF-8 for
+// exactly "UTF-8", ISO 8859-1 for anything else.
+FigEncoding toEncoding(const QString &setting);
+
+// Number parsing shared by the stream and the header and field readers. A
+// token is a run of characters other than blanks, tabs and line ends.
+namespace figparse {
+// Whole-token decimal integer, or a real number rounded half away from zero;
+// false when the token is neither or does not fit in the result.
+bool tokenToLong(QByteArrayView token, long long *value);
+bool tokenToInt(QByteArrayView token, int *value);
+// Whole-token real number in C notation; false when it is not one or is not
+// finite.
+bool tokenToReal(QByteArrayView token, double *value);
+// The view without leading and trailing blanks, tabs and line ends.
+QByteArrayView trimmed(QByteArrayView text);
+bool isBlank(char c);
+} // namespace figparse
+
+// The fields of one object line, taken left to right. A missing field reads
+// as 0 and is remembered; a field that is no number reads as 0.
+class FigFields {
+public:
+  explicit FigFields(QByteArrayView line) : rest_(line) {}
+
+  int readInt();
+  double readReal();
+  // What follows the fields read so far, as it stands.
+  QByteArrayView rest() const { return rest_; }
+  // Some field was asked for that the line does not have.
+  bool missing() const { return missing_; }
+
+private:
+  QByteArrayView nextToken();
+
+  QByteArrayView rest_;
+  bool missing_ = false;
+};
+
+class TrazelTextStream {
+public:
+  enum Mode { Read, Write };
+
+  // Reads from the device's current position to its end, or writes to it.
+  // When reading, a Unicode byte-order mark at the start overrides encoding.
+  TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode);
+  // Reads bytes held in memory.
+  TrazelTextStream(const QByteArray &bytes, FigEncoding encoding);
+  // Hands pending output to the device.
+  ~TrazelTextStream();
+  TrazelTextStream(const TrazelTextStream &) = delete;
+  TrazelTextStream &operator=(const TrazelTextStream &) = delete;
+
+  FigEncoding encoding() const { return encoding_; }
+  QString decode(QByteArrayView bytes) const;
+
+  // ---- Reading -------------------------------------------------------------
+
+  // The next line without its line end (a carriage return before the line
+  // feed goes with it); false at the end of the input. The view stays valid
+  // until the next read.
+  bool readLine(QByteArrayView *line);
+  // Number of the line last read (1 for the first line of the input).
+  int lineNumber() const { return lineNumber_; }
+  // Nothing is left to read.
+  bool atEnd();
+  // The device failed while being read.
+  bool readFailed() const { return readFailed_; }
+
+  // Values of object data (arrows, points, shape factors) are read value by
+  // value from the lines after the object line, across line ends. A line that
+  // does not start with a number ends the data and is left for readLine; so
+  // does the end of the input. Both give false and leave *value alone.
+  bool readInt(int *value);
+  bool readReal(double *value);
+  // The rest of the line the last value came from (leading blank included);
+  // the next value comes from the following line.
+  QByteArrayView restOfLine();
+  // Ends the data of an object: whatever is left on the line of its last
+  // value is dropped. True when something other than blanks was left.
+  bool finishData();
+
+  // ---- Writing -------------------------------------------------------------
+
+  TrazelTextStream &operator<<(const char *text); // ASCII
+  TrazelTextStream &operator<<(char c);
+  TrazelTextStream &operator<<(int value);
+  TrazelTextStream &operator<<(long value);
+  TrazelTextStream &operator<<(long long value);
+  // Fixed notation with the current precision; a value that rounds to zero is
+  // written without a sign, and one that is not finite as zero.
+  TrazelTextStream &operator<<(double value);
+  TrazelTextStream &operator<<(float value) { return *this << static_cast<double>(value); }
+  // In the stream's encoding. ISO 8859-1 writes "?" for every character it
+  // cannot hold and counts them.
+  TrazelTextStream &operator<<(const QString &text);
+  void setRealNumberPrecision(int decimals) { precision_ = decimals; }
+  // Hands the output so far to the device; false once any write has failed.
+  bool flush();
+  bool writeFailed() const { return writeFailed_; }
+  // Characters written as "?" because the encoding cannot hold them.
+  int unencodableCount() const { return unencodable_; }
+  // The bytes written so far, for a stream writing without a device.
+  TrazelTextStream(); // writes into memory
+  const QByteArray &writtenBytes() const { return out_; }
+
+private:
+  bool fill();
+  void detectByteOrderMark();
+  // The next token of the data lines without consuming it; false when the
+  // data has ended (see readInt).
+  bool peekDataToken(QByteArrayView *token);
+  void consumeDataToken(QByteArrayView token);
+
+  QIODevice *device_ = nullptr; // borrows
+  FigEncoding encoding_ = FigEncoding::Utf8;
+  Mode mode_ = Read;
+
+  // Reading: buf_[pos_..] is unread; the device is exhausted when eof_.
+  QByteArray buf_;
+  qsizetype pos_ = 0;
+  qsizetype lastLineStart_ = 0;
+  bool eof_ = false;
+  bool bomChecked_ = false;
+  bool readFailed_ = false;
+  int lineNumber_ = 0;
+  QByteArrayView dataRest_; // the unread part of the current data line
+  bool dataLineOpen_ = false;
+
+  // Writing.
+  QByteArray out_;
+  int precision_ = 6;
+  bool writeFailed_ = false;
+  int unencodable_ = 0;
+};

@@ -1,0 +1,150 @@
+#include "fig/f_metadata.h"
+
+#include "fig/TrazelTextStream.h"
+#include "model/FigObjects.h"
+
+#include <charconv>
+#include <climits>
+
+namespace {
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Matches text from its start against a shape: a blank in the shape matches
+// any run of white space (also none), '%' a signed decimal integer (white
+// space before it allowed), every other character itself. The numbers go to
+// out in order.
+bool matchShape(QByteArrayView text, const char *shape, long long *out, int maxOut) {
+  qsizetype i = 0;
+  int n = 0;
+  for (const char *s = shape; *s; ++s) {
+    if (*s == ' ') {
+      while (i < text.size() && isSpace(text[i]))
+        ++i;
+    } else if (*s == '%') {
+      while (i < text.size() && isSpace(text[i]))
+        ++i;
+      const char *b = text.data() + i, *e = text.data() + text.size();
+      long long v = 0;
+      const auto r = std::from_chars(b, e, v, 10);
+      if (r.ec != std::errc() || n >= maxOut)
+        return false;
+      out[n++] = v;
+      i += r.ptr - b;
+    } else {
+      if (i >= text.size() || text[i] != *s)
+        return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+bool isMetadataLine(QByteArrayView line) {
+  qsizetype i = 0;
+  while (i < line.size() && isSpace(line[i]))
+    ++i;
+  return line.sliced(i).startsWith("# METADATA");
+}
+
+void parseMetadataLine(QByteArrayView line, FigMetadata *metadata) {
+  metadata->present = true;
+  long long v[3];
+  if (matchShape(line, "# METADATA <id>%", v, 1)) {
+    metadata->id = static_cast<long>(v[0]);
+    metadata->hasId = true;
+    return;
+  }
+  if (matchShape(line, "# METADATA <link srcPointIdx=% targetObjId=% targetLeftPointIdx=%", v, 3))
+    metadata->links.push_back({v[0], v[1], v[2]});
+}
+
+void parseMetadataForId(FigObject *object, const FigMetadata &metadata) {
+  if (object && metadata.hasId)
+    object->id = metadata.id;
+}
+
+namespace {
+void addIds(QList<FigObject *> *list, QHash<long, FigObject *> *table) {
+  for (FigObject *o : *list) {
+    if (!table->contains(o->id))
+      table->insert(o->id, o);
+    if (o->objectType == O_COMPOUND)
+      addIds(static_cast<FigCompound *>(o)->members, table);
+  }
+}
+
+FigPath *pathOf(FigObject *o) {
+  if (o->objectType == O_POLYLINE)
+    return static_cast<FigLine *>(o);
+  if (o->objectType == O_SPLINE)
+    return static_cast<FigSpline *>(o);
+  return nullptr;
+}
+
+FigPoint *pointAt(FigPath *path, long long index) {
+  if (index < 0 || index > INT_MAX)
+    return nullptr;
+  return path->getPoint(static_cast<int>(index));
+}
+} // namespace
+
+QHash<long, FigObject *> buildIdTable(QList<FigObject *> *list) {
+  QHash<long, FigObject *> table;
+  if (list)
+    addIds(list, &table);
+  table.remove(-1);
+  return table;
+}
+
+void parseMetadataForLinks(FigObject *object, const QHash<long, FigObject *> &ids,
+                           const FigMetadata &metadata) {
+  FigPath *source = object ? pathOf(object) : nullptr;
+  if (!source)
+    return;
+  for (const FigLinkRecord &r : metadata.links) {
+    if (r.srcPointIdx == -1 || r.targetObjId == -1)
+      continue;
+    FigObject *target = ids.value(static_cast<long>(r.targetObjId), nullptr);
+    if (!target)
+      continue;
+    FigPoint *src = pointAt(source, r.srcPointIdx);
+    if (!src)
+      continue;
+    FigPath *targetPath = pathOf(target);
+    const bool noSegment = target->objectType == O_ELLIPSE ||
+                           (target->objectType == O_SPLINE && r.targetLeftPointIdx == -1);
+    if (!noSegment && !targetPath)
+      continue;
+    auto *link = new FigLink(target->id, src);
+    if (!noSegment) {
+      FigPoint *left = pointAt(targetPath, r.targetLeftPointIdx);
+      if (!left) {
+        delete link;
+        continue;
+      }
+      const int leftIdx = static_cast<int>(r.targetLeftPointIdx);
+      link->targetLeftPoint = left;
+      link->targetLeftPointIdx = leftIdx;
+      const int st = target->subType;
+      const bool openSegments =
+          target->objectType == O_POLYLINE ? st == 1 : (st == 1 || st == 3 || st == 5);
+      if (openSegments) {
+        link->targetRightPoint = left->next;
+        link->targetRightPointIdx = left->next ? leftIdx + 1 : -1;
+      } else if (left->next && left->next->next) {
+        link->targetRightPoint = left->next;
+        link->targetRightPointIdx = leftIdx + 1;
+      } else {
+        link->targetRightPoint = targetPath->points;
+        link->targetRightPointIdx = 0;
+      }
+    }
+    delete src->link;
+    src->link = link;
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The "# METADATA" lines of FIG files: object ids and smart links. Other FIG
+// readers see them as comments.
+//
+// The lines that precede an object are parsed as they are read and kept in a
+// small record per object; once the whole file is read and the ids are known
+// to be unique, the links are made through an id-to-object table built once.
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+
+#include <utility>
+#include <vector>
+
+class FigObject;
+
+// One "# METADATA <link .../>" line.
+struct FigLinkRecord {
+  long long srcPointIdx = -1;
+  long long targetObjId = -1;
+  long long targetLeftPointIdx = -1;
+};
+
+// What the METADATA lines before one object said.
+struct FigMetadata {
+  bool present = false; // at least one METADATA line was met
+  bool hasId = false;
+  long id = -1; // the last id line wins
+  std::vector<FigLinkRecord> links;
+
+  void clear() {
+    present = false;
+    hasId = false;
+    id = -1;
+    links.clear();
+  }
+};
+
+// Objects read (top level and compound members) with their METADATA records,
+// in reading order.
+using FigMetadataList = std::vector<std::pair<FigObject *, FigMetadata>>;
+
+// A line that, after leading blanks, begins with "# METADATA". Only such lines
+// are METADATA lines, so a comment or a text that merely mentions the words
+// keeps its meaning.
+bool isMetadataLine(QByteArrayView line);
+
+// Adds what one METADATA line says to the record: an id line ("# METADATA
+// <id>" and a decimal number, every blank matching any run of white space,
+// also none) or a link line with all three numbers. Other shapes only mark
+// the record present.
+void parseMetadataLine(QByteArrayView line, FigMetadata *metadata);
+
+// Sets the object's id from the record when it holds one.
+void parseMetadataForId(FigObject *object, const FigMetadata &metadata);
+
+// Pre-order id-to-object table of a tree (the first object of an id wins).
+QHash<long, FigObject *> buildIdTable(QList<FigObject *> *list);
+
+// Attaches the record's links to the points of a polyline or spline. Links
+// naming a missing target, a missing source point or, for a polyline target,
+// a missing target segment are dropped; ellipse targets, and spline targets
+// written without a segment (index -1), give links without target points.
+void parseMetadataForLinks(FigObject *object, const QHash<long, FigObject *> &ids,
+                           const FigMetadata &metadata);

@@ -1,0 +1,577 @@
+// Reading a FIG file: opening, header, the object loop, compounds, colour
+// definitions, comments, ids and links.
+#include "fig/f_read.h"
+
+#include "fig/TrazelTextStream.h"
+#include "fig/globals.h"
+#include "fig/paper.h"
+#include "fig/u_scale.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/ObjectFunctions.h"
+#include "model/globals.h"
+#include "model/hooks.h"
+#include "model/logging.h"
+#include "model/settings.h"
+#include "model/u_msg.h"
+#include "model/u_translate.h"
+#include "model/w_layers.h"
+#include "render/colorFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Line of the resolution line of the file being read, for its message.
+int resolutionLine = 0;
+
+// "ledger" is the old name of the tabloid paper.
+constexpr int PAPER_TABLOID_INDEX = 2;
+
+// Ids beyond this are not taken from a file: new ids are counted up from the
+// highest one in use and must not run past the id type.
+constexpr long MAX_FILE_ID = 1L << 53;
+
+bool startsWithNoCase(QByteArrayView line, const char *word) {
+  const QByteArrayView t = figparse::trimmed(line);
+  const qsizetype n = static_cast<qsizetype>(std::strlen(word));
+  if (t.size() < n)
+    return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    char c = t[i];
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i])
+      return false;
+  }
+  return true;
+}
+
+// The object code of a data line, false when the line does not start with a
+// number.
+bool objectCode(QByteArrayView line, int *code) {
+  const QByteArrayView t = figparse::trimmed(line);
+  qsizetype j = 0;
+  while (j < t.size() && !figparse::isBlank(t[j]))
+    ++j;
+  return figparse::tokenToInt(t.first(j), code);
+}
+
+void beginRead(CFigContext *ctx, const QString &fileName) {
+  ctx->fileName = QDir::toNativeSeparators(fileName);
+  ctx->drawing.userColors.clear();
+  put_msg("Reading objects from \"%s\" ...", fileName.toUtf8().constData());
+}
+
+int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool merge, int dx,
+             int dy) {
+  ++defer_update_layers;
+  num_object = 0;
+  comments.clear();
+  oldLocale = QString::fromLatin1(std::setlocale(LC_NUMERIC, nullptr));
+  std::setlocale(LC_NUMERIC, "C");
+  line_no = 0;
+  save_line = 0;
+  isFromTrazel = false;
+
+  int version = 0;
+  int result = readPreamble(ctx, in, drawing, merge, &version);
+  if (result != 0) {
+    finish(ctx);
+    return result;
+  }
+  checkCreator(comments);
+  drawing->comment = attach_comments();
+
+  result = read_objects(ctx, in, drawing, version);
+  comments.clear();
+  if (result != 0) {
+    finish(ctx);
+    return result;
+  }
+
+  if (drawing->resolution <= 0) {
+    put_msg("Invalid resolution (%d) at line %d, figure not scaled.",
+            static_cast<long>(drawing->resolution), static_cast<long>(resolutionLine));
+  } else if (drawing->resolution != 1200) {
+    scale_figure(ctx, &drawing->objects, 1200.0f / static_cast<float>(drawing->resolution), 15);
+  }
+  if (dx != 0 || dy != 0)
+    translate_object_list(&drawing->objects, dx, dy);
+  shift_figure(ctx, &drawing->objects, merge);
+  drawing->getBounds(ctx, &drawing->upperLeft.x, &drawing->upperLeft.y, &drawing->lowerRight.x,
+                     &drawing->lowerRight.y, false, true);
+  finish(ctx);
+  return 0;
+}
+
+} // namespace
+
+// ---- Messages ---------------------------------------------------------------------
+
+void doMessage(const char *msg) {
+  put_msg("%s", msg);
+}
+
+void doMessage2(const char *fmt, long a, long b) {
+  put_msg(fmt, a, b);
+}
+
+void read_fail_message(const QString &fileName, int result) {
+  if (result == 0 || result == READ_REPORTED_FAILURE)
+    return;
+  const QByteArray name = fileName.toUtf8();
+  if (result == ENAMETOOLONG) {
+    put_msg("File name \"%s\" is too long", name.constData());
+    return;
+  }
+  if (result == READ_EMPTY_FILE) {
+    put_msg("File \"%s\" is empty.", name.constData());
+    return;
+  }
+  const char *why = std::strerror(result);
+  put_msg("File \"%s\" is not accessible: %s.", name.constData(), why);
+  const QString text = QStringLiteral("File \"%1\" is not accessible: %2.")
+                           .arg(fileName, QString::fromLocal8Bit(why));
+  QLOG_WARN() << text;
+  hooks::messageBox(hooks::MessageKind::Warning, QString(), text, hooks::Ok, hooks::Ok);
+}
+
+// ---- Whole file ---------------------------------------------------------------------
+
+bool load_file(CFigContext *ctx, const QString &fileName) {
+  if (fileName.isEmpty()) {
+    put_msg("Empty name");
+    return false;
+  }
+  // The document is new; should it hold anything, it still owns it.
+  deleteObjectList(&ctx->drawing.objects);
+  reset_layers(ctx);
+  reset_depths(ctx);
+  const int result = read_fig(ctx, fileName, &ctx->drawing, false, 0, 0);
+  add_depth(ctx, &ctx->drawing.objects);
+  update_layers(ctx);
+  if (result != 0) {
+    read_fail_message(fileName, result);
+    return false;
+  }
+  put_msg("Opened \"%s\" Figure contains %d objects", fileName.toUtf8().constData(),
+          static_cast<long>(num_object));
+  ctx->resetModifiedflag();
+  return true;
+}
+
+int read_fig(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
+             int dy) {
+  beginRead(ctx, fileName);
+  const QByteArray path = QFile::encodeName(fileName);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno ? errno : EIO;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return err ? err : EIO;
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return EIO;
+  }
+  TrazelTextStream in(&file, toEncoding(environmentPreferencesData.fileEncoding),
+                      TrazelTextStream::Read);
+  return readBody(ctx, in, drawing, merge, dx, dy);
+}
+
+int read_fig_stream(CFigContext *ctx, TrazelTextStream &in, const QString &fileName,
+                    FigDrawing *drawing, bool merge, int dx, int dy) {
+  beginRead(ctx, fileName);
+  return readBody(ctx, in, drawing, merge, dx, dy);
+}
+
+void finish(CFigContext *ctx) {
+  std::setlocale(LC_NUMERIC, oldLocale.isEmpty() ? "C" : oldLocale.toLatin1().constData());
+  if (defer_update_layers > 0)
+    --defer_update_layers;
+  update_layers(ctx);
+}
+
+// ---- Lines and comments ---------------------------------------------------------------
+
+bool read_line(TrazelTextStream &in, FigMetadata *metadata, QByteArrayView *line) {
+  QByteArrayView l;
+  while (in.readLine(&l)) {
+    line_no = in.lineNumber();
+    if (isMetadataLine(l)) {
+      if (metadata)
+        parseMetadataLine(l, metadata);
+      continue;
+    }
+    if (!l.isEmpty() && l[0] == '#') {
+      save_comment(in.decode(l));
+      continue;
+    }
+    if (figparse::trimmed(l).isEmpty())
+      continue;
+    *line = l;
+    return true;
+  }
+  *line = QByteArrayView();
+  return false;
+}
+
+bool read_line(TrazelTextStream &in, QByteArrayView *line) {
+  return read_line(in, nullptr, line);
+}
+
+void save_comment(const QString &line) {
+  QString c = line;
+  if (c.endsWith(QLatin1Char('\n')))
+    c.chop(1);
+  if (c.startsWith(QLatin1Char('#')))
+    c.remove(0, 1);
+  if (c.startsWith(QLatin1Char(' ')))
+    c.remove(0, 1);
+  comments.append(c);
+}
+
+QString attach_comments() {
+  if (comments.isEmpty())
+    return QString();
+  QString joined = comments.join(QLatin1Char('\n'));
+  comments.clear();
+  return joined;
+}
+
+void checkCreator(QStringList &pending) {
+  if (!pending.isEmpty() && pending.first().contains(QLatin1String("Trazel"))) {
+    isFromTrazel = true;
+    pending.removeFirst();
+  }
+}
+
+// ---- Header -------------------------------------------------------------------------
+
+int parse_papersize(const QString &line) {
+  const qsizetype b = line.indexOf(QLatin1Char(' '));
+  const qsizetype p = line.indexOf(QLatin1Char('('));
+  QString name;
+  if (p < b)
+    name = line.left(b);
+  else
+    name = p < 0 ? line : line.left(p);
+  if (name.compare(QLatin1String("ledger"), Qt::CaseInsensitive) == 0)
+    return PAPER_TABLOID_INDEX;
+  for (int i = 0; i < PAPER_SIZE_COUNT; ++i)
+    if (name == QLatin1String(paper_sizes[i].shortName).trimmed())
+      return i;
+  return -1;
+}
+
+int readPreamble(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool merge,
+                 int *version) {
+  QByteArrayView view;
+  if (!in.readLine(&view))
+    return READ_EMPTY_FILE;
+  const QByteArray first = view.toByteArray();
+  line_no = in.lineNumber();
+  if (in.atEnd())
+    return READ_EMPTY_FILE;
+
+  const QByteArrayView t = figparse::trimmed(first);
+  qsizetype j = 0;
+  while (j < t.size() && !figparse::isBlank(t[j]))
+    ++j;
+  const QByteArrayView word = t.first(j);
+  FigFields rest(t.sliced(j));
+  double v = rest.readReal();
+  if (v > 1.0e6 || v < -1.0e6)
+    v = v > 0 ? 1.0e6 : -1.0e6;
+  *version = static_cast<int>(v * 10.0 + 0.01);
+  if (!word.startsWith("#FIG")) {
+    put_msg("Not a Fig file");
+    return READ_REPORTED_FAILURE;
+  }
+  if (*version <= 30) {
+    const QString text = QString::asprintf("Figure is in FIG %.1f format. Use an older version of "
+                                           "Trazel or another FIG editor to convert to FIG %.1f",
+                                           v, 3.2);
+    hooks::messageBox(hooks::MessageKind::Information, QStringLiteral("Open failed"), text,
+                      hooks::Ok, hooks::Ok);
+    return READ_REPORTED_FAILURE;
+  }
+  if (static_cast<float>(v) > 3.2f) {
+    const QByteArray text = QString::asprintf("You must have a NEWER version of Trazel to load "
+                                              "this figure (%.1f).",
+                                              v)
+                                .toUtf8();
+    put_msg("%s", text.constData());
+    return READ_REPORTED_FAILURE;
+  }
+
+  QByteArrayView line;
+  if (!read_line(in, &line)) {
+    put_msg("No Portrait/Landscape specification");
+    return READ_REPORTED_FAILURE;
+  }
+  checkCreator(comments);
+  if (!comments.isEmpty())
+    comments.removeFirst();
+  if (!merge)
+    ctx->landscape = startsWithNoCase(line, "landscape");
+
+  if (!read_line(in, &line)) {
+    put_msg("No Center/Flushleft specification");
+    return READ_REPORTED_FAILURE;
+  }
+  if (startsWithNoCase(line, "center") || startsWithNoCase(line, "flush")) {
+    ctx->flushLeft = startsWithNoCase(line, "flush");
+    if (!read_line(in, &line)) {
+      put_msg("No Metric/Inches specification");
+      return READ_REPORTED_FAILURE;
+    }
+  }
+  if (!merge)
+    ctx->metric = startsWithNoCase(line, "metric");
+
+  if (*version != 31) {
+    if (!read_line(in, &line)) {
+      put_msg("No Paper size specification");
+      return READ_REPORTED_FAILURE;
+    }
+    ctx->paperIndex = parse_papersize(in.decode(line));
+    if (ctx->paperIndex == -1) {
+      put_msg("Illegal paper size in file, using default");
+      ctx->paperIndex = ctx->metric ? PAPER_A4 : PAPER_LETTER;
+    }
+
+    if (!read_line(in, &line)) {
+      put_msg("No Magnification specification");
+      return READ_REPORTED_FAILURE;
+    }
+    double mag = 0.0;
+    ctx->magnification =
+        figparse::tokenToReal(figparse::trimmed(line), &mag) ? static_cast<float>(mag) : 0.0f;
+
+    if (!read_line(in, &line) ||
+        !(startsWithNoCase(line, "multiple") || startsWithNoCase(line, "single"))) {
+      put_msg("No Multiple page flag specification");
+      return READ_REPORTED_FAILURE;
+    }
+    ctx->multiplePages = startsWithNoCase(line, "multiple");
+
+    if (!read_line(in, &line)) {
+      put_msg("No Transparent color specification");
+      return READ_REPORTED_FAILURE;
+    }
+    const QByteArrayView tc = figparse::trimmed(line);
+    int transparent = 0;
+    const char *b = tc.data(), *e = b + tc.size();
+    const auto r = std::from_chars(b, e, transparent, 10);
+    ctx->transparentColor = (r.ec == std::errc() && r.ptr == e && b != e) ? transparent : 0;
+  }
+
+  if (!read_line(in, &line)) {
+    put_msg("No Resolution specification; figure is empty");
+    return READ_REPORTED_FAILURE;
+  }
+  resolutionLine = line_no;
+  FigFields res(line);
+  drawing->resolution = res.readInt();
+  res.readInt(); // the coordinate system, always the same
+  return 0;
+}
+
+// ---- Objects ------------------------------------------------------------------------
+
+namespace {
+
+// Reads the object of one data line with code 1 to 5; null when it was
+// dropped.
+FigObject *readKind(CFigContext *ctx, int code, QByteArrayView line, TrazelTextStream &in,
+                    int version) {
+  switch (code) {
+  case O_ELLIPSE:
+    return read_ellipseobject(ctx, line);
+  case O_POLYLINE:
+    return read_lineobject(ctx, line, in);
+  case O_SPLINE:
+    return read_splineobject(ctx, line, in, version);
+  case O_TEXT:
+    return read_textobject(ctx, line, in);
+  case O_ARC:
+    return read_arcobject(ctx, line, in);
+  default:
+    return nullptr;
+  }
+}
+
+void record(FigMetadataList &list, FigObject *obj, FigMetadata &md) {
+  if (md.present)
+    list.emplace_back(obj, std::move(md));
+  md.clear();
+}
+
+} // namespace
+
+int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, int version) {
+  FigMetadataList metadata;
+  FigMetadata md;
+  QByteArrayView line;
+  while (read_line(in, &md, &line)) {
+    int code = 0;
+    if (!objectCode(line, &code)) {
+      put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
+      md.clear();
+      continue;
+    }
+    FigObject *obj = nullptr;
+    if (code == 0) {
+      read_colordef(ctx, line);
+      if (num_object != 0)
+        put_msg("Color definitions must come before other objects (line %d).",
+                static_cast<long>(line_no));
+    } else if (code >= O_ELLIPSE && code <= O_ARC) {
+      obj = readKind(ctx, code, line, in, version);
+      if (obj)
+        ++num_object;
+    } else if (code == O_COMPOUND) {
+      obj = read_compoundobject(ctx, line, in, drawing, metadata, version);
+    } else {
+      put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
+    }
+    if (obj) {
+      drawing->objects.append(obj);
+      record(metadata, obj, md);
+    }
+    md.clear();
+  }
+
+  if (isFromTrazel)
+    for (const auto &entry : metadata)
+      if (entry.second.hasId && entry.second.id >= 0 && entry.second.id <= MAX_FILE_ID)
+        parseMetadataForId(entry.first, entry.second);
+  long last = getMaxId(&drawing->objects);
+  last = completeObjectIds(&drawing->objects, last);
+  QSet<long> seen;
+  const bool unique = checkObjectIds(&drawing->objects, &seen);
+  if (!unique)
+    last = renumberObjectIds(&drawing->objects, 0);
+  ctx->lastId = last;
+  if (unique && isFromTrazel) {
+    const QHash<long, FigObject *> ids = buildIdTable(&drawing->objects);
+    for (const auto &entry : metadata)
+      if (!entry.second.links.empty())
+        parseMetadataForLinks(entry.first, ids, entry.second);
+  }
+  return in.readFailed() ? EIO : 0;
+}
+
+FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream &in,
+                                 FigDrawing *drawing, FigMetadataList &metadata, int version,
+                                 int nesting) {
+  save_line = line_no;
+  const int startLine = line_no;
+  auto *c = new FigCompound;
+  c->comment = attach_comments();
+  FigFields f(line);
+  f.readInt();
+  c->upperLeft.x = f.readInt();
+  c->upperLeft.y = f.readInt();
+  c->lowerRight.x = f.readInt();
+  c->lowerRight.y = f.readInt();
+
+  // "6" lines past the nesting limit, whose "-6" lines must not close c.
+  int flattened = 0;
+  bool closed = false;
+  FigMetadata md;
+  QByteArrayView l;
+  while (read_line(in, &md, &l)) {
+    int code = 0;
+    if (!objectCode(l, &code)) {
+      put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
+      md.clear();
+      continue;
+    }
+    if (code == -6) {
+      md.clear();
+      if (flattened > 0) {
+        --flattened;
+        continue;
+      }
+      closed = true;
+      break;
+    }
+    FigObject *obj = nullptr;
+    if (code >= O_ELLIPSE && code <= O_ARC) {
+      obj = readKind(ctx, code, l, in, version);
+      if (obj)
+        ++num_object;
+    } else if (code == O_COMPOUND) {
+      if (nesting + 1 >= MAX_COMPOUND_NESTING) {
+        put_msg("Compound nested too deeply at line %d, merged into its parent.",
+                static_cast<long>(line_no));
+        ++flattened;
+      } else {
+        obj = read_compoundobject(ctx, l, in, drawing, metadata, version, nesting + 1);
+      }
+    } else {
+      put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
+    }
+    if (obj) {
+      c->members->append(obj);
+      record(metadata, obj, md);
+    }
+    md.clear();
+  }
+  if (!closed)
+    put_msg("Missing \"-6\" for the compound at line %d.", static_cast<long>(startLine));
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
+               true);
+  return c;
+}
+
+void read_colordef(CFigContext *ctx, QByteArrayView line) {
+  FigFields f(line);
+  f.readInt();
+  const int number = f.readInt();
+  const QByteArrayView rest = figparse::trimmed(f.rest());
+  qsizetype j = 0;
+  while (j < rest.size() && !figparse::isBlank(rest[j]))
+    ++j;
+  QByteArrayView token = rest.first(j);
+  unsigned long value = 0;
+  if (token.startsWith('#')) {
+    token = token.sliced(1);
+    const auto r = std::from_chars(token.data(), token.data() + token.size(), value, 16);
+    if (r.ec != std::errc())
+      value = 0;
+  } else {
+    int v = 0;
+    value = figparse::tokenToInt(token, &v) && v > 0 ? static_cast<unsigned long>(v) : 0;
+  }
+  if (number < FIRST_USER_COLOR || number > FIRST_USER_COLOR + MAX_USER_COLOR_KEY) {
+    put_msg("Invalid color number (%d) in color definition at line %d, ignored.",
+            static_cast<long>(number), static_cast<long>(line_no));
+    return;
+  }
+  const int key = number - FIRST_USER_COLOR;
+  const int r = static_cast<int>((value >> 16) & 0xff);
+  const int g = static_cast<int>((value >> 8) & 0xff);
+  const int b = static_cast<int>(value & 0xff);
+  FigDrawing &d = ctx->drawing;
+  d.userColors.insert(key, QColor(r, g, b));
+  delete[] d.shades.value(key, nullptr);
+  d.shades.insert(key, create_shades(r, g, b));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Writing a document as a FIG 3.2 file: header, creator and version
+// comments, figure comment, user colours, then every object in drawing order,
+// each preceded by its "# METADATA" id line and, for polylines and splines,
+// its link lines.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class CFigContext;
+class FigObject;
+class FigEllipse;
+class FigLine;
+class FigSpline;
+class FigText;
+class FigArc;
+class FigCompound;
+class TrazelTextStream;
+struct FigArrow;
+
+// Ids of the drawing being written, gathered once, when the first link asks.
+class FigIdSet {
+public:
+  explicit FigIdSet(QList<FigObject *> *all) : all_(all) {}
+  bool contains(long id);
+
+private:
+  QList<FigObject *> *all_; // borrows: the drawing's top-level list
+  QSet<long> ids_;
+  bool built_ = false;
+};
+
+// Writes the document to fileName through a temporary file that replaces it
+// only when everything was written: true on success. On any failure the old
+// file is left as it was, the status line and the log say why, and the
+// result is false.
+bool write_file(CFigContext *ctx, const QString &fileName);
+
+// The parts of a file, each writing to the stream.
+void writeFigHeader(CFigContext *ctx, TrazelTextStream &out);
+void writeColordefs(CFigContext *ctx, TrazelTextStream &out);
+int writeObjects(CFigContext *ctx, TrazelTextStream &out);
+void writeObject(TrazelTextStream &out, FigIdSet &ids, FigObject *obj);
+void writeLinks(TrazelTextStream &out, FigIdSet &ids, FigObject *obj);
+void writeComments(TrazelTextStream &out, const QString &comment);
+void writeArrows(TrazelTextStream &out, FigArrow *forward, FigArrow *backward);
+void writeEllipse(TrazelTextStream &out, FigEllipse *e);
+void writeLine(TrazelTextStream &out, FigLine *l);
+void writeSpline(TrazelTextStream &out, FigSpline *s);
+void writeText(TrazelTextStream &out, FigText *t);
+void writeArc(TrazelTextStream &out, FigArc *a);
+void writeCompound(TrazelTextStream &out, FigIdSet &ids, FigCompound *c);
+
+// A text as it stands in a FIG text line: backslashes doubled, control
+// characters as a backslash and three octal digits.
+QString escapeFigText(const QString &text);

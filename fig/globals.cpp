@@ -1,0 +1,11 @@
+#include "fig/globals.h"
+
+const QString EMPTY_PIC = QStringLiteral("<empty>");
+
+int num_object = 0;
+
+QStringList comments;
+QString oldLocale;
+int line_no = 0;
+int save_line = 0;
+bool isFromTrazel = false;

@@ -1,0 +1,20 @@
+#pragma once
+// Process-wide state of FIG reading and writing. One file is read or written
+// at a time, on the GUI thread.
+
+#include <QString>
+#include <QStringList>
+
+// File name of a picture object that has no file.
+extern const QString EMPTY_PIC;
+
+// Objects read by the last read or written by the last write (compounds not
+// counted, their members are).
+extern int num_object;
+
+// Reader state, valid while a read runs.
+extern QStringList comments; // pending comment lines, taken by the next consumer
+extern QString oldLocale;    // numeric convention to restore when the read ends
+extern int line_no;          // line of the file last read (1 = first line)
+extern int save_line;        // line of the object being read
+extern bool isFromTrazel;    // the creator comment names this program

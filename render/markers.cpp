@@ -1,0 +1,370 @@
+#include "render/markers.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/ObjectFunctions.h"
+#include "model/gfx_math.h"
+#include "model/globals.h"
+#include "model/w_layers.h"
+#include "render/gfx_lowlevel.h"
+#include "render/globals.h"
+#include "render/u_redraw.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+
+QPixmap *dotMarkerSmallNormalBitmap = nullptr;
+QPixmap *dotMarkerSmallTaggedBitmap = nullptr;
+QPixmap *dotMarkerSmallTaggedBitmap2 = nullptr;
+QPixmap *dotMarkerSmallLinkedBitmap = nullptr;
+QPixmap *dotMarkerCompoundSmallNormalBitmap = nullptr;
+QPixmap *dotMarkerCompoundSmallTaggedBitmap = nullptr;
+
+namespace {
+
+const QColor markerBlue(0, 0, 255);
+
+// A square of the given size: a border of one colour around a filling.
+QPixmap *drawnMarker(int size, QColor border, QColor inside) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(border);
+  for (int y = 1; y < size - 1; ++y)
+    for (int x = 1; x < size - 1; ++x)
+      image.setPixelColor(x, y, inside);
+  return new QPixmap(QPixmap::fromImage(image));
+}
+
+void loadMarker(QPixmap **slot, const char *name, int size, QColor border, QColor inside) {
+  if (*slot)
+    return;
+  QPixmap *pixmap = new QPixmap(QStringLiteral(":/markers/images/markers/") +
+                                QString::fromLatin1(name) + QStringLiteral(".png"));
+  if (pixmap->isNull()) {
+    delete pixmap;
+    pixmap = drawnMarker(size, border, inside);
+  }
+  *slot = pixmap;
+}
+
+void drawMarker(CFigContext *ctx, QPixmap *const *slot, int x, int y) {
+  createMarkers();
+  if (!ctx || !ctx->painter || !*slot)
+    return;
+  QPainter *painter = ctx->painter;
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QPoint p = toScreen(ctx, x, y);
+  painter->drawPixmap(p.x() - 2, p.y() - 2, **slot);
+}
+
+bool depthVisible(CFigContext *ctx, int depth) {
+  return depth < 0 || depth >= FIG_DEPTH_COUNT || ctx->activeLayers[depth];
+}
+
+void pointImage(CFigContext *ctx, FigObject *owner, FigPoint *p) {
+  if (p->markerState == 3)
+    showSelectedPointMarker(ctx, p->x, p->y);
+  else if (p->link)
+    showLinkMarker(ctx, p->x, p->y);
+  else if (owner->tagged)
+    showTaggedMarker(ctx, p->x, p->y);
+  else
+    showMarker(ctx, p->x, p->y);
+}
+
+void objectImage(CFigContext *ctx, FigObject *owner, int x, int y) {
+  if (owner->tagged)
+    showTaggedMarker(ctx, x, y);
+  else
+    showMarker(ctx, x, y);
+}
+
+void pathMarkers(CFigContext *ctx, FigObject *owner, FigPoint *first) {
+  if (!depthVisible(ctx, owner->depth) || !first)
+    return;
+  int lastX = 0, lastY = 0;
+  for (FigPoint *p = first->next; p; p = p->next) {
+    pointImage(ctx, owner, p);
+    lastX = p->x;
+    lastY = p->y;
+  }
+  // A closed chain's repeated first point is marked once, as its last
+  // point; a lone point is always marked, wherever it lies.
+  if (!first->next || first->x != lastX || first->y != lastY)
+    pointImage(ctx, owner, first);
+  owner->marked = owner->tagged ? 2 : 1;
+}
+
+// The eight positions of a compound's markers, corners and edge middles.
+void compoundPositions(FigCompound *c, int xs[8], int ys[8]) {
+  const int l = c->upperLeft.x, t = c->upperLeft.y, r = c->lowerRight.x, b = c->lowerRight.y;
+  const int mx = l + (r - l) / 2, my = t + (b - t) / 2;
+  const int px[8] = {l, mx, r, r, r, mx, l, l};
+  const int py[8] = {t, t, t, my, b, b, b, my};
+  for (int i = 0; i < 8; ++i) {
+    xs[i] = px[i];
+    ys[i] = py[i];
+  }
+}
+
+QList<FigObject *> *workingRoot(CFigContext *ctx) {
+  return ctx->getWorkingRoot();
+}
+
+} // namespace
+
+void createMarkers() {
+  const QColor white(255, 255, 255);
+  loadMarker(&dotMarkerSmallNormalBitmap, "DOT_SMALL_NORMAL", 4, markerBlue, white);
+  loadMarker(&dotMarkerSmallTaggedBitmap, "DOT_SMALL_TAGGED", 5, markerBlue, markerBlue);
+  loadMarker(&dotMarkerSmallTaggedBitmap2, "DOT_SMALL_TAGGED2", 5, QColor(255, 0, 0),
+             QColor(255, 0, 0));
+  loadMarker(&dotMarkerSmallLinkedBitmap, "DOT_SMALL_LINKED", 5, QColor(0, 160, 0),
+             QColor(0, 160, 0));
+  loadMarker(&dotMarkerCompoundSmallNormalBitmap, "DOT_COMPOUND_SMALL_NORMAL", 5, markerBlue,
+             white);
+  loadMarker(&dotMarkerCompoundSmallTaggedBitmap, "DOT_COMPOUND_SMALL_TAGGED", 5, markerBlue,
+             QColor(255, 255, 0));
+}
+
+void destroyMarkers() {
+  for (QPixmap **slot :
+       {&dotMarkerSmallNormalBitmap, &dotMarkerSmallTaggedBitmap, &dotMarkerSmallTaggedBitmap2,
+        &dotMarkerSmallLinkedBitmap, &dotMarkerCompoundSmallNormalBitmap,
+        &dotMarkerCompoundSmallTaggedBitmap}) {
+    delete *slot;
+    *slot = nullptr;
+  }
+}
+
+void showMarker(CFigContext *ctx, int x, int y) {
+  drawMarker(ctx, &dotMarkerSmallNormalBitmap, x, y);
+}
+void showTaggedMarker(CFigContext *ctx, int x, int y) {
+  drawMarker(ctx, &dotMarkerSmallTaggedBitmap, x, y);
+}
+void showSelectedPointMarker(CFigContext *ctx, int x, int y) {
+  drawMarker(ctx, &dotMarkerSmallTaggedBitmap2, x, y);
+}
+void showLinkMarker(CFigContext *ctx, int x, int y) {
+  drawMarker(ctx, &dotMarkerSmallLinkedBitmap, x, y);
+}
+void showCompoundMarker(CFigContext *ctx, int x, int y) {
+  drawMarker(ctx, &dotMarkerCompoundSmallNormalBitmap, x, y);
+}
+void showCompoundTaggedMarker(CFigContext *ctx, int x, int y) {
+  drawMarker(ctx, &dotMarkerCompoundSmallTaggedBitmap, x, y);
+}
+
+void showPointMarker(CFigContext *ctx, FigObject *object) {
+  if (!ctx || !object)
+    return;
+  switch (object->objectType) {
+  case O_ELLIPSE:
+    showPointMarker(ctx, static_cast<FigEllipse *>(object));
+    break;
+  case O_POLYLINE:
+    showPointMarker(ctx, static_cast<FigLine *>(object));
+    break;
+  case O_SPLINE:
+    showPointMarker(ctx, static_cast<FigSpline *>(object));
+    break;
+  case O_TEXT:
+    showPointMarker(ctx, static_cast<FigText *>(object));
+    break;
+  case O_ARC:
+    showPointMarker(ctx, static_cast<FigArc *>(object));
+    break;
+  case O_COMPOUND:
+    showPointMarker(ctx, static_cast<FigCompound *>(object));
+    break;
+  default:
+    break;
+  }
+}
+
+void showPointMarker(CFigContext *ctx, FigEllipse *e) {
+  if (!ctx || !e || !depthVisible(ctx, e->depth))
+    return;
+  objectImage(ctx, e, e->start.x, e->start.y);
+  objectImage(ctx, e, e->end.x, e->end.y);
+  if (e->center.x != e->start.x && e->center.y != e->start.y)
+    objectImage(ctx, e, e->center.x, e->center.y);
+  e->marked = e->tagged ? 2 : 1;
+}
+
+void showPointMarker(CFigContext *ctx, FigLine *line) {
+  if (ctx && line)
+    pathMarkers(ctx, line, line->points);
+}
+
+void showPointMarker(CFigContext *ctx, FigSpline *spline) {
+  if (ctx && spline)
+    pathMarkers(ctx, spline, spline->points);
+}
+
+void textMarkerTop(CFigContext *ctx, FigText *t, int *x, int *y) {
+  const float h = static_cast<float>(round2(static_cast<double>(
+      (static_cast<float>(t->fontSize) - static_cast<float>(t->descent) / ctx->zoom) *
+      (1200.0f / ctx->pixPerInchY))));
+  *x = t->x + round2(static_cast<double>(h * std::sin(-t->angle)));
+  *y = t->y + round2(static_cast<double>(-h * std::cos(t->angle)));
+}
+
+void showPointMarker(CFigContext *ctx, FigText *t) {
+  if (!ctx || !t || !depthVisible(ctx, t->depth))
+    return;
+  int tx = 0, ty = 0;
+  textMarkerTop(ctx, t, &tx, &ty);
+  objectImage(ctx, t, t->x, t->y);
+  objectImage(ctx, t, tx, ty);
+  t->marked = t->tagged ? 2 : 1;
+}
+
+void showPointMarker(CFigContext *ctx, FigArc *a) {
+  if (!ctx || !a || !depthVisible(ctx, a->depth))
+    return;
+  for (const FigPoint &p : a->point)
+    objectImage(ctx, a, p.x, p.y);
+  a->marked = a->tagged ? 2 : 1;
+}
+
+void showPointMarker(CFigContext *ctx, FigCompound *c) {
+  if (!ctx || !c || !any_active_in_compound(ctx, c))
+    return;
+  int xs[8], ys[8];
+  compoundPositions(c, xs, ys);
+  for (int i = 0; i < 8; ++i) {
+    if (c->tagged)
+      showCompoundTaggedMarker(ctx, xs[i], ys[i]);
+    else
+      showCompoundMarker(ctx, xs[i], ys[i]);
+  }
+  c->marked = c->tagged ? 2 : 1;
+}
+
+void mark_current_object(CFigContext *ctx) {
+  if (ctx)
+    showPointMarker(ctx, ctx->curObject);
+}
+
+void unmark_current_object(CFigContext *ctx) {
+  if (ctx)
+    refresh_obj_area(ctx, ctx->curObject, false);
+}
+
+void draw_pointmarker(CFigContext *ctx, int state) {
+  if (!ctx)
+    return;
+  pointmarker_shown = false;
+  QList<FigObject *> *root = workingRoot(ctx);
+  applyFunction(root, clearIgnoreFlag);
+  QList<FigObject *> collected;
+  for (FigObject *obj : std::as_const(*root)) {
+    if (obj && obj->marked != state) {
+      obj->marked = state;
+      collected.append(obj);
+    }
+  }
+  if (!collected.isEmpty())
+    refresh_obj_area(ctx, &collected, false);
+}
+
+void erase_pointmarker(CFigContext *ctx) {
+  draw_pointmarker(ctx, 0);
+}
+
+void show_pointmarker(CFigContext *ctx) {
+  pointmarker_shown = true;
+  if (!ctx)
+    return;
+  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
+    if (obj && obj->marked == 0)
+      showPointMarker(ctx, obj);
+}
+
+void showTaggedMarkers(CFigContext *ctx, FigObject *except) {
+  if (!ctx)
+    return;
+  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
+    if (obj && obj->tagged && obj != except)
+      showPointMarker(ctx, obj);
+}
+
+void unmarkAllUntaggedObjects(CFigContext *ctx) {
+  if (!ctx)
+    return;
+  QList<FigObject *> *root = workingRoot(ctx);
+  applyFunction(root, clearIgnoreFlag);
+  QList<FigObject *> collected;
+  for (FigObject *obj : std::as_const(*root))
+    if (obj && obj->marked == 2 && !obj->tagged)
+      collected.append(obj);
+  if (!collected.isEmpty())
+    refresh_obj_area(ctx, &collected, false);
+}
+
+void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
+  if (!ctx)
+    return;
+  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
+    if (obj && !obj->ignore && obj != except && obj->marked != 0)
+      showPointMarker(ctx, obj);
+  if (setcenter)
+    center_marker(ctx, setcenter_x, setcenter_y);
+}
+
+void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {
+  if (!ctx)
+    return;
+  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
+    if (obj && !obj->ignore && !(except && except->contains(obj)) && obj->marked != 0)
+      showPointMarker(ctx, obj);
+}
+
+void refresh_pointmarker(CFigContext *ctx) {
+  refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));
+}
+
+void center_marker(CFigContext *ctx, int x, int y) {
+  if (!ctx || !ctx->painter)
+    return;
+  QPainter *painter = ctx->painter;
+  QPen pen(Qt::black);
+  pen.setWidth(1);
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  const QPoint p = toScreen(ctx, x, y);
+  painter->drawLine(p.x() - 4, p.y(), p.x() + 4, p.y());
+  painter->drawLine(p.x(), p.y() - 4, p.x(), p.y() + 4);
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void draw_compoundbox(CFigContext *ctx, FigCompound *compound, int) {
+  if (!ctx || !compound || !any_active_in_compound(ctx, compound))
+    return;
+  int xs[8], ys[8];
+  compoundPositions(compound, xs, ys);
+  for (int i = 0; i < 8; ++i)
+    showCompoundMarker(ctx, xs[i], ys[i]);
+}
+
+void clearPointMarker(FigObject *object) {
+  if (!object)
+    return;
+  FigPoint *first = nullptr;
+  if (object->objectType == O_POLYLINE)
+    first = static_cast<FigLine *>(object)->points;
+  else if (object->objectType == O_SPLINE)
+    first = static_cast<FigSpline *>(object)->points;
+  for (FigPoint *p = first; p; p = p->next)
+    p->markerState = 0;
+}
+
+int getCurrentDefaultMarker() {
+  return 1;
+}

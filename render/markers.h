@@ -1,0 +1,78 @@
+#pragma once
+// Point markers: the small images that show where marked objects can be
+// grabbed, the sets of markers switched on and off over the working root,
+// and the inverting cross of a rotation or flip centre. Everything paints
+// through the context's painter and nothing while it is null.
+
+#include <QList>
+
+class CFigContext;
+class FigObject;
+class FigEllipse;
+class FigLine;
+class FigSpline;
+class FigText;
+class FigArc;
+class FigCompound;
+class QPixmap;
+
+// The six marker images, owned here, null until createMarkers loads them.
+extern QPixmap *dotMarkerSmallNormalBitmap;
+extern QPixmap *dotMarkerSmallTaggedBitmap;
+extern QPixmap *dotMarkerSmallTaggedBitmap2;
+extern QPixmap *dotMarkerSmallLinkedBitmap;
+extern QPixmap *dotMarkerCompoundSmallNormalBitmap;
+extern QPixmap *dotMarkerCompoundSmallTaggedBitmap;
+
+// Loads the images not loaded yet: from the program's resources, or, where a
+// resource is missing (the core alone, tests), drawn here in the same sizes.
+void createMarkers();
+void destroyMarkers();
+
+// One marker with its image centred on a FIG point (top-left corner two
+// pixels up and left of the point's pixel).
+void showMarker(CFigContext *ctx, int x, int y);
+void showTaggedMarker(CFigContext *ctx, int x, int y);
+void showSelectedPointMarker(CFigContext *ctx, int x, int y);
+void showLinkMarker(CFigContext *ctx, int x, int y);
+void showCompoundMarker(CFigContext *ctx, int x, int y);
+void showCompoundTaggedMarker(CFigContext *ctx, int x, int y);
+
+// Markers of one object by its kind; sets its marked state (2 tagged, else
+// 1). Nothing for an object whose depth is hidden (a compound: all members
+// hidden); its marked state is then left alone.
+void showPointMarker(CFigContext *ctx, FigObject *object);
+void showPointMarker(CFigContext *ctx, FigEllipse *ellipse);
+void showPointMarker(CFigContext *ctx, FigLine *line);
+void showPointMarker(CFigContext *ctx, FigSpline *spline);
+void showPointMarker(CFigContext *ctx, FigText *text);
+void showPointMarker(CFigContext *ctx, FigArc *arc);
+void showPointMarker(CFigContext *ctx, FigCompound *compound);
+
+// The FIG points a marked text shows: its position and its top.
+void textMarkerTop(CFigContext *ctx, FigText *text, int *x, int *y);
+
+void mark_current_object(CFigContext *ctx);
+void unmark_current_object(CFigContext *ctx);
+
+// Set operations over the working root.
+void draw_pointmarker(CFigContext *ctx, int state);
+void erase_pointmarker(CFigContext *ctx);
+void show_pointmarker(CFigContext *ctx);
+void showTaggedMarkers(CFigContext *ctx, FigObject *except);
+void unmarkAllUntaggedObjects(CFigContext *ctx);
+
+// Markers of all marked, not ignored objects of the working root again; the
+// object forms add the centre cross when a centre is set.
+void refresh_pointmarker(CFigContext *ctx, FigObject *except);
+void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except);
+void refresh_pointmarker(CFigContext *ctx);
+
+// Draws or removes (drawing twice restores the image) the centre cross.
+void center_marker(CFigContext *ctx, int x, int y);
+// The eight normal compound markers, when a member is on a visible depth.
+void draw_compoundbox(CFigContext *ctx, FigCompound *compound, int style);
+// Clears the point selection of a polyline or spline.
+void clearPointMarker(FigObject *object);
+// The marker state scripts give new objects.
+int getCurrentDefaultMarker();

@@ -1,0 +1,64 @@
+#pragma once
+// Full and partial redraw of a document into its painter: background, grid,
+// page borders, objects from the deepest depth to depth 0, point markers and
+// the rubber band of a gesture in progress. Nothing is painted while the
+// context has no painter. Every redraw leaves all ignore flags cleared.
+
+#include <QList>
+
+class CFigContext;
+class FigObject;
+
+// The whole document window area (the painter's device, which is the
+// window's back buffer); nothing without a frame.
+void redisplay_canvas(CFigContext *ctx);
+// The screen rectangle (x1, y1)-(x2, y2), both corners included, cleared to
+// the background, then everything painted over it.
+void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2);
+// Clears every ignore flag and paints all objects (no background, grid or
+// markers).
+void redisplay_objects(CFigContext *ctx);
+// Paints the objects of list depth by depth, leaving out skip; flag has no
+// effect. Nothing for a null list.
+void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip, bool flag);
+// Paints the objects of list lying on one depth, descending into compounds.
+void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip);
+
+// Whether two rectangles (FIG units) overlap once both are widened by 4
+// pixels at zoom 1; touching counts.
+bool check_overlap(CFigContext *ctx, int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2,
+                   int by2);
+bool check_overlap(CFigContext *ctx, FigObject *object, int x1, int y1, int x2, int y2);
+
+// Ignore flags of the top-level objects for a repaint of an area: objects
+// missing it are ignored, object (or the listed objects) get leaveOut.
+void select_redisplay_objects(CFigContext *ctx, FigObject *object, bool leaveOut, int x1, int y1,
+                              int x2, int y2);
+void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, bool leaveOut, int x1,
+                              int y1, int x2, int y2);
+
+// Repaint an area in FIG units, leaving out object (or the listed objects)
+// when leaveOut is set.
+void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
+                  bool leaveOut);
+void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
+                  bool leaveOut);
+
+// Repaint the area of one object or of a list; with erase the object (the
+// listed top-level objects) is left out. Nothing for null or empty input.
+void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase);
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase);
+// Repaint the union of two states (before, after), leaving out skip.
+void refresh_obj_area(CFigContext *ctx, FigObject *first, FigObject *second, FigObject *skip);
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObject *> *second,
+                      FigObject *skip);
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,
+                      FigObject *skip);
+
+// Margins in FIG units: 4 and 5 pixels at zoom 1.
+int refreshMargin(CFigContext *ctx);
+int refreshMargin5(CFigContext *ctx);
+
+// Fills the repaint hooks of the drawing model (undo, redo, layers,
+// compounds) that are still empty with the redraws above.
+void installRedrawHooks();

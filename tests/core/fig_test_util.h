@@ -1,0 +1,107 @@
+#pragma once
+// Shared helpers of the FIG file tests: reading text given in the test
+// through the real reader from a real file, building objects, running the
+// real programs.
+
+#include "TestEnvironment.h"
+#include "fig/f_read.h"
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/u_list.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <utility>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace figtest {
+
+// The nine header lines of a FIG 3.2 file (Letter paper, inches).
+inline QByteArray header32() {
+  return "#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\nSingle\n-2\n1200 2\n";
+}
+
+// Writes bytes to a private file and reads it into ctx with load_file.
+inline bool loadBytes(CFigContext *ctx, const QByteArray &bytes,
+                      const QString &name = QStringLiteral("input.fig")) {
+  const QString path = testsupport::tempPath(name);
+  testsupport::writeFile(path, bytes);
+  return load_file(ctx, path);
+}
+
+// The same through read_fig, for the result code.
+inline int readBytes(CFigContext *ctx, const QByteArray &bytes,
+                     const QString &name = QStringLiteral("input.fig")) {
+  const QString path = testsupport::tempPath(name);
+  testsupport::writeFile(path, bytes);
+  return read_fig(ctx, path, &ctx->drawing, false, 0, 0);
+}
+
+inline QByteArray writeBytes(CFigContext *ctx, const QString &name = QStringLiteral("out.fig")) {
+  const QString path = testsupport::tempPath(name);
+  if (!write_file(ctx, path))
+    return QByteArray();
+  return testsupport::readFile(path);
+}
+
+inline FigPoint *chain(std::initializer_list<std::pair<int, int>> pts) {
+  FigPoint *first = nullptr, *last = nullptr;
+  for (const auto &p : pts) {
+    append_point(p.first, p.second, &last);
+    if (!first)
+      first = last;
+  }
+  return first;
+}
+
+inline FigArrow *arrow(int type, int style, float t, float w, float h) {
+  auto *a = new FigArrow;
+  a->type = type;
+  a->style = style;
+  a->thickness = t;
+  a->width = w;
+  a->height = h;
+  return a;
+}
+
+inline bool havePrograms(const QStringList &names) {
+  for (const QString &n : names)
+    if (QStandardPaths::findExecutable(n).isEmpty())
+      return false;
+  return true;
+}
+
+// Runs a program to its end with input closed; the exit status, or -1 when
+// it did not start or crashed.
+inline int run(const QString &program, const QStringList &args, QByteArray *out = nullptr,
+               QByteArray *err = nullptr, const QByteArray &input = QByteArray()) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForStarted(30000))
+    return -1;
+  if (!input.isEmpty())
+    p.write(input);
+  p.closeWriteChannel();
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+    return -1;
+  if (out)
+    *out = p.readAllStandardOutput();
+  if (err)
+    *err = p.readAllStandardError();
+  return p.exitCode();
+}
+
+// The figround tool of this build.
+inline QString figround() { return QStringLiteral(TRAZEL_BINARY_DIR "/figround"); }
+
+} // namespace figtest

@@ -1,0 +1,51 @@
+// figround IN.fig OUT.fig: reads a FIG file with the program's own reader
+// into a document without a window and writes it back with the program's
+// own writer. Every question of the reader takes its default answer (No for
+// the shift question); the reader's messages go to standard error. Exit
+// status 0 on success, 1 when the file could not be read, 2 when it could
+// not be written, 64 on bad usage.
+#include "fig/f_read.h"
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "render/font.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: figround IN.fig OUT.fig\n");
+    return 64;
+  }
+  // Texts are measured with real fonts, which need a GUI application; no
+  // display is needed for that.
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+  installFontSubstitutions();
+  const QString in = QString::fromLocal8Bit(argv[1]);
+  const QString out = QString::fromLocal8Bit(argv[2]);
+
+  hooks::WindowHooks &h = hooks::windowHooks();
+  h.showStatus = [](const QString &text, int) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  };
+  h.messageBox = [](hooks::MessageKind, const QString &title, const QString &text, int,
+                    int defaultButton) {
+    std::fprintf(stderr, "%s%s%s\n", title.toLocal8Bit().constData(), title.isEmpty() ? "" : ": ",
+                 text.toLocal8Bit().constData());
+    return defaultButton;
+  };
+
+  CFigContext ctx;
+  if (!load_file(&ctx, in))
+    return 1;
+  if (!write_file(&ctx, out))
+    return 2;
+  return 0;
+}
