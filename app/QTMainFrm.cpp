@@ -31,8 +31,6 @@
 
 QTMainFrm *mainWnd = nullptr;
 
-std::function<bool(QTChildFrm *, const QString &)> QTMainFrm::documentLoader;
-
 static void initResourcesImpl() {
   Q_INIT_RESOURCE(align);
   Q_INIT_RESOURCE(compounds);

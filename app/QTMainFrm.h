@@ -97,10 +97,9 @@ public:
   void readSettings();
   void writeSettings();
 
-  // Reads a figure into a new document window; false leaves the window
-  // empty and it is closed again. Installed by the FIG reader; while it is
-  // empty no file can be opened.
-  static std::function<bool(QTChildFrm *child, const QString &fileName)> documentLoader;
+  // Reads a FIG file into a document window and names the window by it;
+  // false when the figure could not be read.
+  bool loadFile(QTChildFrm *child, const QString &fileName);
 
   // --- Members other parts of the program use ---------------------------------
   ShapesToolbar *toolPalette = nullptr;        // owns
@@ -219,5 +218,7 @@ extern QTMainFrm *mainWnd; // borrows: the window lives in run's scope
 CFigContext *getFigContext();
 // Removes the Close shortcut from the sub-window's system menu.
 void turnKeysOff(QMdiSubWindow *window);
+// The folder the program was started in; command-line names are relative to it.
+QString launchDirectory();
 // Puts the window's menu-independent resources into the program (icons).
 void initResources();

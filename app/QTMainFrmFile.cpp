@@ -4,8 +4,10 @@
 
 #include "app/QTChildFrm.h"
 #include "app/ShapesToolbar.h"
+#include "fig/f_read.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
+#include "model/globals.h"
 #include "model/logging.h"
 
 #include <QCloseEvent>
@@ -15,15 +17,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace {
-// Number of the next new document of this run.
-int sequenceNumber = 1;
-// The folder the program was started in: command-line names are relative
-// to it, whatever the current folder has become since.
+// Taken before main changes the current folder to "last directory".
 QString launchDirectory() {
   static const QString dir = QDir::currentPath();
   return dir;
 }
+
+namespace {
+// Number of the next new document of this run.
+int sequenceNumber = 1;
 const bool launchDirectoryTaken = (launchDirectory(), true);
 } // namespace
 
@@ -63,7 +65,7 @@ void QTMainFrm::openFile(const char *fileName) {
   if (QFileInfo(name).isRelative())
     name = QDir(launchDirectory()).absoluteFilePath(name);
   QTChildFrm *child = createMdiChild();
-  if (documentLoader && documentLoader(child, name)) {
+  if (loadFile(child, name)) {
     child->show();
     child->redisplayCanvas();
     return;
@@ -72,6 +74,22 @@ void QTMainFrm::openFile(const char *fileName) {
   if (QWidget *sub = findSubWindow(child))
     documentArea->removeSubWindow(sub);
   delete child;
+}
+
+bool QTMainFrm::loadFile(QTChildFrm *child, const QString &fileName) {
+  if (!load_file(child->figContext, fileName))
+    return false;
+  if (pointmarker_shown)
+    child->showPointMarker();
+  child->updateRulers();
+  const QFileInfo info(fileName);
+  child->currentFile = info.exists() ? info.canonicalFilePath() : fileName;
+  child->untitled = false;
+  child->setWindowModified(false);
+  child->setWindowTitle(strippedName(child->currentFile) + QStringLiteral("[*]"));
+  QDir::setCurrent(QFileInfo(child->currentFile).absolutePath());
+  QLOG_INFO() << QStringLiteral("opened file ") + child->currentFile;
+  return true;
 }
 
 void QTMainFrm::setCurrentFile(const QString &fileName) {

@@ -12,6 +12,7 @@
 #include "model/u_list.h"
 #include "model/u_msg.h"
 #include "modes/mode.h"
+#include "render/markers.h"
 
 namespace {
 enum class MarkerStep { Show, Erase, UntagAndMark };
@@ -28,27 +29,22 @@ constexpr const char *ROTATE_CW_TEXT = "ROTATE objects (left button) or COPY & R
                                        "button) -90 degree. Set center using SHIFT+LEFT button";
 } // namespace
 
-// The point markers of the objects follow the tool: shown for the tools that
-// pick points, taken away for drawing, and every object marked (none
-// tagged) for the tools that act on single objects.
+// The point markers follow the tool: shown for the tools that pick points,
+// taken away for drawing, and every object marked (none tagged) for the
+// tools that act on single objects.
 static void applyMarkerStep(QTChildFrm *child, MarkerStep step) {
-  CFigContext *ctx = child->figContext;
-  QList<FigObject *> *root = ctx->getWorkingRoot();
   switch (step) {
   case MarkerStep::Show:
-    pointmarker_shown = true;
+    child->showPointMarker();
     break;
   case MarkerStep::Erase:
-    for (FigObject *obj : *root)
-      obj->marked = 0;
+    child->erasePointmarker();
     break;
   case MarkerStep::UntagAndMark:
-    applyFunction(&ctx->drawing.objects, clearTaggedFlag);
-    for (FigObject *obj : *root)
-      obj->marked = 1;
+    applyFunction(&child->figContext->drawing.objects, clearTaggedFlag);
+    child->drawPointmarker();
     break;
   }
-  child->redisplayCanvas();
 }
 
 struct ShapesToolbar::Tool {
@@ -215,16 +211,14 @@ void ShapesToolbar::changeSelection() {
     return;
   CFigContext *ctx = child->figContext;
   clear_current_object_tag(ctx);
-  if (ctx->curObject && ctx->curObject->marked) {
-    ctx->curObject->marked = 0;
-    child->redisplayCanvas();
-  }
+  child->unmarkCurrentObject();
   ctx->curObject = nullptr;
   if (setcenter) {
-    // The centre cross is not part of the drawing: a repaint without it
-    // takes it off the canvas.
+    // The cross is drawn inverted: drawing it again takes it away.
+    child->beginPaint();
+    center_marker(ctx, setcenter_x, setcenter_y);
+    child->endPaint();
     setcenter = false;
-    child->redisplayCanvas();
   }
   child->setFocus(Qt::OtherFocusReason);
   if (childframe::hooks().updateButtonStates)

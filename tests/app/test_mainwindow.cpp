@@ -4,6 +4,7 @@
 
 #include "app/ShapesToolbar.h"
 #include "model/FigContext.h"
+#include "model/hooks.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -328,4 +330,34 @@ TEST_F(MainWindowTest, ConstraintModesShowTheirMessage) {
   EXPECT_EQ(message_line, QStringLiteral("LATEX LINE geometry: allow only LaTeX line slopes"));
   window->constraintActions[0]->trigger();
   EXPECT_EQ(message_line, QStringLiteral("UNCONSTRAINT geometry (for POLYLINE and SPLINE)"));
+}
+
+TEST_F(MainWindowTest, CommandLineFileOpensInItsOwnWindow) {
+  const QString figure = QFileInfo(QStringLiteral(TRAZEL_SOURCE_DIR "/tests/data/kitchen_sink.fig"))
+                             .canonicalFilePath();
+  // A relative name is taken from the folder the program started in, even
+  // after the current folder has moved.
+  const QString relative = QDir(launchDirectory()).relativeFilePath(figure);
+  ASSERT_TRUE(QFileInfo(relative).isRelative());
+  QDir::setCurrent(QDir::rootPath());
+  window->openFile(relative.toUtf8().constData());
+  ASSERT_EQ(window->documentWindows().size(), 2);
+  QTChildFrm *child = active();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->currentFile, figure);
+  EXPECT_EQ(child->windowTitle(), QStringLiteral("kitchen_sink.fig[*]"));
+  EXPECT_FALSE(child->untitled);
+  EXPECT_FALSE(child->figContext->drawing.objects.isEmpty());
+  EXPECT_EQ(QDir::currentPath(), QFileInfo(figure).absolutePath());
+  window->updateWindowMenu();
+  EXPECT_EQ(window->windowMenu->actions().at(7)->text(), QStringLiteral("&2 kitchen_sink.fig"));
+}
+
+TEST_F(MainWindowTest, UnreadableFileLeavesTheFirstDocument) {
+  hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
+                                       int defaultButton) { return defaultButton; };
+  const QString missing = testsupport::tempPath(QStringLiteral("missing.fig"));
+  window->openFile(missing.toUtf8().constData());
+  EXPECT_EQ(window->documentWindows().size(), 1);
+  EXPECT_TRUE(active()->untitled);
 }
