@@ -1,10 +1,18 @@
 // Start-up helpers: the interface scale and the one-time settings upgrade.
 
 #include "TestEnvironment.h"
+#include "app/QTMainFrm.h"
 #include "app/globals.h"
 #include "app/run.h"
+#include "model/logging.h"
 #include "model/settings.h"
+#include "modes/mode.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Run, ScaleFactorText) {
@@ -80,4 +88,34 @@ TEST(Run, CleanupTempObjectsTwiceIsHarmless) {
   EXPECT_TRUE(oldElasticObjectList.isEmpty());
   cleanupTempObjects();
   EXPECT_EQ(clipObjects, nullptr);
+}
+
+TEST(Run, RunsTheEventLoopUntilTheWindowCloses) {
+  appHomeDir = testsupport::privateRoot() + QStringLiteral("/runhome");
+  QDir().mkpath(appHomeDir);
+  QSettings(QStringLiteral("Trazel"), QStringLiteral("Trazel")).clear();
+  QTMainFrm *seen = nullptr;
+  int documents = 0;
+  int command = 0;
+  QTimer::singleShot(0, [&]() {
+    seen = mainWnd;
+    documents = mainWnd ? mainWnd->documentWindows().size() : -1;
+    command = cur_command;
+    QApplication::closeAllWindows();
+  });
+  char name[] = "trazel";
+  char *argv[] = {name, nullptr};
+  EXPECT_EQ(run(1, argv), 0);
+  EXPECT_NE(seen, nullptr);
+  EXPECT_EQ(documents, 1);
+  EXPECT_EQ(command, 67);
+  EXPECT_EQ(mainWnd, nullptr);
+  EXPECT_EQ(otherPreferencesData.widgetStyle, 0);
+  // Closing stored the window's place and size, and the log file was opened.
+  QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+  EXPECT_EQ(store.value(QStringLiteral("window position")).toPoint(), QPoint(100, 50));
+  EXPECT_EQ(store.value(QStringLiteral("window size")).toSize(), QSize(650, 700));
+  EXPECT_FALSE(store.value(QStringLiteral("window maximized")).toBool());
+  QsLogging::Logger::destroyInstance();
+  EXPECT_TRUE(QFileInfo::exists(appHomeDir + QStringLiteral("/trazel.log")));
 }
