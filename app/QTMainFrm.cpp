@@ -253,8 +253,11 @@ void QTMainFrm::setAlignButtonsState(bool enabled) {
 void QTMainFrm::subWindowActivated(QMdiSubWindow *window) {
   if (!window)
     return;
-  if (auto *child = qobject_cast<QTChildFrm *>(window->widget()))
+  if (auto *child = qobject_cast<QTChildFrm *>(window->widget())) {
     colorDlg->updateAll(child->figContext);
+    metricsDlg->showGridSettings(child->figContext);
+    metricsDlg->showPageSettings(child->figContext);
+  }
 }
 
 void QTMainFrm::showCommentTip() {

@@ -7,6 +7,7 @@
 #include "model/settings.h"
 #include "render/font.h"
 #include "render/grid.h"
+#include "render/markers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ int main(int argc, char **argv) {
 
     store.setValue(QStringLiteral("last directory"), QDir::currentPath());
     writeSettings();
+    destroyMarkers();
     delete dragBitmap;
     dragBitmap = nullptr;
     delete backupBitmap;

@@ -10,6 +10,7 @@
 #include "model/settings.h"
 #include "preferences/PreferencesDlg.h"
 #include "render/colorFunctions.h"
+#include "render/markers.h"
 #include "render/patterns.h"
 #include "scripting/scripting.h"
 
@@ -78,6 +79,7 @@ int run(int argc, char **argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   set_colors();
   initializePatternBitmaps();
+  createMarkers();
 
   int result = 0;
   {
