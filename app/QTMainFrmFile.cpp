@@ -71,9 +71,13 @@ void QTMainFrm::openFile(const char *fileName) {
     return;
   }
   child->close();
-  if (QWidget *sub = findSubWindow(child))
+  // A sub-window taken out of the area has no parent left to free it.
+  if (QWidget *sub = findSubWindow(child)) {
     documentArea->removeSubWindow(sub);
-  delete child;
+    delete sub;
+  } else {
+    delete child;
+  }
 }
 
 bool QTMainFrm::loadFile(QTChildFrm *child, const QString &fileName) {
