@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -360,4 +361,26 @@ TEST_F(MainWindowTest, UnreadableFileLeavesTheFirstDocument) {
   window->openFile(missing.toUtf8().constData());
   EXPECT_EQ(window->documentWindows().size(), 1);
   EXPECT_TRUE(active()->untitled);
+}
+
+TEST_F(MainWindowTest, DocumentSubWindowsGiveUpTheCloseKey) {
+  auto *sub = qobject_cast<QMdiSubWindow *>(window->findSubWindow(active()));
+  ASSERT_NE(sub, nullptr);
+  ASSERT_NE(sub->systemMenu(), nullptr);
+  for (QAction *action : sub->systemMenu()->actions())
+    EXPECT_NE(action->shortcut(), QKeySequence(QKeySequence::Close))
+        << action->text().toStdString();
+}
+
+TEST_F(MainWindowTest, ExitClosesTheDocumentsAndStoresTheGeometry) {
+  window->move(120, 80);
+  window->resize(700, 600);
+  window->ui.actionExit->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->documentWindows().isEmpty());
+  QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+  EXPECT_EQ(store.value(QStringLiteral("window size")).toSize(), QSize(700, 600));
+  EXPECT_FALSE(store.value(QStringLiteral("window maximized")).toBool());
+  store.clear();
 }
