@@ -3,6 +3,7 @@
 
 #include "ChildFrameFixture.h"
 #include "app/QRuler.h"
+#include "core/ModelBuilders.h"
 #include "render/grid.h"
 
 #include <QKeyEvent>
@@ -313,4 +314,42 @@ TEST_F(CanvasInputTest, MovesFeedTheCoordinatesAndTheRulerMarks) {
   ASSERT_NE(frame->horizontalRuler, nullptr);
   EXPECT_EQ(frame->horizontalRuler->cursorPos().x(), 30);
   EXPECT_EQ(frame->verticalRuler->cursorPos().y(), 40);
+}
+
+TEST_F(CanvasInputTest, ShowingAWindowCancelsTheGesture) {
+  canvas_middlebut_proc = onCancel;
+  QTChildFrm other(nullptr);
+  other.setAttribute(Qt::WA_DeleteOnClose, false);
+  expectedDevice = other.backBuffer;
+  other.show();
+  QApplication::processEvents();
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_STREQ(calls[0].handler, "cancel");
+  EXPECT_TRUE(calls[0].paintsBackBuffer);
+}
+
+TEST_F(CanvasInputTest, LinkCursorOverALinkTargetWhileMovingAnEndPoint) {
+  FigLine *source = modeltest::makeLine(1, 1, {{0, 0}, {300, 0}, {600, 0}});
+  FigLine *target = modeltest::makeBox(2, 900, 900, 1800, 1800);
+  ctx->drawing.objects.append(source);
+  ctx->drawing.objects.append(target);
+  FigObject *hover = target;
+  childframe::hooks().objectSearch = [&](CFigContext *, int, int) { return hover; };
+  ctx->curObject = source;
+  moved_pos = source->getPoint(2);
+  action_on = 1;
+  cur_command = 37;
+  move(60, 60);
+  EXPECT_TRUE(ctx->linkCursorShown);
+  EXPECT_EQ(frame->viewport()->cursor().shape(), Qt::CrossCursor);
+  hover = nullptr;
+  move(61, 60);
+  EXPECT_FALSE(ctx->linkCursorShown);
+  EXPECT_EQ(frame->viewport()->cursor().shape(), Qt::ArrowCursor);
+  // A middle point links to nothing.
+  hover = target;
+  moved_pos = source->getPoint(1);
+  move(62, 60);
+  EXPECT_FALSE(ctx->linkCursorShown);
+  moved_pos = nullptr;
 }
