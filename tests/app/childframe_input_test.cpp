@@ -22,12 +22,13 @@ struct Call {
 };
 
 QList<Call> calls;
-QImage *expectedDevice = nullptr;
+// The window whose back buffer (as it is at the call) the bracket must paint.
+QTChildFrm *expectedFrame = nullptr;
 
 void record(const char *handler, CFigContext *ctx, int x, int y) {
   QPainter *p = ctx->painter;
   const bool active = p && p->isActive();
-  calls.append(Call{handler, x, y, active, active && p->device() == expectedDevice,
+  calls.append(Call{handler, x, y, active, active && p->device() == expectedFrame->backBuffer,
                     active && p->testRenderHint(QPainter::Antialiasing)});
 }
 
@@ -62,7 +63,7 @@ protected:
   void SetUp() override {
     ChildFrameTest::SetUp();
     calls.clear();
-    expectedDevice = frame->backBuffer;
+    expectedFrame = frame.get();
     nestedFrame = frame.get();
   }
   void installRecordingMode() {
@@ -320,7 +321,7 @@ TEST_F(CanvasInputTest, ShowingAWindowCancelsTheGesture) {
   canvas_middlebut_proc = onCancel;
   QTChildFrm other(nullptr);
   other.setAttribute(Qt::WA_DeleteOnClose, false);
-  expectedDevice = other.backBuffer;
+  expectedFrame = &other; // showing may resize and so replace the buffer
   other.show();
   QApplication::processEvents();
   ASSERT_EQ(calls.size(), 1);
