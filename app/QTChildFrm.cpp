@@ -3,8 +3,12 @@
 #include "app/QRuler.h"
 #include "app/childFrameHooks.h"
 #include "app/coords.h"
+#include "fig/f_read.h"
+#include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
+#include "model/globals.h"
+#include "model/logging.h"
 #include "model/settings.h"
 #include "modes/mode.h"
 #include "render/gfx_primitives.h"
@@ -12,7 +16,14 @@
 #include "render/markers.h"
 #include "render/u_redraw.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -65,6 +76,9 @@ bool taggedBounds(CFigContext *ctx, QList<FigObject *> *list, int *x1, int *y1, 
 
 QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(mainFrame) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The core's repaints (undo, redo, layers) reach documents through their
+  // windows from now on.
+  installDocumentWindowHooks();
   figContext = new CFigContext(this);
   figContext->setPainter(&painter);
   addRulers(gridPreferences.horzRuler, gridPreferences.vertRuler);
@@ -433,7 +447,96 @@ void QTChildFrm::zoomToSelectionRevert() {
 
 // --- Document --------------------------------------------------------------
 
+void QTChildFrm::newFile() {
+  static int sequenceNumber = 1;
+  untitled = true;
+  figContext->resetModifiedflag();
+  currentFile = tr("document%1.fig").arg(sequenceNumber++);
+  setWindowTitle(currentFile + QStringLiteral("[*]"));
+}
+
+bool QTChildFrm::loadFile(const QString &fileName) {
+  const bool ok = load_file(figContext, fileName);
+  if (!ok)
+    return false;
+  if (pointmarker_shown)
+    showPointMarker();
+  updateRulers();
+  updateSliders();
+  setCurrentFile(fileName);
+  QDir::setCurrent(QFileInfo(currentFile).absolutePath());
+  QLOG_INFO() << "opened file " << currentFile;
+  return true;
+}
+
 bool QTChildFrm::save() {
-  auto &saveDocument = childframe::hooks().saveDocument;
-  return saveDocument ? saveDocument(this) : false;
+  return untitled ? saveAs() : saveFile(currentFile);
+}
+
+bool QTChildFrm::saveAs() {
+  QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), currentFile);
+  if (fileName.isEmpty())
+    return false;
+  if (!fileName.contains(QStringLiteral(".fig"), Qt::CaseInsensitive))
+    fileName +=
+        fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("fig") : QStringLiteral(".fig");
+  return saveFile(fileName);
+}
+
+bool QTChildFrm::saveFile(const QString &fileName) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString backup = fileName + QStringLiteral(".bak");
+  QFile::remove(backup);
+  if (QFile::exists(fileName))
+    QFile::copy(fileName, backup);
+  const bool ok = write_file(figContext, fileName);
+  if (ok)
+    figContext->resetModifiedflag();
+  QApplication::restoreOverrideCursor();
+  // A document that was not written keeps its name: naming it after a file
+  // that does not hold it would let the next Save write somewhere unasked.
+  if (!ok)
+    return false;
+  setCurrentFile(fileName);
+  QDir::setCurrent(QFileInfo(currentFile).absolutePath());
+  return true;
+}
+
+bool QTChildFrm::maybeSave() {
+  if (!figContext->modified)
+    return true;
+  const auto answer =
+      QMessageBox::warning(this, tr("Save changes?"),
+                           tr("'%1' has been modified.\nDo you want to save your changes?")
+                               .arg(userFriendlyCurrentFile()),
+                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  if (answer == QMessageBox::Save)
+    return save();
+  return answer == QMessageBox::Discard;
+}
+
+void QTChildFrm::closeEvent(QCloseEvent *event) {
+  if (maybeSave()) {
+    shift_down = false;
+    ctrl_down = false;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void QTChildFrm::setCurrentFile(const QString &fileName) {
+  const QFileInfo info(fileName);
+  currentFile = info.exists() ? info.canonicalFilePath() : fileName;
+  untitled = false;
+  setWindowModified(false);
+  setWindowTitle(userFriendlyCurrentFile() + QStringLiteral("[*]"));
+}
+
+QString QTChildFrm::userFriendlyCurrentFile() const {
+  return strippedName(currentFile);
+}
+
+QString QTChildFrm::strippedName(const QString &fullFileName) {
+  return QFileInfo(fullFileName).fileName();
 }

@@ -77,8 +77,23 @@ public:
   void dragDrawing(QMouseEvent *event);
 
   // --- Document -------------------------------------------------------------
-  // Writes the figure to currentFile; false when nothing was written.
+  // Names a new document "document<n>.fig", n counting up from 1 per run.
+  void newFile();
+  // Reads a FIG file into this (new) document; false when nothing was read.
+  bool loadFile(const QString &fileName);
+  // Save As for a document never saved, else saveFile(currentFile).
   bool save();
+  // Asks for a file name; false when cancelled or not written.
+  bool saveAs();
+  // Keeps the previous file as fileName + ".bak", then writes the figure.
+  // False, with the document keeping its name, when it was not written.
+  bool saveFile(const QString &fileName);
+  // For a modified document asks whether to save; false means "do not
+  // close".
+  bool maybeSave();
+  void setCurrentFile(const QString &fileName);
+  QString userFriendlyCurrentFile() const;
+  static QString strippedName(const QString &fullFileName);
 
   QTMainFrm *mainFrame = nullptr;    // borrows: the main window, or null
   QRuler *horizontalRuler = nullptr; // owned as child widget; null while hidden
@@ -118,6 +133,7 @@ protected:
   void keyReleaseEvent(QKeyEvent *event) override;
   void focusInEvent(QFocusEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "modes/mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -238,33 +239,54 @@ void viewSize(CFigContext *ctx, int *w, int *h) {
 }
 } // namespace
 
+namespace {
+// Truncation toward zero kept inside the int range (NaN gives 0), so that a
+// far-away point or a tiny zoom cannot overflow.
+int truncToInt(double value) {
+  if (!(value == value))
+    return 0;
+  return static_cast<int>(std::clamp(value, -2.0e9, 2.0e9));
+}
+} // namespace
+
 void getShift4Centering(CFigContext *ctx, int *shiftX, int *shiftY, int x, int y, float zoom) {
   if (!ctx)
     return;
+  if (!(zoom > 0.0f) || !(ctx->zoom > 0.0f)) {
+    *shiftX = *shiftY = 0;
+    return;
+  }
   int vw = 0, vh = 0;
   viewSize(ctx, &vw, &vh);
   const float unitX = 1200.0f / ctx->pixPerInchX;
   const float unitY = 1200.0f / ctx->pixPerInchY;
-  const int hw = static_cast<int>(static_cast<float>(vw) / zoom * unitX);
-  const int hh = static_cast<int>(static_cast<float>(vh) / zoom * unitY);
-  *shiftX = std::max(0, round2(1.0f / unitX * ctx->zoom * static_cast<float>(x - hw / 2)));
-  *shiftY = std::max(0, round2(1.0f / unitY * ctx->zoom * static_cast<float>(y - hh / 2)));
+  const int hw = truncToInt(static_cast<float>(vw) / zoom * unitX);
+  const int hh = truncToInt(static_cast<float>(vh) / zoom * unitY);
+  const float cx = static_cast<float>(static_cast<long long>(x) - hw / 2);
+  const float cy = static_cast<float>(static_cast<long long>(y) - hh / 2);
+  *shiftX = std::max(0, round2(1.0f / unitX * ctx->zoom * cx));
+  *shiftY = std::max(0, round2(1.0f / unitY * ctx->zoom * cy));
 }
 
 void getShift4Centering(CFigContext *ctx, int *shiftX, int *shiftY, int oldShiftX, int oldShiftY,
                         float oldZoom, float newZoom) {
   if (!ctx)
     return;
+  // Without a usable zoom there is no centre to keep.
+  if (!(oldZoom > 0.0f) || !(newZoom > 0.0f)) {
+    *shiftX = *shiftY = 0;
+    return;
+  }
   int vw = 0, vh = 0;
   viewSize(ctx, &vw, &vh);
   const float unitX = 1200.0f / ctx->pixPerInchX;
   const float unitY = 1200.0f / ctx->pixPerInchY;
-  const int fx = static_cast<int>(static_cast<float>(oldShiftX) / oldZoom * unitX);
-  const int fy = static_cast<int>(static_cast<float>(oldShiftY) / oldZoom * unitY);
-  const int hw = static_cast<int>(static_cast<float>(vw) / oldZoom * unitX);
-  const int hh = static_cast<int>(static_cast<float>(vh) / oldZoom * unitY);
-  *shiftX =
-      std::max(0, static_cast<int>(static_cast<float>(fx + hw / 2) * newZoom / unitX) - vw / 2);
-  *shiftY =
-      std::max(0, static_cast<int>(static_cast<float>(fy + hh / 2) * newZoom / unitY) - vh / 2);
+  const int fx = truncToInt(static_cast<float>(oldShiftX) / oldZoom * unitX);
+  const int fy = truncToInt(static_cast<float>(oldShiftY) / oldZoom * unitY);
+  const int hw = truncToInt(static_cast<float>(vw) / oldZoom * unitX);
+  const int hh = truncToInt(static_cast<float>(vh) / oldZoom * unitY);
+  const float cx = static_cast<float>(static_cast<long long>(fx) + hw / 2);
+  const float cy = static_cast<float>(static_cast<long long>(fy) + hh / 2);
+  *shiftX = std::max(0, truncToInt(cx * newZoom / unitX) - vw / 2);
+  *shiftY = std::max(0, truncToInt(cy * newZoom / unitY) - vh / 2);
 }

@@ -3,6 +3,7 @@
 
 #include "ChildFrameFixture.h"
 #include "app/QRuler.h"
+#include "core/ModelBuilders.h"
 #include "render/grid.h"
 
 #include <QKeyEvent>
@@ -21,12 +22,13 @@ struct Call {
 };
 
 QList<Call> calls;
-QImage *expectedDevice = nullptr;
+// The window whose back buffer (as it is at the call) the bracket must paint.
+QTChildFrm *expectedFrame = nullptr;
 
 void record(const char *handler, CFigContext *ctx, int x, int y) {
   QPainter *p = ctx->painter;
   const bool active = p && p->isActive();
-  calls.append(Call{handler, x, y, active, active && p->device() == expectedDevice,
+  calls.append(Call{handler, x, y, active, active && p->device() == expectedFrame->backBuffer,
                     active && p->testRenderHint(QPainter::Antialiasing)});
 }
 
@@ -61,7 +63,7 @@ protected:
   void SetUp() override {
     ChildFrameTest::SetUp();
     calls.clear();
-    expectedDevice = frame->backBuffer;
+    expectedFrame = frame.get();
     nestedFrame = frame.get();
   }
   void installRecordingMode() {
@@ -313,4 +315,42 @@ TEST_F(CanvasInputTest, MovesFeedTheCoordinatesAndTheRulerMarks) {
   ASSERT_NE(frame->horizontalRuler, nullptr);
   EXPECT_EQ(frame->horizontalRuler->cursorPos().x(), 30);
   EXPECT_EQ(frame->verticalRuler->cursorPos().y(), 40);
+}
+
+TEST_F(CanvasInputTest, ShowingAWindowCancelsTheGesture) {
+  canvas_middlebut_proc = onCancel;
+  QTChildFrm other(nullptr);
+  other.setAttribute(Qt::WA_DeleteOnClose, false);
+  expectedFrame = &other; // showing may resize and so replace the buffer
+  other.show();
+  QApplication::processEvents();
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_STREQ(calls[0].handler, "cancel");
+  EXPECT_TRUE(calls[0].paintsBackBuffer);
+}
+
+TEST_F(CanvasInputTest, LinkCursorOverALinkTargetWhileMovingAnEndPoint) {
+  FigLine *source = modeltest::makeLine(1, 1, {{0, 0}, {300, 0}, {600, 0}});
+  FigLine *target = modeltest::makeBox(2, 900, 900, 1800, 1800);
+  ctx->drawing.objects.append(source);
+  ctx->drawing.objects.append(target);
+  FigObject *hover = target;
+  childframe::hooks().objectSearch = [&](CFigContext *, int, int) { return hover; };
+  ctx->curObject = source;
+  moved_pos = source->getPoint(2);
+  action_on = 1;
+  cur_command = 37;
+  move(60, 60);
+  EXPECT_TRUE(ctx->linkCursorShown);
+  EXPECT_EQ(frame->viewport()->cursor().shape(), Qt::CrossCursor);
+  hover = nullptr;
+  move(61, 60);
+  EXPECT_FALSE(ctx->linkCursorShown);
+  EXPECT_EQ(frame->viewport()->cursor().shape(), Qt::ArrowCursor);
+  // A middle point links to nothing.
+  hover = target;
+  moved_pos = source->getPoint(1);
+  move(62, 60);
+  EXPECT_FALSE(ctx->linkCursorShown);
+  moved_pos = nullptr;
 }

@@ -285,3 +285,18 @@ TEST_F(ChildFrameTest, CoreRepaintsGoThroughTheWindowsBracket) {
   hooks::refreshObjects(ctx, {box}, true); // erase: left out of the repaint
   EXPECT_FALSE(frame->painter.isActive());
 }
+
+TEST_F(ChildFrameTest, ViewportLeavesRoomForRulersAndScrollBars) {
+  frame->updateSliders(frame->viewport()->width(), frame->viewport()->height());
+  frame->resize(420, 320);
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->verticalScrollBar()->isVisible()) << "an A4 page is taller than the view";
+  const QRect viewport = frame->viewport()->geometry();
+  const QRect bar(frame->verticalScrollBar()->mapTo(frame.get(), QPoint(0, 0)),
+                  frame->verticalScrollBar()->size());
+  EXPECT_FALSE(viewport.intersects(bar));
+  ASSERT_NE(frame->horizontalRuler, nullptr);
+  EXPECT_EQ(frame->horizontalRuler->geometry().bottom() + 1, viewport.top());
+  EXPECT_EQ(frame->verticalRuler->geometry().right() + 1, viewport.left());
+  EXPECT_EQ(frame->backBuffer->size(), viewport.size());
+}
