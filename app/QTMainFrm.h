@@ -97,10 +97,6 @@ public:
   void readSettings();
   void writeSettings();
 
-  // Reads a FIG file into a document window and names the window by it;
-  // false when the figure could not be read.
-  bool loadFile(QTChildFrm *child, const QString &fileName);
-
   // --- Members other parts of the program use ---------------------------------
   ShapesToolbar *toolPalette = nullptr;        // owns
   CoordsToolbar *coordsPanel = nullptr;        // owns

@@ -24,8 +24,6 @@ QString launchDirectory() {
 }
 
 namespace {
-// Number of the next new document of this run.
-int sequenceNumber = 1;
 const bool launchDirectoryTaken = (launchDirectory(), true);
 } // namespace
 
@@ -51,10 +49,7 @@ QTChildFrm *QTMainFrm::createMdiChild() {
 
 QTChildFrm *QTMainFrm::newFile() {
   QTChildFrm *child = createMdiChild();
-  child->untitled = true;
-  child->figContext->resetModifiedflag();
-  child->currentFile = tr("document%1.fig").arg(sequenceNumber++);
-  child->setWindowTitle(child->currentFile + QStringLiteral("[*]"));
+  child->newFile();
   child->show();
   return child;
 }
@@ -65,7 +60,7 @@ void QTMainFrm::openFile(const char *fileName) {
   if (QFileInfo(name).isRelative())
     name = QDir(launchDirectory()).absoluteFilePath(name);
   QTChildFrm *child = createMdiChild();
-  if (loadFile(child, name)) {
+  if (child->loadFile(name)) {
     child->show();
     child->redisplayCanvas();
     return;
@@ -80,31 +75,9 @@ void QTMainFrm::openFile(const char *fileName) {
   }
 }
 
-bool QTMainFrm::loadFile(QTChildFrm *child, const QString &fileName) {
-  if (!load_file(child->figContext, fileName))
-    return false;
-  if (pointmarker_shown)
-    child->showPointMarker();
-  child->updateRulers();
-  const QFileInfo info(fileName);
-  child->currentFile = info.exists() ? info.canonicalFilePath() : fileName;
-  child->untitled = false;
-  child->setWindowModified(false);
-  child->setWindowTitle(strippedName(child->currentFile) + QStringLiteral("[*]"));
-  QDir::setCurrent(QFileInfo(child->currentFile).absolutePath());
-  QLOG_INFO() << QStringLiteral("opened file ") + child->currentFile;
-  return true;
-}
-
 void QTMainFrm::setCurrentFile(const QString &fileName) {
-  QTChildFrm *child = activeMdiChild();
-  if (!child)
-    return;
-  const QFileInfo info(fileName);
-  child->currentFile = info.exists() ? info.canonicalFilePath() : fileName;
-  child->untitled = false;
-  child->setWindowModified(false);
-  child->setWindowTitle(strippedName(child->currentFile) + QStringLiteral("[*]"));
+  if (QTChildFrm *child = activeMdiChild())
+    child->setCurrentFile(fileName);
 }
 
 QString QTMainFrm::currentFile() const {

@@ -124,7 +124,7 @@ void QTMainFrm::updateWindowMenu() {
   QTChildFrm *active = activeMdiChild();
   for (int i = 0; i < windows.size(); ++i) {
     auto *child = qobject_cast<QTChildFrm *>(windows.at(i)->widget());
-    const QString name = child ? strippedName(child->currentFile) : QString();
+    const QString name = child ? child->userFriendlyCurrentFile() : QString();
     const QString text =
         i < 9 ? tr("&%1 %2").arg(i + 1).arg(name) : tr("%1 %2").arg(i + 1).arg(name);
     QAction *action = windowMenu->addAction(text);
