@@ -93,6 +93,8 @@ public:
   // Opens a FIG file named on the command line in a new document window; a
   // relative name is taken from the folder the program was started in.
   void openFile(const char *fileName);
+  // The sub-window showing that file (by canonical path), or null.
+  QMdiSubWindow *findMdiChild(const QString &fileName) const;
 
   void readSettings();
   void writeSettings();
@@ -147,6 +149,9 @@ signals:
 
 public slots:
   QTChildFrm *newFile();
+  void open();
+  void save();
+  void saveAs();
   void updateMenus();
   void updateWindowMenu();
   void setActiveSubWindow(QObject *window);
@@ -193,6 +198,9 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  // Reads the file into a new document window; an unreadable file leaves
+  // no window behind.
+  void openInNewWindow(const QString &fileName);
   void createDialogs();
   void createToolbars();
   void createMainToolbarControls();

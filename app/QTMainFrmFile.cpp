@@ -9,10 +9,12 @@
 #include "model/FigContext.h"
 #include "model/globals.h"
 #include "model/logging.h"
+#include "modes/mode.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,8 +61,12 @@ void QTMainFrm::openFile(const char *fileName) {
   QString name = QString::fromUtf8(fileName);
   if (QFileInfo(name).isRelative())
     name = QDir(launchDirectory()).absoluteFilePath(name);
+  openInNewWindow(name);
+}
+
+void QTMainFrm::openInNewWindow(const QString &fileName) {
   QTChildFrm *child = createMdiChild();
-  if (child->loadFile(name)) {
+  if (child->loadFile(fileName)) {
     child->show();
     child->redisplayCanvas();
     return;
@@ -73,6 +79,42 @@ void QTMainFrm::openFile(const char *fileName) {
   } else {
     delete child;
   }
+}
+
+QMdiSubWindow *QTMainFrm::findMdiChild(const QString &fileName) const {
+  const QString canonical = QFileInfo(fileName).canonicalFilePath();
+  for (QMdiSubWindow *sub : documentArea->subWindowList(QMdiArea::CreationOrder)) {
+    auto *child = qobject_cast<QTChildFrm *>(sub->widget());
+    if (child && !canonical.isEmpty() && child->currentFile == canonical)
+      return sub;
+  }
+  return nullptr;
+}
+
+void QTMainFrm::open() {
+  ctrl_down = false;
+  const QString fileName =
+      QFileDialog::getOpenFileName(this, tr("Open"), lastOpenDir, tr("FIG files (*.fig *.FIG)"));
+  if (fileName.isEmpty())
+    return;
+  const QString native = QDir::toNativeSeparators(fileName);
+  if (native.contains(QLatin1Char('/')))
+    lastOpenDir = native.left(native.lastIndexOf(QLatin1Char('/')));
+  if (QMdiSubWindow *existing = findMdiChild(fileName)) {
+    documentArea->setActiveSubWindow(existing);
+    return;
+  }
+  openInNewWindow(fileName);
+}
+
+void QTMainFrm::save() {
+  if (QTChildFrm *child = activeMdiChild())
+    child->save();
+}
+
+void QTMainFrm::saveAs() {
+  if (QTChildFrm *child = activeMdiChild())
+    child->saveAs();
 }
 
 void QTMainFrm::setCurrentFile(const QString &fileName) {

@@ -23,6 +23,9 @@
 
 void QTMainFrm::createActions() {
   connect(ui.actionNew, &QAction::triggered, this, &QTMainFrm::newFile);
+  connect(ui.actionOpen, &QAction::triggered, this, &QTMainFrm::open);
+  connect(ui.actionSave, &QAction::triggered, this, &QTMainFrm::save);
+  connect(ui.actionSaveAs, &QAction::triggered, this, &QTMainFrm::saveAs);
   connect(ui.actionFileClose, &QAction::triggered, this, &QTMainFrm::closeActiveChild);
   connect(ui.actionExit, &QAction::triggered, this, &QTMainFrm::closeAllChilds);
   connect(ui.actionUndo, &QAction::triggered, this, &QTMainFrm::undo);

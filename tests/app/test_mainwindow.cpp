@@ -352,6 +352,9 @@ TEST_F(MainWindowTest, CommandLineFileOpensInItsOwnWindow) {
   EXPECT_EQ(QDir::currentPath(), QFileInfo(figure).absolutePath());
   window->updateWindowMenu();
   EXPECT_EQ(window->windowMenu->actions().at(7)->text(), QStringLiteral("&2 kitchen_sink.fig"));
+  // The open file is found again by its path; an untitled document is not.
+  EXPECT_EQ(window->findMdiChild(figure), window->findSubWindow(child));
+  EXPECT_EQ(window->findMdiChild(QStringLiteral("document1.fig")), nullptr);
 }
 
 TEST_F(MainWindowTest, UnreadableFileLeavesTheFirstDocument) {
