@@ -1,0 +1,542 @@
+#include "app/QTChildFrm.h"
+
+#include "app/QRuler.h"
+#include "app/childFrameHooks.h"
+#include "app/coords.h"
+#include "fig/f_read.h"
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/gfx_math.h"
+#include "model/globals.h"
+#include "model/logging.h"
+#include "model/settings.h"
+#include "modes/mode.h"
+#include "render/gfx_primitives.h"
+#include "render/grid.h"
+#include "render/markers.h"
+#include "render/u_redraw.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr float MIN_ZOOM = 0.01f;
+constexpr float MAX_ZOOM = 99.99f;
+
+// Every zoom the window stores passes through here: a zoom of 0 would make
+// every FIG-to-pixel conversion divide by zero.
+float clampZoom(double zoom) {
+  if (!(zoom >= MIN_ZOOM)) // also catches NaN
+    return MIN_ZOOM;
+  if (zoom > MAX_ZOOM)
+    return MAX_ZOOM;
+  return static_cast<float>(zoom);
+}
+
+// Bounds of the tagged objects of a list (with line widths and arrowheads);
+// false when none is tagged.
+bool taggedBounds(CFigContext *ctx, QList<FigObject *> *list, int *x1, int *y1, int *x2, int *y2) {
+  bool found = false;
+  if (!list)
+    return false;
+  for (FigObject *object : *list) {
+    if (!object || !object->tagged)
+      continue;
+    int a = 0, b = 0, c = 0, d = 0;
+    object->getBounds(ctx, &a, &b, &c, &d, true, true);
+    if (!found) {
+      *x1 = a;
+      *y1 = b;
+      *x2 = c;
+      *y2 = d;
+      found = true;
+    } else {
+      *x1 = std::min(*x1, a);
+      *y1 = std::min(*y1, b);
+      *x2 = std::max(*x2, c);
+      *y2 = std::max(*y2, d);
+    }
+  }
+  return found;
+}
+
+} // namespace
+
+QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(mainFrame) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  // The core's repaints (undo, redo, layers) reach documents through their
+  // windows from now on.
+  installDocumentWindowHooks();
+  figContext = new CFigContext(this);
+  figContext->setPainter(&painter);
+  addRulers(gridPreferences.horzRuler, gridPreferences.vertRuler);
+  backBuffer = new QImage(std::max(1, viewport()->width()), std::max(1, viewport()->height()),
+                          QImage::Format_ARGB32_Premultiplied);
+  connectScrollBars();
+  setAttribute(Qt::WA_MouseTracking);
+  viewport()->setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  lastPixelX = lastPixelY = -1;
+  clearCanvas();
+}
+
+QTChildFrm::~QTChildFrm() {
+  if (painter.isActive())
+    painter.end();
+  // The context's painter pointer must not outlive the painter.
+  figContext->setPainter(nullptr);
+  delete figContext;
+  delete backBuffer;
+}
+
+QSize QTChildFrm::sizeHint() const {
+  return QSize(600, 800);
+}
+
+// --- Paint bracket ---------------------------------------------------------
+
+void QTChildFrm::openBracket(bool antialias) {
+  if (!painter.isActive())
+    painter.begin(backBuffer);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+}
+
+void QTChildFrm::beginPaint() {
+  openBracket(otherPreferencesData.antialiasing);
+}
+
+void QTChildFrm::endPaint() {
+  if (painter.isActive())
+    painter.end();
+  viewport()->repaint();
+}
+
+void QTChildFrm::redisplayCanvas() {
+  beginPaint();
+  redisplay_canvas(figContext);
+  endPaint();
+}
+
+void QTChildFrm::redisplayCanvasUpdate() {
+  beginPaint();
+  redisplay_canvas(figContext);
+  if (painter.isActive())
+    painter.end();
+  viewport()->update();
+}
+
+void QTChildFrm::clearCanvas() {
+  beginPaint();
+  clear_canvas(figContext, gridPreferences.backgroundColour, 0, 0, width() - 1, height() - 1);
+  endPaint();
+}
+
+void QTChildFrm::refreshObjArea(FigObject *object, bool erase) {
+  beginPaint();
+  refresh_obj_area(figContext, object, erase);
+  endPaint();
+}
+
+void QTChildFrm::refreshObjArea(QList<FigObject *> *objects, bool erase) {
+  beginPaint();
+  refresh_obj_area(figContext, objects, erase);
+  endPaint();
+}
+
+void QTChildFrm::redisplayObjectList(QList<FigObject *> *, int depth, FigObject *) {
+  beginPaint();
+  redisplay_object_list(figContext, figContext->getWorkingRoot(), depth, nullptr);
+  endPaint();
+}
+
+void QTChildFrm::showPointMarker() {
+  if (!painter.isActive())
+    painter.begin(backBuffer);
+  show_pointmarker(figContext);
+  endPaint();
+}
+
+void QTChildFrm::showPointMarker(FigObject *object) {
+  if (!painter.isActive())
+    painter.begin(backBuffer);
+  ::showPointMarker(figContext, object);
+  endPaint();
+}
+
+void QTChildFrm::drawPointmarker() {
+  beginPaint();
+  draw_pointmarker(figContext, 1);
+  endPaint();
+}
+
+void QTChildFrm::erasePointmarker() {
+  beginPaint();
+  erase_pointmarker(figContext);
+  endPaint();
+}
+
+void QTChildFrm::unmarkCurrentObject() {
+  beginPaint();
+  unmark_current_object(figContext);
+  endPaint();
+}
+
+void QTChildFrm::unmarkAllUntaggedObjects() {
+  beginPaint();
+  ::unmarkAllUntaggedObjects(figContext);
+  endPaint();
+}
+
+void QTChildFrm::showSelectedPointMarker(int x, int y) {
+  beginPaint();
+  ::showSelectedPointMarker(figContext, x, y);
+  endPaint();
+}
+
+void QTChildFrm::paintEvent(QPaintEvent *) {
+  QPainter screen(viewport());
+  screen.drawImage(0, 0, *backBuffer);
+}
+
+void QTChildFrm::resizeEvent(QResizeEvent *event) {
+  if (cornerWidget)
+    cornerWidget->update();
+  const int w = event->size().width();
+  const int h = event->size().height();
+  if (w != lastWidth || h != lastHeight) {
+    if (painter.isActive())
+      painter.end();
+    delete backBuffer;
+    backBuffer = new QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    updateSliders(w, h);
+  }
+  redisplayCanvasUpdate();
+  lastWidth = w;
+  lastHeight = h;
+}
+
+// --- Geometry --------------------------------------------------------------
+
+bool QTChildFrm::getMouseXY(int px, int py, bool constrained) {
+  if (constrained) {
+    if (ctrl_down)
+      py = lastPixelY;
+    if (shift_down)
+      px = lastPixelX;
+  }
+  const bool changed = px != lastPixelX || py != lastPixelY;
+  lastPixelX = px;
+  lastPixelY = py;
+  const float fx = 1200.0f / figContext->pixPerInchX / figContext->zoom;
+  const float fy = 1200.0f / figContext->pixPerInchY / figContext->zoom;
+  figX = round2(fx * static_cast<float>(std::max(px, 0) + figContext->shiftX));
+  figY = round2(fy * static_cast<float>(std::max(py, 0) + figContext->shiftY));
+  return changed;
+}
+
+void QTChildFrm::connectScrollBars() {
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &QTChildFrm::onScrollByX);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QTChildFrm::onScrollByY);
+}
+
+void QTChildFrm::disconnectScrollBars() {
+  disconnect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &QTChildFrm::onScrollByX);
+  disconnect(verticalScrollBar(), &QScrollBar::valueChanged, this, &QTChildFrm::onScrollByY);
+}
+
+void QTChildFrm::updateSliders(int width, int height) {
+  disconnectScrollBars();
+  float paperWidth = 0.0f, paperHeight = 0.0f;
+  getPagesizes(figContext, &paperWidth, &paperHeight);
+  const int pageWidth =
+      round2(figContext->pixPerInchX / 2.54 * static_cast<double>(paperWidth) * figContext->zoom);
+  const int pageHeight =
+      round2(figContext->pixPerInchY / 2.54 * static_cast<double>(paperHeight) * figContext->zoom);
+  horizontalScrollBar()->setPageStep(width);
+  horizontalScrollBar()->setRange(0, std::max(0, pageWidth - width));
+  verticalScrollBar()->setPageStep(height);
+  verticalScrollBar()->setRange(0, std::max(0, pageHeight - height));
+  if (width > pageWidth)
+    figContext->shiftX = 0;
+  if (height > pageHeight)
+    figContext->shiftY = 0;
+  connectScrollBars();
+}
+
+void QTChildFrm::updateSliders() {
+  updateSliders(width(), height());
+}
+
+void QTChildFrm::setSliderPositions(int x, int y) {
+  disconnectScrollBars();
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(y);
+  connectScrollBars();
+}
+
+void QTChildFrm::onScrollByX(int value) {
+  if (horizontalScrollBar()->isHidden())
+    return;
+  figContext->shiftX = value;
+  if (horizontalRuler)
+    horizontalRuler->setOrigin(-value);
+  redisplayCanvas();
+}
+
+void QTChildFrm::onScrollByY(int value) {
+  if (verticalScrollBar()->isHidden())
+    return;
+  figContext->shiftY = value;
+  if (verticalRuler)
+    verticalRuler->setOrigin(-value);
+  redisplayCanvas();
+}
+
+void QTChildFrm::gridDeleted(int) {
+  figContext->gridIndex = 0;
+}
+
+// --- Rulers ----------------------------------------------------------------
+
+void QTChildFrm::addRulers(bool horizontal, bool vertical) {
+  delete layout();
+  delete horizontalRuler;
+  delete verticalRuler;
+  delete cornerWidget;
+  horizontalRuler = nullptr;
+  verticalRuler = nullptr;
+  cornerWidget = nullptr;
+
+  const int left = vertical ? 20 : 0;
+  const int top = horizontal ? 20 : 0;
+  setViewportMargins(left, top, 0, 0);
+  auto *grid = new QGridLayout;
+  grid->setSpacing(0);
+  grid->setContentsMargins(0, 0, 0, 0);
+  if (!horizontal && !vertical) {
+    grid->addWidget(viewport(), 0, 0);
+    setLayout(grid);
+    return;
+  }
+  if (horizontal) {
+    horizontalRuler = new QRuler(QRuler::Horizontal, this);
+    horizontalRuler->setRulerUnit(figContext->pixPerInchX / 2.54 * figContext->zoom / 100);
+  }
+  if (vertical) {
+    verticalRuler = new QRuler(QRuler::Vertical, this);
+    verticalRuler->setRulerUnit(figContext->pixPerInchY / 2.54 * figContext->zoom / 100);
+  }
+  cornerWidget = new QWidget(this);
+  cornerWidget->setBackgroundRole(QPalette::Window);
+  cornerWidget->setFixedSize(left, top);
+  grid->addWidget(cornerWidget, 0, 0);
+  if (horizontalRuler)
+    grid->addWidget(horizontalRuler, 0, 1);
+  if (verticalRuler)
+    grid->addWidget(verticalRuler, 1, 0);
+  grid->addWidget(viewport(), 1, 1);
+  setLayout(grid);
+}
+
+void QTChildFrm::updateRulers() {
+  const double zoom = figContext->zoom;
+  const double perUnit = figContext->metric ? 2.54 : 1.0;
+  if (horizontalRuler)
+    horizontalRuler->setRulerUnit(figContext->pixPerInchX / perUnit * zoom / 100);
+  if (verticalRuler)
+    verticalRuler->setRulerUnit(figContext->pixPerInchY / perUnit * zoom / 100);
+}
+
+void QTChildFrm::updateRulers(int originX, int originY) {
+  if (horizontalRuler)
+    horizontalRuler->setOrigin(originX);
+  if (verticalRuler)
+    verticalRuler->setOrigin(originY);
+  updateRulers();
+}
+
+// --- Zoom ------------------------------------------------------------------
+
+int QTChildFrm::effectiveWidth() const {
+  return width() - verticalScrollBar()->width();
+}
+
+int QTChildFrm::effectiveHeight() const {
+  return height() - horizontalScrollBar()->height();
+}
+
+void QTChildFrm::zoomIn() {
+  const float oldZoom = figContext->zoom;
+  const int oldShiftX = figContext->shiftX;
+  const int oldShiftY = figContext->shiftY;
+  figContext->zoom = clampZoom(round(static_cast<double>(oldZoom) * 1.1, 2));
+  getShift4Centering(figContext, &figContext->shiftX, &figContext->shiftY, oldShiftX, oldShiftY,
+                     oldZoom, figContext->zoom);
+  updateRulers(-figContext->shiftX, -figContext->shiftY);
+  setSliderPositions(figContext->shiftX, figContext->shiftY);
+  updateSliders();
+  redisplayCanvas();
+}
+
+void QTChildFrm::zoomOut() {
+  const float oldZoom = figContext->zoom;
+  const int oldShiftX = figContext->shiftX;
+  const int oldShiftY = figContext->shiftY;
+  figContext->zoom = clampZoom(round(static_cast<double>(oldZoom) / 1.1, 2));
+  getShift4Centering(figContext, &figContext->shiftX, &figContext->shiftY, oldShiftX, oldShiftY,
+                     oldZoom, figContext->zoom);
+  updateRulers(-figContext->shiftX, -figContext->shiftY);
+  updateSliders();
+  setSliderPositions(figContext->shiftX, figContext->shiftY);
+  redisplayCanvas();
+}
+
+void QTChildFrm::zoomToSelection() {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!taggedBounds(figContext, figContext->getWorkingRoot(), &x1, &y1, &x2, &y2))
+    return;
+  figContext->saveZoomAndShift();
+  const float zoom = figContext->zoom;
+  const int w =
+      round2(1.0f / (1200.0f / figContext->pixPerInchX) * zoom * static_cast<float>(x2 - x1));
+  const int h =
+      round2(1.0f / (1200.0f / figContext->pixPerInchY) * zoom * static_cast<float>(y2 - y1));
+  // An extent of 0 pixels leaves that direction unbounded; with both 0 the
+  // zoom goes to its maximum.
+  double factor = static_cast<double>(MAX_ZOOM) / zoom;
+  bool bounded = false;
+  if (w > 0) {
+    factor = width() * 0.8 / w;
+    bounded = true;
+  }
+  if (h > 0) {
+    const double fh = height() * 0.8 / h;
+    factor = bounded ? std::min(factor, fh) : fh;
+  }
+  figContext->zoom = clampZoom(round(factor * zoom, 2));
+  getShift4Centering(figContext, &figContext->shiftX, &figContext->shiftY, x1 + (x2 - x1) / 2,
+                     y1 + (y2 - y1) / 2, figContext->zoom);
+  updateRulers(-figContext->shiftX, -figContext->shiftY);
+  updateSliders();
+  setSliderPositions(figContext->shiftX, figContext->shiftY);
+  redisplayCanvas();
+}
+
+void QTChildFrm::zoomToSelectionRevert() {
+  if (figContext->savedZoom == -1.0f)
+    return;
+  figContext->revertZoomAndShift();
+  figContext->zoom = clampZoom(figContext->zoom);
+  updateRulers(-figContext->shiftX, -figContext->shiftY);
+  updateSliders();
+  setSliderPositions(figContext->shiftX, figContext->shiftY);
+  redisplayCanvas();
+}
+
+// --- Document --------------------------------------------------------------
+
+void QTChildFrm::newFile() {
+  static int sequenceNumber = 1;
+  untitled = true;
+  figContext->resetModifiedflag();
+  currentFile = tr("document%1.fig").arg(sequenceNumber++);
+  setWindowTitle(currentFile + QStringLiteral("[*]"));
+}
+
+bool QTChildFrm::loadFile(const QString &fileName) {
+  const bool ok = load_file(figContext, fileName);
+  if (!ok)
+    return false;
+  if (pointmarker_shown)
+    showPointMarker();
+  updateRulers();
+  updateSliders();
+  setCurrentFile(fileName);
+  QDir::setCurrent(QFileInfo(currentFile).absolutePath());
+  QLOG_INFO() << "opened file " << currentFile;
+  return true;
+}
+
+bool QTChildFrm::save() {
+  return untitled ? saveAs() : saveFile(currentFile);
+}
+
+bool QTChildFrm::saveAs() {
+  QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), currentFile);
+  if (fileName.isEmpty())
+    return false;
+  if (!fileName.contains(QStringLiteral(".fig"), Qt::CaseInsensitive))
+    fileName +=
+        fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("fig") : QStringLiteral(".fig");
+  return saveFile(fileName);
+}
+
+bool QTChildFrm::saveFile(const QString &fileName) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString backup = fileName + QStringLiteral(".bak");
+  QFile::remove(backup);
+  if (QFile::exists(fileName))
+    QFile::copy(fileName, backup);
+  const bool ok = write_file(figContext, fileName);
+  if (ok)
+    figContext->resetModifiedflag();
+  QApplication::restoreOverrideCursor();
+  // A document that was not written keeps its name: naming it after a file
+  // that does not hold it would let the next Save write somewhere unasked.
+  if (!ok)
+    return false;
+  setCurrentFile(fileName);
+  QDir::setCurrent(QFileInfo(currentFile).absolutePath());
+  return true;
+}
+
+bool QTChildFrm::maybeSave() {
+  if (!figContext->modified)
+    return true;
+  const auto answer =
+      QMessageBox::warning(this, tr("Save changes?"),
+                           tr("'%1' has been modified.\nDo you want to save your changes?")
+                               .arg(userFriendlyCurrentFile()),
+                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  if (answer == QMessageBox::Save)
+    return save();
+  return answer == QMessageBox::Discard;
+}
+
+void QTChildFrm::closeEvent(QCloseEvent *event) {
+  if (maybeSave()) {
+    shift_down = false;
+    ctrl_down = false;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void QTChildFrm::setCurrentFile(const QString &fileName) {
+  const QFileInfo info(fileName);
+  currentFile = info.exists() ? info.canonicalFilePath() : fileName;
+  untitled = false;
+  setWindowModified(false);
+  setWindowTitle(userFriendlyCurrentFile() + QStringLiteral("[*]"));
+}
+
+QString QTChildFrm::userFriendlyCurrentFile() const {
+  return strippedName(currentFile);
+}
+
+QString QTChildFrm::strippedName(const QString &fullFileName) {
+  return QFileInfo(fullFileName).fileName();
+}

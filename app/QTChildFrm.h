@@ -1,0 +1,151 @@
+#pragma once
+// The window of one open figure: a scroll area whose viewport shows the
+// document's back-buffer image. All drawing into the image happens inside a
+// paint bracket (beginPaint ... endPaint); paintEvent only copies the image.
+
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QScrollArea>
+#include <QString>
+
+class CFigContext;
+class FigObject;
+class QRuler;
+class QTMainFrm;
+
+class QTChildFrm : public QScrollArea {
+  Q_OBJECT
+
+public:
+  // mainFrame may be null (tests host the window themselves).
+  explicit QTChildFrm(QTMainFrm *mainFrame);
+  ~QTChildFrm() override;
+  QTChildFrm(const QTChildFrm &) = delete;
+  QTChildFrm &operator=(const QTChildFrm &) = delete;
+
+  QSize sizeHint() const override;
+
+  // --- Paint bracket and drawing services ---------------------------------
+  // Opens the bracket for a caller that draws itself; a painter already
+  // active is not begun again. The caller closes it with endPaint().
+  void beginPaint();
+  // Ends the painter (when active) and repaints the viewport at once.
+  void endPaint();
+  void redisplayCanvas();
+  // Like redisplayCanvas, but the viewport update is queued.
+  void redisplayCanvasUpdate();
+  void clearCanvas();
+  void refreshObjArea(FigObject *object, bool erase);
+  void refreshObjArea(QList<FigObject *> *objects, bool erase);
+  // Paints the working root's objects on one depth; list and object are
+  // not used.
+  void redisplayObjectList(QList<FigObject *> *list, int depth, FigObject *object);
+  // Point markers, each in a bracket of its own.
+  void showPointMarker();
+  void showPointMarker(FigObject *object);
+  void drawPointmarker();
+  void erasePointmarker();
+  void unmarkCurrentObject();
+  void unmarkAllUntaggedObjects();
+  void showSelectedPointMarker(int x, int y);
+
+  // --- Geometry, scrolling, rulers and zoom --------------------------------
+  // Converts a viewport position into figX, figY; true when the position
+  // differs from the previous one. With constrained, a held Ctrl keeps the
+  // last y and a held Shift the last x.
+  bool getMouseXY(int px, int py, bool constrained);
+  void updateSliders(int width, int height);
+  void updateSliders();
+  // Sets both scroll-bar values without scrolling the canvas.
+  void setSliderPositions(int x, int y);
+  void updateRulers();
+  void updateRulers(int originX, int originY);
+  void addRulers(bool horizontal, bool vertical);
+  void zoomIn();
+  void zoomOut();
+  void zoomToSelection();
+  void zoomToSelectionRevert();
+  int effectiveWidth() const;
+  int effectiveHeight() const;
+
+  // --- Input ----------------------------------------------------------------
+  // Cancels or finishes the gesture in progress through the mode's
+  // cancel handler; without one, in a drawing tool, deselects everything.
+  void cancel();
+  // One panning step of a right-button drag.
+  void dragDrawing(QMouseEvent *event);
+
+  // --- Document -------------------------------------------------------------
+  // Names a new document "document<n>.fig", n counting up from 1 per run.
+  void newFile();
+  // Reads a FIG file into this (new) document; false when nothing was read.
+  bool loadFile(const QString &fileName);
+  // Save As for a document never saved, else saveFile(currentFile).
+  bool save();
+  // Asks for a file name; false when cancelled or not written.
+  bool saveAs();
+  // Keeps the previous file as fileName + ".bak", then writes the figure.
+  // False, with the document keeping its name, when it was not written.
+  bool saveFile(const QString &fileName);
+  // For a modified document asks whether to save; false means "do not
+  // close".
+  bool maybeSave();
+  void setCurrentFile(const QString &fileName);
+  QString userFriendlyCurrentFile() const;
+  static QString strippedName(const QString &fullFileName);
+
+  QTMainFrm *mainFrame = nullptr;    // borrows: the main window, or null
+  QRuler *horizontalRuler = nullptr; // owned as child widget; null while hidden
+  QRuler *verticalRuler = nullptr;   // owned as child widget; null while hidden
+  QWidget *cornerWidget = nullptr;   // owned as child widget; null without rulers
+  CFigContext *figContext = nullptr; // owns the document
+  QPainter painter;                  // the painter of every paint bracket
+  QImage *backBuffer = nullptr;      // owns the canvas image
+  QString currentFile;
+  bool untitled = true;
+  int figX = 0;
+  int figY = 0;
+  int dragOriginX = 0;
+  int dragOriginY = 0;
+  int lastPixelX = -1;
+  int lastPixelY = -1;
+  int lastWidth = 0;
+  int lastHeight = 0;
+
+signals:
+  void compoundButtonsStateChanged(bool btCreate, bool btBreak, bool btOpen, bool btClose);
+  void convertLineSplineButtonStateChanged(bool enabled);
+  void alignButtonsStateChanged(bool enabled);
+  void addClipToLibraryButtonStateChanged();
+
+public slots:
+  void onScrollByX(int value);
+  void onScrollByY(int value);
+  void gridDeleted(int grid);
+
+protected:
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void keyReleaseEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  // Begins the painter on the back buffer (unless active) with the given
+  // antialiasing hint.
+  void openBracket(bool antialias);
+  void connectScrollBars();
+  void disconnectScrollBars();
+};
+
+// Snaps a FIG position during a gesture as the grid preferences say: the
+// dragged objects for the copy and drag commands, the pointer otherwise
+// (never in select mode).
+void snapCursor(CFigContext *ctx, int *x, int *y);

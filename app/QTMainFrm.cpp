@@ -1,0 +1,376 @@
+#include "app/QTMainFrm.h"
+
+#include "app/CoordsToolbar.h"
+#include "app/QTChildFrm.h"
+#include "app/ShapesToolbar.h"
+#include "app/UpdateChecker.h"
+#include "app/childFrameHooks.h"
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/FontsDlg.h"
+#include "attributes/LayersToolbar.h"
+#include "attributes/TangnormAttrsToolbar.h"
+#include "library/LibraryDlg.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "preferences/FigColorDlg.h"
+#include "preferences/MetricsDlg.h"
+#include "preferences/PreferencesDlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolTip>
+
+QTMainFrm *mainWnd = nullptr;
+
+static void initResourcesImpl() {
+  Q_INIT_RESOURCE(align);
+  Q_INIT_RESOURCE(compounds);
+  Q_INIT_RESOURCE(constraints);
+  Q_INIT_RESOURCE(diverse);
+  Q_INIT_RESOURCE(file);
+  Q_INIT_RESOURCE(grid);
+  Q_INIT_RESOURCE(manipulations);
+  Q_INIT_RESOURCE(shapes);
+  Q_INIT_RESOURCE(snap);
+}
+
+void initResources() {
+  initResourcesImpl();
+}
+
+CFigContext *getFigContext() {
+  if (!mainWnd)
+    return nullptr;
+  QTChildFrm *child = mainWnd->activeMdiChild();
+  return child ? child->figContext : nullptr;
+}
+
+void turnKeysOff(QMdiSubWindow *window) {
+  if (!window || !window->systemMenu())
+    return;
+  const QKeySequence close(QKeySequence::Close);
+  for (QAction *action : window->systemMenu()->actions()) {
+    if (action->shortcut() == close) {
+      action->setShortcut(QKeySequence());
+      return;
+    }
+  }
+}
+
+QTMainFrm::QTMainFrm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {
+  initResources();
+  if (objectName().isEmpty())
+    setObjectName(QStringLiteral("MainFrmClass"));
+  ui.setupUi(this);
+
+  documentArea = new QMdiArea;
+  documentArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  documentArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(documentArea);
+  connect(documentArea, &QMdiArea::subWindowActivated, this, &QTMainFrm::updateMenus);
+
+  windowActivator = new QSignalMapper(this);
+  connect(windowActivator, &QSignalMapper::mappedObject, this, &QTMainFrm::setActiveSubWindow);
+
+  colorDlg = new FigColorDlg(this);
+  createDialogs();
+  createToolbars();
+  createActions();
+  createMenus();
+  updateChecker = new UpdateChecker(this);
+  installHooks();
+  readSettings();
+
+  QTChildFrm *first = newFile();
+  if (QWidget *sub = findSubWindow(first))
+    sub->showMaximized();
+  attrsHandler->updateToolbars();
+
+  connect(attrsHandler, &AttrsToolbarHandler::colorsChanged, colorDlg, &FigColorDlg::onColors);
+  commentTipTimer.setInterval(1000);
+  connect(&commentTipTimer, &QTimer::timeout, this, &QTMainFrm::showCommentTip);
+  connect(documentArea, &QMdiArea::subWindowActivated, this, &QTMainFrm::subWindowActivated);
+  connect(metricsDlg, &MetricsDlg::unitChanged,
+          static_cast<TangnormAttrsToolbar *>(attrPages[PAGE_TANGNORM]),
+          &TangnormAttrsToolbar::onUnit);
+
+  setCompoundButtonsState(false, false, false, false);
+  setConvertLineSplineButtonState(false);
+  setAlignButtonsState(false);
+
+  connect(ui.clearLogButton, &QPushButton::clicked, this, &QTMainFrm::onClearLog);
+  connect(ui.executeScriptButton, &QPushButton::clicked, this, &QTMainFrm::onExecuteScript);
+  connect(ui.clearScriptButton, &QPushButton::clicked, this, &QTMainFrm::onClearScript);
+}
+
+QTMainFrm::~QTMainFrm() {
+  removeHooks();
+  // Documents first: they call back into the panels while they close.
+  for (QMdiSubWindow *sub : documentArea->subWindowList(QMdiArea::CreationOrder))
+    delete sub;
+  delete documentArea;
+  documentArea = nullptr;
+  delete windowActivator;
+  delete tileAction;
+  delete cascadeAction;
+  delete nextAction;
+  delete previousAction;
+  delete windowSeparator;
+  delete aboutAction;
+  delete aboutQtAction;
+  delete checkUpdatesAction;
+  delete toolPalette;
+  delete coordsPanel;
+  for (QWidget *&page : attrPages) {
+    delete page;
+    page = nullptr;
+  }
+  delete attrsHandler;
+  delete colorDlg;
+  delete layersPanel;
+  delete metricsDlg;
+  delete preferencesDlg;
+  delete libraryDlg;
+  delete fontsDlg;
+  delete updateChecker;
+  qDeleteAll(scriptActions);
+  for (QAction *&action : recentFileActions) {
+    delete action;
+    action = nullptr;
+  }
+  if (mainWnd == this)
+    mainWnd = nullptr;
+}
+
+void QTMainFrm::createDialogs() {
+  metricsDlg = new MetricsDlg(this);
+  metricsDlg->setModal(false);
+  preferencesDlg = new PreferencesDlg(this);
+  preferencesDlg->setModal(false);
+  libraryDlg = new LibraryDlg(this);
+  libraryDlg->setModal(false);
+  fontsDlg = new FontsDlg(this);
+}
+
+void QTMainFrm::createToolbars() {
+  attrsHandler = new AttrsToolbarHandler(this);
+  toolPalette = new ShapesToolbar(this);
+  ui.shapesToolbar->addWidget(toolPalette);
+  coordsPanel = new CoordsToolbar(this);
+  ui.coordsToolbar->addWidget(coordsPanel);
+
+  createAttributePages();
+  ui.attrsToolbar->setMinimumHeight(340);
+  attrsStack = new QStackedWidget;
+  attrsStack->setMaximumWidth(70);
+  for (QWidget *page : attrPages)
+    attrsStack->addWidget(page);
+  ui.attrsToolbar->addWidget(attrsStack);
+  createMainToolbarControls();
+
+  layersPanel = new LayersToolbar(this);
+  ui.layersToolbar->addWidget(layersPanel);
+  ui.consoleDock->hide();
+}
+
+QList<QTChildFrm *> QTMainFrm::documentWindows() const {
+  QList<QTChildFrm *> result;
+  if (!documentArea)
+    return result;
+  for (QMdiSubWindow *sub : documentArea->subWindowList(QMdiArea::CreationOrder))
+    if (auto *child = qobject_cast<QTChildFrm *>(sub->widget()))
+      result.append(child);
+  return result;
+}
+
+QTChildFrm *QTMainFrm::activeMdiChild() const {
+  if (!documentArea)
+    return nullptr;
+  QMdiSubWindow *active = documentArea->activeSubWindow();
+  return active ? qobject_cast<QTChildFrm *>(active->widget()) : nullptr;
+}
+
+QWidget *QTMainFrm::findSubWindow(QTChildFrm *child) {
+  const QList<QMdiSubWindow *> subs = documentArea->subWindowList(QMdiArea::CreationOrder);
+  if (windowSeparator)
+    windowSeparator->setVisible(!subs.isEmpty());
+  for (QMdiSubWindow *sub : subs)
+    if (sub->widget() == child)
+      return sub;
+  return nullptr;
+}
+
+void QTMainFrm::deselectAll() {
+  if (QTChildFrm *child = activeMdiChild())
+    if (childframe::hooks().deselectAll)
+      childframe::hooks().deselectAll(child);
+}
+
+void QTMainFrm::redisplayCanvas() {
+  if (QTChildFrm *child = activeMdiChild())
+    child->redisplayCanvas();
+}
+
+QString QTMainFrm::strippedName(const QString &fullFileName) {
+  return QFileInfo(fullFileName).fileName();
+}
+
+QPlainTextEdit *QTMainFrm::getLogWidget() const {
+  return ui.consoleLog;
+}
+
+void QTMainFrm::fireCommentChanged(bool hasComment) {
+  emit commentChanged(hasComment);
+}
+
+void QTMainFrm::setCompoundButtonsState(bool btCreate, bool btBreak, bool btOpen, bool btClose) {
+  ui.actionCreateCompound->setEnabled(btCreate);
+  ui.actionBreakCompound->setEnabled(btBreak);
+  ui.actionOpenCompound->setEnabled(btOpen);
+  ui.actionCloseCompound->setEnabled(btClose);
+}
+
+void QTMainFrm::setConvertLineSplineButtonState(bool enabled) {
+  ui.actionConvertLineSpline->setEnabled(enabled);
+}
+
+void QTMainFrm::setAlignButtonsState(bool enabled) {
+  for (QAction *action :
+       {ui.actionAlignLeft, ui.actionAlignTop, ui.actionAlignRight, ui.actionAlignBottom,
+        ui.actionAlignCenterH, ui.actionAlignCenterV, ui.actionAlignCenterHV})
+    action->setEnabled(enabled);
+}
+
+void QTMainFrm::subWindowActivated(QMdiSubWindow *window) {
+  if (!window)
+    return;
+  if (auto *child = qobject_cast<QTChildFrm *>(window->widget())) {
+    colorDlg->updateAll(child->figContext);
+    metricsDlg->showGridSettings(child->figContext);
+    metricsDlg->showPageSettings(child->figContext);
+  }
+}
+
+void QTMainFrm::showCommentTip() {
+  if (QToolTip::isVisible() || tipText.isEmpty())
+    return;
+  commentTipTimer.stop();
+  QToolTip::showText(tipPos, tipText, this);
+}
+
+void QTMainFrm::readSettings() {
+  QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+  if (store.value(QStringLiteral("window maximized"), false).toBool()) {
+    showMaximized();
+    return;
+  }
+  move(store.value(QStringLiteral("window position"), QPoint(100, 50)).toPoint());
+  resize(store.value(QStringLiteral("window size"), QSize(650, 700)).toSize());
+}
+
+void QTMainFrm::writeSettings() {
+  QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+  const bool maximized = windowState().testFlag(Qt::WindowMaximized);
+  if (!maximized) {
+    store.setValue(QStringLiteral("window position"), pos());
+    store.setValue(QStringLiteral("window size"), size());
+  }
+  store.setValue(QStringLiteral("window maximized"), maximized);
+}
+
+// The core and the document windows call up through hooks; the window
+// answers them while it exists.
+void QTMainFrm::installHooks() {
+  hooks::WindowHooks &window = hooks::windowHooks();
+  window.setWindowModified = [](CFigContext *ctx, bool modified) {
+    if (ctx && ctx->frame)
+      ctx->frame->setWindowModified(modified);
+  };
+  window.layersChanged = [this](CFigContext *ctx) {
+    if (layersPanel)
+      layersPanel->drawLayerButtons(ctx);
+  };
+  window.showStatus = [this](const QString &text, int timeoutMs) {
+    statusBar()->showMessage(text, timeoutMs);
+  };
+  window.messageBox = [this](hooks::MessageKind kind, const QString &title, const QString &text,
+                             int buttons, int defaultButton) {
+    const auto icon = kind == hooks::MessageKind::Information ? QMessageBox::Information
+                      : kind == hooks::MessageKind::Warning   ? QMessageBox::Warning
+                      : kind == hooks::MessageKind::Critical  ? QMessageBox::Critical
+                                                              : QMessageBox::Question;
+    const struct {
+      int ours;
+      QMessageBox::StandardButton qt;
+    } map[] = {{hooks::Ok, QMessageBox::Ok},     {hooks::Cancel, QMessageBox::Cancel},
+               {hooks::Yes, QMessageBox::Yes},   {hooks::No, QMessageBox::No},
+               {hooks::Save, QMessageBox::Save}, {hooks::Discard, QMessageBox::Discard}};
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, this);
+    for (const auto &m : map) {
+      if (buttons & m.ours)
+        box.addButton(m.qt);
+      if (defaultButton == m.ours)
+        box.setDefaultButton(m.qt);
+    }
+    const int chosen = box.exec();
+    for (const auto &m : map)
+      if (chosen == m.qt)
+        return m.ours;
+    return static_cast<int>(hooks::NoButton);
+  };
+
+  childframe::Hooks &child = childframe::hooks();
+  child.showCoords = [this](CFigContext *ctx, int x, int y) {
+    if (coordsPanel)
+      coordsPanel->showCoords(ctx, x, y);
+  };
+  child.stopCommentTip = [this]() {
+    commentTipTimer.stop();
+    QToolTip::hideText();
+  };
+  child.setTipObject = [this](FigObject *object) { tipObject = object; };
+  child.startCommentTip = [this](const QPoint &globalPos, const QString &text, int delayMs) {
+    tipPos = globalPos;
+    tipText = text;
+    commentTipTimer.start(delayMs);
+  };
+  child.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
+    if (object)
+      showAttributesBar(ctx, object);
+    else
+      showContextDialog(-1);
+  };
+  child.showPageSettings = [this](CFigContext *ctx) {
+    if (metricsDlg)
+      metricsDlg->showPageSettings(ctx);
+  };
+  child.updateLayers = [this](CFigContext *ctx) {
+    if (layersPanel)
+      layersPanel->drawLayerButtons(ctx);
+  };
+}
+
+void QTMainFrm::removeHooks() {
+  hooks::WindowHooks &window = hooks::windowHooks();
+  window.setWindowModified = nullptr;
+  window.layersChanged = nullptr;
+  window.showStatus = nullptr;
+  window.messageBox = nullptr;
+  childframe::Hooks &child = childframe::hooks();
+  child.showCoords = nullptr;
+  child.stopCommentTip = nullptr;
+  child.setTipObject = nullptr;
+  child.startCommentTip = nullptr;
+  child.showAttributesBar = nullptr;
+  child.showPageSettings = nullptr;
+  child.updateLayers = nullptr;
+}

@@ -1,0 +1,228 @@
+#pragma once
+// The one main window: the document area with a document window per open
+// figure, the menus and actions, the toolbars (file, object manipulation, the
+// tool palette, the coordinates panel, the attribute pages, the layers
+// panel), the console dock and the long-lived tool dialogs.
+
+#include <QList>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "attributes/ObjectCommentDlg.h"
+#include "ui_MainFrm.h"
+
+class AttrsToolbarHandler;
+class CFigContext;
+class CoordsToolbar;
+class FigColorDlg;
+class FigObject;
+class FontsDlg;
+class LayersToolbar;
+class LibraryDlg;
+class MetricsDlg;
+class PreferencesDlg;
+class QAction;
+class QComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QSignalMapper;
+class QStackedWidget;
+class QTChildFrm;
+class ShapesToolbar;
+class UpdateChecker;
+
+constexpr int ATTR_PAGE_COUNT = 17;
+// Attribute pages by stack index.
+enum AttrPage : int {
+  PAGE_EMPTY_START = 0,
+  PAGE_ARC = 1,
+  PAGE_ARROW = 2,
+  PAGE_BOX = 3,
+  PAGE_COMPOUND = 4,
+  PAGE_ELLIPSE = 5,
+  PAGE_EMPTY = 6,
+  PAGE_POLYGON = 7,
+  PAGE_POLYLINE = 8,
+  PAGE_PICTURE = 9,
+  PAGE_REGPOLY = 10,
+  PAGE_CLOSED_SPLINE = 11,
+  PAGE_OPEN_SPLINE = 12,
+  PAGE_TEXT = 13,
+  PAGE_ROTATE = 14,
+  PAGE_TANGNORM = 15,
+  PAGE_UPDATE = 16,
+};
+
+// The page of a command number (page 6 for every number without one).
+int attrPageForCommand(int command);
+// The page of a selected object; -1 when the page stays as it is. Null
+// gives page 6.
+int attrPageForObject(const FigObject *object);
+
+class QTMainFrm : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit QTMainFrm(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~QTMainFrm() override;
+
+  QTChildFrm *activeMdiChild() const;
+  QWidget *findSubWindow(QTChildFrm *child);
+  // Every document window in creation order.
+  QList<QTChildFrm *> documentWindows() const;
+
+  void deselectAll();
+  void redisplayCanvas();
+  void setCurrentFile(const QString &fileName);
+  QString currentFile() const;
+  static QString strippedName(const QString &fullFileName);
+  QPlainTextEdit *getLogWidget() const;
+  void fireCommentChanged(bool hasComment);
+
+  void showContextDialog(int command);
+  void showAttributesBar(CFigContext *ctx, FigObject *object);
+  int currentAttrPage() const;
+
+  // A new, not yet shown document window in a new sub-window.
+  QTChildFrm *createMdiChild();
+  // Opens a FIG file named on the command line in a new document window; a
+  // relative name is taken from the folder the program was started in.
+  void openFile(const char *fileName);
+  // The sub-window showing that file (by canonical path), or null.
+  QMdiSubWindow *findMdiChild(const QString &fileName) const;
+
+  void readSettings();
+  void writeSettings();
+
+  // --- Members other parts of the program use ---------------------------------
+  ShapesToolbar *toolPalette = nullptr;        // owns
+  CoordsToolbar *coordsPanel = nullptr;        // owns
+  QWidget *attrPages[ATTR_PAGE_COUNT] = {};    // owns, stack order
+  QStackedWidget *attrsStack = nullptr;        // borrows: owned by attrsToolbar
+  AttrsToolbarHandler *attrsHandler = nullptr; // owns
+  QTimer commentTipTimer;                      // comment tool tip
+  FigObject *tipObject = nullptr;              // borrows: object under the cursor
+  QPoint tipPos;                               // where the tip shows
+  QString tipText;                             // the tip's comment
+  ObjectCommentDlg objectCommentDlg;           // no parent
+  FigColorDlg *colorDlg = nullptr;             // owns
+  LayersToolbar *layersPanel = nullptr;        // owns
+  MetricsDlg *metricsDlg = nullptr;            // owns
+  PreferencesDlg *preferencesDlg = nullptr;    // owns
+  LibraryDlg *libraryDlg = nullptr;            // owns
+  FontsDlg *fontsDlg = nullptr;                // owns
+  QComboBox *zoomCombo = nullptr;              // borrows: toolbar child
+  QToolButton gridButton;                      // main toolbar
+  QMenu gridMenu;                              // grid choices
+  QMdiArea *documentArea = nullptr;            // owns
+  QSignalMapper *windowActivator = nullptr;    // owns
+  QMenu *windowMenu = nullptr;                 // borrows: owned by the menu bar
+  QMenu *helpMenu = nullptr;                   // borrows: owned by the menu bar
+  Ui_MainFrmClass ui;                          // the form
+  QAction *tileAction = nullptr;               // owns
+  QAction *cascadeAction = nullptr;            // owns
+  QAction *nextAction = nullptr;               // owns
+  QAction *previousAction = nullptr;           // owns
+  QAction *windowSeparator = nullptr;          // owns
+  QAction *aboutAction = nullptr;              // owns
+  QAction *aboutQtAction = nullptr;            // owns
+  QAction *checkUpdatesAction = nullptr;       // owns
+  QMenu constraintMenu;                        // line constraint modes
+  QToolButton constraintButton;                // main toolbar
+  QAction *constraintActions[6] = {};          // borrows: owned by constraintMenu
+  QMenu snapMenu;                              // snap modes
+  QAction *snapGridAction = nullptr;           // borrows: owned by snapMenu
+  QAction *snapVertexAction = nullptr;         // borrows: owned by snapMenu
+  QToolButton snapButton;                      // main toolbar
+  QString lastOpenDir;                         // offered by File > Open
+  QAction *recentFileActions[6] = {};          // owns
+  QList<QAction *> scriptActions;              // owns (parent: this window)
+  UpdateChecker *updateChecker = nullptr;      // owns
+
+signals:
+  void commentChanged(bool hasComment);
+
+public slots:
+  QTChildFrm *newFile();
+  void open();
+  void save();
+  void saveAs();
+  void updateMenus();
+  void updateWindowMenu();
+  void setActiveSubWindow(QObject *window);
+  void closeActiveChild();
+  void closeAllChilds();
+  void refreshScriptActions();
+  void loadScriptActions(const QString &rootdir, QMenu *menu);
+  void runScript();
+  void about();
+  void setCompoundButtonsState(bool btCreate, bool btBreak, bool btOpen, bool btClose);
+  void setConvertLineSplineButtonState(bool enabled);
+  void setAlignButtonsState(bool enabled);
+  void subWindowActivated(QMdiSubWindow *window);
+  void showCommentTip();
+
+  // Commands on the active document; nothing without one, and the edits are
+  // refused while a gesture is in progress.
+  void undo();
+  void redo();
+  void zoomIn();
+  void zoomOut();
+  void zoomToSelection();
+  void zoomToSelectionRevert();
+  void onOpenMetricsDlg();
+  void onOpenLibraryDlg();
+  void onOpenPreferencesDlg();
+  void onOpenConsoleView();
+  void onClearLog();
+  void onExecuteScript();
+  void onClearScript();
+
+  // Main toolbar controls.
+  void setUnconstraint();
+  void setMounthattan();
+  void setManhattan();
+  void setMountain();
+  void setLatexarrow();
+  void setLatexline();
+  void setSnapModeMagnet(bool state);
+  void setSnapModeVertex(bool state);
+  void onEditZoom();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  // Reads the file into a new document window; an unreadable file leaves
+  // no window behind.
+  void openInNewWindow(const QString &fileName);
+  void createDialogs();
+  void createToolbars();
+  void createMainToolbarControls();
+  void setConstraint(int index);
+  void createAttributePages();
+  void createActions();
+  void createMenus();
+  void installHooks();
+  void removeHooks();
+  // Loads scripts below rootdir; visited holds the canonical folders on the
+  // way down, so a symbolic link back up is not followed again.
+  void loadScriptActions(const QString &rootdir, QMenu *menu, QStringList &visited);
+};
+
+// The window of the program; null until run has created it.
+extern QTMainFrm *mainWnd; // borrows: the window lives in run's scope
+
+// The active document, or null without a main window or document window.
+CFigContext *getFigContext();
+// Removes the Close shortcut from the sub-window's system menu.
+void turnKeysOff(QMdiSubWindow *window);
+// The folder the program was started in; command-line names are relative to it.
+QString launchDirectory();
+// Puts the window's menu-independent resources into the program (icons).
+void initResources();

@@ -1,0 +1,189 @@
+// The attribute page that follows the current command or the selected object.
+
+#include "app/QTMainFrm.h"
+
+#include "app/attrLoaders.h"
+#include "attributes/ArcAttrsToolbar.h"
+#include "attributes/ArrowAttrsToolbar.h"
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/BoxAttrsToolbar.h"
+#include "attributes/ClosedSplineAttrsToolbar.h"
+#include "attributes/CompoundAttrsToolbar.h"
+#include "attributes/EllipseAttrsToolbar.h"
+#include "attributes/EmptyAttrsToolbar.h"
+#include "attributes/OpenSplineAttrsToolbar.h"
+#include "attributes/PicAttrsToolbar.h"
+#include "attributes/PolygonAttrsToolbar.h"
+#include "attributes/PolylineAttrsToolbar.h"
+#include "attributes/RegpolyAttrsToolbar.h"
+#include "attributes/RotateAttrsToolbar.h"
+#include "attributes/TangnormAttrsToolbar.h"
+#include "attributes/TextAttrsToolbar.h"
+#include "attributes/UpdateAttrsToolbar.h"
+#include "model/FigObjects.h"
+#include "modes/mode.h"
+
+#include <QStackedWidget>
+
+AttributeLoaders &attributeLoaders() {
+  static AttributeLoaders loaders;
+  return loaders;
+}
+
+namespace {
+// Page of each tool command, indexed by command - 1.
+constexpr signed char PAGE_BY_COMMAND[74] = {
+    PAGE_ELLIPSE,     PAGE_ELLIPSE,       PAGE_ELLIPSE,     PAGE_ELLIPSE,       // 1-4
+    PAGE_ARC,                                                                   // 5
+    PAGE_POLYLINE,                                                              // 6
+    PAGE_BOX,                                                                   // 7
+    PAGE_POLYGON,                                                               // 8
+    PAGE_TEXT,                                                                  // 9
+    PAGE_OPEN_SPLINE, PAGE_CLOSED_SPLINE, PAGE_OPEN_SPLINE, PAGE_CLOSED_SPLINE, // 10-13
+    PAGE_EMPTY,                                                                 // 14
+    PAGE_REGPOLY,                                                               // 15
+    PAGE_PICTURE,                                                               // 16
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY, // 17-23
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY, // 24-30
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY, // 31-37
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY, // 38-43
+    PAGE_ARROW,                   // 44
+    PAGE_EMPTY,       PAGE_EMPTY, // 45-46
+    PAGE_UPDATE,                  // 47
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY, // 48-54
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY, // 55-57
+    PAGE_ROTATE,      PAGE_ROTATE,                    // 58-59
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY, // 60-66
+    PAGE_EMPTY,       PAGE_EMPTY,         PAGE_EMPTY,       PAGE_EMPTY,
+    PAGE_EMPTY,       PAGE_EMPTY,    // 67-72
+    PAGE_TANGNORM,    PAGE_TANGNORM, // 73-74
+};
+} // namespace
+
+int attrPageForCommand(int command) {
+  if (command < 1 || command > 74)
+    return PAGE_EMPTY;
+  return PAGE_BY_COMMAND[command - 1];
+}
+
+int attrPageForObject(const FigObject *object) {
+  if (!object)
+    return PAGE_EMPTY;
+  switch (object->objectType) {
+  case 1:
+    return PAGE_ELLIPSE;
+  case 2:
+    switch (object->subType) {
+    case 1:
+      return PAGE_POLYLINE;
+    case 2:
+    case 4:
+      return PAGE_BOX;
+    case 3:
+      return PAGE_POLYGON;
+    case 5:
+      return PAGE_PICTURE;
+    default:
+      return -1;
+    }
+  case 3:
+    switch (object->subType) {
+    case 0:
+    case 2:
+    case 4:
+      return PAGE_OPEN_SPLINE;
+    case 1:
+    case 3:
+    case 5:
+      return PAGE_CLOSED_SPLINE;
+    default:
+      return -1;
+    }
+  case 4:
+    return PAGE_TEXT;
+  case 5:
+    return PAGE_ARC;
+  case 6:
+    return PAGE_COMPOUND;
+  default:
+    return PAGE_EMPTY;
+  }
+}
+
+void QTMainFrm::createAttributePages() {
+  attrPages[PAGE_EMPTY_START] = new EmptyAttrsToolbar(this);
+  attrPages[PAGE_ARC] = new ArcAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_ARROW] = new ArrowAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_BOX] = new BoxAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_COMPOUND] = new CompoundAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_ELLIPSE] = new EllipseAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_EMPTY] = new EmptyAttrsToolbar(this);
+  attrPages[PAGE_POLYGON] = new PolygonAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_POLYLINE] = new PolylineAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_PICTURE] = new PicAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_REGPOLY] = new RegpolyAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_CLOSED_SPLINE] = new ClosedSplineAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_OPEN_SPLINE] = new OpenSplineAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler, this);
+  attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler, nullptr);
+  attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler, nullptr);
+  attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar(this);
+}
+
+int QTMainFrm::currentAttrPage() const {
+  return attrsStack ? attrsStack->currentIndex() : -1;
+}
+
+void QTMainFrm::showContextDialog(int command) {
+  if (command == -1)
+    command = cur_command;
+  attrsStack->setCurrentIndex(attrPageForCommand(command));
+}
+
+void QTMainFrm::showAttributesBar(CFigContext *ctx, FigObject *object) {
+  if (!ctx)
+    ctx = getFigContext();
+  if (!ctx)
+    return;
+  if (!object) {
+    attrsStack->setCurrentIndex(PAGE_EMPTY);
+    emit commentChanged(false);
+    return;
+  }
+  const AttributeLoaders &load = attributeLoaders();
+  switch (object->objectType) {
+  case 1:
+    if (load.ellipse)
+      load.ellipse(ctx, static_cast<FigEllipse *>(object));
+    break;
+  case 2:
+    if (load.line)
+      load.line(ctx, static_cast<FigLine *>(object));
+    break;
+  case 3:
+    if (load.spline && attrPageForObject(object) != -1)
+      load.spline(ctx, static_cast<FigSpline *>(object));
+    break;
+  case 4:
+    if (load.text)
+      load.text(ctx, static_cast<FigText *>(object));
+    break;
+  case 5:
+    if (load.arc)
+      load.arc(ctx, static_cast<FigArc *>(object));
+    break;
+  default:
+    break;
+  }
+  attrsHandler->updateToolbars();
+  const int page = attrPageForObject(object);
+  if (page != -1)
+    attrsStack->setCurrentIndex(page);
+  emit commentChanged(!object->comment.isEmpty());
+}

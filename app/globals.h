@@ -1,0 +1,24 @@
+#pragma once
+// Program-wide state of the application shell.
+
+#include <QList>
+#include <QString>
+
+class FigObject;
+class QPixmap;
+
+// Folder of the executable: the log file and the "Scripts" folder live there.
+extern QString appHomeDir;
+
+// Objects cut or copied, shared by all documents; null while empty.
+extern QList<FigObject *> *clipObjects; // owns the list and its objects
+// Clones shown by the live previews of a drag.
+extern QList<FigObject *> oldElasticObjectList; // owns the objects
+
+// Pixmaps of library placement; null until that mode makes them.
+extern QPixmap *dragBitmap;   // owns
+extern QPixmap *backupBitmap; // owns
+
+// Frees clipObjects with its objects and empties oldElasticObjectList.
+// Calling it twice is harmless.
+void cleanupTempObjects();

@@ -1,0 +1,6 @@
+#include "attributes/ArrowAttrsToolbar.h"
+
+ArrowAttrsToolbar::ArrowAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), hub_(hub) {
+  setObjectName(QStringLiteral("ArrowAttrsToolbar"));
+}

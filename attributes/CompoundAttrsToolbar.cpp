@@ -1,0 +1,7 @@
+#include "attributes/CompoundAttrsToolbar.h"
+
+CompoundAttrsToolbar::CompoundAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
+                                           Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), hub_(hub) {
+  setObjectName(QStringLiteral("CompoundAttrsToolbar"));
+}

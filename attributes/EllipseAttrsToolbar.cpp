@@ -1,0 +1,7 @@
+#include "attributes/EllipseAttrsToolbar.h"
+
+EllipseAttrsToolbar::EllipseAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
+                                         Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), hub_(hub) {
+  setObjectName(QStringLiteral("EllipseAttrsToolbar"));
+}

@@ -1,0 +1,7 @@
+#include "attributes/OpenSplineAttrsToolbar.h"
+
+OpenSplineAttrsToolbar::OpenSplineAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
+                                               Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), hub_(hub) {
+  setObjectName(QStringLiteral("OpenSplineAttrsToolbar"));
+}

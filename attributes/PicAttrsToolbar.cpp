@@ -1,0 +1,6 @@
+#include "attributes/PicAttrsToolbar.h"
+
+PicAttrsToolbar::PicAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), hub_(hub) {
+  setObjectName(QStringLiteral("PicAttrsToolbar"));
+}

@@ -1,0 +1,7 @@
+#include "attributes/PolygonAttrsToolbar.h"
+
+PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
+                                         Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), hub_(hub) {
+  setObjectName(QStringLiteral("PolygonAttrsToolbar"));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Attribute page; its controls come with the attribute toolbars.
+
+#include <QString>
+#include <QWidget>
+
+class AttrsToolbarHandler;
+class QTMainFrm;
+
+class PolygonAttrsToolbar : public QWidget {
+  Q_OBJECT
+public:
+  PolygonAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *mainFrame,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
+
+private:
+  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+};

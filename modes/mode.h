@@ -1,0 +1,68 @@
+#pragma once
+// The mode machinery's shared state: the handler slots the document window
+// calls with positions in FIG units, the gesture flag and the current
+// command, and the command tests the canvas consults.
+
+#include "model/FigObjects.h"
+#include "render/globals.h"
+
+#include <QList>
+
+class CFigContext;
+
+using CanvasProc = void (*)(CFigContext *ctx, int x, int y);
+using CanvasListProc = void (*)(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);
+
+// Handler slots of the current mode; null when the mode has none.
+extern CanvasProc canvas_leftbut_proc;
+extern CanvasProc canvas_leftbutUp_proc;
+extern CanvasProc canvas_locmove_proc;
+extern CanvasListProc canvas_locmove_proc2;
+extern CanvasProc canvas_middlebut_proc;
+extern CanvasProc canvas_kbd_proc;
+// Called with 0, 0 when Shift is pressed or released on the canvas.
+extern CanvasProc canvas_qualifier_proc;
+
+extern int previous_command;
+
+// Gesture state read by the canvas and the coordinates panel, besides
+// action_on, cur_command, elastic_proc, fix_x, fix_y, cur_x and cur_y, which
+// the redraws read too (render/globals.h).
+// Bounding edges of dragged objects that snap to the grid (Orientation values).
+extern int horizGrip, vertGrip;
+extern FigPoint *moved_pos;   // borrows: the point being moved
+extern FigPoint *left_point;  // borrows: point before the moved or inserted one
+extern FigPoint *right_point; // borrows: point after it
+
+// Shift and Ctrl held on the canvas.
+extern bool shift_down;
+extern bool ctrl_down;
+
+void set_action_on();
+// Ends the gesture flag and forgets the rubber-band drawer.
+void reset_action_on();
+// True while a gesture is in progress: edits that would pull the drawing
+// from under it (undo, redo, Delete, arrow-key moves) are refused then.
+bool gestureInProgress();
+
+// Drops every handler slot (no mode active).
+void clearCanvasHandlers();
+
+// Command tests.
+bool isDrawingFunction(int command); // 1 to 13, 15, 16
+bool isObjectDrawingCommand();       // the same for cur_command
+bool isSnapObjectsCommand();         // cur_command 34 or 68
+bool useAntialiasing(int command);   // false for 67 and the drawing commands
+bool useCrossCursor(int command);
+bool isSmartLinkCreateAction(int command); // 37
+
+// The cancel handlers of the object-drawing modes register themselves here so
+// that the canvas cancels a drawing without antialiasing.
+void registerCancelCreateObjFunction(CanvasProc handler);
+bool isCancelCreateObjFunction(CanvasProc handler);
+
+// Smart-link roles: sources are open polylines and open approximating or
+// interpolating splines; targets are ellipses and every other polyline and
+// spline.
+bool isLinkableSourceObject(FigObject *object);
+bool isLinkableTargetObject(FigObject *object);

@@ -1,0 +1,23 @@
+#pragma once
+// Colour and fill dialog; its controls come with the colour settings.
+
+#include <QDialog>
+
+class CFigContext;
+class QTMainFrm;
+
+class FigColorDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit FigColorDlg(QTMainFrm *mainFrame, Qt::WindowFlags flags = Qt::WindowFlags());
+
+  // Binds the dialog to a document; null unbinds it.
+  void updateAll(CFigContext *ctx);
+  CFigContext *boundContext() const { return ctx_; }
+
+public slots:
+  void onColors();
+
+private:
+  CFigContext *ctx_ = nullptr; // borrows: the bound document
+};

@@ -1,0 +1,10 @@
+#include "preferences/PreferencesDlg.h"
+
+PreferencesDlg::PreferencesDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+  setWindowTitle(QStringLiteral("Preferences"));
+}
+
+void PreferencesDlg::fillValues() {
+  ++fillValuesCount_;
+}
+void PreferencesDlg::fillKeyBindings() {}

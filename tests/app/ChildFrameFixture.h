@@ -1,0 +1,80 @@
+#pragma once
+// A document window on the offscreen platform with the mode state and the
+// window hooks reset around each test.
+
+#include "app/QTChildFrm.h"
+#include "app/childFrameHooks.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "modes/mode.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+class ChildFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedCoreHooks = hooks::windowHooks();
+    savedGrid = gridPreferences;
+    savedOther = otherPreferencesData;
+    resetModeState();
+    childframe::hooks() = childframe::Hooks();
+    frame = std::make_unique<QTChildFrm>(nullptr);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->resize(400, 300);
+    frame->show();
+    QApplication::processEvents();
+    ctx = frame->figContext;
+  }
+
+  void TearDown() override {
+    frame.reset();
+    childframe::hooks() = childframe::Hooks();
+    resetModeState();
+    gridPreferences = savedGrid;
+    otherPreferencesData = savedOther;
+    hooks::windowHooks() = savedCoreHooks;
+  }
+
+  static void resetModeState() {
+    clearCanvasHandlers();
+    action_on = 0;
+    cur_command = -1;
+    shift_down = false;
+    ctrl_down = false;
+    elastic_proc = nullptr;
+  }
+
+  // Sends a mouse event to the canvas (viewport coordinates).
+  void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF local(x, y);
+    const QPointF global = frame->viewport()->mapToGlobal(local);
+    QMouseEvent event(type, local, global, button, buttons, modifiers);
+    QApplication::sendEvent(frame->viewport(), &event);
+  }
+  void press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(QEvent::MouseButtonPress, x, y, button, button);
+  }
+  void release(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(QEvent::MouseButtonRelease, x, y, button, Qt::NoButton);
+  }
+  void move(int x, int y, Qt::MouseButtons buttons = Qt::NoButton) {
+    mouse(QEvent::MouseMove, x, y, Qt::NoButton, buttons);
+  }
+
+  std::unique_ptr<QTChildFrm> frame;
+  CFigContext *ctx = nullptr;
+  GridPreferences savedGrid;
+  OtherPreferencesData savedOther;
+  hooks::WindowHooks savedCoreHooks;
+};

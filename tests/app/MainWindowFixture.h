@@ -1,0 +1,57 @@
+#pragma once
+// A main window started as the program starts it (without the event loop),
+// with the application folder in this process's private root.
+
+#include "TestEnvironment.h"
+#include "app/QTChildFrm.h"
+#include "app/QTMainFrm.h"
+#include "app/globals.h"
+#include "app/run.h"
+#include "model/logging.h"
+#include "modes/mode.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+#include <memory>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  // Main windows made in this process (the first one's document is number 1).
+  static inline int windowsMade = 0;
+
+  void SetUp() override {
+    ++windowsMade;
+    appHomeDir = testsupport::privateRoot() + QStringLiteral("/apphome");
+    QDir().mkpath(appHomeDir);
+    reset_action_on();
+    cur_command = -1;
+    previous_command = -1;
+    window = std::make_unique<QTMainFrm>();
+    mainWnd = window.get();
+    window->show();
+    char name[] = "trazel";
+    char *argv[] = {name, nullptr};
+    startSession(window.get(), 1, argv);
+  }
+
+  void TearDown() override {
+    window.reset();
+    mainWnd = nullptr;
+    reset_action_on();
+    clearCanvasHandlers();
+    QsLogging::Logger::destroyInstance();
+  }
+
+  QTChildFrm *active() const { return window->activeMdiChild(); }
+
+  std::unique_ptr<QTMainFrm> window;
+};
+
+// Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os) {
+  *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
