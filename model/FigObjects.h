@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
+
 class CFigContext;
 class QPixmap;
 class FigObject;
@@ -64,6 +66,10 @@ public:
   FigPoint(const FigPoint &other);
   FigPoint &operator=(const FigPoint &other);
   virtual ~FigPoint();
+
+  // Chain points are many; they come from a pool (model/pointPool.h).
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
 
   int x = 0;
   int y = 0;

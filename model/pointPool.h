@@ -1,0 +1,27 @@
+#pragma once
+// Storage for chain points. A large figure holds millions of them, and the
+// general allocator costs more per point than reading it does; the pool hands
+// out fixed-size blocks from large slabs instead. Sanitizer builds use the
+// general allocator so that misuse of a point stays visible.
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAZEL_POINT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TRAZEL_POINT_POOL 0
+#endif
+#endif
+#ifndef TRAZEL_POINT_POOL
+#define TRAZEL_POINT_POOL 1
+#endif
+
+namespace pointpool {
+
+// A block of `size` bytes; blocks of any other size than the pool's come
+// from the general allocator.
+void *allocate(std::size_t size);
+void release(void *block, std::size_t size);
+
+} // namespace pointpool
