@@ -71,6 +71,14 @@ void FigPoint::operator delete(void *block, std::size_t size) {
   pointpool::release(block, size);
 }
 
+void *FigShapeFactor::operator new(std::size_t size) {
+  return pointpool::allocate(size);
+}
+
+void FigShapeFactor::operator delete(void *block, std::size_t size) {
+  pointpool::release(block, size);
+}
+
 // ---- FigPic
 
 FigPic::~FigPic() {

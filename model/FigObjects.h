@@ -81,6 +81,10 @@ public:
 
 // Shape factor of the matching spline point.
 struct FigShapeFactor {
+  // Many as the points; from a pool as well.
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
+
   double value = 0.0;
   FigShapeFactor *next = nullptr; // borrows: the chain is freed by free_sfactors
 };

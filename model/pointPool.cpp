@@ -12,78 +12,95 @@ namespace pointpool {
 
 namespace {
 
-constexpr std::size_t BLOCK = sizeof(FigPoint);
 constexpr std::size_t BLOCKS_PER_SLAB = 4096;
 
 struct FreeBlock {
   FreeBlock *next; // borrows: the next free block of some slab
 };
-static_assert(BLOCK >= sizeof(FreeBlock), "a free block holds its link");
 
-// Blocks come first from the free list, then from the unused end of the
-// newest slab. When the last block is returned every slab but the first goes
-// back to the system, so a closed figure does not keep its memory.
-struct Pool {
-  std::mutex lock;
-  std::vector<char *> slabs;     // owns the slabs
-  FreeBlock *freeList = nullptr; // borrows: blocks inside the slabs
-  char *unused = nullptr;        // borrows: start of the newest slab's unused end
-  char *unusedEnd = nullptr;     // borrows
-  std::size_t live = 0;
+// Blocks of one size. They come first from the free list, then from the
+// unused end of the newest slab. When the last block is returned every slab
+// but the first goes back to the system, so a closed figure does not keep
+// its memory.
+class Pool {
+public:
+  explicit Pool(std::size_t block) : block_(block) {}
+
+  void *allocate() {
+    std::lock_guard<std::mutex> guard(lock_);
+    void *b;
+    if (freeList_) {
+      b = freeList_;
+      freeList_ = freeList_->next;
+    } else {
+      if (unused_ == unusedEnd_) {
+        char *slab = static_cast<char *>(::operator new(block_ *BLOCKS_PER_SLAB));
+        slabs_.push_back(slab);
+        unused_ = slab;
+        unusedEnd_ = slab + block_ * BLOCKS_PER_SLAB;
+      }
+      b = unused_;
+      unused_ += block_;
+    }
+    ++live_;
+    return b;
+  }
+
+  void release(void *b) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (--live_ == 0) {
+      for (std::size_t i = 1; i < slabs_.size(); ++i)
+        ::operator delete(slabs_[i]);
+      slabs_.resize(1);
+      freeList_ = nullptr;
+      unused_ = slabs_[0];
+      unusedEnd_ = slabs_[0] + block_ * BLOCKS_PER_SLAB;
+      return;
+    }
+    auto *f = static_cast<FreeBlock *>(b);
+    f->next = freeList_;
+    freeList_ = f;
+  }
+
+private:
+  const std::size_t block_;
+  std::mutex lock_;
+  std::vector<char *> slabs_;     // owns the slabs
+  FreeBlock *freeList_ = nullptr; // borrows: blocks inside the slabs
+  char *unused_ = nullptr;        // borrows: start of the newest slab's unused end
+  char *unusedEnd_ = nullptr;     // borrows
+  std::size_t live_ = 0;
 };
 
-Pool &pool() {
-  // Never destroyed: points may outlive every other static.
-  static Pool *p = new Pool;
-  return *p;
+static_assert(sizeof(FigPoint) >= sizeof(FreeBlock), "a free block holds its link");
+static_assert(sizeof(FigShapeFactor) >= sizeof(FreeBlock), "a free block holds its link");
+static_assert(sizeof(FigPoint) != sizeof(FigShapeFactor), "one pool per size");
+
+// Never destroyed: points may outlive every other static.
+Pool *poolFor(std::size_t size) {
+  static Pool *points = new Pool(sizeof(FigPoint));
+  static Pool *factors = new Pool(sizeof(FigShapeFactor));
+  if (size == sizeof(FigPoint))
+    return points;
+  if (size == sizeof(FigShapeFactor))
+    return factors;
+  return nullptr;
 }
 
 } // namespace
 
 void *allocate(std::size_t size) {
-  if (size != BLOCK)
-    return ::operator new(size);
-  Pool &p = pool();
-  std::lock_guard<std::mutex> guard(p.lock);
-  void *block;
-  if (p.freeList) {
-    block = p.freeList;
-    p.freeList = p.freeList->next;
-  } else {
-    if (p.unused == p.unusedEnd) {
-      char *slab = static_cast<char *>(::operator new(BLOCK *BLOCKS_PER_SLAB));
-      p.slabs.push_back(slab);
-      p.unused = slab;
-      p.unusedEnd = slab + BLOCK * BLOCKS_PER_SLAB;
-    }
-    block = p.unused;
-    p.unused += BLOCK;
-  }
-  ++p.live;
-  return block;
+  Pool *p = poolFor(size);
+  return p ? p->allocate() : ::operator new(size);
 }
 
 void release(void *block, std::size_t size) {
   if (!block)
     return;
-  if (size != BLOCK) {
+  if (Pool *p = poolFor(size))
+    p->release(block);
+  else
     ::operator delete(block);
-    return;
-  }
-  Pool &p = pool();
-  std::lock_guard<std::mutex> guard(p.lock);
-  if (--p.live == 0) {
-    for (std::size_t i = 1; i < p.slabs.size(); ++i)
-      ::operator delete(p.slabs[i]);
-    p.slabs.resize(1);
-    p.freeList = nullptr;
-    p.unused = p.slabs[0];
-    p.unusedEnd = p.slabs[0] + BLOCK * BLOCKS_PER_SLAB;
-    return;
-  }
-  auto *f = static_cast<FreeBlock *>(block);
-  f->next = p.freeList;
-  p.freeList = f;
 }
 
 #else

@@ -1,7 +1,8 @@
 #pragma once
-// Storage for chain points. A large figure holds millions of them, and the
-// general allocator costs more per point than reading it does; the pool hands
-// out fixed-size blocks from large slabs instead. Sanitizer builds use the
+// Storage for chain points and spline shape factors. A large figure holds
+// millions of them, and the general allocator costs more per point than
+// reading it does; the pools hand out fixed-size blocks from large slabs
+// instead. Sanitizer builds use the
 // general allocator so that misuse of a point stays visible.
 
 #include <cstddef>
@@ -19,8 +20,8 @@
 
 namespace pointpool {
 
-// A block of `size` bytes; blocks of any other size than the pool's come
-// from the general allocator.
+// A block of `size` bytes; sizes other than those of FigPoint and
+// FigShapeFactor come from the general allocator.
 void *allocate(std::size_t size);
 void release(void *block, std::size_t size);
 
