@@ -110,7 +110,7 @@ double FigFields::readReal() {
 TrazelTextStream::TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode)
     : device_(device), encoding_(encoding), mode_(mode) {
   if (mode_ == Write)
-    out_.reserve(WRITE_CHUNK + 4096);
+    out_.reserve(static_cast<std::size_t>(WRITE_CHUNK) + 4096);
 }
 
 TrazelTextStream::TrazelTextStream(const QByteArray &bytes, FigEncoding encoding)
@@ -307,21 +307,21 @@ bool TrazelTextStream::finishData() {
 
 TrazelTextStream &TrazelTextStream::operator<<(const char *text) {
   out_.append(text);
-  if (out_.size() > WRITE_CHUNK)
+  if (static_cast<qsizetype>(out_.size()) > WRITE_CHUNK)
     flush();
   return *this;
 }
 
 TrazelTextStream &TrazelTextStream::operator<<(char c) {
-  out_.append(c);
+  out_.push_back(c);
   return *this;
 }
 
 TrazelTextStream &TrazelTextStream::operator<<(long long value) {
   char tmp[24];
   const auto r = std::to_chars(tmp, tmp + sizeof tmp, value);
-  out_.append(tmp, r.ptr - tmp);
-  if (out_.size() > WRITE_CHUNK)
+  out_.append(tmp, static_cast<std::size_t>(r.ptr - tmp));
+  if (static_cast<qsizetype>(out_.size()) > WRITE_CHUNK)
     flush();
   return *this;
 }
@@ -348,40 +348,41 @@ TrazelTextStream &TrazelTextStream::operator<<(double value) {
     if (zero)
       ++b;
   }
-  out_.append(b, r.ptr - b);
+  out_.append(b, static_cast<std::size_t>(r.ptr - b));
   return *this;
 }
 
 TrazelTextStream &TrazelTextStream::operator<<(const QString &text) {
   if (encoding_ == FigEncoding::Utf8) {
-    out_.append(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    out_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   } else {
     for (const QChar ch : text) {
       const char16_t u = ch.unicode();
       if (u <= 0xff) {
-        out_.append(static_cast<char>(u));
+        out_.push_back(static_cast<char>(u));
       } else {
         // A surrogate pair is one character.
         if (!ch.isLowSurrogate()) {
           ++unencodable_;
-          out_.append('?');
+          out_.push_back('?');
         }
       }
     }
   }
-  if (out_.size() > WRITE_CHUNK)
+  if (static_cast<qsizetype>(out_.size()) > WRITE_CHUNK)
     flush();
   return *this;
 }
 
 bool TrazelTextStream::flush() {
-  if (!device_ || out_.isEmpty())
+  if (!device_ || out_.empty())
     return !writeFailed_;
   if (!writeFailed_) {
-    const qint64 n = device_->write(out_);
-    if (n != out_.size())
+    const qint64 n = device_->write(out_.data(), static_cast<qint64>(out_.size()));
+    if (n != static_cast<qint64>(out_.size()))
       writeFailed_ = true;
   }
-  out_.resize(0);
+  out_.clear();
   return !writeFailed_;
 }

@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+
 #include <QString>
+#include <string>
 
 class QIODevice;
 
@@ -119,7 +121,7 @@ public:
   int unencodableCount() const { return unencodable_; }
   // The bytes written so far, for a stream writing without a device.
   TrazelTextStream(); // writes into memory
-  const QByteArray &writtenBytes() const { return out_; }
+  QByteArray writtenBytes() const { return QByteArray(out_.data(), qsizetype(out_.size())); }
 
 private:
   bool fill();
@@ -144,8 +146,9 @@ private:
   QByteArrayView dataRest_; // the unread part of the current data line
   bool dataLineOpen_ = false;
 
-  // Writing.
-  QByteArray out_;
+  // Writing. A plain string: appending to it is far cheaper than to a
+  // QByteArray, and the writer appends a few bytes at a time.
+  std::string out_;
   int precision_ = 6;
   bool writeFailed_ = false;
   int unencodable_ = 0;

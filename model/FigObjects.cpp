@@ -2,6 +2,7 @@
 
 #include "model/ObjectFunctions.h"
 #include "model/hooks.h"
+#include "model/pointPool.h"
 #include "model/u_create.h"
 #include "model/u_free.h"
 
@@ -60,6 +61,22 @@ FigPoint &FigPoint::operator=(const FigPoint &other) {
 
 FigPoint::~FigPoint() {
   delete link;
+}
+
+void *FigPoint::operator new(std::size_t size) {
+  return pointpool::allocate(size);
+}
+
+void FigPoint::operator delete(void *block, std::size_t size) {
+  pointpool::release(block, size);
+}
+
+void *FigShapeFactor::operator new(std::size_t size) {
+  return pointpool::allocate(size);
+}
+
+void FigShapeFactor::operator delete(void *block, std::size_t size) {
+  pointpool::release(block, size);
 }
 
 // ---- FigPic

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
+
 class CFigContext;
 class QPixmap;
 class FigObject;
@@ -65,6 +67,10 @@ public:
   FigPoint &operator=(const FigPoint &other);
   virtual ~FigPoint();
 
+  // Chain points are many; they come from a pool (model/pointPool.h).
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
+
   int x = 0;
   int y = 0;
   int markerState = 0;
@@ -75,6 +81,10 @@ public:
 
 // Shape factor of the matching spline point.
 struct FigShapeFactor {
+  // Many as the points; from a pool as well.
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
+
   double value = 0.0;
   FigShapeFactor *next = nullptr; // borrows: the chain is freed by free_sfactors
 };

@@ -9,7 +9,9 @@
 #include "render/gfx_lowlevel.h"
 #include "render/paintMode.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QStringList>
 #include <cmath>
@@ -106,9 +108,45 @@ const FamilySubstitution familySubstitutions[] = {
     {"Dingbats", "D050000L"},
 };
 
+// Metrics of the screen fonts by font number and pixel size. Building a font
+// and finding its engine costs far more than measuring a short text, and a
+// figure uses few fonts. The cache goes with the application (fonts need it)
+// and whenever the substitutions change.
+struct MetricsCache {
+  QHash<quint64, QFontMetrics> metrics;
+  bool cleanupInstalled = false;
+};
+
+MetricsCache &metricsCache() {
+  // Never destroyed: it is emptied before the application goes.
+  static MetricsCache *cache = new MetricsCache;
+  return *cache;
+}
+
+void clearMetricsCache() {
+  metricsCache().metrics.clear();
+  metricsCache().cleanupInstalled = false;
+}
+
+const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  const quint64 key =
+      (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
+  auto it = cache.metrics.constFind(key);
+  if (it == cache.metrics.constEnd()) {
+    if (!cache.cleanupInstalled) {
+      qAddPostRoutine(clearMetricsCache);
+      cache.cleanupInstalled = true;
+    }
+    it = cache.metrics.insert(key, QFontMetrics(screenFont(font, pixelSize)));
+  }
+  return *it;
+}
+
 } // namespace
 
 void installFontSubstitutions() {
+  metricsCache().metrics.clear();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
     const QString newFamily = QString::fromLatin1(s.newFamily);
@@ -148,7 +186,7 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   // of no size at all would make its box arbitrary.
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
-  const QFontMetrics metrics(screenFont(text->font, pixelSize));
+  const QFontMetrics &metrics = screenFontMetrics(text->font, pixelSize);
   const int w = metrics.boundingRect(text->text).width();
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);

@@ -25,6 +25,10 @@ int main(int argc, char **argv) {
   // display is needed for that.
   if (!std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A large figure gives two status lines per picture: write them in blocks
+  // rather than one system call per line.
+  static char errBuffer[1 << 16];
+  std::setvbuf(stderr, errBuffer, _IOFBF, sizeof errBuffer);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
   installFontSubstitutions();
