@@ -1,9 +1,9 @@
 // Canvas input: handler dispatch inside the paint bracket, snapping, panning,
 // constrained moves and the keys that edit the selection.
 
+#include "Builders.h"
 #include "ChildFrameFixture.h"
 #include "app/QRuler.h"
-#include "core/ModelBuilders.h"
 #include "render/grid.h"
 
 #include <QKeyEvent>
@@ -330,8 +330,8 @@ TEST_F(CanvasInputTest, ShowingAWindowCancelsTheGesture) {
 }
 
 TEST_F(CanvasInputTest, LinkCursorOverALinkTargetWhileMovingAnEndPoint) {
-  FigLine *source = modeltest::makeLine(1, 1, {{0, 0}, {300, 0}, {600, 0}});
-  FigLine *target = modeltest::makeBox(2, 900, 900, 1800, 1800);
+  FigLine *source = testsupport::makeLine(1, 1, {{0, 0}, {300, 0}, {600, 0}});
+  FigLine *target = testsupport::makeBox(2, 900, 900, 1800, 1800);
   ctx->drawing.objects.append(source);
   ctx->drawing.objects.append(target);
   FigObject *hover = target;

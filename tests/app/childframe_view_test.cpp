@@ -1,17 +1,17 @@
 // Document window: pointer conversion, scroll ranges, zoom and rulers.
 
+#include "Builders.h"
 #include "ChildFrameFixture.h"
 #include "app/QRuler.h"
 #include "app/childFrameHooks.h"
-#include "core/ModelBuilders.h"
 #include "fig/paper.h"
 #include "model/hooks.h"
 #include "model/w_layers.h"
 
 #include <QScrollBar>
 
-using modeltest::makeBox;
-using modeltest::makeLine;
+using testsupport::makeBox;
+using testsupport::makeLine;
 
 namespace {
 

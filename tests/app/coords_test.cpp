@@ -1,14 +1,14 @@
 // Coordinates panel: position and measure texts, page sizes and centring.
 
+#include "Builders.h"
 #include "ChildFrameFixture.h"
 #include "app/CoordsToolbar.h"
 #include "app/coords.h"
-#include "core/ModelBuilders.h"
 #include "fig/paper.h"
 
-using modeltest::makeBox;
-using modeltest::makeEllipse;
-using modeltest::makeLine;
+using testsupport::makeBox;
+using testsupport::makeEllipse;
+using testsupport::makeLine;
 
 namespace {
 

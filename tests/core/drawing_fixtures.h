@@ -1,6 +1,7 @@
 #pragma once
 // Small builders and checks shared by the depth, undo and action tests.
 
+#include "Builders.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
@@ -8,25 +9,18 @@
 #include <QList>
 #include <array>
 #include <initializer_list>
-#include <utility>
 
 namespace fixtures {
 
-inline FigLine *makeLine(CFigContext *ctx, int depth,
-                         std::initializer_list<std::pair<int, int>> pts, int subType = 1) {
-  auto *line = new FigLine;
-  line->subType = subType;
+// Builders numbering objects from the document (-1 without one).
+inline long nextId(CFigContext *ctx) {
+  return ctx ? ctx->getNextId() : -1;
+}
+
+inline FigLine *makeLine(CFigContext *ctx, int depth, std::initializer_list<QPoint> pts,
+                         int subType = 1) {
+  FigLine *line = testsupport::makeLine(nextId(ctx), subType, pts);
   line->depth = depth;
-  line->id = ctx ? ctx->getNextId() : -1;
-  FigPoint *last = nullptr;
-  for (const auto &p : pts) {
-    auto *point = new FigPoint(p.first, p.second);
-    if (last)
-      last->next = point;
-    else
-      line->points = point;
-    last = point;
-  }
   return line;
 }
 
@@ -34,32 +28,20 @@ inline FigEllipse *makeEllipse(CFigContext *ctx, int depth, int cx = 0, int cy =
   auto *e = new FigEllipse;
   e->subType = 1;
   e->depth = depth;
-  e->id = ctx ? ctx->getNextId() : -1;
+  e->id = nextId(ctx);
   e->center = FigPoint(cx, cy);
   e->radii = FigPoint(100, 50);
   return e;
 }
 
 inline FigCompound *makeCompound(CFigContext *ctx, std::initializer_list<FigObject *> members) {
-  auto *c = new FigCompound;
-  c->id = ctx ? ctx->getNextId() : -1;
-  for (FigObject *m : members)
-    c->members->append(m);
-  return c;
+  return testsupport::makeCompound(nextId(ctx), members);
 }
 
 // Attaches a link from the point to the target (a polyline: segment 0-1).
 inline FigLink *linkPoint(FigPoint *point, FigObject *target) {
-  auto *link = new FigLink(target->id, point);
-  if (target->objectType == O_POLYLINE) {
-    auto *path = static_cast<FigLine *>(target);
-    link->targetLeftPoint = path->getPoint(0);
-    link->targetRightPoint = path->getPoint(1);
-    link->targetLeftPointIdx = 0;
-    link->targetRightPointIdx = 1;
-  }
-  point->link = link;
-  return link;
+  auto *path = target->objectType == O_POLYLINE ? static_cast<FigLine *>(target) : nullptr;
+  return testsupport::linkTo(point, target, path, 0, 1);
 }
 
 // The counts a full walk of the drawing gives.

@@ -3,21 +3,18 @@
 // through the real reader from a real file, building objects, running the
 // real programs.
 
+#include "Builders.h"
 #include "TestEnvironment.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "model/u_list.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-
-#include <initializer_list>
-#include <utility>
 
 #include <ostream>
 
@@ -54,26 +51,6 @@ inline QByteArray writeBytes(CFigContext *ctx, const QString &name = QStringLite
   if (!write_file(ctx, path))
     return QByteArray();
   return testsupport::readFile(path);
-}
-
-inline FigPoint *chain(std::initializer_list<std::pair<int, int>> pts) {
-  FigPoint *first = nullptr, *last = nullptr;
-  for (const auto &p : pts) {
-    append_point(p.first, p.second, &last);
-    if (!first)
-      first = last;
-  }
-  return first;
-}
-
-inline FigArrow *arrow(int type, int style, float t, float w, float h) {
-  auto *a = new FigArrow;
-  a->type = type;
-  a->style = style;
-  a->thickness = t;
-  a->width = w;
-  a->height = h;
-  return a;
 }
 
 inline bool havePrograms(const QStringList &names) {

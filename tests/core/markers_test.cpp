@@ -1,6 +1,6 @@
 // Point markers: the marker images sit on the FIG points of each object kind
 // as the screen conversion places them; the centre cross inverts.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "render_canvas.h"
 
 #include "model/FigContext.h"
@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testsupport;
 using rendertest::Canvas;
 
 namespace {

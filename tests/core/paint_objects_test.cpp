@@ -1,6 +1,6 @@
 // Object painting into an image: the kinds' special cases, paint modes of
 // inactive depths and of an opened compound, and thumbnails.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "render_canvas.h"
 
 #include "model/FigContext.h"
@@ -14,7 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testsupport;
 using rendertest::Canvas;
 using rendertest::inkBox;
 using rendertest::inkRuns;

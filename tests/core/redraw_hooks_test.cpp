@@ -1,6 +1,6 @@
 // The drawing model repaints undo and redo through the window hooks; with
 // the redraw hooks installed the canvas after each equals a full redraw.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "TestEnvironment.h"
 #include "render_canvas.h"
 
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testsupport;
 using rendertest::Canvas;
 
 namespace {

@@ -2,7 +2,7 @@
 // with one of the refresh_obj_area forms the way the edit code does it, the
 // canvas must be pixel-identical to a fresh full redraw, and no ignore flag
 // may stay set.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "render_canvas.h"
 
 #include "model/FigContext.h"
@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
-using namespace modeltest;
+using namespace testsupport;
 using rendertest::Canvas;
 
 namespace {

@@ -1,7 +1,7 @@
 // Bounding boxes of every object kind, with and without line widths and
 // arrowheads, and of object lists.
 
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "geom_shapes.h"
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
@@ -113,7 +113,7 @@ TEST_F(BoundTest, ArcWithoutAUsableCentreIsBoundedByItsPoints) {
 }
 
 TEST_F(BoundTest, AxisAlignedEllipse) {
-  std::unique_ptr<FigEllipse> e(modeltest::makeEllipse(1, 1000, 1000, 300, 200));
+  std::unique_ptr<FigEllipse> e(testsupport::makeEllipse(1, 1000, 1000, 300, 200));
   e->thickness = 2;
   EXPECT_EQ(boundsOf(&ctx, e.get(), false, true), (Bounds{685, 785, 1315, 1215}));
   EXPECT_EQ(boundsOf(&ctx, e.get(), false, false), (Bounds{700, 800, 1300, 1200}));
@@ -493,11 +493,11 @@ TEST_F(BoundTest, RenderedLatexTextTakesItsImageSize) {
 // Lists and compounds ----------------------------------------------------------
 
 TEST_F(BoundTest, CompoundsAndListsUniteTheirMembers) {
-  auto *inner = modeltest::makeCompound(2, {modeltest::makeLine(3, 1, {{-50, 10}, {0, 0}}),
-                                            modeltest::makeBox(4, 100, 100, 200, 300)});
-  auto *outer = modeltest::makeCompound(1, {inner, modeltest::makeLine(5, 1, {{500, -20}})});
-  auto *empty = modeltest::makeCompound(6, {});
-  modeltest::OwnedList list{outer, empty, modeltest::makeLine(7, 1, {{1000, 1000}})};
+  auto *inner = testsupport::makeCompound(2, {testsupport::makeLine(3, 1, {{-50, 10}, {0, 0}}),
+                                              testsupport::makeBox(4, 100, 100, 200, 300)});
+  auto *outer = testsupport::makeCompound(1, {inner, testsupport::makeLine(5, 1, {{500, -20}})});
+  auto *empty = testsupport::makeCompound(6, {});
+  testsupport::OwnedList list{outer, empty, testsupport::makeLine(7, 1, {{1000, 1000}})};
   EXPECT_EQ(boundsOf(&ctx, outer, false, false), (Bounds{-50, -20, 500, 300}));
   EXPECT_EQ(boundsOf(&ctx, empty, false, false), (Bounds{0, 0, 0, 0}));
   // Callers store a compound's box in its own corners.
@@ -521,8 +521,8 @@ TEST_F(BoundTest, CompoundsAndListsUniteTheirMembers) {
 }
 
 TEST_F(BoundTest, DrawingBoundsCoverEveryTopLevelObject) {
-  ctx.drawing.objects << modeltest::makeLine(1, 1, {{10, 20}, {30, 40}})
-                      << modeltest::makeEllipse(2, -100, 0, 50, 50);
+  ctx.drawing.objects << testsupport::makeLine(1, 1, {{10, 20}, {30, 40}})
+                      << testsupport::makeEllipse(2, -100, 0, 50, 50);
   Bounds b;
   ctx.drawing.getBounds(&ctx, &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, false);
   EXPECT_EQ(b, (Bounds{-150, -50, 30, 50}));

@@ -1,47 +1,16 @@
 #pragma once
-// A document whose painter paints into an in-memory image, for the rendering
-// tests: 80 pixels per inch at zoom 1, so one pixel is 15 FIG units.
+// Pixel checks of the rendering tests on the shared in-memory canvas.
 
-#include "model/FigContext.h"
-#include "render/colorFunctions.h"
-#include "render/patterns.h"
+#include "Builders.h"
 
 #include <QImage>
-#include <QPainter>
-#include <memory>
+#include <QRect>
+#include <utility>
+#include <vector>
 
 namespace rendertest {
 
-struct Canvas {
-  explicit Canvas(int width = 200, int height = 200, bool antialias = false)
-      : image(width, height, QImage::Format_RGB32) {
-    set_colors();
-    initializePatternBitmaps();
-    image.fill(Qt::white);
-    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
-    painter = std::make_unique<QPainter>(&image);
-    painter->setRenderHint(QPainter::Antialiasing, antialias);
-    ctx.setPainter(painter.get());
-  }
-  ~Canvas() { finish(); }
-
-  // Ends the painter so the image holds everything painted so far.
-  QImage &finish() {
-    if (painter && painter->isActive())
-      painter->end();
-    return image;
-  }
-  void restart() {
-    if (!painter->isActive())
-      painter->begin(&image);
-  }
-
-  QRgb at(int x, int y) { return finish().pixel(x, y) & 0xffffff; }
-
-  QImage image;
-  CFigContext ctx;
-  std::unique_ptr<QPainter> painter; // owns; ends before the image goes
-};
+using testsupport::Canvas;
 
 // Lengths of the runs of pixels in row y (columns x0..x1) that differ from
 // white, in order.

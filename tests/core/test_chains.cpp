@@ -1,5 +1,5 @@
 // Point chains, copies with fresh ids and translation.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "TestEnvironment.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace modeltest;
+using namespace testsupport;
 
 namespace {
 

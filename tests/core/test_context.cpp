@@ -1,12 +1,12 @@
 // The document context: initial state, ids, view, user colours, ownership.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "TestEnvironment.h"
 #include "model/FigContext.h"
 #include "model/settings.h"
 
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testsupport;
 
 namespace {
 

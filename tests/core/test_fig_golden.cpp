@@ -12,8 +12,8 @@
 
 namespace {
 
-using figtest::arrow;
-using figtest::chain;
+using testsupport::makeArrow;
+using testsupport::makeChain;
 
 template <class T> T *attrs(T *o, long id, int subType, int depth) {
   o->id = id;
@@ -45,13 +45,7 @@ FigLine *line(long id, int sub, int depth, FigPoint *pts) {
 FigSpline *spline(long id, int sub, int depth, FigPoint *pts, std::initializer_list<double> sf) {
   auto *s = attrs(new FigSpline, id, sub, depth);
   s->points = pts;
-  FigShapeFactor *last = nullptr;
-  for (double v : sf) {
-    auto *f = new FigShapeFactor;
-    f->value = v;
-    (last ? last->next : s->shapeFactors) = f;
-    last = f;
-  }
+  s->shapeFactors = testsupport::makeShapeFactors(sf);
   return s;
 }
 
@@ -129,39 +123,39 @@ QByteArray buildFigure(CFigContext *ctx) {
   objs << e4;
 
   FigLine *l1 = line(20, 1, 60,
-                     chain({{600, 3000},
-                            {700, 3100},
-                            {800, 3000},
-                            {900, 3100},
-                            {1000, 3000},
-                            {1100, 3100},
-                            {1200, 3000},
-                            {1300, 3100},
-                            {1400, 3000},
-                            {1500, 3100},
-                            {1600, 3000},
-                            {1700, 3100},
-                            {1800, 3000}}));
-  l1->forwardArrow = arrow(1, 1, 1.0f, 60.0f, 120.0f);
-  l1->backwardArrow = arrow(2, 0, 1.5f, 75.5f, 150.25f);
+                     makeChain({{600, 3000},
+                                {700, 3100},
+                                {800, 3000},
+                                {900, 3100},
+                                {1000, 3000},
+                                {1100, 3100},
+                                {1200, 3000},
+                                {1300, 3100},
+                                {1400, 3000},
+                                {1500, 3100},
+                                {1600, 3000},
+                                {1700, 3100},
+                                {1800, 3000}}));
+  l1->forwardArrow = makeArrow(1, 1, 1.0f, 60.0f, 120.0f);
+  l1->backwardArrow = makeArrow(2, 0, 1.5f, 75.5f, 150.25f);
   link(l1->points, 10, -1);
   link(l1->getPoint(12), 21, 1);
   objs << l1;
   objs << line(21, 2, 61,
-               chain({{2400, 2400}, {3600, 2400}, {3600, 3600}, {2400, 3600}, {2400, 2400}}));
-  objs << line(22, 3, 62, chain({{4000, 2400}, {5000, 2400}, {4500, 3200}, {4000, 2400}}));
+               makeChain({{2400, 2400}, {3600, 2400}, {3600, 3600}, {2400, 3600}, {2400, 2400}}));
+  objs << line(22, 3, 62, makeChain({{4000, 2400}, {5000, 2400}, {4500, 3200}, {4000, 2400}}));
   FigLine *arcbox = line(
-      23, 4, 63, chain({{5400, 2400}, {6600, 2400}, {6600, 3600}, {5400, 3600}, {5400, 2400}}));
+      23, 4, 63, makeChain({{5400, 2400}, {6600, 2400}, {6600, 3600}, {5400, 3600}, {5400, 2400}}));
   arcbox->radius = 7;
   objs << arcbox;
   FigLine *pic = line(
-      24, 5, 64, chain({{7000, 2400}, {8200, 2400}, {8200, 3600}, {7000, 3600}, {7000, 2400}}));
+      24, 5, 64, makeChain({{7000, 2400}, {8200, 2400}, {8200, 3600}, {7000, 3600}, {7000, 2400}}));
   pic->fillColor = -1;
   pic->pic = new FigPic;
   pic->pic->fileName = QStringLiteral("pic.png");
   pic->pic->flipped = 1;
   objs << pic;
-  FigLine *l2 = line(25, 1, 65, chain({{600, 6000}, {1500, 6000}}));
+  FigLine *l2 = line(25, 1, 65, makeChain({{600, 6000}, {1500, 6000}}));
   l2->thickness = 2;
   l2->joinStyle = 1;
   l2->capStyle = 2;
@@ -169,26 +163,28 @@ QByteArray buildFigure(CFigContext *ctx) {
   objs << l2;
 
   objs << spline(30, 0, 70,
-                 chain({{600, 4200},
-                        {900, 4500},
-                        {1200, 4200},
-                        {1500, 4500},
-                        {1800, 4200},
-                        {2100, 4500},
-                        {2400, 4200},
-                        {2700, 4500},
-                        {3000, 4200}}),
+                 makeChain({{600, 4200},
+                            {900, 4500},
+                            {1200, 4200},
+                            {1500, 4500},
+                            {1800, 4200},
+                            {2100, 4500},
+                            {2400, 4200},
+                            {2700, 4500},
+                            {3000, 4200}}),
                  {0, 1, 1, 1, 1, 1, 1, 1, 0});
-  objs << spline(31, 1, 71, chain({{3600, 4200}, {4200, 4200}, {3900, 4800}}), {1, 1, 1});
-  FigSpline *s2 = spline(32, 2, 72, chain({{4500, 4200}, {4800, 4800}, {5100, 4200}}), {0, -1, 0});
+  objs << spline(31, 1, 71, makeChain({{3600, 4200}, {4200, 4200}, {3900, 4800}}), {1, 1, 1});
+  FigSpline *s2 =
+      spline(32, 2, 72, makeChain({{4500, 4200}, {4800, 4800}, {5100, 4200}}), {0, -1, 0});
   s2->capStyle = 1;
-  s2->forwardArrow = arrow(3, 1, 1.0f, 60.0f, 120.0f);
+  s2->forwardArrow = makeArrow(3, 1, 1.0f, 60.0f, 120.0f);
   objs << s2;
-  objs << spline(33, 3, 73, chain({{5400, 4200}, {6000, 4200}, {5700, 4800}}), {-1, -1, -1});
-  FigSpline *s4 = spline(34, 4, 74, chain({{6300, 4200}, {6600, 4800}, {6900, 4200}}), {0, 0.5, 0});
-  s4->backwardArrow = arrow(14, 1, 2.0f, 90.0f, 180.0f);
+  objs << spline(33, 3, 73, makeChain({{5400, 4200}, {6000, 4200}, {5700, 4800}}), {-1, -1, -1});
+  FigSpline *s4 =
+      spline(34, 4, 74, makeChain({{6300, 4200}, {6600, 4800}, {6900, 4200}}), {0, 0.5, 0});
+  s4->backwardArrow = makeArrow(14, 1, 2.0f, 90.0f, 180.0f);
   objs << s4;
-  objs << spline(35, 5, 75, chain({{7200, 4200}, {7800, 4200}, {7800, 4800}, {7200, 4800}}),
+  objs << spline(35, 5, 75, makeChain({{7200, 4200}, {7800, 4200}, {7800, 4800}, {7200, 4800}}),
                  {-0.5, -0.5, -0.5, -0.5});
 
   FigText *t0 =
@@ -204,8 +200,8 @@ QByteArray buildFigure(CFigContext *ctx) {
   a0->point[0] = FigPoint(1200, 6600);
   a0->point[1] = FigPoint(1500, 6300);
   a0->point[2] = FigPoint(1800, 6600);
-  a0->forwardArrow = arrow(1, 0, 1.0f, 60.0f, 120.0f);
-  a0->backwardArrow = arrow(1, 0, 1.0f, 60.0f, 120.0f);
+  a0->forwardArrow = makeArrow(1, 0, 1.0f, 60.0f, 120.0f);
+  a0->backwardArrow = makeArrow(1, 0, 1.0f, 60.0f, 120.0f);
   objs << a0;
   auto *a1 = attrs(new FigArc, 51, 1, 81);
   a1->areaFill = 20;
@@ -222,7 +218,7 @@ QByteArray buildFigure(CFigContext *ctx) {
   auto *outer = new FigCompound;
   outer->id = 60;
   outer->comment = QStringLiteral("group");
-  *outer->members << line(61, 1, 90, chain({{4200, 6000}, {4800, 6600}})) << inner;
+  *outer->members << line(61, 1, 90, makeChain({{4200, 6000}, {4800, 6600}})) << inner;
   const QString innerCorners = corners(ctx, inner);
   const QString outerCorners = corners(ctx, outer);
   objs << outer;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using figtest::chain;
+using testsupport::makeChain;
 
 class FigWrite : public testsupport::HookedTest {
 protected:
@@ -27,7 +27,7 @@ protected:
     auto *l = new FigLine;
     l->id = id;
     l->subType = 1;
-    l->points = chain({{0, 0}, {100, 100}});
+    l->points = makeChain({{0, 0}, {100, 100}});
     return l;
   }
   static FigText *text(CFigContext *ctx, long id, const QString &s) {
@@ -122,7 +122,7 @@ TEST_F(FigWrite, Latin1FilesWarnAboutCharactersTheyCannotHold) {
   auto *pic = new FigLine;
   pic->id = 2;
   pic->subType = 5;
-  pic->points = chain({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+  pic->points = makeChain({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
   pic->pic = new FigPic;
   pic->pic->fileName = QString::fromUtf8("b\xC3\xA9.png");
   ctx.drawing.objects << pic;
@@ -150,7 +150,7 @@ TEST_F(FigWrite, SplinesAlwaysGetOneShapeFactorPerPoint) {
   auto *s = new FigSpline;
   s->id = 1;
   s->subType = 3;
-  s->points = chain({{0, 0}, {100, 0}, {50, 50}});
+  s->points = makeChain({{0, 0}, {100, 0}, {50, 50}});
   auto *member = new FigCompound;
   member->id = 2;
   *member->members << s;
@@ -170,7 +170,7 @@ TEST_F(FigWrite, NumbersIgnoreTheProcessLocale) {
   ctx.magnification = 75.5f;
   auto *s = new FigSpline;
   s->id = 1;
-  s->points = chain({{0, 0}, {100, 0}});
+  s->points = makeChain({{0, 0}, {100, 0}});
   s->styleVal = 2.5f;
   ctx.drawing.objects << s;
   const QByteArray file = figtest::writeBytes(&ctx);

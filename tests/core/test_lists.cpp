@@ -1,6 +1,6 @@
 // Object-list utilities: traversal, tests, searches, list editing, ids and
 // cloning with link maintenance.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "TestEnvironment.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-using namespace modeltest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Drawing objects: defaults, chain access, box corners, deep clones, chains.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "TestEnvironment.h"
 #include "model/FigObjects.h"
 #include "model/u_create.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace modeltest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "fig/f_picobj.h"
 
+#include "Builders.h"
 #include "LogCapture.h"
-#include "ModelBuilders.h"
 #include "TestEnvironment.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -67,7 +67,7 @@ bool near(const QColor &c, const QColor &want) {
 // opposite corner (x1, y1): the corner order decides the orientation.
 std::unique_ptr<FigLine> pictureBox(const QString &file, int x0, int y0, int x1, int y1) {
   std::unique_ptr<FigLine> box(
-      modeltest::makeLine(1, 5, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}));
+      testsupport::makeLine(1, 5, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}));
   box->pic = new FigPic;
   box->pic->fileName = file;
   return box;

@@ -1,5 +1,5 @@
 // LaTeX previews of special texts with the real latex, dvips and gs.
-#include "ModelBuilders.h"
+#include "Builders.h"
 #include "render_canvas.h"
 
 #include "model/FigContext.h"
@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-using namespace modeltest;
+using namespace testsupport;
 using rendertest::Canvas;
 using rendertest::inkBox;
 
