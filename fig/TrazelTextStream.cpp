@@ -195,7 +195,13 @@ bool TrazelTextStream::readLine(QByteArrayView *line) {
   dataLineOpen_ = false;
   qsizetype searchFrom = pos_;
   for (;;) {
-    const qsizetype nl = buf_.indexOf('\n', searchFrom);
+    // Lines are short: a plain scan beats the library's vector search here.
+    const char *data = buf_.constData();
+    const char *end = data + buf_.size();
+    const char *p = data + searchFrom;
+    while (p < end && *p != '\n')
+      ++p;
+    const qsizetype nl = p < end ? p - data : -1;
     if (nl >= 0) {
       lastLineStart_ = pos_;
       qsizetype end = nl;

@@ -427,6 +427,7 @@ void record(FigMetadataList &list, FigObject *obj, FigMetadata &md) {
 
 int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, int version) {
   FigMetadataList metadata;
+  metadata.reserve(4096);
   FigMetadata md;
   QByteArrayView line;
   while (read_line(in, &md, &line)) {

@@ -64,17 +64,72 @@ QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
   return list;
 }
 
-void clearIgnoreFlags(CFigContext *ctx) {
-  applyFunction(&ctx->drawing.objects, clearIgnoreFlag);
+// The flag walks below are the part of an undo or redo that grows with the
+// drawing; they write a flag only where it changes so that untouched objects
+// are only read.
+void clearIgnoreTree(QList<FigObject *> *list) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (obj->ignore)
+      obj->ignore = false;
+    if (obj->objectType == O_COMPOUND)
+      clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
+  }
 }
 
-void remarkWorkingRoot(CFigContext *ctx) {
-  applyFunction(ctx->getWorkingRoot(), pointmarker_shown ? setMarkedFlag : clearMarkedFlag);
+void markTree(QList<FigObject *> *list, int marked) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (obj->marked != marked)
+      obj->marked = marked;
+    if (obj->objectType == O_COMPOUND)
+      markTree(static_cast<FigCompound *>(obj)->members, marked);
+  }
+}
+
+void clearIgnoreAndMarkTree(QList<FigObject *> *list, int marked) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (obj->ignore)
+      obj->ignore = false;
+    if (obj->marked != marked)
+      obj->marked = marked;
+    if (obj->objectType == O_COMPOUND)
+      clearIgnoreAndMarkTree(static_cast<FigCompound *>(obj)->members, marked);
+  }
+}
+
+// Repaints what the step covered before it runs.
+void eraseBefore(CFigContext *ctx, QList<ActionItem *> *step) {
+  const QList<FigObject *> erase = objectsBefore(step);
+  clearIgnoreTree(&ctx->drawing.objects);
+  hooks::refreshObjects(ctx, erase, true);
+}
+
+// After the step: no object of the drawing is left out of a repaint any more,
+// the objects of the working root show markers as the marker switch says, and
+// what the step covers now is repainted. At the top level one walk does both
+// flags.
+void redrawAfter(CFigContext *ctx, QList<ActionItem *> *step) {
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  const int marked = pointmarker_shown ? 1 : 0;
+  const bool atTop = ctx->getWorkingRoot() == top;
+  if (atTop)
+    clearIgnoreAndMarkTree(top, marked);
+  else
+    clearIgnoreTree(top);
+  const QList<FigObject *> redraw = objectsAfter(ctx, step);
+  if (!atTop)
+    markTree(ctx->getWorkingRoot(), marked);
+  hooks::refreshObjects(ctx, redraw, false);
 }
 
 } // namespace
 
-UndoQueue::UndoQueue(CFigContext *ctx, int limit) : context(ctx), maxEntries(limit) {}
+UndoQueue::UndoQueue(CFigContext *owner, int maxSteps) : context(owner), maxEntries(maxSteps) {}
 
 UndoQueue::~UndoQueue() {
   clearUndoList();
@@ -119,11 +174,8 @@ void UndoQueue::undo() {
     return;
   QList<ActionItem *> *step = undoList.takeLast();
   CFigContext *ctx = context;
-  if (ctx) {
-    const QList<FigObject *> erase = objectsBefore(step);
-    clearIgnoreFlags(ctx);
-    hooks::refreshObjects(ctx, erase, true);
-  }
+  if (ctx)
+    eraseBefore(ctx, step);
   for (auto it = step->crbegin(); it != step->crend(); ++it) {
     ActionItem *action = *it;
     if (ctx && action->resetCurObjectOnUndo() && action->object == ctx->curObject)
@@ -133,12 +185,8 @@ void UndoQueue::undo() {
       ctx->setModifiedflag();
   }
   redoList.append(step);
-  if (!ctx)
-    return;
-  clearIgnoreFlags(ctx);
-  const QList<FigObject *> redraw = objectsAfter(ctx, step);
-  remarkWorkingRoot(ctx);
-  hooks::refreshObjects(ctx, redraw, false);
+  if (ctx)
+    redrawAfter(ctx, step);
 }
 
 void UndoQueue::redo() {
@@ -146,11 +194,8 @@ void UndoQueue::redo() {
     return;
   QList<ActionItem *> *step = redoList.takeLast();
   CFigContext *ctx = context;
-  if (ctx) {
-    const QList<FigObject *> erase = objectsBefore(step);
-    clearIgnoreFlags(ctx);
-    hooks::refreshObjects(ctx, erase, true);
-  }
+  if (ctx)
+    eraseBefore(ctx, step);
   for (ActionItem *action : std::as_const(*step)) {
     if (ctx && action->resetCurObjectOnExecute() && action->object == ctx->curObject)
       ctx->curObject = nullptr;
@@ -160,12 +205,8 @@ void UndoQueue::redo() {
   }
   // The step limit is not applied here: redo only moves a step back.
   undoList.append(step);
-  if (!ctx)
-    return;
-  clearIgnoreFlags(ctx);
-  const QList<FigObject *> redraw = objectsAfter(ctx, step);
-  remarkWorkingRoot(ctx);
-  hooks::refreshObjects(ctx, redraw, false);
+  if (ctx)
+    redrawAfter(ctx, step);
 }
 
 void executeActions(CFigContext *ctx, QList<ActionItem *> *actions) {

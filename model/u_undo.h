@@ -20,7 +20,7 @@ class FigObject;
 
 class UndoQueue {
 public:
-  UndoQueue(CFigContext *ctx, int limit);
+  UndoQueue(CFigContext *owner, int maxSteps);
   ~UndoQueue();
   UndoQueue(const UndoQueue &) = delete;
   UndoQueue &operator=(const UndoQueue &) = delete;
@@ -44,7 +44,7 @@ public:
   int maxEntries;
 
   // Earlier names of the two fields above, still read by the context tests.
-  CFigContext *&ctx = context;
+  CFigContext *&ctx = context; // borrows, as context
   int &limit = maxEntries;
 };
 

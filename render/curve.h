@@ -12,7 +12,13 @@ class CFigContext;
 // counter-clockwise, 0 clockwise (y up). drawCenter closes the result through
 // the centre (pie wedge). With scale the arguments are FIG units of ctx, else
 // screen pixels; the scroll offsets of ctx are subtracted in both cases.
-// Nothing is appended when a or b is 0 or ctx is null.
+// The walk ends on the third pixel within two of the end pixel that is not
+// the end pixel itself (the second within one for a closed arc); when
+// rounding leaves the end pixel off the walked circle, on the first pixel
+// past the end's angle; never after more than one revolution. An arc too
+// long for the point buffer keeps its visible part and its end (see
+// render/curve_writer.h). Nothing is appended when a or b is 0 or ctx is
+// null.
 void curve(CFigContext *ctx, int xstart, int ystart, int xend, int yend, bool drawCenter,
            int direction, int a, int b, int xoff, int yoff, bool scale);
 

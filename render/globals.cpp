@@ -10,6 +10,11 @@ int lastlistpx = -1;
 int lastlistpy = -1;
 bool done = false;
 
+QPoint farpts[MAX_ARROW_POINTS];
+long nfpts = 0;
+QPoint barpts[MAX_ARROW_POINTS];
+long nbpts = 0;
+
 int action_on = 0;
 int cur_command = 0;
 ElasticProc elastic_proc = nullptr;

@@ -26,6 +26,18 @@ extern int lastlistpx, lastlistpy;
 // callback to stop it after the current segment.
 extern bool done;
 
+// Outline capacity of one arrowhead: a circle head at the largest zoom
+// (99.99) has round2(99.99 * 0.25) + 40 = 65 points; the table shapes use at
+// most 6. Higher zooms are capped to this count.
+constexpr int MAX_ARROW_POINTS = 65;
+
+// Outlines of the last computed forward and backward arrowheads, in screen
+// pixels, with their point counts. GUI thread only.
+extern QPoint farpts[MAX_ARROW_POINTS];
+extern long nfpts;
+extern QPoint barpts[MAX_ARROW_POINTS];
+extern long nbpts;
+
 // Gesture state of the drawing and editing modes, read by the redraws. The
 // modes own and write these; the redraws only look at them so that a
 // repaint keeps the rubber band and the rotation centre of a gesture on the

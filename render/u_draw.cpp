@@ -13,13 +13,9 @@
 #include "render/gfx_paint.h"
 #include "render/gfx_primitives.h"
 #include "render/paintMode.h"
+#include "render/u_arrow.h"
 #include "render/u_draw_spline.h"
 #include "render/u_redraw.h"
-
-#if __has_include("render/u_arrow.h")
-#include "render/u_arrow.h"
-#define TRAZEL_HAVE_ARROWS 1
-#endif
 
 #include <QPainter>
 #include <QPixmap>
@@ -42,38 +38,36 @@ struct ArrowWork {
   int nForwardClip = 0;
   int nBackwardClip = 0;
   QRegion savedClip;
+  bool hadClipping = false;
   bool clipChanged = false;
 };
 
-[[maybe_unused]] bool hasArrows(const FigObject *obj) {
+bool hasArrows(const FigObject *obj) {
   return obj->forwardArrow || obj->backwardArrow;
 }
 
 // Computes the heads from the outline in the point buffer and narrows the
 // clip so that a thick line stays out of them.
 void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork &work) {
-#ifdef TRAZEL_HAVE_ARROWS
   if (!hasArrows(obj))
     return;
   get_arrowpoints(ctx, obj, kind, polygon_points, skip, work.forwardFill, &work.nForwardFill,
                   work.backwardFill, &work.nBackwardFill, work.forwardClip, &work.nForwardClip,
                   work.backwardClip, &work.nBackwardClip);
+  work.hadClipping = ctx->painter->hasClipping();
   work.clipChanged = setArrowClipping(ctx, work.forwardClip, work.nForwardClip, work.backwardClip,
                                       work.nBackwardClip, obj->thickness, work.savedClip);
-#else
-  (void)ctx;
-  (void)obj;
-  (void)kind;
-  (void)skip;
-  (void)work;
-#endif
 }
 
 void restoreClip(CFigContext *ctx, ArrowWork &work) {
   if (!work.clipChanged)
     return;
+  // A painter that did not clip before clips no more afterwards; one that
+  // clipped gets its region back.
   QPainter *painter = ctx->painter;
-  if (work.savedClip.isEmpty()) {
+  if (!work.hadClipping) {
+    painter->setClipping(false);
+  } else if (work.savedClip.isEmpty()) {
     const QPaintDevice *device = painter->device();
     painter->setClipRect(QRect(0, 0, device->width(), device->height()), Qt::ReplaceClip);
   } else {
@@ -83,20 +77,12 @@ void restoreClip(CFigContext *ctx, ArrowWork &work) {
 }
 
 void paintArrow(CFigContext *ctx, FigObject *obj, bool forward, ArrowWork &work, int mode) {
-#ifdef TRAZEL_HAVE_ARROWS
   if (forward && obj->forwardArrow)
     draw_arrow32(ctx, obj, obj->forwardArrow, farpts, nfpts, work.forwardFill, work.nForwardFill,
                  mode);
   else if (!forward && obj->backwardArrow)
     draw_arrow32(ctx, obj, obj->backwardArrow, barpts, nbpts, work.backwardFill, work.nBackwardFill,
                  mode);
-#else
-  (void)ctx;
-  (void)obj;
-  (void)forward;
-  (void)work;
-  (void)mode;
-#endif
 }
 
 // The mode an object is painted in; PaintHidden paints nothing.
@@ -160,23 +146,24 @@ void draw_line(CFigContext *ctx, FigLine *line) {
     return;
   if (!initPointListFromLine(ctx, line))
     return;
-  ArrowWork work;
-  beginArrows(ctx, line, O_POLYLINE, 0, work);
-  bool headless = false;
+  // Pictures and rounded boxes paint no heads, so their outline is not
+  // clipped around heads that never show either.
   if (line->subType == 5) {
     pw_picture(ctx, line);
-    headless = true;
-  } else if (line->subType == 4 && arcbox_shows_corners(ctx, line->radius)) {
+    return;
+  }
+  if (line->subType == 4 && arcbox_shows_corners(ctx, line->radius)) {
     draw_arcbox(ctx, line, mode);
-    headless = true;
-  } else if (line->points->next) {
+    return;
+  }
+  ArrowWork work;
+  beginArrows(ctx, line, O_POLYLINE, 0, work);
+  if (line->points->next) {
     pw_polygon(ctx, line, mode);
   } else {
     pw_dot(ctx, line, mode);
   }
   restoreClip(ctx, work);
-  if (headless)
-    return;
   paintArrow(ctx, line, true, work, mode);
   paintArrow(ctx, line, false, work, mode);
 }

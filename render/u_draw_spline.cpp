@@ -3,6 +3,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
+#include "render/curve_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,12 +103,11 @@ float stepComputing(const Window &w, int k, float precision) {
   return step;
 }
 
-// Hands the points of one segment to the callback and remembers the first
-// point handed during the whole evaluation.
-class SegmentEvaluator {
+// Hands the points of one segment to the sink (any callable taking x and y)
+// and remembers the first point handed during the whole evaluation.
+template <class Sink> class SegmentEvaluator {
 public:
-  SegmentEvaluator(float precision, SplinePointCallback callback)
-      : precision_(precision), callback_(callback) {}
+  SegmentEvaluator(float precision, Sink &sink) : precision_(precision), sink_(sink) {}
 
   void evaluate(const Window &w, int k) {
     const double step = (w.s1 == 0.0 && w.s2 == 0.0) ? 1.0 : stepComputing(w, k, precision_);
@@ -120,7 +120,7 @@ public:
       first_ = p;
       haveFirst_ = true;
     }
-    callback_(p.x, p.y);
+    sink_(p.x, p.y);
   }
 
   bool haveFirst() const { return haveFirst_; }
@@ -128,7 +128,7 @@ public:
 
 private:
   float precision_;
-  SplinePointCallback callback_; // borrows
+  Sink &sink_; // borrows
   bool haveFirst_ = false;
   ScreenPoint first_;
 };
@@ -163,13 +163,9 @@ bool start(CFigContext *ctx, FigSpline *spline, SplinePointCallback callback, in
   return ctx != nullptr && spline != nullptr && callback != nullptr && evaluable(spline, minPoints);
 }
 
-} // namespace
-
-bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
-                         bool (*callback)(int, int)) {
-  if (!start(ctx, spline, callback, 2))
-    return false;
-  SegmentEvaluator evaluator(precision, callback);
+template <class Sink>
+void openSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink) {
+  SegmentEvaluator<Sink> evaluator(precision, sink);
 
   // The first point stands in for the point before it; p3 runs through the
   // chain, its factor alongside.
@@ -188,8 +184,8 @@ bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
   for (;;) {
     evaluator.evaluate(w, k);
     if (done) {
-      callback(w.p3.x, w.p3.y);
-      return true;
+      sink(w.p3.x, w.p3.y);
+      return;
     }
     if (last->next == nullptr)
       break;
@@ -210,15 +206,12 @@ bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
   w.s1 = w.s2;
   w.s2 = factor(lastFactor);
   evaluator.evaluate(w, k);
-  callback(w.p3.x, w.p3.y);
-  return true;
+  sink(w.p3.x, w.p3.y);
 }
 
-bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
-                           bool (*callback)(int, int)) {
-  if (!start(ctx, spline, callback, 3))
-    return false;
-  SegmentEvaluator evaluator(precision, callback);
+template <class Sink>
+void closedSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink) {
+  SegmentEvaluator<Sink> evaluator(precision, sink);
 
   const FigPoint *firstPoint = spline->points;
   const FigShapeFactor *firstFactor = spline->shapeFactors;
@@ -254,6 +247,44 @@ bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
     f0 = f1;
   }
   if (evaluator.haveFirst())
-    callback(evaluator.first().x, evaluator.first().y);
+    sink(evaluator.first().x, evaluator.first().y);
+}
+
+// Runs one generator into the callback. Painting hands the points to the
+// point buffer: a curve too long for it is evaluated a second time with its
+// far off-screen stretches shortened, so that its visible part and its end
+// survive.
+template <class Generator>
+void run(CFigContext *ctx, SplinePointCallback callback, Generator generate) {
+  if (callback != add_point_to_list) {
+    auto sink = [callback](int x, int y) { callback(x, y); };
+    generate(sink);
+    return;
+  }
+  CurveBufferWriter out(ctx);
+  auto sink = [&out](int x, int y) { out.add(x, y); };
+  generate(sink);
+  if (out.restartShortened()) {
+    done = false;
+    generate(sink);
+  }
+  out.finish();
+}
+
+} // namespace
+
+bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
+                         bool (*callback)(int, int)) {
+  if (!start(ctx, spline, callback, 2))
+    return false;
+  run(ctx, callback, [&](auto &sink) { openSpline(ctx, spline, precision, sink); });
+  return true;
+}
+
+bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
+                           bool (*callback)(int, int)) {
+  if (!start(ctx, spline, callback, 3))
+    return false;
+  run(ctx, callback, [&](auto &sink) { closedSpline(ctx, spline, precision, sink); });
   return true;
 }

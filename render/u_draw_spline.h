@@ -14,6 +14,10 @@ class FigSpline;
 
 using SplinePointCallback = bool (*)(int x, int y);
 
+// With the callback add_point_to_list a curve too long for the point buffer
+// keeps its visible part and its end (see render/curve_writer.h); it is then
+// evaluated twice.
+//
 // Evaluates an open spline (at least two points, a shape factor per point).
 // Both generators empty the point buffer and clear `done` first. False, with
 // nothing handed to the callback, for a spline they cannot evaluate; true

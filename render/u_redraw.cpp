@@ -17,15 +17,50 @@
 #include <QPainter>
 #include <QRect>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 int marginAtZoom1(float pixels, float pixPerInch) {
   return round2(static_cast<double>(1200.0f / pixPerInch * pixels));
 }
 
-void clearAllIgnoreFlags(CFigContext *ctx) {
-  applyFunction(&ctx->drawing.objects, clearIgnoreFlag);
+void clearIgnoreTree(QList<FigObject *> *list) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    obj->ignore = false;
+    if (obj->objectType == O_COMPOUND)
+      clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
+  }
 }
+
+void clearAllIgnoreFlags(CFigContext *ctx) {
+  clearIgnoreTree(&ctx->drawing.objects);
+}
+
+// The overlap test with its margins worked out once.
+struct OverlapTest {
+  int mx, my;
+  explicit OverlapTest(CFigContext *ctx)
+      : mx(marginAtZoom1(4.0f, ctx->pixPerInchX)), my(marginAtZoom1(4.0f, ctx->pixPerInchY)) {}
+  bool operator()(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2) const {
+    ax1 -= mx;
+    ax2 += mx;
+    bx1 -= mx;
+    bx2 += mx;
+    ay1 -= my;
+    ay2 += my;
+    by1 -= my;
+    by2 += my;
+    const bool inX = ax1 < bx1 ? ax2 >= bx1 : ax1 <= bx2;
+    const bool inY = ay1 < by1 ? ay2 >= by1 : ay1 <= by2;
+    return inX && inY;
+  }
+};
 
 // Bounds of an object with arrowheads and line width, as a rectangle.
 QRect objectRect(CFigContext *ctx, FigObject *obj) {
@@ -46,6 +81,131 @@ QRect listRect(CFigContext *ctx, QList<FigObject *> *list) {
     first = false;
   }
   return r;
+}
+
+// FIG units per screen pixel along x at the document's view.
+float unitsPerPixel(CFigContext *ctx) {
+  return 1200.0f / ctx->pixPerInchX / ctx->zoom;
+}
+
+// Room around a figure object's geometry that its ink can take: line width
+// (at least one pixel), caps and joins, arrowheads and antialiasing.
+int inkMargin(CFigContext *ctx, FigObject *obj) {
+  const float upp = unitsPerPixel(ctx);
+  float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 2.0f + 4.0f * upp;
+  for (const FigArrow *head : {obj->forwardArrow, obj->backwardArrow})
+    if (head)
+      m += 3.0f * std::max(head->width, head->height) + head->thickness * 30.0f + 2.0f * upp;
+  return static_cast<int>(std::ceil(m));
+}
+
+// A cheap box that holds all the ink of a line, spline, arc or ellipse, for
+// leaving out objects far from an area before their exact bounds or
+// outlines are computed. False for the kinds it does not know (texts,
+// compounds, pictures), which take the exact way.
+bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
+  int x1, y1, x2, y2;
+  switch (obj->objectType) {
+  case O_POLYLINE:
+  case O_SPLINE: {
+    FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<FigLine *>(obj)->points
+                                                : static_cast<FigSpline *>(obj)->points;
+    if (!p || (obj->objectType == O_POLYLINE && obj->subType == 5))
+      return false;
+    x1 = x2 = p->x;
+    y1 = y2 = p->y;
+    for (p = p->next; p; p = p->next) {
+      x1 = std::min(x1, p->x);
+      x2 = std::max(x2, p->x);
+      y1 = std::min(y1, p->y);
+      y2 = std::max(y2, p->y);
+    }
+    // Interpolating splines can swing out of their points' hull.
+    if (obj->objectType == O_SPLINE && obj->subType >= 2) {
+      const int swing = std::max(x2 - x1, y2 - y1) / 2;
+      x1 -= swing;
+      y1 -= swing;
+      x2 += swing;
+      y2 += swing;
+    }
+    break;
+  }
+  case O_ELLIPSE: {
+    auto *e = static_cast<FigEllipse *>(obj);
+    const int r = std::max(std::abs(e->radii.x), std::abs(e->radii.y));
+    x1 = e->center.x - r;
+    x2 = e->center.x + r;
+    y1 = e->center.y - r;
+    y2 = e->center.y + r;
+    break;
+  }
+  case O_ARC: {
+    auto *a = static_cast<FigArc *>(obj);
+    if (!std::isfinite(a->centerX) || !std::isfinite(a->centerY) || std::fabs(a->centerX) > 1e8f ||
+        std::fabs(a->centerY) > 1e8f)
+      return false;
+    const double dx = a->point[0].x - static_cast<double>(a->centerX);
+    const double dy = a->point[0].y - static_cast<double>(a->centerY);
+    const double r = std::sqrt(dx * dx + dy * dy) + 2.0;
+    if (r > 1e8)
+      return false;
+    x1 = static_cast<int>(std::floor(a->centerX - r));
+    x2 = static_cast<int>(std::ceil(a->centerX + r));
+    y1 = static_cast<int>(std::floor(a->centerY - r));
+    y2 = static_cast<int>(std::ceil(a->centerY + r));
+    break;
+  }
+  case O_TEXT: {
+    // Only a text measured at this zoom and without LaTeX images: its
+    // length and size then bound it, turned any way about its anchor.
+    auto *t = static_cast<FigText *>(obj);
+    if (t->cachedZoom != ctx->zoom)
+      return false;
+    for (const auto &cache : t->images)
+      if (!cache.isEmpty())
+        return false;
+    const int r = std::abs(t->length) + std::abs(t->width) + std::abs(t->fontSize) * 40 +
+                  static_cast<int>(std::ceil(4.0f * unitsPerPixel(ctx)));
+    *box = QRect(QPoint(t->x - r, t->y - r), QPoint(t->x + r, t->y + r));
+    return true;
+  }
+  default:
+    return false;
+  }
+  const int m = inkMargin(ctx, obj);
+  *box = QRect(QPoint(x1 - m, y1 - m), QPoint(x2 + m, y2 + m));
+  return true;
+}
+
+// The FIG area the painter can reach: its clip, else its whole device.
+QRect visibleFigArea(CFigContext *ctx) {
+  QPainter *painter = ctx->painter;
+  QRect px = painter->hasClipping()
+                 ? painter->clipBoundingRect().toAlignedRect()
+                 : QRect(0, 0, painter->device()->width(), painter->device()->height());
+  px.adjust(-2, -2, 2, 2);
+  const float ux = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  const float uy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
+  auto fx = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftX) * ux)); };
+  auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
+  return QRect(QPoint(fx(px.left()), fy(px.top())),
+               QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
+}
+
+void paintObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip,
+                     const QRect &visible) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj || obj->ignore || obj == skip)
+      continue;
+    if (obj->objectType == O_COMPOUND) {
+      paintObjectList(ctx, static_cast<FigCompound *>(obj)->members, depth, skip, visible);
+    } else if (obj->depth == depth) {
+      QRect box;
+      if (quickInkBox(ctx, obj, &box) && !box.intersects(visible))
+        continue;
+      obj->draw(ctx);
+    }
+  }
 }
 
 // The rubber band of a gesture in progress. It inverts what lies under it,
@@ -71,8 +231,32 @@ void drawGridAndBorders(CFigContext *ctx) {
   ctx->painter->setRenderHints(hints, true);
 }
 
+// Markers over the kept objects: when the drawing itself is the working
+// root, the ignored objects could show none, so the kept ones are all the
+// marker refresh has to visit, in the same order.
+void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObject *except,
+                        QList<FigObject *> *exceptList, bool listForm) {
+  if (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects) {
+    if (listForm)
+      refresh_pointmarker(ctx, exceptList);
+    else
+      refresh_pointmarker(ctx, except);
+    return;
+  }
+  for (FigObject *obj : kept) {
+    if (obj->ignore || obj->marked == 0)
+      continue;
+    if (listForm ? (exceptList && exceptList->contains(obj)) : obj == except)
+      continue;
+    showPointMarker(ctx, obj);
+  }
+  if (!listForm && setcenter)
+    center_marker(ctx, setcenter_x, setcenter_y);
+}
+
 void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *skipObject,
-                    QList<FigObject *> *skipList, bool leaveOut, bool listForm) {
+                    QList<FigObject *> *skipList, bool leaveOut, bool listForm,
+                    QList<FigObject *> &kept) {
   QPainter *painter = ctx->painter;
   const QPoint s1 = toScreen(ctx, x1, y1);
   const QPoint s2 = toScreen(ctx, x2, y2);
@@ -80,14 +264,20 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
   RectFill(painter, s1.x(), s1.y(), s2.x(), s2.y(), gridPreferences.backgroundColour);
   drawGridAndBorders(ctx);
   FigObject *skip = (!listForm && leaveOut) ? skipObject : nullptr;
-  redisplay_objects(ctx, &ctx->drawing.objects, skip, true);
+  // Only the top-level objects the selection kept can paint here; walking
+  // them alone, in drawing order, paints exactly what a walk of the whole
+  // drawing would.
+  redisplay_objects(ctx, &kept, skip, true);
   if (listForm && leaveOut)
-    refresh_pointmarker(ctx, skipList);
+    refreshKeptMarkers(ctx, kept, nullptr, skipList, true);
   else
-    refresh_pointmarker(ctx, skip);
+    refreshKeptMarkers(ctx, kept, skip, nullptr, false);
   drawGestureBand(ctx);
   painter->setClipping(false);
-  clearAllIgnoreFlags(ctx);
+  // Only top-level objects were flagged.
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    if (obj)
+      obj->ignore = false;
 }
 
 } // namespace
@@ -131,40 +321,27 @@ void redisplay_objects(CFigContext *ctx) {
 void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip, bool) {
   if (!ctx || !list || !ctx->painter)
     return;
-  for (int d = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1); d >= 0; --d)
+  // The drawing's own list counts its objects per depth: empty depths need
+  // no walk.
+  const bool counted = list == &ctx->drawing.objects;
+  const QRect visible = visibleFigArea(ctx);
+  for (int d = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1); d >= 0; --d) {
+    if (counted && ctx->depthCounts[d] == 0)
+      continue;
     if (ctx->activeLayers[d] || ctx->paintMode != PaintHidden)
-      redisplay_object_list(ctx, list, d, skip);
+      paintObjectList(ctx, list, d, skip, visible);
+  }
 }
 
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {
-  if (!ctx || !list)
+  if (!ctx || !list || !ctx->painter)
     return;
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj || obj->ignore || obj == skip)
-      continue;
-    if (obj->objectType == O_COMPOUND) {
-      redisplay_object_list(ctx, static_cast<FigCompound *>(obj)->members, depth, skip);
-    } else if (obj->depth == depth) {
-      obj->draw(ctx);
-    }
-  }
+  paintObjectList(ctx, list, depth, skip, visibleFigArea(ctx));
 }
 
 bool check_overlap(CFigContext *ctx, int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2,
                    int by2) {
-  const int mx = marginAtZoom1(4.0f, ctx->pixPerInchX);
-  const int my = marginAtZoom1(4.0f, ctx->pixPerInchY);
-  ax1 -= mx;
-  ax2 += mx;
-  bx1 -= mx;
-  bx2 += mx;
-  ay1 -= my;
-  ay2 += my;
-  by1 -= my;
-  by2 += my;
-  const bool inX = ax1 < bx1 ? ax2 >= bx1 : ax1 <= bx2;
-  const bool inY = ay1 < by1 ? ay2 >= by1 : ay1 <= by2;
-  return inX && inY;
+  return OverlapTest(ctx)(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
 }
 
 bool check_overlap(CFigContext *ctx, FigObject *object, int x1, int y1, int x2, int y2) {
@@ -179,17 +356,28 @@ namespace {
 
 template <typename IsLeftOut>
 void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int y2,
-                    IsLeftOut isLeftOut) {
-  clearAllIgnoreFlags(ctx);
+                    IsLeftOut isLeftOut, QList<FigObject *> *kept = nullptr) {
+  // Every flag of the drawing ends up cleared or chosen: members of
+  // compounds are cleared here, top-level objects chosen below.
+  const OverlapTest overlap(ctx);
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
     if (!obj)
       continue;
-    if (isLeftOut(obj))
+    if (obj->objectType == O_COMPOUND)
+      clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
+    QRect quick;
+    if (isLeftOut(obj)) {
       obj->ignore = leaveOut;
-    else
-      obj->ignore = !check_overlap(ctx, obj, x1, y1, x2, y2);
-    if (!obj->ignore && obj->objectType == O_COMPOUND)
-      applyFunction(static_cast<FigCompound *>(obj)->members, clearIgnoreFlag);
+    } else if (quickInkBox(ctx, obj, &quick) &&
+               !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2)) {
+      obj->ignore = true; // far away: its exact bounds cannot reach the area either
+    } else {
+      int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
+      obj->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);
+      obj->ignore = !overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2);
+    }
+    if (kept && !obj->ignore)
+      kept->append(obj);
   }
 }
 
@@ -214,16 +402,21 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
-  select_redisplay_objects(ctx, object, leaveOut, x1, y1, x2, y2);
-  repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false);
+  QList<FigObject *> kept;
+  selectTopLevel(
+      ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept);
+  repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false, kept);
 }
 
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
-  select_redisplay_objects(ctx, objects, leaveOut, x1, y1, x2, y2);
-  repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true);
+  QList<FigObject *> kept;
+  selectTopLevel(
+      ctx, leaveOut, x1, y1, x2, y2,
+      [objects](FigObject *o) { return objects && objects->contains(o); }, &kept);
+  repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true, kept);
 }
 
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {

@@ -13,6 +13,7 @@
 #include "render/colorFunctions.h"
 #include "render/font.h"
 #include "render/grid.h"
+#include "render/markers.h"
 #include "render/patterns.h"
 #include "render/u_redraw.h"
 
@@ -79,6 +80,13 @@ int main(int argc, char **argv) {
 
   CFigContext ctx;
   ctx.pixPerInchX = ctx.pixPerInchY = ppi;
+  // The grids and markers live until the program ends.
+  struct Cleanup {
+    ~Cleanup() {
+      destroyMarkers();
+      deleteGridDefinitions();
+    }
+  } cleanup;
   if (!load_file(&ctx, positional.at(0)))
     return 1;
   ctx.pixPerInchX = ctx.pixPerInchY = ppi;

@@ -12,6 +12,7 @@ PACKAGES=(
   fig2dev ghostscript
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended
   fonts-urw-base35 xvfb xauth
+  gnuplot-nox plotutils pstoedit clang locales
 )
 
 missing=()
@@ -27,6 +28,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# One test proves that reading does not depend on the process locale; it
+# needs a locale with a decimal comma.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf-\?8$' && [ "$(id -u)" -eq 0 ]; then
+  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
 fi
 
 BUILD_DIR=${1:-build}

@@ -22,7 +22,9 @@
 #include <ostream>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os) {
+  *os << '"' << s.toStdString() << '"';
+}
 
 namespace figtest {
 
@@ -102,6 +104,8 @@ inline int run(const QString &program, const QStringList &args, QByteArray *out 
 }
 
 // The figround tool of this build.
-inline QString figround() { return QStringLiteral(TRAZEL_BINARY_DIR "/figround"); }
+inline QString figround() {
+  return QStringLiteral(TRAZEL_BINARY_DIR "/figround");
+}
 
 } // namespace figtest

@@ -1,6 +1,8 @@
 // The pixel stepper for arcs and rounded boxes.
 
 #include "model/FigContext.h"
+#include "model/geom_helpers.h"
+#include "model/gfx_math.h"
 #include "render/curve.h"
 #include "render/gfx_lowlevel.h"
 
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 namespace {
@@ -126,11 +129,20 @@ TEST_F(CurveStepper, DegenerateInputs) {
   curve(&ctx, 7, 0, 0, 7, true, 1, 7, 7, 1200, 1200, true);
   EXPECT_EQ(bufferContents(), (std::vector<QPoint>{{80, 80}}));
 
-  // An end point off the circle is never reached: the walk ends when the
-  // buffer is full.
+  // An end point far off the circle is never reached: the walk stops where
+  // it passes the end's angle (45 degrees here).
   init_pointlist();
   curve(&ctx, 10, 0, 500, 500, false, 1, 10, 10, 0, 0, false);
-  EXPECT_EQ(npoints, MAX_POLYGON_POINTS);
+  ASSERT_GT(npoints, 2);
+  ASSERT_LT(npoints, 20);
+  const QPoint last = polygon_points[npoints - 1];
+  EXPECT_LE(std::abs(last.x() + last.y()), 2) << last.x() << ", " << last.y();
+  EXPECT_NEAR(std::hypot(last.x(), last.y()), 10.0, 1.0);
+
+  // An end at the centre gives the walk no angle to stop at: one revolution.
+  init_pointlist();
+  curve(&ctx, 40, 0, 0, 0, false, 1, 40, 40, 0, 0, false);
+  EXPECT_LT(npoints, 4 * 80 + 40);
 }
 
 TEST_F(CurveStepper, FullBufferEndsTheWalk) {
@@ -171,6 +183,120 @@ TEST_F(CurveStepper, RoundedBoxWithTinyCornersStaysABox) {
     EXPECT_LE(p.x(), 80);
     EXPECT_GE(p.y(), 0);
     EXPECT_LE(p.y(), 40);
+  }
+}
+
+// An arc as the arc painter hands it to the stepper: three integer points on
+// a circle, the centre recomputed from them in single precision, the radius
+// and the relative points rounded to FIG units.
+struct PaintedArc {
+  int xstart, ystart, xend, yend, radius, cx, cy, direction;
+  double sweep;    // radians, in the walking direction
+  double lengthPx; // on the screen
+};
+
+bool makePaintedArc(std::mt19937 &rng, float scale, PaintedArc *arc) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double r = 2.0 + 3000.0 * unit(rng) * unit(rng);
+  const double mx = 20000.0 * unit(rng), my = 20000.0 * unit(rng);
+  const double from = 2.0 * M_PI * unit(rng);
+  const double sweep = (0.05 + 1.9 * unit(rng)) * M_PI;
+  const double sense = unit(rng) < 0.5 ? 1.0 : -1.0;
+  int px[3], py[3];
+  for (int i = 0; i < 3; ++i) {
+    const double t = from + sense * sweep * i / 2.0;
+    px[i] = round2(mx + r * std::cos(t));
+    py[i] = round2(my - r * std::sin(t)); // FIG y grows downwards
+  }
+  float cx = 0, cy = 0;
+  if (!compute_arccenter(px[0], py[0], px[1], py[1], px[2], py[2], &cx, &cy))
+    return false;
+  const float dx1 = float(px[0]) - cx, dy1 = cy - float(py[0]);
+  const float dx3 = float(px[2]) - cx, dy3 = cy - float(py[2]);
+  // Counter-clockwise with y upwards when the turn from the first to the
+  // last point through the middle one is positive.
+  const double turn =
+      double(px[1] - px[0]) * double(py[1] - py[2]) - double(py[0] - py[1]) * double(px[2] - px[1]);
+  if (turn == 0)
+    return false;
+  arc->direction = turn > 0 ? 1 : 0;
+  arc->xstart = round2(dx1);
+  arc->ystart = round2(dy1);
+  arc->xend = round2(dx3);
+  arc->yend = round2(dy3);
+  arc->radius = round2(std::sqrt(double(dx1) * dx1 + double(dy1) * dy1));
+  arc->cx = round2(cx);
+  arc->cy = round2(cy);
+  arc->sweep = sweep;
+  arc->lengthPx = sweep * r * scale;
+  return arc->radius > 0;
+}
+
+TEST_F(CurveStepper, RandomArcsStopAtTheirEndAtEveryZoom) {
+  std::mt19937 rng(20261214);
+  for (float zoom : {1.0f, 10.0f, 99.99f}) {
+    ctx.zoom = zoom;
+    const float s = screenScaleX(&ctx);
+    int walked = 0, offWindow = 0;
+    for (int attempt = 0; attempt < 600; ++attempt) {
+      PaintedArc arc;
+      if (!makePaintedArc(rng, s, &arc) || arc.lengthPx > 50000)
+        continue;
+      ++walked;
+      init_pointlist();
+      curve(&ctx, arc.xstart, arc.ystart, arc.xend, arc.yend, false, arc.direction, arc.radius,
+            arc.radius, arc.cx, arc.cy, true);
+      SCOPED_TRACE(::testing::Message()
+                   << "zoom " << zoom << " arc " << attempt << " length " << arc.lengthPx);
+      ASSERT_LT(npoints, MAX_POLYGON_POINTS);
+      // The walk covers the arc once: between length / sqrt 2 (all
+      // diagonal steps) and the length itself, give or take its ends.
+      EXPECT_GE(double(npoints), arc.lengthPx / std::sqrt(2.0) - 8);
+      EXPECT_LE(double(npoints), arc.lengthPx + 8);
+
+      const QPoint centre(scaleToScreen(s, float(arc.cx)), scaleToScreen(s, float(arc.cy)));
+      const QPoint start(scaleToScreen(s, float(arc.xstart)), scaleToScreen(s, float(arc.ystart)));
+      const QPoint end(scaleToScreen(s, float(arc.xend)), scaleToScreen(s, float(arc.yend)));
+      const QPoint lastScreen = polygon_points[npoints - 1] - centre;
+      const QPoint last(lastScreen.x(), -lastScreen.y()); // y upwards, like start and end
+      // The walk ends in the 5 x 5 window about the end pixel, or, when it
+      // passes the end off that window, on the first pixel past the end's
+      // ray: less than a diagonal step across it, ahead of the centre, and
+      // off the end pixel by no more than that lies off the walked circle.
+      const QPoint fromEnd = last - end;
+      if (std::max(std::abs(fromEnd.x()), std::abs(fromEnd.y())) <= 2)
+        continue;
+      const double endLength = std::hypot(end.x(), end.y());
+      if (endLength < 5.0)
+        continue; // too few pixels round to speak of angles
+      const double across = (double(end.x()) * last.y() - double(end.y()) * last.x()) / endLength;
+      EXPECT_LT(std::fabs(across), 1.5);
+      EXPECT_GT(double(end.x()) * last.x() + double(end.y()) * last.y(), 0.0);
+      const double offCircle = std::fabs(std::hypot(start.x(), start.y()) - endLength);
+      EXPECT_LE(std::hypot(fromEnd.x(), fromEnd.y()), offCircle + 1.5);
+      ++offWindow;
+    }
+    EXPECT_GT(walked, 300) << zoom;
+    // At the largest zoom many ends lie off the walked circle.
+    if (zoom > 99) {
+      EXPECT_GT(offWindow, 50);
+    }
+  }
+}
+
+TEST_F(CurveStepper, FullCircleStopsAfterOneRevolution) {
+  ctx.zoom = 99.99f;
+  const float s = screenScaleX(&ctx);
+  for (int r : {1, 7, 150, 1200}) {
+    SCOPED_TRACE(r);
+    const double radiusPx = r * double(s);
+    // Start and end coincide, and an end one FIG unit out on the same ray.
+    for (int endX : {r, r + 1}) {
+      init_pointlist();
+      curve(&ctx, r, 0, endX, 0, false, 1, r, r, 5000, 5000, true);
+      EXPECT_GE(double(npoints), 2 * M_PI * radiusPx / std::sqrt(2.0) - 4);
+      EXPECT_LE(double(npoints), 2 * M_PI * radiusPx + 8);
+    }
   }
 }
 

@@ -327,3 +327,32 @@ TEST_F(TextTest, LatexFontsLookLikeThePostScriptFontOfTheSameIndex) {
 }
 
 } // namespace
+
+// The box of a text covers every pixel painted for it, for every font of the
+// map at sizes where the painted size exceeds the point size taken as pixels.
+TEST_F(TextTest, BoundsCoverThePaintedInkOfLargeText) {
+  for (int size : {16, 24, 48}) {
+    for (int font = 0; font < FONTMAP_COUNT; ++font) {
+      std::unique_ptr<FigText> text(makeText(QStringLiteral("\u00c1Mgjy\u00c9"), 0, 0.0f));
+      text->font = font;
+      text->fontSize = size;
+      text->y = 2400;
+      Canvas canvas(700, 300);
+      pw_text(&canvas.ctx, text->x, text->y, PaintNormal, text.get());
+      int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+      text->getBounds(&canvas.ctx, &xmin, &ymin, &xmax, &ymax, true, true);
+      const QImage &image = canvas.finish();
+      int inkTop = image.height(), inkBottom = -1;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if ((image.pixel(x, y) & 0xffffff) != 0xffffff) {
+            inkTop = std::min(inkTop, y);
+            inkBottom = std::max(inkBottom, y);
+          }
+      ASSERT_GE(inkBottom, 0) << "font " << font << " size " << size;
+      // One pixel is 15 FIG units; allow the one-pixel rounding of the edges.
+      EXPECT_LE(ymin / 15, inkTop + 1) << "font " << font << " size " << size;
+      EXPECT_GE(ymax / 15, inkBottom - 1) << "font " << font << " size " << size;
+    }
+  }
+}

@@ -88,7 +88,9 @@ QString corners(CFigContext *ctx, FigCompound *c) {
       .arg(c->lowerRight.y);
 }
 
-QString metrics(FigText *t) { return QStringLiteral("%1 %2").arg(t->ascent + t->descent).arg(t->length); }
+QString metrics(FigText *t) {
+  return QStringLiteral("%1 %2").arg(t->ascent + t->descent).arg(t->length);
+}
 
 // Fills ctx with the figure and returns the file it must give.
 QByteArray buildFigure(CFigContext *ctx) {
@@ -127,22 +129,33 @@ QByteArray buildFigure(CFigContext *ctx) {
   objs << e4;
 
   FigLine *l1 = line(20, 1, 60,
-                     chain({{600, 3000}, {700, 3100}, {800, 3000}, {900, 3100}, {1000, 3000},
-                            {1100, 3100}, {1200, 3000}, {1300, 3100}, {1400, 3000}, {1500, 3100},
-                            {1600, 3000}, {1700, 3100}, {1800, 3000}}));
+                     chain({{600, 3000},
+                            {700, 3100},
+                            {800, 3000},
+                            {900, 3100},
+                            {1000, 3000},
+                            {1100, 3100},
+                            {1200, 3000},
+                            {1300, 3100},
+                            {1400, 3000},
+                            {1500, 3100},
+                            {1600, 3000},
+                            {1700, 3100},
+                            {1800, 3000}}));
   l1->forwardArrow = arrow(1, 1, 1.0f, 60.0f, 120.0f);
   l1->backwardArrow = arrow(2, 0, 1.5f, 75.5f, 150.25f);
   link(l1->points, 10, -1);
   link(l1->getPoint(12), 21, 1);
   objs << l1;
-  objs << line(21, 2, 61, chain({{2400, 2400}, {3600, 2400}, {3600, 3600}, {2400, 3600}, {2400, 2400}}));
+  objs << line(21, 2, 61,
+               chain({{2400, 2400}, {3600, 2400}, {3600, 3600}, {2400, 3600}, {2400, 2400}}));
   objs << line(22, 3, 62, chain({{4000, 2400}, {5000, 2400}, {4500, 3200}, {4000, 2400}}));
-  FigLine *arcbox =
-      line(23, 4, 63, chain({{5400, 2400}, {6600, 2400}, {6600, 3600}, {5400, 3600}, {5400, 2400}}));
+  FigLine *arcbox = line(
+      23, 4, 63, chain({{5400, 2400}, {6600, 2400}, {6600, 3600}, {5400, 3600}, {5400, 2400}}));
   arcbox->radius = 7;
   objs << arcbox;
-  FigLine *pic =
-      line(24, 5, 64, chain({{7000, 2400}, {8200, 2400}, {8200, 3600}, {7000, 3600}, {7000, 2400}}));
+  FigLine *pic = line(
+      24, 5, 64, chain({{7000, 2400}, {8200, 2400}, {8200, 3600}, {7000, 3600}, {7000, 2400}}));
   pic->fillColor = -1;
   pic->pic = new FigPic;
   pic->pic->fileName = QStringLiteral("pic.png");
@@ -156,8 +169,15 @@ QByteArray buildFigure(CFigContext *ctx) {
   objs << l2;
 
   objs << spline(30, 0, 70,
-                 chain({{600, 4200}, {900, 4500}, {1200, 4200}, {1500, 4500}, {1800, 4200},
-                        {2100, 4500}, {2400, 4200}, {2700, 4500}, {3000, 4200}}),
+                 chain({{600, 4200},
+                        {900, 4500},
+                        {1200, 4200},
+                        {1500, 4500},
+                        {1800, 4200},
+                        {2100, 4500},
+                        {2400, 4200},
+                        {2700, 4500},
+                        {3000, 4200}}),
                  {0, 1, 1, 1, 1, 1, 1, 1, 0});
   objs << spline(31, 1, 71, chain({{3600, 4200}, {4200, 4200}, {3900, 4800}}), {1, 1, 1});
   FigSpline *s2 = spline(32, 2, 72, chain({{4500, 4200}, {4800, 4800}, {5100, 4200}}), {0, -1, 0});
@@ -171,8 +191,8 @@ QByteArray buildFigure(CFigContext *ctx) {
   objs << spline(35, 5, 75, chain({{7200, 4200}, {7800, 4200}, {7800, 4800}, {7200, 4800}}),
                  {-0.5, -0.5, -0.5, -0.5});
 
-  FigText *t0 = text(ctx, 40, 0, 40, 0, 0, 12, 0.0f, 4, 600, 5400,
-                     QString::fromUtf8("Hello \xC3\xA9 a\\b"));
+  FigText *t0 =
+      text(ctx, 40, 0, 40, 0, 0, 12, 0.0f, 4, 600, 5400, QString::fromUtf8("Hello \xC3\xA9 a\\b"));
   FigText *t1 = text(ctx, 41, 1, 41, 4, 16, 14, 0.25f, 4, 3000, 5400, QStringLiteral("tab\there"));
   FigText *t2 = text(ctx, 42, 2, 42, 32, 2, 10, 0.0f, 2, 6000, 5400, QStringLiteral("x\\001y"));
   objs << t0 << t1 << t2;
@@ -338,9 +358,8 @@ TEST_F(FigGolden, EveryKindIsWrittenAsTheFormatSaysAndReadsBackByteIdentical) {
 
   CFigContext back;
   ASSERT_TRUE(load_file(&back, testsupport::tempPath(QStringLiteral("golden.fig"))));
-  EXPECT_EQ(hooks.statusMessages.last(),
-            QStringLiteral("Opened \"%1\" Figure contains 23 objects")
-                .arg(testsupport::tempPath("golden.fig")));
+  EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("Opened \"%1\" Figure contains 23 objects")
+                                             .arg(testsupport::tempPath("golden.fig")));
   const QByteArray second = figtest::writeBytes(&back, QStringLiteral("golden2.fig"));
   EXPECT_EQ(second, first);
 

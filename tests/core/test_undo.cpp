@@ -228,6 +228,25 @@ TEST_F(UndoQueueTest, UndoMarksTheWorkingRootAsThePointMarkersSay) {
   EXPECT_EQ(c->marked, 0);
 }
 
+TEST_F(UndoQueueTest, InsideAnOpenedCompoundOnlyItsMembersAreMarked) {
+  FigEllipse *a = makeEllipse(&ctx, 5);
+  FigEllipse *member = makeEllipse(&ctx, 6);
+  FigCompound *c = makeCompound(&ctx, {member});
+  list_add(&ctx, top(), a);
+  list_add(&ctx, top(), c);
+  open_compound(&ctx, c);
+  record(&ctx, new MoveProbe(member, c->members, 1, 1));
+  pointmarker_shown = true;
+  a->marked = 0;
+  member->marked = 0;
+  a->ignore = member->ignore = true;
+  ctx.undoQueue.undo();
+  EXPECT_EQ(member->marked, 1);
+  EXPECT_EQ(a->marked, 0);
+  EXPECT_FALSE(a->ignore); // the whole drawing takes part in repaints again
+  EXPECT_FALSE(member->ignore);
+}
+
 // A polyline that two lines are linked to is deleted, undone, redone and the
 // step finally dropped: the links come back and go again with it, and only the
 // dropped step frees the polyline and the two link records.

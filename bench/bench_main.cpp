@@ -1,0 +1,24 @@
+// Entry of the benchmark program; each bench/*.cpp registers its own cases.
+// Painting and text measuring need a GUI application on the offscreen platform.
+#include "render/font.h"
+#include "render/grid.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Qt must not see the benchmark's own options.
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+  installFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  deleteGridDefinitions();
+  return 0;
+}

@@ -1,0 +1,176 @@
+// Full and partial redraw of a generated 200,000-object figure into a
+// 1600 x 1200 image at 80 pixels per inch: the whole figure fills the image
+// at zoom 0.1; at zoom 1 a hundredth of it shows. The partial redraw
+// repaints the area of one small object inside the figure, as an edit does.
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/u_list.h"
+#include "model/w_layers.h"
+#include "render/colorFunctions.h"
+#include "render/font.h"
+#include "render/patterns.h"
+#include "render/u_redraw.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int OBJECT_COUNT = 200000;
+constexpr int IMAGE_W = 1600;
+constexpr int IMAGE_H = 1200;
+// FIG extent filled at zoom 0.1: 1600 pixels / 80 ppi / 0.1 = 200 inches.
+constexpr int FIG_W = 240000;
+constexpr int FIG_H = 180000;
+
+FigPoint *chain(std::initializer_list<std::pair<int, int>> pts) {
+  FigPoint *first = nullptr, *last = nullptr;
+  for (const auto &p : pts) {
+    append_point(p.first, p.second, &last);
+    if (!first)
+      first = last;
+  }
+  return first;
+}
+
+FigObject *makeObject(std::mt19937 &rng, int i) {
+  std::uniform_int_distribution<int> px(0, FIG_W - 2000), py(0, FIG_H - 2000), sz(60, 900);
+  const int x = px(rng), y = py(rng), w = sz(rng), h = sz(rng);
+  FigObject *obj = nullptr;
+  switch (i % 8) {
+  case 0:
+  case 1:
+  case 2: {
+    auto *l = new FigLine;
+    l->subType = 1;
+    l->points = chain({{x, y}, {x + w, y + h}, {x + 2 * w, y}});
+    obj = l;
+    break;
+  }
+  case 3:
+  case 4: {
+    auto *l = new FigLine;
+    l->subType = 2;
+    l->points = chain({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
+    l->fillColor = i % 32;
+    l->areaFill = 20;
+    obj = l;
+    break;
+  }
+  case 5: {
+    auto *e = new FigEllipse;
+    e->subType = 1;
+    e->center = FigPoint(x, y);
+    e->radii = FigPoint(w / 2, h / 2);
+    e->start = e->center;
+    e->end = FigPoint(x + w / 2, y + h / 2);
+    obj = e;
+    break;
+  }
+  case 6: {
+    auto *s = new FigSpline;
+    s->subType = 0;
+    s->points = chain({{x, y}, {x + w, y - h}, {x + 2 * w, y + h}, {x + 3 * w, y}});
+    FigShapeFactor *last = nullptr;
+    for (int k = 0; k < 4; ++k) {
+      auto *f = new FigShapeFactor;
+      f->value = (k == 0 || k == 3) ? 0.0 : 1.0;
+      (last ? last->next : s->shapeFactors) = f;
+      last = f;
+    }
+    obj = s;
+    break;
+  }
+  default: {
+    auto *t = new FigText;
+    t->text = QStringLiteral("T%1").arg(i);
+    t->x = x;
+    t->y = y;
+    t->fontSize = 10;
+    t->fontFlags = 4;
+    obj = t;
+    break;
+  }
+  }
+  obj->id = i + 1;
+  obj->thickness = 1 + i % 3;
+  obj->penColor = i % 8;
+  obj->depth = 40 + (i % 5) * 10;
+  return obj;
+}
+
+struct Scene {
+  CFigContext ctx;
+  QImage image{IMAGE_W, IMAGE_H, QImage::Format_RGB32};
+  QPainter painter;
+  FigObject *small = nullptr; // borrows: one object of the drawing
+
+  Scene() {
+    set_colors();
+    initializePatternBitmaps();
+    installFontSubstitutions();
+    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+    ctx.showMargin = false;
+    ctx.gridOn = false;
+    std::mt19937 rng(42);
+    ctx.drawing.objects.reserve(OBJECT_COUNT);
+    for (int i = 0; i < OBJECT_COUNT; ++i)
+      ctx.drawing.objects.append(makeObject(rng, i));
+    reset_depths(&ctx);
+    add_depth(&ctx, &ctx.drawing.objects);
+    small = ctx.drawing.objects.at(OBJECT_COUNT / 2 - (OBJECT_COUNT / 2) % 8);
+    painter.begin(&image);
+    ctx.setPainter(&painter);
+  }
+  ~Scene() {
+    ctx.setPainter(nullptr);
+    painter.end();
+  }
+};
+
+Scene &scene() {
+  static Scene s;
+  // TRAZEL_BENCH_FIG=path writes the generated figure there, for timing
+  // other renderers (fig2dev) on the same file.
+  static const bool written = qEnvironmentVariableIsSet("TRAZEL_BENCH_FIG") &&
+                              write_file(&s.ctx, qEnvironmentVariable("TRAZEL_BENCH_FIG"));
+  (void)written;
+  return s;
+}
+
+void fullRedraw(benchmark::State &state, float zoom) {
+  Scene &s = scene();
+  s.ctx.zoom = zoom;
+  s.ctx.shiftX = s.ctx.shiftY = 0;
+  for (auto _ : state)
+    redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+}
+
+void BM_FullRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, 1.0f);
+}
+void BM_FullRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, 0.1f);
+}
+
+void BM_PartialRedrawSmallObject(benchmark::State &state) {
+  Scene &s = scene();
+  s.ctx.zoom = 1.0f;
+  // Scroll the small object into the image.
+  int x1, y1, x2, y2;
+  s.small->getBounds(&s.ctx, &x1, &y1, &x2, &y2, true, true);
+  s.ctx.shiftX = x1 / 15 - IMAGE_W / 2;
+  s.ctx.shiftY = y1 / 15 - IMAGE_H / 2;
+  for (auto _ : state)
+    refresh_obj_area(&s.ctx, s.small, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_FullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PartialRedrawSmallObject)->Unit(benchmark::kMillisecond);

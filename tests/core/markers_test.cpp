@@ -1,0 +1,196 @@
+// Point markers: the marker images sit on the FIG points of each object kind
+// as the screen conversion places them; the centre cross inverts.
+#include "ModelBuilders.h"
+#include "render_canvas.h"
+
+#include "model/FigContext.h"
+#include "model/w_layers.h"
+#include "render/gfx_lowlevel.h"
+#include "render/markers.h"
+#include "render/u_redraw.h"
+
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+using namespace modeltest;
+using rendertest::Canvas;
+
+namespace {
+
+struct Expected {
+  int x, y;
+  QPixmap **image;
+};
+
+// The image the markers of `expected` make on a white canvas of ctx's view.
+QImage expectedMarkers(CFigContext &ctx, int w, int h, const std::vector<Expected> &expected) {
+  createMarkers();
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  for (const Expected &e : expected) {
+    const QPoint p = toScreen(&ctx, e.x, e.y);
+    painter.drawPixmap(p.x() - 2, p.y() - 2, **e.image);
+  }
+  return image;
+}
+
+QImage markersOf(FigObject *obj, float zoom = 1.0f) {
+  Canvas canvas(200, 200);
+  canvas.ctx.zoom = zoom;
+  canvas.ctx.shiftX = -20;
+  canvas.ctx.shiftY = -10;
+  showPointMarker(&canvas.ctx, obj);
+  return canvas.finish().copy();
+}
+
+QImage expectedOf(const std::vector<Expected> &expected, float zoom = 1.0f) {
+  CFigContext ctx;
+  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+  ctx.zoom = zoom;
+  ctx.shiftX = -20;
+  ctx.shiftY = -10;
+  return expectedMarkers(ctx, 200, 200, expected);
+}
+
+} // namespace
+
+TEST(Markers, ImageCornerAtConvertedPoint) {
+  Canvas canvas(100, 100);
+  destroyMarkers(); // drawing loads them again
+  showMarker(&canvas.ctx, 1200, 1200);
+  const QImage &image = canvas.finish();
+  EXPECT_NE(image.pixel(78, 78) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(image.pixel(77, 78) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(image.pixel(78, 77) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(dotMarkerSmallNormalBitmap->width(), 4);
+  EXPECT_EQ(dotMarkerSmallTaggedBitmap->width(), 5);
+  EXPECT_EQ(dotMarkerCompoundSmallNormalBitmap->height(), 5);
+}
+
+TEST(Markers, EachKindMarksItsPoints) {
+  createMarkers();
+  QPixmap **normal = &dotMarkerSmallNormalBitmap;
+  QPixmap **tagged = &dotMarkerSmallTaggedBitmap;
+
+  std::unique_ptr<FigLine> polyline(makeLine(1, 1, {{300, 300}, {900, 600}, {1500, 300}}));
+  EXPECT_EQ(markersOf(polyline.get()),
+            expectedOf({{900, 600, normal}, {1500, 300, normal}, {300, 300, normal}}));
+  EXPECT_EQ(polyline->marked, 1);
+
+  // A closed polygon marks its repeated first point once.
+  std::unique_ptr<FigLine> polygon(
+      makeLine(2, 3, {{300, 300}, {1500, 300}, {900, 1200}, {300, 300}}));
+  polygon->tagged = true;
+  EXPECT_EQ(markersOf(polygon.get()),
+            expectedOf({{1500, 300, tagged}, {900, 1200, tagged}, {300, 300, tagged}}));
+  EXPECT_EQ(polygon->marked, 2);
+
+  // Selected point and linked point images.
+  std::unique_ptr<FigLine> target(makeBox(9, 0, 0, 600, 600));
+  std::unique_ptr<FigLine> edited(makeLine(3, 1, {{300, 300}, {900, 600}, {1500, 300}}));
+  edited->getPoint(2)->markerState = 3;
+  linkTo(edited->points, target.get(), target.get(), 0, 1);
+  EXPECT_EQ(markersOf(edited.get()), expectedOf({{900, 600, normal},
+                                                 {1500, 300, &dotMarkerSmallTaggedBitmap2},
+                                                 {300, 300, &dotMarkerSmallLinkedBitmap}}));
+
+  std::unique_ptr<FigSpline> spline(makeSpline(4, 0, {{300, 900}, {900, 300}, {1500, 900}}));
+  EXPECT_EQ(markersOf(spline.get()),
+            expectedOf({{900, 300, normal}, {1500, 900, normal}, {300, 900, normal}}));
+
+  // An ellipse by radius (start on the centre) gets two markers; by
+  // diameter three.
+  std::unique_ptr<FigEllipse> byRadius(makeEllipse(5, 900, 900, 450, 300));
+  EXPECT_EQ(markersOf(byRadius.get()), expectedOf({{900, 900, normal}, {1350, 1200, normal}}));
+  std::unique_ptr<FigEllipse> byDiameter(makeEllipse(6, 900, 900, 450, 300));
+  byDiameter->start = FigPoint(450, 600);
+  EXPECT_EQ(markersOf(byDiameter.get()),
+            expectedOf({{450, 600, normal}, {1350, 1200, normal}, {900, 900, normal}}));
+
+  std::unique_ptr<FigArc> arc(makeArc(7));
+  EXPECT_EQ(markersOf(arc.get()),
+            expectedOf({{0, 100, normal}, {100, 0, normal}, {200, 100, normal}}));
+
+  // Text at angle 0, 12 points, no descent: the top marker 180 units up.
+  std::unique_ptr<FigText> text(makeText(8, QStringLiteral("abc"), 900, 1500));
+  text->fontSize = 12;
+  text->descent = 0;
+  text->cachedZoom = 1.0f; // keep the measured metrics out of the way
+  EXPECT_EQ(markersOf(text.get()), expectedOf({{900, 1500, normal}, {900, 1320, normal}}));
+
+  std::unique_ptr<FigCompound> compound(makeCompound(10, {makeBox(11, 300, 300, 1500, 1200)}));
+  compound->upperLeft = FigPoint(300, 300);
+  compound->lowerRight = FigPoint(1501, 1201);
+  QPixmap **c = &dotMarkerCompoundSmallNormalBitmap;
+  EXPECT_EQ(markersOf(compound.get()), expectedOf({{300, 300, c},
+                                                   {900, 300, c},
+                                                   {1501, 300, c},
+                                                   {1501, 750, c},
+                                                   {1501, 1201, c},
+                                                   {900, 1201, c},
+                                                   {300, 1201, c},
+                                                   {300, 750, c}}));
+}
+
+// Markers follow the zoom of the view.
+TEST(Markers, FollowZoom) {
+  std::unique_ptr<FigLine> line(makeLine(1, 1, {{300, 300}, {900, 600}}));
+  QPixmap **normal = &dotMarkerSmallNormalBitmap;
+  EXPECT_EQ(markersOf(line.get(), 2.0f),
+            expectedOf({{900, 600, normal}, {300, 300, normal}}, 2.0f));
+}
+
+// A lone point is marked wherever it lies, the origin included.
+TEST(Markers, LonePointAlwaysMarked) {
+  std::unique_ptr<FigLine> dot(makeLine(1, 1, {{0, 0}}));
+  EXPECT_EQ(markersOf(dot.get()), expectedOf({{0, 0, &dotMarkerSmallNormalBitmap}}));
+}
+
+TEST(Markers, HiddenLayerDrawsNothingAndKeepsState) {
+  Canvas canvas(100, 100);
+  std::unique_ptr<FigLine> line(makeLine(1, 1, {{300, 300}, {900, 600}}));
+  line->depth = 50;
+  canvas.ctx.activeLayers[50] = false;
+  showPointMarker(&canvas.ctx, line.get());
+  EXPECT_EQ(line->marked, 0);
+  EXPECT_TRUE(rendertest::inkBox(canvas.finish()).isNull());
+}
+
+TEST(Markers, CentreCrossTwiceRestores) {
+  Canvas canvas(60, 60);
+  FigLine *box = makeBox(1, 150, 150, 600, 600);
+  box->fillColor = 1;
+  box->areaFill = 20;
+  box->draw(&canvas.ctx);
+  canvas.finish();
+  const QImage before = canvas.image.copy();
+  canvas.restart();
+  center_marker(&canvas.ctx, 450, 450);
+  canvas.finish();
+  const QImage once = canvas.image.copy();
+  canvas.restart();
+  center_marker(&canvas.ctx, 450, 450);
+  EXPECT_NE(once, before);
+  EXPECT_EQ(once.pixel(30, 28) & 0xffffff, ~before.pixel(30, 28) & 0xffffff);
+  EXPECT_EQ(canvas.finish(), before);
+  delete box;
+}
+
+// Switching markers on for objects already marked repaints nothing.
+TEST(Markers, DrawPointmarkerSkipsObjectsAlreadyInState) {
+  Canvas canvas(60, 60);
+  canvas.finish();
+  canvas.image.fill(Qt::black);
+  canvas.restart();
+  FigLine *line = makeLine(1, 1, {{150, 150}, {600, 600}});
+  line->marked = 1;
+  list_add(&canvas.ctx, &canvas.ctx.drawing.objects, line);
+  draw_pointmarker(&canvas.ctx, 1);
+  EXPECT_EQ(canvas.at(20, 20), 0u);
+  canvas.restart();
+  // Switching them off repaints the object's area without markers.
+  draw_pointmarker(&canvas.ctx, 0);
+  EXPECT_EQ(line->marked, 0);
+  EXPECT_EQ(canvas.at(20, 30), 0xffffffu);
+}

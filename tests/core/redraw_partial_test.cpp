@@ -1,0 +1,379 @@
+// Partial redraw against full redraw: after random edits, each repainted
+// with one of the refresh_obj_area forms the way the edit code does it, the
+// canvas must be pixel-identical to a fresh full redraw, and no ignore flag
+// may stay set.
+#include "ModelBuilders.h"
+#include "render_canvas.h"
+
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/u_translate.h"
+#include "model/w_layers.h"
+#include "render/font.h"
+#include "render/gfx_lowlevel.h"
+#include "render/globals.h"
+#include "render/markers.h"
+#include "render/u_redraw.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace modeltest;
+using rendertest::Canvas;
+
+namespace {
+
+constexpr int W = 320;
+constexpr int H = 240;
+
+FigObject *styled(FigObject *obj, int depth, int thickness, int pen, int fillColor, int fill) {
+  obj->depth = depth;
+  obj->thickness = thickness;
+  obj->penColor = pen;
+  obj->fillColor = fillColor;
+  obj->areaFill = fill;
+  return obj;
+}
+
+FigArc *arcAt(int cx, int cy, int r, int subType) {
+  auto *a = new FigArc;
+  a->subType = subType;
+  a->direction = 1;
+  a->point[0] = FigPoint(cx - r, cy);
+  a->point[1] = FigPoint(cx, cy - r);
+  a->point[2] = FigPoint(cx + r, cy);
+  a->centerX = static_cast<float>(cx);
+  a->centerY = static_cast<float>(cy);
+  return a;
+}
+
+FigText *textAt(const QString &s, int x, int y, int font, int size, int just) {
+  FigText *t = makeText(0, s, x, y);
+  t->font = font;
+  t->fontSize = size;
+  t->subType = just;
+  t->fontFlags = 4;
+  return t;
+}
+
+FigObject *randomObjectLeaf(std::mt19937 &rng);
+
+// A random new object somewhere on the canvas.
+FigObject *randomObject(std::mt19937 &rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int x = pick(0, 4200), y = pick(0, 3000);
+  const int depth = pick(0, 3) * 10 + 40;
+  const int fill = pick(0, 4) == 0 ? -1 : pick(0, 4) * 10;
+  switch (pick(0, 6)) {
+  case 0:
+    return styled(
+        makeLine(0, 1, {{x, y}, {x + pick(-900, 900), y + pick(-900, 900)}, {x + 300, y}}), depth,
+        pick(1, 6), pick(0, 7), 7, -1);
+  case 1:
+    return styled(makeBox(0, x, y, x + pick(150, 900), y + pick(150, 900)), depth, pick(0, 3),
+                  pick(0, 7), pick(0, 7), fill);
+  case 2:
+    return styled(makeEllipse(0, x, y, pick(60, 600), pick(60, 600)), depth, pick(1, 4), pick(0, 7),
+                  pick(0, 7), fill);
+  case 3:
+    return styled(arcAt(x, y, pick(120, 600), pick(0, 1)), depth, pick(1, 4), pick(0, 7),
+                  pick(0, 7), fill);
+  case 4: {
+    FigSpline *s = makeSpline(0, 0, {{x, y}, {x + 300, y - 300}, {x + 600, y + 300}, {x + 900, y}});
+    for (FigShapeFactor *f = s->shapeFactors; f; f = f->next)
+      f->value = f == s->shapeFactors || !f->next ? 0.0 : 1.0;
+    return styled(s, depth, pick(1, 4), pick(0, 7), 7, -1);
+  }
+  case 5:
+    // Up to 12 points: at larger sizes the glyphs of several fonts reach
+    // above the text's bounds by more than the repaint margin.
+    return styled(textAt(QStringLiteral("Text %1").arg(pick(0, 99)), x, y, pick(0, 34), pick(6, 12),
+                         pick(0, 2)),
+                  depth, 0, pick(0, 7), 7, -1);
+  default: {
+    return makeCompound(0, {randomObjectLeaf(rng), randomObjectLeaf(rng)});
+  }
+  }
+}
+
+FigObject *randomObjectLeaf(std::mt19937 &rng) {
+  FigObject *obj = nullptr;
+  while (!obj || obj->objectType == O_COMPOUND) {
+    delete obj;
+    obj = randomObject(rng);
+  }
+  return obj;
+}
+
+struct Figure {
+  Canvas canvas{W, H};
+  CFigContext &ctx() { return canvas.ctx; }
+
+  Figure() {
+    canvas.ctx.showMargin = false;
+    canvas.ctx.gridOn = false;
+    canvas.ctx.shiftX = -10;
+    canvas.ctx.shiftY = -5;
+  }
+
+  void add(FigObject *obj) {
+    if (obj->objectType == O_COMPOUND) {
+      int x1, y1, x2, y2;
+      obj->getBounds(&canvas.ctx, &x1, &y1, &x2, &y2, true, true);
+      auto *c = static_cast<FigCompound *>(obj);
+      c->upperLeft = FigPoint(x1, y1);
+      c->lowerRight = FigPoint(x2, y2);
+    }
+    obj->id = canvas.ctx.getNextId();
+    list_add(&canvas.ctx, &canvas.ctx.drawing.objects, obj);
+  }
+
+  QImage fullRedraw() {
+    QImage fresh(W, H, QImage::Format_RGB32);
+    fresh.fill(Qt::black);
+    QPainter painter(&fresh);
+    QPainter *saved = canvas.ctx.painter;
+    canvas.ctx.painter = &painter;
+    redisplay_canvas(&canvas.ctx, 0, 0, W - 1, H - 1);
+    canvas.ctx.painter = saved;
+    painter.end();
+    return fresh;
+  }
+
+  QImage current() {
+    canvas.finish();
+    QImage copy = canvas.image.copy();
+    canvas.restart();
+    return copy;
+  }
+};
+
+bool anyIgnored(QList<FigObject *> *list) {
+  bool found = false;
+  for (FigObject *o : std::as_const(*list)) {
+    if (o->ignore)
+      found = true;
+    if (o->objectType == O_COMPOUND && anyIgnored(static_cast<FigCompound *>(o)->members))
+      found = true;
+  }
+  return found;
+}
+
+// Pixels that differ, for the failure message.
+int differingPixels(const QImage &a, const QImage &b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        ++n;
+  return n;
+}
+
+void changeAttributes(FigObject *obj, std::mt19937 &rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  if (obj->objectType == O_COMPOUND) {
+    for (FigObject *m : std::as_const(*static_cast<FigCompound *>(obj)->members))
+      changeAttributes(m, rng);
+    return;
+  }
+  obj->penColor = pick(0, 7);
+  if (obj->objectType != O_TEXT)
+    obj->thickness = pick(1, 5);
+  if (obj->objectType == O_TEXT)
+    static_cast<FigText *>(obj)->color = pick(0, 7);
+}
+
+enum class Form { ObjectEraseThenDraw, TwoObjects, ListEraseThenDraw, TwoLists, ListAndObject };
+
+// One random edit of the figure repainted with the given form.
+void randomEdit(Figure &f, std::mt19937 &rng, Form form, bool markers) {
+  CFigContext &ctx = f.ctx();
+  QList<FigObject *> &objects = ctx.drawing.objects;
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int kind = objects.isEmpty() ? 0 : pick(0, 4);
+  if (kind == 0) { // add
+    FigObject *obj = randomObject(rng);
+    if (markers)
+      obj->marked = 1;
+    f.add(obj);
+    if (form == Form::ListEraseThenDraw || form == Form::TwoLists) {
+      QList<FigObject *> list{obj};
+      refresh_obj_area(&ctx, &list, false);
+    } else {
+      refresh_obj_area(&ctx, obj, false);
+    }
+    return;
+  }
+  FigObject *obj = objects.at(pick(0, static_cast<int>(objects.size()) - 1));
+  if (kind == 1) { // delete
+    if (form == Form::ListEraseThenDraw || form == Form::TwoLists) {
+      QList<FigObject *> list{obj};
+      refresh_obj_area(&ctx, &list, true);
+    } else {
+      refresh_obj_area(&ctx, obj, true);
+    }
+    list_delete(&ctx, &objects, obj);
+    delete obj;
+    return;
+  }
+  auto apply = [&] {
+    if (kind == 2) {
+      translate_object(obj, pick(-900, 900), pick(-900, 900));
+      if (obj->objectType == O_COMPOUND) {
+        int x1, y1, x2, y2;
+        obj->getBounds(&ctx, &x1, &y1, &x2, &y2, true, true);
+        static_cast<FigCompound *>(obj)->upperLeft = FigPoint(x1, y1);
+        static_cast<FigCompound *>(obj)->lowerRight = FigPoint(x2, y2);
+      }
+    } else if (kind == 3) {
+      changeAttributes(obj, rng);
+    } else if (obj->objectType != O_COMPOUND) {
+      remove_depth(&ctx, obj->objectType, obj->depth);
+      obj->depth = pick(0, 3) * 10 + 40;
+      add_depth(&ctx, obj->objectType, obj->depth);
+    }
+  };
+  switch (form) {
+  case Form::ObjectEraseThenDraw:
+    refresh_obj_area(&ctx, obj, true);
+    apply();
+    refresh_obj_area(&ctx, obj, false);
+    break;
+  case Form::TwoObjects: {
+    std::unique_ptr<FigObject> before(obj->clone());
+    apply();
+    refresh_obj_area(&ctx, before.get(), obj, nullptr);
+    break;
+  }
+  case Form::ListEraseThenDraw: {
+    QList<FigObject *> list{obj};
+    refresh_obj_area(&ctx, &list, true);
+    apply();
+    refresh_obj_area(&ctx, &list, false);
+    break;
+  }
+  case Form::TwoLists: {
+    QList<FigObject *> before{obj->clone()};
+    QList<FigObject *> after{obj};
+    apply();
+    refresh_obj_area(&ctx, &before, &after, nullptr);
+    qDeleteAll(before);
+    break;
+  }
+  case Form::ListAndObject: {
+    QList<FigObject *> before{obj->clone()};
+    apply();
+    refresh_obj_area(&ctx, &before, obj, nullptr);
+    qDeleteAll(before);
+    break;
+  }
+  }
+}
+
+} // namespace
+
+class PartialRedraw : public ::testing::TestWithParam<std::tuple<Form, bool>> {};
+
+TEST_P(PartialRedraw, EqualsFullRedrawAfterRandomEdits) {
+  installFontSubstitutions();
+  const Form form = std::get<0>(GetParam());
+  const bool markers = std::get<1>(GetParam());
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::mt19937 rng(seed * 7919u + static_cast<unsigned>(form) * 31u + (markers ? 5u : 0u));
+    Figure f;
+    for (int i = 0; i < 12; ++i) {
+      FigObject *obj = randomObject(rng);
+      if (markers && i % 3 == 0)
+        obj->marked = 1;
+      f.add(obj);
+    }
+    redisplay_canvas(&f.ctx(), 0, 0, W - 1, H - 1);
+    for (int step = 0; step < 25; ++step) {
+      randomEdit(f, rng, form, markers);
+      ASSERT_FALSE(anyIgnored(&f.ctx().drawing.objects)) << "seed " << seed << " step " << step;
+      const QImage partial = f.current();
+      const QImage full = f.fullRedraw();
+      // TRAZEL_DUMP keeps both images of a failure in the build folder.
+      if (partial != full && qEnvironmentVariableIsSet("TRAZEL_DUMP")) {
+        partial.save(QStringLiteral(TRAZEL_BINARY_DIR "/partial.png"));
+        full.save(QStringLiteral(TRAZEL_BINARY_DIR "/full.png"));
+      }
+      ASSERT_EQ(partial, full) << "seed " << seed << " step " << step << ": "
+                               << differingPixels(partial, full) << " pixels differ";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PartialRedraw,
+                         ::testing::Combine(::testing::Values(Form::ObjectEraseThenDraw,
+                                                              Form::TwoObjects,
+                                                              Form::ListEraseThenDraw,
+                                                              Form::TwoLists, Form::ListAndObject),
+                                            ::testing::Bool()));
+
+// Null and empty inputs paint nothing and leave every flag alone.
+TEST(PartialRedrawEdges, NullAndEmptyInputsPaintNothing) {
+  Canvas canvas(50, 50);
+  canvas.finish();
+  canvas.image.fill(Qt::black);
+  canvas.restart();
+  FigLine *line = makeLine(1, 1, {{0, 0}, {600, 600}});
+  list_add(&canvas.ctx, &canvas.ctx.drawing.objects, line);
+  line->ignore = true;
+  refresh_obj_area(&canvas.ctx, static_cast<FigObject *>(nullptr), false);
+  refresh_obj_area(&canvas.ctx, static_cast<QList<FigObject *> *>(nullptr), true);
+  QList<FigObject *> empty;
+  refresh_obj_area(&canvas.ctx, &empty, false);
+  EXPECT_TRUE(line->ignore);
+  EXPECT_EQ(canvas.at(25, 25), 0u);
+}
+
+// Touching widened rectangles overlap; one pixel further apart they do not.
+TEST(PartialRedrawEdges, OverlapCountsTouching) {
+  CFigContext ctx;
+  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+  // Each rectangle is widened by 60 units: 0..100 reaches 160, 220.. starts
+  // at 160.
+  EXPECT_TRUE(check_overlap(&ctx, 0, 0, 100, 100, 220, 0, 300, 100));
+  EXPECT_FALSE(check_overlap(&ctx, 0, 0, 100, 100, 221, 0, 300, 100));
+  EXPECT_TRUE(check_overlap(&ctx, 220, 0, 300, 100, 0, 0, 100, 100));
+  EXPECT_FALSE(check_overlap(&ctx, 0, 0, 100, 100, 0, 221, 100, 300));
+}
+
+// The rubber band of a gesture lies over the objects, so drawing it again
+// after a redraw restores the redrawn canvas exactly.
+namespace {
+void bandLine(CFigContext *ctx, int x1, int y1, int x2, int y2) {
+  QPainter *p = ctx->painter;
+  p->setPen(QPen(Qt::black, 1));
+  p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  p->drawLine(toScreen(ctx, x1, y1), toScreen(ctx, x2, y2));
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+} // namespace
+
+TEST(PartialRedrawEdges, RubberBandErasesCleanlyOverObjects) {
+  Canvas canvas(100, 100);
+  canvas.ctx.showMargin = false;
+  FigLine *box = makeBox(1, 150, 150, 1200, 1200);
+  box->thickness = 1;
+  box->fillColor = 1;
+  box->areaFill = 20;
+  list_add(&canvas.ctx, &canvas.ctx.drawing.objects, box);
+  redisplay_canvas(&canvas.ctx, 0, 0, 99, 99);
+  canvas.finish();
+  const QImage without = canvas.image.copy();
+  canvas.restart();
+
+  action_on = 1;
+  elastic_proc = bandLine;
+  fix_x = 0;
+  fix_y = 0;
+  cur_x = 1400;
+  cur_y = 1400;
+  redisplay_canvas(&canvas.ctx, 0, 0, 99, 99);
+  bandLine(&canvas.ctx, fix_x, fix_y, cur_x, cur_y); // the gesture erases its band
+  action_on = 0;
+  elastic_proc = nullptr;
+  EXPECT_EQ(canvas.finish(), without);
+}

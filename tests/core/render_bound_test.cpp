@@ -1,0 +1,545 @@
+// Bounding boxes of every object kind, with and without line widths and
+// arrowheads, and of object lists.
+
+#include "ModelBuilders.h"
+#include "geom_shapes.h"
+#include "model/FigContext.h"
+#include "model/gfx_math.h"
+#include "model/settings.h"
+#include "model/u_geom.h"
+#include "render/gfx_lowlevel.h"
+#include "render/u_arrow.h"
+#include "render/u_bound.h"
+#include "render/u_draw_spline.h"
+
+#include <QPixmap>
+#include <QRect>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Bounds {
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  bool operator==(const Bounds &o) const {
+    return xmin == o.xmin && ymin == o.ymin && xmax == o.xmax && ymax == o.ymax;
+  }
+  bool contains(int x, int y) const { return xmin <= x && x <= xmax && ymin <= y && y <= ymax; }
+  bool covers(const Bounds &o) const {
+    return xmin <= o.xmin && ymin <= o.ymin && xmax >= o.xmax && ymax >= o.ymax;
+  }
+};
+
+std::ostream &operator<<(std::ostream &os, const Bounds &b) {
+  return os << "(" << b.xmin << ", " << b.ymin << ", " << b.xmax << ", " << b.ymax << ")";
+}
+
+Bounds boundsOf(CFigContext *ctx, FigObject *obj, bool withDescent, bool withWidth) {
+  Bounds b{-777, -777, -777, -777};
+  obj->getBounds(ctx, &b.xmin, &b.ymin, &b.xmax, &b.ymax, withDescent, withWidth);
+  return b;
+}
+
+FigArrow *newArrow(int type, int style, float thickness, float width, float height) {
+  auto *a = new FigArrow;
+  a->type = type;
+  a->style = style;
+  a->thickness = thickness;
+  a->width = width;
+  a->height = height;
+  return a;
+}
+
+// 80 pixels per inch: kx = ky = 15.
+struct BoundTest : ::testing::Test {
+  CFigContext ctx;
+  BoundTest() {
+    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+    ctx.zoom = 1.0f;
+  }
+};
+
+// Arcs and ellipses ------------------------------------------------------------
+
+TEST_F(BoundTest, ArcReachesTheAxisExtremesItPasses) {
+  FigArc arc;
+  arc.direction = 1;
+  arc.point[0] = FigPoint(100, 0);
+  arc.point[1] = FigPoint(0, -100);
+  arc.point[2] = FigPoint(-100, 0);
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, false), (Bounds{-101, -101, 101, 0}));
+
+  // Thickness 1: 15 units of width, 7 on each side.
+  arc.thickness = 1;
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, true), (Bounds{-108, -108, 108, 7}));
+
+  // Clockwise from the top to the right end: both extremes it passes.
+  arc.thickness = 0;
+  arc.direction = 0;
+  arc.point[0] = FigPoint(0, -100);
+  arc.point[1] = FigPoint(71, -71);
+  arc.point[2] = FigPoint(100, 0);
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, false), (Bounds{0, -101, 101, 0}));
+  // Counter-clockwise the same ends run the long way round; the start's
+  // angle (a float just above a quarter turn) leaves the top to the start
+  // point itself.
+  arc.direction = 1;
+  arc.point[1] = FigPoint(-71, 71);
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, false), (Bounds{-101, -100, 101, 101}));
+}
+
+TEST_F(BoundTest, PieWedgeIncludesItsCentre) {
+  FigArc arc;
+  arc.direction = 1;
+  arc.point[0] = FigPoint(866, -500);
+  arc.point[1] = FigPoint(707, -707);
+  arc.point[2] = FigPoint(500, -866);
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, false), (Bounds{500, -866, 866, -500}));
+  arc.subType = 1;
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, false), (Bounds{0, -866, 866, 0}));
+}
+
+TEST_F(BoundTest, ArcWithoutAUsableCentreIsBoundedByItsPoints) {
+  FigArc arc;
+  arc.point[0] = FigPoint(0, 0);
+  arc.point[1] = FigPoint(50, 50);
+  arc.point[2] = FigPoint(100, 100);
+  arc.centerX = std::numeric_limits<float>::infinity();
+  arc.centerY = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(boundsOf(&ctx, &arc, false, false), (Bounds{0, 0, 100, 100}));
+}
+
+TEST_F(BoundTest, AxisAlignedEllipse) {
+  std::unique_ptr<FigEllipse> e(modeltest::makeEllipse(1, 1000, 1000, 300, 200));
+  e->thickness = 2;
+  EXPECT_EQ(boundsOf(&ctx, e.get(), false, true), (Bounds{685, 785, 1315, 1215}));
+  EXPECT_EQ(boundsOf(&ctx, e.get(), false, false), (Bounds{700, 800, 1300, 1200}));
+  // Thickness 1 adds 7.5 units, truncated.
+  e->thickness = 1;
+  EXPECT_EQ(boundsOf(&ctx, e.get(), false, true), (Bounds{692, 792, 1307, 1207}));
+  // A radius of 0 leaves the centre.
+  e->radii = FigPoint(0, 200);
+  EXPECT_EQ(boundsOf(&ctx, e.get(), false, true), (Bounds{1000, 1000, 1000, 1000}));
+}
+
+TEST_F(BoundTest, RotatedEllipseBoxHugsItsOutline) {
+  struct Case {
+    int cx, cy, rx, ry, thickness;
+    double angle;
+  } cases[] = {
+      {1000, 1000, 300, 200, 0, 0.3},           {1000, 1000, 3000, 200, 1, 0.7},
+      {-5000, 2500, 1000, 1500, 4, 1.0},        {0, -40000, 30000, 1200, 2, 1.3},
+      {1000, 1000, 3000, 1500, 0, -0.5},        {1000, 1000, 250, 250, 3, 2.0},
+      {-777, -333, 20000, 19000, 10, M_PI / 4}, {12, 34, 1, 5000, 1, 0.01},
+  };
+  for (const Case &c : cases) {
+    FigEllipse e;
+    e.center = FigPoint(c.cx, c.cy);
+    e.radii = FigPoint(c.rx, c.ry);
+    e.angle = float(c.angle);
+    e.thickness = c.thickness;
+    const double a = double(e.angle), cs = std::cos(a), sn = std::sin(a);
+    // A radius-drawn ellipse: start at the centre, end on the outline.
+    e.start = e.center;
+    e.end = FigPoint(int(std::lround(c.cx + c.rx * cs)), int(std::lround(c.cy - c.rx * sn)));
+    const Bounds b = boundsOf(&ctx, &e, false, true);
+
+    double lo[2] = {1e18, 1e18}, hi[2] = {-1e18, -1e18};
+    for (int i = 0; i < 20000; ++i) {
+      const double t = 2 * M_PI * i / 20000;
+      const double x = c.cx + c.rx * std::cos(t) * cs + c.ry * std::sin(t) * sn;
+      const double y = c.cy - c.rx * std::cos(t) * sn + c.ry * std::sin(t) * cs;
+      EXPECT_TRUE(b.xmin <= x && x <= b.xmax && b.ymin <= y && y <= b.ymax)
+          << "ellipse " << c.rx << "x" << c.ry << " at " << c.angle << ": (" << x << ", " << y
+          << ") outside " << b;
+      lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
+      hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+    }
+    const double slack = 2.0 + 0.5 * c.thickness * 15.0;
+    EXPECT_GE(b.xmin, lo[0] - slack) << c.rx << "x" << c.ry << " " << b;
+    EXPECT_GE(b.ymin, lo[1] - slack) << c.rx << "x" << c.ry << " " << b;
+    EXPECT_LE(b.xmax, hi[0] + slack) << c.rx << "x" << c.ry << " " << b;
+    EXPECT_LE(b.ymax, hi[1] + slack) << c.rx << "x" << c.ry << " " << b;
+  }
+}
+
+TEST_F(BoundTest, RotatedEllipseCoversItsMarkerPoints) {
+  FigEllipse e;
+  e.center = FigPoint(1000, 1000);
+  e.radii = FigPoint(300, 200);
+  e.angle = 0.5f;
+  e.start = FigPoint(1000, 1000);
+  e.end = FigPoint(1500, 600); // outside the outline
+  const Bounds b = boundsOf(&ctx, &e, false, false);
+  EXPECT_EQ(b.xmax, 1500);
+  EXPECT_EQ(b.ymin, 600);
+  EXPECT_LT(b.xmin, 1000 - 200);
+}
+
+// Polylines and splines --------------------------------------------------------
+
+TEST_F(BoundTest, WithoutWidthOnlyThePointsCount) {
+  FigLine line;
+  line.thickness = 20;
+  line.points = geomtest::makeChain({{10, 50}, {-30, 7}, {400, 90}});
+  line.forwardArrow = newArrow(1, 1, 1, 1200, 2400);
+  EXPECT_EQ(boundsOf(&ctx, &line, true, false), (Bounds{-30, 7, 400, 90}));
+  FigLine empty;
+  EXPECT_EQ(boundsOf(&ctx, &empty, true, true), (Bounds{0, 0, 0, 0}));
+  EXPECT_EQ(boundsOf(&ctx, &empty, true, false), (Bounds{0, 0, 0, 0}));
+}
+
+TEST_F(BoundTest, OnlyClosedPolylinesJoinTheirLastPointToTheFirst) {
+  // An open V whose ends, joined, would make a far-reaching mitre corner,
+  // and a closed triangle whose closing corner is one.
+  const std::initializer_list<QPoint> v = {{100, 100}, {800, 1200}, {0, 0}};
+  const std::initializer_list<QPoint> triangle = {{0, 0}, {3000, 300}, {0, 600}, {0, 0}};
+  struct Case {
+    int subType;
+    std::initializer_list<QPoint> points;
+    bool closed;
+  } cases[] = {{1, v, false}, {3, triangle, true}, {2, triangle, true}};
+  for (const Case &c : cases) {
+    FigLine line;
+    line.subType = c.subType;
+    line.thickness = 4;
+    line.joinStyle = 0;
+    line.points = geomtest::makeChain(c.points);
+    std::vector<QPoint> pts(c.points);
+    Bounds open, closed;
+    calc_linebounds(pts.data(), long(pts.size()), false, 60.0f, 0, &open.xmin, &open.ymin,
+                    &open.xmax, &open.ymax);
+    calc_linebounds(pts.data(), long(pts.size()), true, 60.0f, 0, &closed.xmin, &closed.ymin,
+                    &closed.xmax, &closed.ymax);
+    // The cases are chosen so that the closing join changes the box.
+    ASSERT_FALSE(open == closed) << c.subType;
+    EXPECT_EQ(boundsOf(&ctx, &line, false, true), c.closed ? closed : open) << c.subType;
+  }
+}
+
+TEST_F(BoundTest, SplineGrowsByItsWholeThickness) {
+  std::unique_ptr<FigSpline> s(
+      geomtest::makeSpline(0, {{100, 100}, {500, 300}, {900, 100}}, {0, 1, 0}));
+  s->thickness = 1;
+  EXPECT_EQ(boundsOf(&ctx, s.get(), false, true), (Bounds{85, 85, 915, 315}));
+  EXPECT_EQ(boundsOf(&ctx, s.get(), false, false), (Bounds{100, 100, 900, 300}));
+}
+
+TEST_F(BoundTest, InterpolatedSplinesWidenWhereTheyMayBulge) {
+  std::unique_ptr<FigSpline> s(
+      geomtest::makeSpline(2, {{0, 0}, {400, 800}, {800, 0}, {1200, 800}}, {0, -1, -1, 0}));
+  Bounds b;
+  // Points 2 and 3 (factor -1) spread by a quarter of their neighbours'
+  // distance: (800 / 4, 0) each, which stays inside the points' box.
+  general_spline_bound(s.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  EXPECT_EQ(b, (Bounds{0, 0, 1200, 800}));
+  // Point 3 at (800, 100): point 2 spreads by (200, 25) and reaches y 825.
+  s->points->next->next->y = 100;
+  general_spline_bound(s.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  EXPECT_EQ(b, (Bounds{0, 0, 1200, 825}));
+  // Point 2 at (-100, 800) reaches x -300.
+  s->points->next->x = -100;
+  general_spline_bound(s.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  EXPECT_EQ(b, (Bounds{-300, 0, 1200, 825}));
+  approx_spline_bound(s.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  EXPECT_EQ(b, (Bounds{-100, 0, 1200, 800}));
+}
+
+// Arrowheads -------------------------------------------------------------------
+
+// The head outlines the painting computes for an object: the flattened
+// outline in the point buffer, then get_arrowpoints.
+std::vector<QPoint> paintedHeads(CFigContext *ctx, FigObject *obj) {
+  int kind = obj->objectType, skip = 0;
+  if (auto *line = dynamic_cast<FigLine *>(obj)) {
+    initPointListFromLine(ctx, line);
+    kind = O_POLYLINE;
+  } else if (auto *spline = dynamic_cast<FigSpline *>(obj)) {
+    if (spline->subType % 2 != 0)
+      compute_closed_spline(ctx, spline, 0.5f, add_point_to_list);
+    else
+      compute_open_spline(ctx, spline, 0.5f, add_point_to_list);
+    kind = O_SPLINE;
+    skip = 2;
+  } else {
+    kind = O_ARC;
+  }
+  QPoint ff[MAX_ARROW_FILL_POINTS], bf[MAX_ARROW_FILL_POINTS];
+  QPoint fc[MAX_ARROW_CLIP_POINTS], bc[MAX_ARROW_CLIP_POINTS];
+  int nff = 0, nbf = 0, nfc = 0, nbc = 0;
+  nfpts = nbpts = 0;
+  get_arrowpoints(ctx, obj, kind, polygon_points, skip, ff, &nff, bf, &nbf, fc, &nfc, bc, &nbc);
+  std::vector<QPoint> all(farpts, farpts + nfpts);
+  all.insert(all.end(), barpts, barpts + nbpts);
+  return all;
+}
+
+TEST_F(BoundTest, BoundsCoverTheHeadsAsPaintedAtEveryZoom) {
+  auto withHeads = [](FigObject *obj, int forwardType, int backwardType) {
+    obj->thickness = 3;
+    obj->forwardArrow = newArrow(forwardType, 1, 2, 600, 1200);
+    obj->backwardArrow = newArrow(backwardType, 0, 2, 600, 1200);
+    return obj;
+  };
+  std::vector<std::unique_ptr<FigObject>> objects;
+  {
+    auto line = geomtest::makeLine(1, {{3000, 3000}, {6000, 3300}, {6300, 6000}});
+    objects.emplace_back(withHeads(line.release(), 1, 5));
+    auto interpolated =
+        geomtest::makeSpline(2, {{3000, 3000}, {6000, 2000}, {4000, 6000}}, {0, -1, 0});
+    objects.emplace_back(withHeads(interpolated.release(), 2, 6));
+    auto xspline = geomtest::makeSpline(4, {{3000, 3000}, {6000, 2000}, {4000, 6000}, {7000, 7000}},
+                                        {0, 1, -0.5, 0});
+    objects.emplace_back(withHeads(xspline.release(), 9, 14));
+    auto approx = geomtest::makeSpline(0, {{3000, 3000}, {6000, 2000}, {4000, 6000}}, {0, 1, 0});
+    objects.emplace_back(withHeads(approx.release(), 4, 12));
+    auto *arc = new FigArc;
+    arc->objectType = O_ARC;
+    arc->direction = 1;
+    arc->centerX = arc->centerY = 5000.0f;
+    arc->point[0] = FigPoint(7000, 5000);
+    arc->point[1] = FigPoint(5000, 3000);
+    arc->point[2] = FigPoint(3000, 5000);
+    objects.emplace_back(withHeads(arc, 3, 7));
+  }
+  struct View {
+    float zoom;
+    int shiftX, shiftY;
+  } views[] = {{1.0f, 0, 0}, {4.0f, 0, 0}, {4.0f, 370, -120}, {1.0f, -50, 80}};
+  for (const View &view : views) {
+    ctx.zoom = view.zoom;
+    ctx.shiftX = view.shiftX;
+    ctx.shiftY = view.shiftY;
+    const float fx = 1200.0f / ctx.pixPerInchX / ctx.zoom;
+    for (auto &obj : objects) {
+      const Bounds plain = boundsOf(&ctx, obj.get(), false, false);
+      const Bounds full = boundsOf(&ctx, obj.get(), false, true);
+      EXPECT_TRUE(full.covers(plain));
+      const std::vector<QPoint> heads = paintedHeads(&ctx, obj.get());
+      ASSERT_GT(heads.size(), 6u);
+      bool beyond = false;
+      for (const QPoint &p : heads) {
+        const int x = round2(double(fx * float(p.x() + view.shiftX)));
+        const int y = round2(double(fx * float(p.y() + view.shiftY)));
+        EXPECT_TRUE(full.contains(x, y))
+            << "kind " << obj->objectType << " subtype " << obj->subType << " zoom " << view.zoom
+            << ": (" << x << ", " << y << ") outside " << full;
+        beyond = beyond || !plain.contains(x, y);
+      }
+      // The line's circle head reaches back behind its start, the arc's
+      // heads beyond its ends; a spline's may lie inside its points' box.
+      if (obj->objectType != O_SPLINE) {
+        EXPECT_TRUE(beyond) << "kind " << obj->objectType;
+      }
+    }
+  }
+}
+
+TEST_F(BoundTest, SplineHeadsAreBoundWhereTheCurveEnds) {
+  // Splines of every kind with random points and factors: the heads are
+  // painted on the flattened curve, whose end directions differ from the
+  // control polygon's, so the bounds must measure them there too.
+  std::mt19937 random(7);
+  auto coordinate = [&random] { return int(random() % 6000); };
+  for (int i = 0; i < 300; ++i) {
+    auto spline = std::make_unique<FigSpline>();
+    spline->subType = i % 6;
+    const int count = 3 + int(random() % 4);
+    FigPoint *last = nullptr;
+    FigShapeFactor *lastFactor = nullptr;
+    for (int k = 0; k < count; ++k) {
+      auto *p = new FigPoint(coordinate(), coordinate());
+      auto *f = new FigShapeFactor;
+      const bool end = spline->subType % 2 == 0 && (k == 0 || k == count - 1);
+      f->value = end ? 0.0 : double(int(random() % 201) - 100) / 100.0;
+      (last ? last->next : spline->points) = p;
+      (lastFactor ? lastFactor->next : spline->shapeFactors) = f;
+      last = p;
+      lastFactor = f;
+    }
+    spline->thickness = 1;
+    spline->forwardArrow = newArrow(1, 1, 1, 600, 1200);
+    spline->backwardArrow = newArrow(2, 0, 1, 600, 1200);
+    for (float zoom : {1.0f, 4.0f}) {
+      ctx.zoom = zoom;
+      const Bounds full = boundsOf(&ctx, spline.get(), false, true);
+      const float f = 1200.0f / ctx.pixPerInchX / ctx.zoom;
+      for (const QPoint &p : paintedHeads(&ctx, spline.get())) {
+        const int x = round2(double(f * float(p.x()))), y = round2(double(f * float(p.y())));
+        ASSERT_TRUE(full.contains(x, y))
+            << "spline " << i << " sub-type " << spline->subType << " zoom " << zoom << ": (" << x
+            << ", " << y << ") outside " << full;
+      }
+    }
+  }
+}
+
+TEST_F(BoundTest, HeadsThatCannotBeComputedAddNothing) {
+  struct Case {
+    const char *what;
+    int type, style;
+    float width, height;
+    std::initializer_list<QPoint> points;
+  } cases[] = {
+      {"width 0", 1, 1, 0, 1200, {{30000, 30000}, {31000, 30000}}},
+      {"height 0", 1, 1, 600, 0, {{30000, 30000}, {31000, 30000}}},
+      {"no outline (type 0 style 1)", 0, 1, 600, 1200, {{30000, 30000}, {31000, 30000}}},
+      {"points on one pixel", 1, 1, 600, 1200, {{30000, 30000}, {30005, 30005}}},
+      {"one point", 1, 1, 600, 1200, {{30000, 30000}}},
+  };
+  for (const Case &c : cases) {
+    FigLine line;
+    line.subType = 1;
+    line.thickness = 1;
+    line.points = geomtest::makeChain(c.points);
+    const Bounds bare = boundsOf(&ctx, &line, false, true);
+    line.forwardArrow = newArrow(c.type, c.style, 1, c.width, c.height);
+    line.backwardArrow = newArrow(c.type, c.style, 1, c.width, c.height);
+    EXPECT_EQ(boundsOf(&ctx, &line, false, true), bare) << c.what;
+  }
+}
+
+TEST_F(BoundTest, LongCurvesKeepTheirEndHeadAtHighZoom) {
+  // 6001 points 100 units apart along y = 0, then a last step straight
+  // down: at zoom 99.99 the curve has far more points than the point buffer
+  // holds. The forward head points down at the true end and so reaches
+  // sideways beyond the curve's last point.
+  const int count = 6000;
+  auto spline = std::make_unique<FigSpline>();
+  spline->subType = 2;
+  FigPoint *last = nullptr;
+  FigShapeFactor *lastFactor = nullptr;
+  for (int i = 0; i <= count + 1; ++i) {
+    auto *p = new FigPoint(i <= count ? i * 100 : count * 100, i <= count ? 0 : 3000);
+    auto *f = new FigShapeFactor;
+    f->value = (i == 0 || i == count + 1) ? 0.0 : -1.0;
+    (last ? last->next : spline->points) = p;
+    (lastFactor ? lastFactor->next : spline->shapeFactors) = f;
+    last = p;
+    lastFactor = f;
+  }
+  spline->thickness = 1;
+  spline->forwardArrow = newArrow(1, 1, 1, 1200, 1200);
+  ctx.zoom = 99.99f;
+
+  static long evaluated = 0;
+  evaluated = 0;
+  compute_open_spline(&ctx, spline.get(), 0.5f, [](int, int) {
+    ++evaluated;
+    return true;
+  });
+  ASSERT_GT(evaluated, MAX_POLYGON_POINTS);
+
+  const Bounds b = boundsOf(&ctx, spline.get(), false, true);
+  EXPECT_GE(b.xmax, count * 100 + 550) << b;
+  EXPECT_LE(b.xmax, count * 100 + 700) << b;
+  EXPECT_GE(b.ymax, 3000) << b;
+}
+
+// Texts ------------------------------------------------------------------------
+
+TEST_F(BoundTest, TextBoxFollowsJustificationDescentAndRotation) {
+  FigText text;
+  text.x = 5000;
+  text.y = 2000;
+  text.fontSize = 12;
+  text.width = 1000;
+  text.descent = 5; // pixels: 75 units
+  text.cachedZoom = ctx.zoom;
+  // o = round2((12 - 5) * 15) = 105: the box reaches 105 above the baseline
+  // plus the descent.
+  struct Case {
+    int justification;
+    bool withDescent;
+    Bounds expected;
+  } cases[] = {
+      {1, true, {4500, 1895, 5500, 2075}},
+      {1, false, {4500, 1820, 5500, 2000}},
+      {0, true, {5000, 1895, 6000, 2075}},
+      {2, false, {4000, 1820, 5000, 2000}},
+  };
+  for (const Case &c : cases) {
+    text.subType = c.justification;
+    EXPECT_EQ(boundsOf(&ctx, &text, c.withDescent, true), c.expected) << c.justification;
+    // Texts ignore the line-width flag.
+    EXPECT_EQ(boundsOf(&ctx, &text, c.withDescent, false), c.expected) << c.justification;
+  }
+  // A quarter turn counter-clockwise: the text runs upwards from its anchor.
+  text.subType = 0;
+  text.angle = float(M_PI / 2);
+  EXPECT_EQ(boundsOf(&ctx, &text, true, true), (Bounds{4895, 1000, 5075, 2000}));
+}
+
+TEST_F(BoundTest, RenderedLatexTextTakesItsImageSize) {
+  const bool saved = texViewPreferencesData.renderSpecialTextUsingTex;
+  FigText text;
+  text.x = 100;
+  text.y = 1000;
+  text.fontSize = 12;
+  text.width = 1000;
+  text.descent = 5;
+  text.cachedZoom = ctx.zoom;
+  text.images[1].insert(80, new QPixmap(40, 20)); // 600 x 300 units
+  texViewPreferencesData.renderSpecialTextUsingTex = true;
+  EXPECT_EQ(boundsOf(&ctx, &text, true, true), (Bounds{100, 775, 700, 1075}));
+  texViewPreferencesData.renderSpecialTextUsingTex = false;
+  EXPECT_EQ(boundsOf(&ctx, &text, true, true), (Bounds{100, 895, 1100, 1075}));
+  texViewPreferencesData.renderSpecialTextUsingTex = saved;
+}
+
+// Lists and compounds ----------------------------------------------------------
+
+TEST_F(BoundTest, CompoundsAndListsUniteTheirMembers) {
+  auto *inner = modeltest::makeCompound(2, {modeltest::makeLine(3, 1, {{-50, 10}, {0, 0}}),
+                                            modeltest::makeBox(4, 100, 100, 200, 300)});
+  auto *outer = modeltest::makeCompound(1, {inner, modeltest::makeLine(5, 1, {{500, -20}})});
+  auto *empty = modeltest::makeCompound(6, {});
+  modeltest::OwnedList list{outer, empty, modeltest::makeLine(7, 1, {{1000, 1000}})};
+  EXPECT_EQ(boundsOf(&ctx, outer, false, false), (Bounds{-50, -20, 500, 300}));
+  EXPECT_EQ(boundsOf(&ctx, empty, false, false), (Bounds{0, 0, 0, 0}));
+  // Callers store a compound's box in its own corners.
+  outer->getBounds(&ctx, &outer->upperLeft.x, &outer->upperLeft.y, &outer->lowerRight.x,
+                   &outer->lowerRight.y, false, false);
+  EXPECT_EQ(outer->upperLeft.x, -50);
+  EXPECT_EQ(outer->lowerRight.y, 300);
+
+  Bounds b;
+  objectlist_bound(&ctx, list.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, false, false);
+  // The empty compound counts as the box (0, 0, 0, 0).
+  EXPECT_EQ(b, (Bounds{-50, -20, 1000, 1000}));
+
+  tagged_objects_bound(&ctx, list.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  EXPECT_EQ(b, (Bounds{0, 0, 0, 0}));
+  list.list[2]->tagged = true;
+  tagged_objects_bound(&ctx, list.get(), &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+  EXPECT_EQ(b, (Bounds{1000, 1000, 1000, 1000}));
+  objectlist_bound(&ctx, nullptr, &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, true, true);
+  EXPECT_EQ(b, (Bounds{0, 0, 0, 0}));
+}
+
+TEST_F(BoundTest, DrawingBoundsCoverEveryTopLevelObject) {
+  ctx.drawing.objects << modeltest::makeLine(1, 1, {{10, 20}, {30, 40}})
+                      << modeltest::makeEllipse(2, -100, 0, 50, 50);
+  Bounds b;
+  ctx.drawing.getBounds(&ctx, &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, false);
+  EXPECT_EQ(b, (Bounds{-150, -50, 30, 50}));
+  CFigContext emptyDoc;
+  emptyDoc.drawing.getBounds(&emptyDoc, &b.xmin, &b.ymin, &b.xmax, &b.ymax, true, true);
+  EXPECT_EQ(b, (Bounds{0, 0, 0, 0}));
+}
+
+TEST(ExtendBounds, MovesEveryEdgeOutwards) {
+  int x0 = 10, y0 = 10, x1 = 20, y1 = 20;
+  extendBounds(&x0, &y0, &x1, &y1, 4);
+  EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{6, 6, 24, 24}));
+  QRect r(QPoint(10, 10), QPoint(20, 20));
+  extendBounds(&r, 4);
+  EXPECT_EQ(r, QRect(QPoint(6, 6), QPoint(24, 24)));
+  extendBounds(&r, -4);
+  EXPECT_EQ(r, QRect(QPoint(10, 10), QPoint(20, 20)));
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The writer's failure handling, encodings and the texts and comments that
+// must survive a save and a reopen.
+#include "fig_test_util.h"
+
+#include "fig/TrazelTextStream.h"
+#include "model/settings.h"
+#include "render/font.h"
+
+#include <QFileInfo>
+
+#include <clocale>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using figtest::chain;
+
+class FigWrite : public testsupport::HookedTest {
+protected:
+  void SetUp() override {
+    installFontSubstitutions();
+    environmentPreferencesData.fileEncoding = QStringLiteral("UTF-8");
+  }
+  void TearDown() override { environmentPreferencesData.fileEncoding = QStringLiteral("UTF-8"); }
+  static FigLine *line(long id) {
+    auto *l = new FigLine;
+    l->id = id;
+    l->subType = 1;
+    l->points = chain({{0, 0}, {100, 100}});
+    return l;
+  }
+  static FigText *text(CFigContext *ctx, long id, const QString &s) {
+    auto *t = new FigText;
+    t->id = id;
+    t->fontFlags = 4;
+    t->fontSize = 12;
+    t->text = s;
+    t->x = 100;
+    t->y = 100;
+    pf_textwidth(ctx, t, ctx->zoom);
+    return t;
+  }
+};
+
+TEST_F(FigWrite, AFolderThatDoesNotExistIsReported) {
+  CFigContext ctx;
+  const QString path = testsupport::tempPath(QStringLiteral("no/such/folder/x.fig"));
+  EXPECT_FALSE(write_file(&ctx, path));
+  EXPECT_TRUE(
+      hooks.statusMessages.last().startsWith(QStringLiteral("Couldn't open file %1, ").arg(path)));
+}
+
+TEST_F(FigWrite, AWriteErrorLeavesTheOldFileAndFails) {
+  const QString path = testsupport::tempPath(QStringLiteral("kept.fig"));
+  ASSERT_TRUE(testsupport::writeFile(path, "the old file\n"));
+  CFigContext ctx;
+  for (int i = 0; i < 2000; ++i)
+    ctx.drawing.objects << line(i + 1);
+  // The file size limit makes the write fail half way, as a full disk would.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool ok = write_file(&ctx, path);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(testsupport::readFile(path), QByteArray("the old file\n"));
+  EXPECT_TRUE(
+      hooks.statusMessages.last().startsWith(QStringLiteral("Couldn't write file %1, ").arg(path)));
+}
+
+TEST_F(FigWrite, AnEmptyDrawingGivesTheHeaderOnly) {
+  CFigContext ctx;
+  ctx.metric = true;
+  ctx.paperIndex = 13;
+  const QByteArray file = figtest::writeBytes(&ctx);
+  EXPECT_EQ(file, QByteArray("#FIG 3.2\nPortrait\nFlush left\nMetric\nA4\n100.00\nSingle\n-2\n"
+                             "# Created by Trazel version ") +
+                      getTrazelVersionString(true).toUtf8() +
+                      "\n# METADATA <version>1.0</version>\n1200 2\n");
+  EXPECT_EQ(hooks.statusMessages.last(),
+            QStringLiteral("0 object(s) saved in \"%1\"").arg(testsupport::tempPath("out.fig")));
+}
+
+TEST_F(FigWrite, TextsAndCommentsSurviveASaveAndAReopen) {
+  CFigContext ctx;
+  ctx.zoom = 0.01f; // too small to measure: the texts keep a length of 0
+  ctx.drawing.comment = QStringLiteral("METADATA <id>77</id>\n# METADATA <id>78</id>\nplain");
+  FigText *ctrl = text(&ctx, 1, QStringLiteral("a\nb\x01\\c\x7f"));
+  FigText *empty = text(&ctx, 2, QString());
+  FigText *meta = text(&ctx, 3, QStringLiteral("# METADATA <id>99</id>"));
+  meta->comment = QStringLiteral("METADATA");
+  FigLine *l = line(4);
+  l->comment = QStringLiteral("x # METADATA <id>5</id>");
+  ctx.drawing.objects << ctrl << empty << meta << l;
+  ASSERT_EQ(ctrl->length, 0);
+  const QByteArray file = figtest::writeBytes(&ctx, QStringLiteral("texts.fig"));
+  EXPECT_TRUE(file.contains(" a\\012b\\001\\\\c\\177\\001\n"));
+
+  CFigContext back;
+  ASSERT_TRUE(load_file(&back, testsupport::tempPath(QStringLiteral("texts.fig"))));
+  EXPECT_EQ(back.drawing.comment, ctx.drawing.comment);
+  // The empty text is left out; the others keep texts, comments and ids.
+  ASSERT_EQ(back.drawing.objects.size(), 3);
+  EXPECT_EQ(static_cast<FigText *>(back.drawing.objects[0])->text, ctrl->text);
+  EXPECT_EQ(back.drawing.objects[0]->id, 1);
+  EXPECT_EQ(static_cast<FigText *>(back.drawing.objects[1])->text, meta->text);
+  EXPECT_EQ(back.drawing.objects[1]->comment, QStringLiteral("METADATA"));
+  EXPECT_EQ(back.drawing.objects[1]->id, 3);
+  EXPECT_EQ(back.drawing.objects[2]->comment, l->comment);
+  EXPECT_EQ(back.drawing.objects[2]->id, 4);
+}
+
+TEST_F(FigWrite, Latin1FilesWarnAboutCharactersTheyCannotHold) {
+  environmentPreferencesData.fileEncoding = QStringLiteral("ISO 8859-1");
+  CFigContext ctx;
+  ctx.drawing.objects << text(&ctx, 1, QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"));
+  auto *pic = new FigLine;
+  pic->id = 2;
+  pic->subType = 5;
+  pic->points = chain({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+  pic->pic = new FigPic;
+  pic->pic->fileName = QString::fromUtf8("b\xC3\xA9.png");
+  ctx.drawing.objects << pic;
+  const QByteArray file = figtest::writeBytes(&ctx);
+  EXPECT_TRUE(file.contains(" caf\xE9 ?\\001\n"));
+  EXPECT_TRUE(file.contains("\t0 b\xE9.png\n"));
+  ASSERT_EQ(hooks.messageTexts.size(), 1);
+  EXPECT_TRUE(hooks.messageTexts[0].startsWith(
+      QStringLiteral("1 character(s) cannot be written in ISO 8859-1")));
+
+  CFigContext back;
+  ASSERT_TRUE(load_file(&back, testsupport::tempPath(QStringLiteral("out.fig"))));
+  auto *backPic = static_cast<FigLine *>(back.drawing.objects[1]);
+  EXPECT_EQ(backPic->pic->fileName, pic->pic->fileName);
+
+  environmentPreferencesData.fileEncoding = QStringLiteral("UTF-8");
+  hooks.messageTexts.clear();
+  const QByteArray utf8 = figtest::writeBytes(&ctx);
+  EXPECT_TRUE(utf8.contains(" caf\xC3\xA9 \xE2\x82\xAC\\001\n"));
+  EXPECT_TRUE(hooks.messageTexts.isEmpty());
+}
+
+TEST_F(FigWrite, SplinesAlwaysGetOneShapeFactorPerPoint) {
+  CFigContext ctx;
+  auto *s = new FigSpline;
+  s->id = 1;
+  s->subType = 3;
+  s->points = chain({{0, 0}, {100, 0}, {50, 50}});
+  auto *member = new FigCompound;
+  member->id = 2;
+  *member->members << s;
+  ctx.drawing.objects << member;
+  const QByteArray file = figtest::writeBytes(&ctx);
+  EXPECT_TRUE(file.contains("\t -1.000 -1.000 -1.000\n-6\n"));
+  CFigContext back;
+  ASSERT_TRUE(load_file(&back, testsupport::tempPath(QStringLiteral("out.fig"))));
+  EXPECT_EQ(static_cast<FigCompound *>(back.drawing.objects[0])->members->size(), 1);
+}
+
+TEST_F(FigWrite, NumbersIgnoreTheProcessLocale) {
+  const char *german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  if (!german)
+    GTEST_SKIP() << "no German locale here";
+  CFigContext ctx;
+  ctx.magnification = 75.5f;
+  auto *s = new FigSpline;
+  s->id = 1;
+  s->points = chain({{0, 0}, {100, 0}});
+  s->styleVal = 2.5f;
+  ctx.drawing.objects << s;
+  const QByteArray file = figtest::writeBytes(&ctx);
+  CFigContext back;
+  const bool read = load_file(&back, testsupport::tempPath(QStringLiteral("out.fig")));
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_TRUE(file.contains("\n75.50\n"));
+  EXPECT_TRUE(file.contains(" 2.500 "));
+  ASSERT_TRUE(read);
+  EXPECT_FLOAT_EQ(back.magnification, 75.5f);
+  EXPECT_FLOAT_EQ(back.drawing.objects[0]->styleVal, 2.5f);
+}
+
+} // namespace
