@@ -89,6 +89,9 @@ QMap<Command::CommandEnumItem, QKeySequence> readCustomKeyBindings(QSettings &st
   for (const QJsonValue &value : doc.array()) {
     const QJsonObject element = value.toObject();
     const int id = StringToQtEnum<Command::CommandEnumItem>(element.value(kCommand).toString());
+    // -1 is no value of the enumeration; an unknown name changes nothing.
+    if (id < 0)
+      continue;
     bindings.insert(static_cast<Command::CommandEnumItem>(id),
                     keySequenceFromStored(element.value(kShortcut).toString()));
   }

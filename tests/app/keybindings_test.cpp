@@ -200,7 +200,7 @@ TEST_F(KeyBindingsTest, StoredTextIsReadLeniently) {
     QSettings s = store();
     const auto map = readCustomKeyBindings(s);
     if (c.command < 0) {
-      EXPECT_TRUE(map.isEmpty() || map.firstKey() == -1);
+      EXPECT_TRUE(map.isEmpty());
       continue;
     }
     ASSERT_TRUE(map.contains(static_cast<Command::CommandEnumItem>(c.command)));
