@@ -1,6 +1,7 @@
 #include "app/QTMainFrm.h"
 
 #include "app/CoordsToolbar.h"
+#include "app/KeyCommand.h"
 #include "app/QTChildFrm.h"
 #include "app/ShapesToolbar.h"
 #include "app/UpdateChecker.h"
@@ -88,6 +89,7 @@ QTMainFrm::QTMainFrm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
   createMenus();
   updateChecker = new UpdateChecker(this);
   installHooks();
+  bindKeys();
   readSettings();
 
   QTChildFrm *first = newFile();
@@ -114,6 +116,7 @@ QTMainFrm::QTMainFrm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
 
 QTMainFrm::~QTMainFrm() {
   removeHooks();
+  deleteKeyCommandGroups();
   // Documents first: they call back into the panels while they close.
   for (QMdiSubWindow *sub : documentArea->subWindowList(QMdiArea::CreationOrder))
     delete sub;
@@ -285,6 +288,7 @@ void QTMainFrm::writeSettings() {
     store.setValue(QStringLiteral("window size"), size());
   }
   store.setValue(QStringLiteral("window maximized"), maximized);
+  writeCustomKeyBindings(&store);
 }
 
 // The core and the document windows call up through hooks; the window

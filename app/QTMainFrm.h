@@ -96,6 +96,9 @@ public:
   // The sub-window showing that file (by canonical path), or null.
   QMdiSubWindow *findMdiChild(const QString &fileName) const;
 
+  // Builds the key binding groups, activates them and applies the stored
+  // changes.
+  void bindKeys();
   void readSettings();
   void writeSettings();
 

@@ -20,3 +20,5 @@ void cleanupTempObjects() {
     delete obj;
   oldElasticObjectList.clear();
 }
+
+QList<KeyCommandGroup *> keyCommandGroups;

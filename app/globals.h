@@ -5,6 +5,7 @@
 #include <QString>
 
 class FigObject;
+struct KeyCommandGroup;
 class QPixmap;
 
 // Folder of the executable: the log file and the "Scripts" folder live there.
@@ -22,3 +23,6 @@ extern QPixmap *backupBitmap; // owns
 // Frees clipObjects with its objects and empties oldElasticObjectList.
 // Calling it twice is harmless.
 void cleanupTempObjects();
+
+// The key binding groups: 0 the menu commands, 1 the drawing tools.
+extern QList<KeyCommandGroup *> keyCommandGroups; // owns the groups and their commands
