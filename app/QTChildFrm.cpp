@@ -93,6 +93,9 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
 }
 
 QTChildFrm::~QTChildFrm() {
+  // A pending comment tip may name one of this document's objects.
+  if (auto &hook = childframe::hooks().stopCommentTip)
+    hook();
   if (painter.isActive())
     painter.end();
   // The context's painter pointer must not outlive the painter.

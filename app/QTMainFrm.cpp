@@ -337,9 +337,13 @@ void QTMainFrm::installHooks() {
     if (coordsPanel)
       coordsPanel->showCoords(ctx, x, y);
   };
+  // A stopped tip also forgets its object: the object may be deleted by the
+  // next edit or with its document.
   child.stopCommentTip = [this]() {
     commentTipTimer.stop();
     QToolTip::hideText();
+    tipObject = nullptr;
+    tipText.clear();
   };
   child.setTipObject = [this](FigObject *object) { tipObject = object; };
   child.startCommentTip = [this](const QPoint &globalPos, const QString &text, int delayMs) {

@@ -2,6 +2,7 @@
 // opening of the tool dialogs and the console.
 
 #include "app/QTMainFrm.h"
+#include "app/childFrameHooks.h"
 
 #include "app/QTChildFrm.h"
 #include "library/LibraryDlg.h"
@@ -29,6 +30,8 @@ void QTMainFrm::undo() {
   QTChildFrm *child = activeMdiChild();
   if (!child || refuseDuringGesture())
     return;
+  if (auto &hook = childframe::hooks().stopCommentTip)
+    hook();
   child->beginPaint();
   child->figContext->undoQueue.undo();
   child->endPaint();
@@ -38,6 +41,8 @@ void QTMainFrm::redo() {
   QTChildFrm *child = activeMdiChild();
   if (!child || refuseDuringGesture())
     return;
+  if (auto &hook = childframe::hooks().stopCommentTip)
+    hook();
   child->beginPaint();
   child->figContext->undoQueue.redo();
   child->endPaint();

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
+#include "app/childFrameHooks.h"
 #include "model/FigContext.h"
 #include "model/hooks.h"
 #include "model/settings.h"
@@ -386,4 +387,28 @@ TEST_F(MainWindowTest, ExitClosesTheDocumentsAndStoresTheGeometry) {
   EXPECT_EQ(store.value(QStringLiteral("window size")).toSize(), QSize(700, 600));
   EXPECT_FALSE(store.value(QStringLiteral("window maximized")).toBool());
   store.clear();
+}
+
+// A comment tip waiting to show forgets its object when the document closes
+// or an undo step runs, so it never points at a deleted object.
+TEST_F(MainWindowTest, CommentTipForgetsItsObjectOnCloseAndUndo) {
+  FigLine line;
+  auto arm = [&] {
+    childframe::hooks().setTipObject(&line);
+    childframe::hooks().startCommentTip(QPoint(10, 10), QStringLiteral("note"), 1000);
+    ASSERT_TRUE(window->commentTipTimer.isActive());
+    ASSERT_EQ(window->tipObject, &line);
+  };
+  arm();
+  window->undo();
+  EXPECT_FALSE(window->commentTipTimer.isActive());
+  EXPECT_EQ(window->tipObject, nullptr);
+  EXPECT_TRUE(window->tipText.isEmpty());
+
+  arm();
+  window->closeAllChilds();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window->commentTipTimer.isActive());
+  EXPECT_EQ(window->tipObject, nullptr);
 }
