@@ -24,28 +24,26 @@ bool refuseDuringGesture() {
   put_msg("Finish or cancel the current action first");
   return true;
 }
+
+// Runs one undo or redo step of the active document in a paint bracket;
+// refused while a gesture is in progress.
+void stepHistory(QTChildFrm *child, void (UndoQueue::*step)()) {
+  if (!child || refuseDuringGesture())
+    return;
+  if (auto &hook = childframe::hooks().stopCommentTip)
+    hook();
+  child->beginPaint();
+  (child->figContext->undoQueue.*step)();
+  child->endPaint();
+}
 } // namespace
 
 void QTMainFrm::undo() {
-  QTChildFrm *child = activeMdiChild();
-  if (!child || refuseDuringGesture())
-    return;
-  if (auto &hook = childframe::hooks().stopCommentTip)
-    hook();
-  child->beginPaint();
-  child->figContext->undoQueue.undo();
-  child->endPaint();
+  stepHistory(activeMdiChild(), &UndoQueue::undo);
 }
 
 void QTMainFrm::redo() {
-  QTChildFrm *child = activeMdiChild();
-  if (!child || refuseDuringGesture())
-    return;
-  if (auto &hook = childframe::hooks().stopCommentTip)
-    hook();
-  child->beginPaint();
-  child->figContext->undoQueue.redo();
-  child->endPaint();
+  stepHistory(activeMdiChild(), &UndoQueue::redo);
 }
 
 void QTMainFrm::zoomIn() {

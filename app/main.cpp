@@ -37,14 +37,7 @@ int main(int argc, char **argv) {
 
     store.setValue(QStringLiteral("last directory"), QDir::currentPath());
     writeSettings();
-    destroyMarkers();
-    delete dragBitmap;
-    dragBitmap = nullptr;
-    delete backupBitmap;
-    backupBitmap = nullptr;
-    deleteGridDefinitions();
-    cleanupTempObjects();
-    QsLogging::Logger::destroyInstance();
+    releaseProgramResources();
   }
   return result;
 }

@@ -1,5 +1,8 @@
 #include "app/run.h"
 
+#include "render/grid.h"
+#include <QPixmap>
+
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
@@ -10,12 +13,14 @@
 #include "model/settings.h"
 #include "preferences/PreferencesDlg.h"
 #include "render/colorFunctions.h"
+#include "render/grid.h"
 #include "render/markers.h"
 #include "render/patterns.h"
 #include "scripting/scripting.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
 
@@ -103,4 +108,15 @@ void listFonts() {
   for (const QString &family : QFontDatabase::families())
     for (const QString &style : QFontDatabase::styles(family))
       qDebug("%s | %s\n", family.toUtf8().constData(), style.toUtf8().constData());
+}
+
+void releaseProgramResources() {
+  destroyMarkers();
+  delete dragBitmap;
+  dragBitmap = nullptr;
+  delete backupBitmap;
+  backupBitmap = nullptr;
+  deleteGridDefinitions();
+  cleanupTempObjects();
+  QsLogging::Logger::destroyInstance();
 }

@@ -25,3 +25,8 @@ QByteArray scaleFactorText(int percent);
 // Debug listings of the widget styles and the font families with styles.
 void listStyles();
 void listFonts();
+
+// Frees what the program keeps for its whole run (markers, drag and backup
+// bitmaps, grid definitions, the internal clipboard, the logger); after the
+// event loop has ended.
+void releaseProgramResources();

@@ -4,6 +4,7 @@
 // window. Settings live in a private temporary folder so the user's are never
 // read or written.
 #include "app/globals.h"
+#include "app/run.h"
 #include "bench/app/appBench.h"
 #include "model/logging.h"
 #include "model/settings.h"
@@ -59,14 +60,7 @@ int main(int argc, char **argv) {
     }
     appbench::releaseSession();
     shutdownScripting();
-    destroyMarkers();
-    delete dragBitmap;
-    dragBitmap = nullptr;
-    delete backupBitmap;
-    backupBitmap = nullptr;
-    deleteGridDefinitions();
-    cleanupTempObjects();
-    QsLogging::Logger::destroyInstance();
+    releaseProgramResources();
   }
   return result;
 }
