@@ -42,10 +42,6 @@ public:
   QList<QList<ActionItem *> *> undoList; // owns: executed steps, oldest first
   QList<QList<ActionItem *> *> redoList; // owns: undone steps, the next to redo last
   int maxEntries;
-
-  // Earlier names of the two fields above, still read by the context tests.
-  CFigContext *&ctx = context; // borrows, as context
-  int &limit = maxEntries;
 };
 
 // Executes every action of the list, first to last, ignoring the results.
