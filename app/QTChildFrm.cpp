@@ -1,16 +1,21 @@
 #include "app/QTChildFrm.h"
 
 #include "app/QRuler.h"
+#include "app/QTMainFrm.h"
 #include "app/childFrameHooks.h"
 #include "app/coords.h"
+#include "app/fileDialogs.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
 #include "model/globals.h"
+#include "model/hooks.h"
 #include "model/logging.h"
 #include "model/settings.h"
+#include "model/w_layers.h"
 #include "modes/mode.h"
+#include "preferences/FigColorDlg.h"
 #include "render/gfx_primitives.h"
 #include "render/grid.h"
 #include "render/markers.h"
@@ -20,10 +25,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -477,7 +480,7 @@ bool QTChildFrm::save() {
 }
 
 bool QTChildFrm::saveAs() {
-  QString fileName = QFileDialog::getSaveFileName(this, tr("Save As"), currentFile);
+  QString fileName = askSaveFileName(this, tr("Save As"), currentFile);
   if (fileName.isEmpty())
     return false;
   if (!fileName.contains(QStringLiteral(".fig"), Qt::CaseInsensitive))
@@ -508,24 +511,41 @@ bool QTChildFrm::saveFile(const QString &fileName) {
 bool QTChildFrm::maybeSave() {
   if (!figContext->modified)
     return true;
-  const auto answer =
-      QMessageBox::warning(this, tr("Save changes?"),
-                           tr("'%1' has been modified.\nDo you want to save your changes?")
-                               .arg(userFriendlyCurrentFile()),
-                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  if (answer == QMessageBox::Save)
+  const int answer =
+      hooks::messageBox(hooks::MessageKind::Warning, tr("Save changes?"),
+                        tr("'%1' has been modified.\nDo you want to save your changes?")
+                            .arg(userFriendlyCurrentFile()),
+                        hooks::Save | hooks::Discard | hooks::Cancel, hooks::NoButton);
+  if (answer == hooks::Save)
     return save();
-  return answer == QMessageBox::Discard;
+  return answer == hooks::Discard;
 }
 
 void QTChildFrm::closeEvent(QCloseEvent *event) {
-  if (maybeSave()) {
-    shift_down = false;
-    ctrl_down = false;
-    event->accept();
-  } else {
+  const bool accepted = maybeSave();
+  // The keys may have been released while the question was open.
+  shift_down = false;
+  ctrl_down = false;
+  if (!accepted) {
+    // A refused close leaves the window, its panels and its colour dialog
+    // exactly as they were.
     event->ignore();
+    return;
   }
+  if (mainFrame) {
+    // Only this document's ties are cut: while the main window closes all
+    // documents, one that refuses must stay bound.
+    if (mainFrame->colorDlg && mainFrame->colorDlg->boundContext() == figContext)
+      mainFrame->colorDlg->updateAll(nullptr);
+    QTChildFrm *shown = mainFrame->activeMdiChild();
+    if (!shown || shown == this) {
+      mainFrame->setCompoundButtonsState(false, false, false, false);
+      mainFrame->setConvertLineSplineButtonState(false);
+      mainFrame->setAlignButtonsState(false);
+      update_layers(nullptr);
+    }
+  }
+  event->accept();
 }
 
 void QTChildFrm::setCurrentFile(const QString &fileName) {

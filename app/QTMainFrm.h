@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPoint>
 #include <QString>
@@ -28,7 +29,6 @@ class MetricsDlg;
 class PreferencesDlg;
 class QAction;
 class QComboBox;
-class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QSignalMapper;
@@ -95,6 +95,17 @@ public:
   void openFile(const char *fileName);
   // The sub-window showing that file (by canonical path), or null.
   QMdiSubWindow *findMdiChild(const QString &fileName) const;
+  // The document window of every sub-window in that order (null for a
+  // sub-window holding anything else).
+  QList<QTChildFrm *> getChilds(QMdiArea::WindowOrder order) const;
+  // Puts fileName at the top of the recent-file list (at most six entries,
+  // no repeats) and refreshes the File menu entries.
+  void updateRecentFiles(const QString &fileName);
+  void updateRecentFileActions();
+  // Applies grid definition `grid` to the document (the active one when fgc
+  // is null) and makes it the grid of new documents; an unknown grid or no
+  // document changes nothing.
+  void setGrid(int grid, CFigContext *fgc);
 
   // Builds the key binding groups, activates them and applies the stored
   // changes.
@@ -153,6 +164,8 @@ signals:
 public slots:
   QTChildFrm *newFile();
   void open();
+  // Opens the file of the recent-file entry that sent the signal.
+  void openRecentFile();
   void save();
   void saveAs();
   void updateMenus();
@@ -201,9 +214,11 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
-  // Reads the file into a new document window; an unreadable file leaves
-  // no window behind.
-  void openInNewWindow(const QString &fileName);
+  // Reads the file into a new document window and records it as recent;
+  // an unreadable file leaves no window behind and the list as it was.
+  bool openInNewWindow(const QString &fileName);
+  // Activates the window already showing the file, else opens it.
+  void openOrActivate(const QString &fileName);
   void createDialogs();
   void createToolbars();
   void createMainToolbarControls();
@@ -227,5 +242,7 @@ CFigContext *getFigContext();
 void turnKeysOff(QMdiSubWindow *window);
 // The folder the program was started in; command-line names are relative to it.
 QString launchDirectory();
+// Calls fn on each window of the list, in list order.
+void applyFuncion(const QList<QTChildFrm *> &children, void (*fn)(QTChildFrm *));
 // Puts the window's menu-independent resources into the program (icons).
 void initResources();

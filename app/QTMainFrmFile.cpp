@@ -1,23 +1,28 @@
-// Document windows of the main window: new and opened figures, and closing.
+// Document windows of the main window: new, opened and saved figures, the
+// recent-file list, and closing.
 
 #include "app/QTMainFrm.h"
 
 #include "app/QTChildFrm.h"
 #include "app/ShapesToolbar.h"
+#include "app/fileDialogs.h"
 #include "fig/f_read.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
 #include "model/globals.h"
 #include "model/logging.h"
+#include "model/u_msg.h"
 #include "modes/mode.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
+#include <algorithm>
 
 // Taken before main changes the current folder to "last directory".
 QString launchDirectory() {
@@ -26,6 +31,9 @@ QString launchDirectory() {
 }
 
 namespace {
+// Entries of the recent-file list, one File menu entry each.
+constexpr int MAX_RECENT_FILES = 6;
+
 const bool launchDirectoryTaken = (launchDirectory(), true);
 } // namespace
 
@@ -64,12 +72,13 @@ void QTMainFrm::openFile(const char *fileName) {
   openInNewWindow(name);
 }
 
-void QTMainFrm::openInNewWindow(const QString &fileName) {
+bool QTMainFrm::openInNewWindow(const QString &fileName) {
   QTChildFrm *child = createMdiChild();
   if (child->loadFile(fileName)) {
+    updateRecentFiles(fileName);
     child->show();
     child->redisplayCanvas();
-    return;
+    return true;
   }
   child->close();
   // A sub-window taken out of the area has no parent left to free it.
@@ -79,6 +88,7 @@ void QTMainFrm::openInNewWindow(const QString &fileName) {
   } else {
     delete child;
   }
+  return false;
 }
 
 QMdiSubWindow *QTMainFrm::findMdiChild(const QString &fileName) const {
@@ -94,12 +104,23 @@ QMdiSubWindow *QTMainFrm::findMdiChild(const QString &fileName) const {
 void QTMainFrm::open() {
   ctrl_down = false;
   const QString fileName =
-      QFileDialog::getOpenFileName(this, tr("Open"), lastOpenDir, tr("FIG files (*.fig *.FIG)"));
+      askOpenFileName(this, tr("Open"), lastOpenDir, tr("FIG files (*.fig *.FIG)"));
   if (fileName.isEmpty())
     return;
   const QString native = QDir::toNativeSeparators(fileName);
   if (native.contains(QLatin1Char('/')))
     lastOpenDir = native.left(native.lastIndexOf(QLatin1Char('/')));
+  openOrActivate(fileName);
+}
+
+void QTMainFrm::openRecentFile() {
+  auto *action = qobject_cast<QAction *>(sender());
+  if (!action)
+    return;
+  openOrActivate(action->data().toString());
+}
+
+void QTMainFrm::openOrActivate(const QString &fileName) {
   if (QMdiSubWindow *existing = findMdiChild(fileName)) {
     documentArea->setActiveSubWindow(existing);
     return;
@@ -108,13 +129,64 @@ void QTMainFrm::open() {
 }
 
 void QTMainFrm::save() {
-  if (QTChildFrm *child = activeMdiChild())
-    child->save();
+  ctrl_down = false;
+  QTChildFrm *child = activeMdiChild();
+  if (child && child->save())
+    updateRecentFiles(child->currentFile);
 }
 
 void QTMainFrm::saveAs() {
-  if (QTChildFrm *child = activeMdiChild())
-    child->saveAs();
+  QTChildFrm *child = activeMdiChild();
+  if (child && child->saveAs()) {
+    put_timed_msg(tr("File saved"));
+    updateRecentFiles(child->currentFile);
+  }
+}
+
+void QTMainFrm::updateRecentFiles(const QString &fileName) {
+  QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+  QStringList files = store.value(QStringLiteral("recentFileList")).toStringList();
+  files.removeAll(fileName);
+  files.prepend(fileName);
+  while (files.size() > MAX_RECENT_FILES)
+    files.removeLast();
+  store.setValue(QStringLiteral("recentFileList"), files);
+  updateRecentFileActions();
+}
+
+void QTMainFrm::updateRecentFileActions() {
+  const QStringList files = QSettings(QStringLiteral("Trazel"), QStringLiteral("Trazel"))
+                                .value(QStringLiteral("recentFileList"))
+                                .toStringList();
+  const int shown = std::min(static_cast<int>(files.size()), MAX_RECENT_FILES);
+  for (int i = 0; i < MAX_RECENT_FILES; ++i) {
+    QAction *action = recentFileActions[i];
+    if (!action)
+      continue;
+    if (i < shown) {
+      action->setText(tr("&%1 %2").arg(i + 1).arg(strippedName(files.at(i))));
+      action->setData(files.at(i));
+      action->setVisible(true);
+    } else {
+      action->setVisible(false);
+    }
+  }
+  if (windowSeparator)
+    windowSeparator->setVisible(shown > 0);
+}
+
+QList<QTChildFrm *> QTMainFrm::getChilds(QMdiArea::WindowOrder order) const {
+  QList<QTChildFrm *> children;
+  if (!documentArea)
+    return children;
+  for (QMdiSubWindow *sub : documentArea->subWindowList(order))
+    children.append(qobject_cast<QTChildFrm *>(sub->widget()));
+  return children;
+}
+
+void applyFuncion(const QList<QTChildFrm *> &children, void (*fn)(QTChildFrm *)) {
+  for (QTChildFrm *child : children)
+    fn(child);
 }
 
 void QTMainFrm::setCurrentFile(const QString &fileName) {

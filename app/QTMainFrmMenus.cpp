@@ -81,6 +81,7 @@ void QTMainFrm::createActions() {
   for (QAction *&action : recentFileActions) {
     action = new QAction(this);
     action->setVisible(false);
+    connect(action, &QAction::triggered, this, &QTMainFrm::openRecentFile);
   }
 }
 
@@ -101,6 +102,7 @@ void QTMainFrm::createMenus() {
   helpMenu->addAction(aboutQtAction);
   helpMenu->addAction(checkUpdatesAction);
 
+  updateRecentFileActions();
   refreshScriptActions();
 }
 

@@ -1,11 +1,14 @@
 // The controls of the main toolbar: line constraint modes, the zoom combo,
-// the grid button and the snap modes.
+// the grid button with the grid choice of a document, and the snap modes.
 
 #include "app/QTMainFrm.h"
 
+#include "app/QTChildFrm.h"
+#include "model/FigContext.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
 #include "preferences/MetricsDlg.h"
+#include "render/grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -142,6 +145,23 @@ void QTMainFrm::setSnapModeMagnet(bool state) {
 
 void QTMainFrm::setSnapModeVertex(bool state) {
   setSnapFlag(&snapButton, SNAP_TO_VERTEX, state, "Snap points to vertex");
+}
+
+void QTMainFrm::setGrid(int grid, CFigContext *fgc) {
+  CFigContext *ctx = fgc ? fgc : getFigContext();
+  GridDefinition *definition = gridDefinitionAt(grid);
+  if (!ctx || !definition)
+    return;
+  gridButton.setIcon(QIcon(definition->iconPath));
+  ctx->gridIndex = grid;
+  ctx->gridOn = grid != 0;
+  gridPreferences.gridIndex = grid;
+  gridPreferences.gridOn = grid != 0;
+  if (ctx->frame) {
+    ctx->frame->redisplayCanvas();
+    metricsDlg->showGridSettings(ctx);
+    showGridInfo(ctx);
+  }
 }
 
 void QTMainFrm::onEditZoom() {

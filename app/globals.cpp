@@ -22,3 +22,6 @@ void cleanupTempObjects() {
 }
 
 QList<KeyCommandGroup *> keyCommandGroups;
+
+FileNameQuestion openFileNameQuestion = nullptr;
+FileNameQuestion saveFileNameQuestion = nullptr;

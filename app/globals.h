@@ -26,3 +26,12 @@ void cleanupTempObjects();
 
 // The key binding groups: 0 the menu commands, 1 the drawing tools.
 extern QList<KeyCommandGroup *> keyCommandGroups; // owns the groups and their commands
+
+// Stand-ins for the file dialogs: while set, they answer in place of the
+// modal QFileDialog (which would wait for a user), so a session can be driven
+// without one. Null runs the real dialog.
+class QWidget;
+using FileNameQuestion = QString (*)(QWidget *parent, const QString &caption, const QString &dir,
+                                     const QString &filter);
+extern FileNameQuestion openFileNameQuestion;
+extern FileNameQuestion saveFileNameQuestion;

@@ -358,15 +358,6 @@ TEST_F(MainWindowTest, CommandLineFileOpensInItsOwnWindow) {
   EXPECT_EQ(window->findMdiChild(QStringLiteral("document1.fig")), nullptr);
 }
 
-TEST_F(MainWindowTest, UnreadableFileLeavesTheFirstDocument) {
-  hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
-                                       int defaultButton) { return defaultButton; };
-  const QString missing = testsupport::tempPath(QStringLiteral("missing.fig"));
-  window->openFile(missing.toUtf8().constData());
-  EXPECT_EQ(window->documentWindows().size(), 1);
-  EXPECT_TRUE(active()->untitled);
-}
-
 TEST_F(MainWindowTest, DocumentSubWindowsGiveUpTheCloseKey) {
   auto *sub = qobject_cast<QMdiSubWindow *>(window->findSubWindow(active()));
   ASSERT_NE(sub, nullptr);

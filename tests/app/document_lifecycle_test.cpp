@@ -1,0 +1,520 @@
+// Documents through the main window's commands: opening (once per file),
+// saving and Save As naming, the recent-file list, closing with the save
+// question, grid choice per document, and a whole session from the command
+// line through the event loop.
+
+#include "MainWindowFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "attributes/LayersToolbar.h"
+#include "fig/f_read.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "model/u_msg.h"
+#include "preferences/FigColorDlg.h"
+#include "render/grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QByteArray SMALL_FIGURE = "#FIG 3.2\n"
+                                "Landscape\n"
+                                "Center\n"
+                                "Inches\n"
+                                "Letter\n"
+                                "100.00\n"
+                                "Single\n"
+                                "-2\n"
+                                "1200 2\n"
+                                "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
+                                "\t 600 600 2400 1200\n";
+
+QSettings store() {
+  return QSettings(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+}
+
+QStringList recentFiles() {
+  return store().value(QStringLiteral("recentFileList")).toStringList();
+}
+
+// A new folder of this process, by its canonical path.
+QString folder(const QString &name) {
+  const QString path = testsupport::tempPath(name);
+  QDir(path).removeRecursively();
+  QDir().mkpath(path);
+  return QFileInfo(path).canonicalFilePath();
+}
+
+// A one-line figure in dir; returns its (canonical) path.
+QString figureFile(const QString &dir, const QString &name) {
+  const QString path = dir + QLatin1Char('/') + name;
+  EXPECT_TRUE(testsupport::writeFile(path, SMALL_FIGURE));
+  return path;
+}
+
+void deleteClosedWindows() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QImage iconImage(const QIcon &icon) {
+  return icon.pixmap(16, 16).toImage();
+}
+
+class LifecycleTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    savedDir = QDir::currentPath();
+    savedGrid = gridPreferences;
+    // No recent files and no stored geometry from an earlier test.
+    store().clear();
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    for (QTChildFrm *child : window->documentWindows())
+      child->figContext->resetModifiedflag();
+    MainWindowTest::TearDown();
+    store().clear();
+    gridPreferences = savedGrid;
+    QDir::setCurrent(savedDir);
+  }
+
+  QTChildFrm *childShowing(const QString &file) const {
+    QMdiSubWindow *sub = window->findMdiChild(file);
+    return sub ? qobject_cast<QTChildFrm *>(sub->widget()) : nullptr;
+  }
+
+  QString savedDir;
+  GridPreferences savedGrid;
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, SaveAsNamesTheFileAndRecordsIt) {
+  const QString dir = folder(QStringLiteral("saveas"));
+  const struct {
+    const char *answer;
+    const char *saved; // null: nothing can be written there
+  } rows[] = {{"drawing", "drawing.fig"},
+              {"drawing.", "drawing.fig"},
+              {"old.FIG", "old.FIG"},
+              {"a.fig.txt", "a.fig.txt"},
+              {"no-such-folder/b", nullptr}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.answer);
+    QTChildFrm *child = window->newFile();
+    const QString untitledName = child->currentFile;
+    child->figContext->setModifiedflag();
+    const QStringList recentBefore = recentFiles();
+    ScriptedFileDialogs dialogs;
+    dialogs.answers.push_back(dir + QLatin1Char('/') + QLatin1String(row.answer));
+    window->ui.actionSaveAs->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Save As"));
+    EXPECT_EQ(dialogs.asked[0].dir, untitledName);
+    EXPECT_TRUE(dialogs.asked[0].filter.isEmpty());
+
+    if (!row.saved) {
+      EXPECT_EQ(child->currentFile, untitledName);
+      EXPECT_TRUE(child->untitled);
+      EXPECT_TRUE(child->figContext->modified);
+      EXPECT_NE(window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+      EXPECT_EQ(recentFiles(), recentBefore);
+      continue;
+    }
+    const QString saved = dir + QLatin1Char('/') + QLatin1String(row.saved);
+    EXPECT_TRUE(testsupport::readFile(saved).startsWith("#FIG 3.2"));
+    if (QLatin1String(row.answer) != QLatin1String(row.saved)) {
+      EXPECT_FALSE(QFile::exists(dir + QLatin1Char('/') + QLatin1String(row.answer)));
+    }
+    EXPECT_EQ(child->currentFile, saved);
+    EXPECT_FALSE(child->untitled);
+    EXPECT_FALSE(child->figContext->modified);
+    EXPECT_EQ(child->windowTitle(), QLatin1String(row.saved) + QStringLiteral("[*]"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    EXPECT_EQ(recentFiles().value(0), saved);
+  }
+}
+
+TEST_F(LifecycleTest, RecentFilesAreCappedOrderedAndReopened) {
+  const QString dir = folder(QStringLiteral("recent"));
+  // The menu shows what the store holds; older entries give way below.
+  store().setValue(QStringLiteral("recentFileList"),
+                   QStringList{dir + QStringLiteral("/x.fig"), QStringLiteral("/elsewhere/y.fig")});
+  window->updateRecentFileActions();
+  EXPECT_EQ(window->recentFileActions[0]->text(), QStringLiteral("&1 x.fig"));
+  EXPECT_EQ(window->recentFileActions[1]->text(), QStringLiteral("&2 y.fig"));
+  EXPECT_EQ(window->recentFileActions[1]->data().toString(), QStringLiteral("/elsewhere/y.fig"));
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(window->recentFileActions[i]->isVisible(), i < 2) << i;
+
+  QStringList files;
+  for (int i = 1; i <= 7; ++i)
+    files << figureFile(dir, QStringLiteral("recent%1.fig").arg(i));
+  ScriptedFileDialogs dialogs;
+  for (int i = 0; i < 6; ++i) {
+    dialogs.answers.push_back(files[i]);
+    window->ui.actionOpen->trigger();
+  }
+  ASSERT_EQ(dialogs.asked.size(), 6);
+  EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Open"));
+  EXPECT_EQ(dialogs.asked[0].filter, QStringLiteral("FIG files (*.fig *.FIG)"));
+  EXPECT_EQ(dialogs.asked[1].dir, dir) << "the next dialog starts in the last folder";
+  EXPECT_EQ(recentFiles(),
+            (QStringList{files[5], files[4], files[3], files[2], files[1], files[0]}));
+  for (int i = 0; i < 6; ++i) {
+    QAction *entry = window->recentFileActions[i];
+    EXPECT_EQ(entry->text(), QStringLiteral("&%1 recent%2.fig").arg(i + 1).arg(6 - i));
+    EXPECT_EQ(entry->data().toString(), files[5 - i]);
+    EXPECT_TRUE(entry->isVisible());
+  }
+  EXPECT_TRUE(window->windowSeparator->isVisible());
+
+  // A seventh file drops the oldest.
+  dialogs.answers.push_back(files[6]);
+  window->ui.actionOpen->trigger();
+  EXPECT_EQ(recentFiles(),
+            (QStringList{files[6], files[5], files[4], files[3], files[2], files[1]}));
+  EXPECT_EQ(window->documentWindows().size(), 8);
+
+  // Saving the file of the third entry moves it to the top.
+  QTChildFrm *third = childShowing(files[4]);
+  ASSERT_NE(third, nullptr);
+  window->documentArea->setActiveSubWindow(window->findMdiChild(files[4]));
+  ASSERT_EQ(active(), third);
+  third->figContext->setModifiedflag();
+  window->ui.actionSave->trigger();
+  EXPECT_FALSE(third->figContext->modified);
+  EXPECT_EQ(recentFiles(),
+            (QStringList{files[4], files[6], files[5], files[3], files[2], files[1]}));
+
+  // An entry whose file is open activates that window and changes nothing.
+  window->recentFileActions[5]->trigger();
+  EXPECT_EQ(active(), childShowing(files[1]));
+  EXPECT_EQ(window->documentWindows().size(), 8);
+  EXPECT_EQ(recentFiles().value(0), files[4]);
+
+  // An entry whose window was closed opens the file again and goes to the top.
+  ASSERT_TRUE(window->findMdiChild(files[3])->close());
+  deleteClosedWindows();
+  ASSERT_EQ(window->findMdiChild(files[3]), nullptr);
+  ASSERT_EQ(window->recentFileActions[3]->data().toString(), files[3]);
+  window->recentFileActions[3]->trigger();
+  ASSERT_NE(active(), nullptr);
+  EXPECT_EQ(active()->currentFile, files[3]);
+  EXPECT_EQ(recentFiles(),
+            (QStringList{files[3], files[4], files[6], files[5], files[2], files[1]}));
+  EXPECT_EQ(dialogs.asked.size(), 7) << "recent entries ask for no name";
+}
+
+TEST_F(LifecycleTest, AnUnreadableFileLeavesNoWindowAndTheRecentListAlone) {
+  const QString dir = folder(QStringLiteral("unreadable"));
+  const QString missing = dir + QStringLiteral("/missing.fig");
+  window->updateRecentFiles(figureFile(dir, QStringLiteral("kept.fig")));
+  window->updateRecentFiles(missing);
+  const QStringList before = recentFiles();
+  ScriptedFileDialogs dialogs;
+  const struct {
+    const char *route;
+    std::function<void()> open;
+  } routes[] = {
+      {"command line", [&] { window->openFile(missing.toUtf8().constData()); }},
+      {"File > Open",
+       [&] {
+         dialogs.answers.push_back(missing);
+         window->ui.actionOpen->trigger();
+       }},
+      {"recent entry", [&] { window->recentFileActions[0]->trigger(); }},
+  };
+  for (const auto &route : routes) {
+    SCOPED_TRACE(route.route);
+    const QList<QTChildFrm *> windows = window->documentWindows();
+    ScriptedMessageBoxes boxes;
+    route.open();
+    deleteClosedWindows();
+    EXPECT_EQ(window->documentWindows(), windows);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("File \"%1\" is not accessible: %2.")
+                  .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    EXPECT_EQ(recentFiles(), before);
+  }
+}
+
+TEST_F(LifecycleTest, ClosingAModifiedDocumentAsksFirst) {
+  const QString dir = folder(QStringLiteral("close"));
+  const QString source = figureFile(dir, QStringLiteral("source.fig"));
+  const struct {
+    const char *name;
+    bool named;         // opened from a file, else untitled
+    int answer;         // to "Save changes?"
+    const char *saveAs; // answer to the name question; null: none is asked
+    bool closes;
+    bool writes;
+  } rows[] = {
+      {"discard", true, hooks::Discard, nullptr, true, false},
+      {"cancel", true, hooks::Cancel, nullptr, false, false},
+      {"save", true, hooks::Save, nullptr, true, true},
+      {"save untitled, name dialog cancelled", false, hooks::Save, "", false, false},
+      {"save untitled under a name", false, hooks::Save, "named.fig", true, true},
+      {"save untitled where nothing can be written", false, hooks::Save, "no-such-folder/x.fig",
+       false, false},
+  };
+  int round = 0;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    window->documentArea->closeAllSubWindows();
+    deleteClosedWindows();
+    ASSERT_TRUE(window->documentWindows().isEmpty());
+
+    QString file;
+    if (row.named) {
+      file = figureFile(dir, QStringLiteral("named%1.fig").arg(++round));
+      window->openFile(file.toUtf8().constData());
+    } else {
+      window->newFile();
+      ASSERT_TRUE(load_file(active()->figContext, source));
+      if (*row.saveAs)
+        file = dir + QLatin1Char('/') + QLatin1String(row.saveAs);
+    }
+    QTChildFrm *child = active();
+    ASSERT_NE(child, nullptr);
+    CFigContext *ctx = child->figContext;
+    const QString shownName = child->userFriendlyCurrentFile();
+    ctx->setModifiedflag();
+    window->setCompoundButtonsState(true, true, false, false);
+    window->setConvertLineSplineButtonState(true);
+    window->setAlignButtonsState(true);
+    ASSERT_EQ(window->colorDlg->boundContext(), ctx);
+    ASSERT_EQ(window->layersPanel->list()->count(), 1);
+    const QByteArray before = file.isEmpty() ? QByteArray() : testsupport::readFile(file);
+
+    ScriptedMessageBoxes boxes;
+    boxes.answers.push_back(row.answer);
+    ScriptedFileDialogs dialogs;
+    if (row.saveAs)
+      dialogs.answers.push_back(file);
+    const bool closed = window->findSubWindow(child)->close();
+    deleteClosedWindows();
+
+    EXPECT_EQ(closed, row.closes);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, hooks::MessageKind::Warning);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Save changes?"));
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("'%1' has been modified.\nDo you want to save your changes?")
+                  .arg(shownName));
+    EXPECT_EQ(boxes.shown[0].buttons, hooks::Save | hooks::Discard | hooks::Cancel);
+    EXPECT_EQ(boxes.shown[0].defaultButton, hooks::NoButton);
+    EXPECT_EQ(dialogs.asked.size(), row.saveAs ? 1 : 0);
+
+    if (row.closes) {
+      EXPECT_TRUE(window->documentWindows().isEmpty());
+      EXPECT_EQ(window->colorDlg->boundContext(), nullptr);
+      EXPECT_FALSE(window->ui.actionCreateCompound->isEnabled());
+      EXPECT_FALSE(window->ui.actionConvertLineSpline->isEnabled());
+      EXPECT_FALSE(window->ui.actionAlignLeft->isEnabled());
+      EXPECT_EQ(window->layersPanel->list()->count(), 0);
+    } else {
+      // Everything as it was: the window, its mark, its panels and the colour
+      // dialog bound to it.
+      EXPECT_EQ(window->documentWindows(), QList<QTChildFrm *>{child});
+      EXPECT_TRUE(ctx->modified);
+      EXPECT_TRUE(child->isWindowModified());
+      EXPECT_EQ(window->colorDlg->boundContext(), ctx);
+      EXPECT_TRUE(window->ui.actionCreateCompound->isEnabled());
+      EXPECT_TRUE(window->ui.actionBreakCompound->isEnabled());
+      EXPECT_FALSE(window->ui.actionOpenCompound->isEnabled());
+      EXPECT_TRUE(window->ui.actionConvertLineSpline->isEnabled());
+      EXPECT_TRUE(window->ui.actionAlignLeft->isEnabled());
+      EXPECT_EQ(window->layersPanel->list()->count(), 1);
+    }
+
+    if (row.named) {
+      // A save keeps the previous content as the backup.
+      EXPECT_EQ(QFile::exists(file + QStringLiteral(".bak")), row.writes);
+      if (row.writes) {
+        EXPECT_EQ(testsupport::readFile(file + QStringLiteral(".bak")), before);
+      } else {
+        EXPECT_EQ(testsupport::readFile(file), before);
+      }
+    } else if (!file.isEmpty()) {
+      EXPECT_EQ(QFile::exists(file), row.writes);
+    }
+    if (!closed)
+      ctx->resetModifiedflag();
+  }
+}
+
+TEST_F(LifecycleTest, AMainWindowCloseRefusedByADocumentKeepsTheWindowAndItsState) {
+  QTChildFrm *refusing = window->newFile();
+  ASSERT_EQ(window->documentWindows().size(), 2);
+  ASSERT_EQ(active(), refusing);
+  ASSERT_EQ(window->colorDlg->boundContext(), refusing->figContext);
+  refusing->figContext->setModifiedflag();
+  window->setCompoundButtonsState(true, false, false, false);
+  window->move(130, 90);
+
+  ScriptedMessageBoxes boxes;
+  boxes.answers.push_back(hooks::Cancel);
+  EXPECT_FALSE(window->close());
+  deleteClosedWindows();
+
+  EXPECT_EQ(boxes.shown.size(), 1);
+  EXPECT_TRUE(window->isVisible());
+  // The unmodified document closed; the one that refused keeps its ties.
+  EXPECT_EQ(window->documentWindows(), QList<QTChildFrm *>{refusing});
+  EXPECT_TRUE(refusing->figContext->modified);
+  EXPECT_EQ(window->colorDlg->boundContext(), refusing->figContext);
+  EXPECT_TRUE(window->ui.actionCreateCompound->isEnabled());
+  QSettings settings = store();
+  EXPECT_FALSE(settings.contains(QStringLiteral("window position")));
+  EXPECT_FALSE(settings.contains(QStringLiteral("window size")));
+  EXPECT_FALSE(settings.contains(QStringLiteral("window maximized")));
+}
+
+TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {
+  const bool ownGrids = gridDefinitions.isEmpty();
+  if (ownGrids)
+    createDefaultGridDefinitions();
+  QTChildFrm *child = active();
+  CFigContext *ctx = child->figContext;
+
+  window->setGrid(2, nullptr); // the active document
+  EXPECT_EQ(ctx->gridIndex, 2);
+  EXPECT_TRUE(ctx->gridOn);
+  EXPECT_EQ(gridPreferences.gridIndex, 2);
+  EXPECT_TRUE(gridPreferences.gridOn);
+  EXPECT_EQ(iconImage(window->gridButton.icon()), iconImage(QIcon(gridDefinitions[2]->iconPath)));
+  EXPECT_EQ(message_line, gridInfoText(ctx));
+  const QImage withGrid = child->backBuffer->copy();
+
+  window->setGrid(0, ctx);
+  EXPECT_EQ(ctx->gridIndex, 0);
+  EXPECT_FALSE(ctx->gridOn);
+  EXPECT_EQ(gridPreferences.gridIndex, 0);
+  EXPECT_FALSE(gridPreferences.gridOn);
+  EXPECT_EQ(iconImage(window->gridButton.icon()), iconImage(QIcon(gridDefinitions[0]->iconPath)));
+  EXPECT_EQ(message_line, QStringLiteral("No GRID"));
+  EXPECT_NE(*child->backBuffer, withGrid) << "the grid is gone from the canvas";
+  EXPECT_FALSE(ctx->modified);
+  // New documents start without a grid.
+  QTChildFrm *fresh = window->newFile();
+  EXPECT_FALSE(fresh->figContext->gridOn);
+  EXPECT_EQ(fresh->figContext->gridIndex, 0);
+
+  // A named document other than the active one; unknown grids change nothing.
+  window->setGrid(3, ctx);
+  EXPECT_EQ(ctx->gridIndex, 3);
+  EXPECT_EQ(fresh->figContext->gridIndex, 0);
+  for (int unknown : {static_cast<int>(gridDefinitions.size()), -1}) {
+    window->setGrid(unknown, ctx);
+    EXPECT_EQ(ctx->gridIndex, 3);
+    EXPECT_EQ(gridPreferences.gridIndex, 3);
+  }
+  if (ownGrids)
+    deleteGridDefinitions();
+}
+
+TEST_F(LifecycleTest, GetChildsFollowsTheOrderAndApplyFuncionVisitsEach) {
+  QTChildFrm *a = active();
+  QTChildFrm *b = window->newFile();
+  QTChildFrm *c = window->newFile();
+  window->documentArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->findSubWindow(a)));
+  ASSERT_EQ(active(), a);
+  EXPECT_EQ(window->getChilds(QMdiArea::CreationOrder), (QList<QTChildFrm *>{a, b, c}));
+  EXPECT_EQ(window->getChilds(QMdiArea::ActivationHistoryOrder), (QList<QTChildFrm *>{b, c, a}));
+
+  static QList<QTChildFrm *> visited;
+  visited.clear();
+  applyFuncion(window->getChilds(QMdiArea::CreationOrder),
+               [](QTChildFrm *child) { visited.append(child); });
+  EXPECT_EQ(visited, (QList<QTChildFrm *>{a, b, c}));
+}
+
+// "trazel fixture.fig" through run and its event loop: one window for the
+// file, found again instead of opened twice, and New after it.
+TEST(LifecycleSession, CommandLineFileOpensOnceAndIsFoundAgain) {
+  appHomeDir = testsupport::privateRoot() + QStringLiteral("/sessionhome");
+  QDir().mkpath(appHomeDir);
+  store().clear();
+  const QString dir = folder(QStringLiteral("session"));
+  const QString fixture = figureFile(dir, QStringLiteral("fixture.fig"));
+  const QString other = figureFile(dir, QStringLiteral("other.fig"));
+  const QString savedDir = QDir::currentPath();
+
+  QStringList titlesAtStart;
+  QString activeAtStart;
+  QStringList recentAtStart;
+  int windowsAfterReopen = 0;
+  QString activeAfterReopen;
+  QStringList recentAfterReopen;
+  QString firstName;
+  QString newName;
+  ScriptedFileDialogs dialogs;
+  QTimer::singleShot(0, [&]() {
+    QTMainFrm *w = mainWnd;
+    const QList<QTChildFrm *> docs = w->documentWindows();
+    for (QTChildFrm *doc : docs)
+      titlesAtStart << doc->windowTitle();
+    if (QTChildFrm *current = w->activeMdiChild())
+      activeAtStart = current->windowTitle();
+    recentAtStart = recentFiles();
+    firstName = docs.value(0) ? docs.value(0)->currentFile : QString();
+
+    // Another file, then back to the first document and File > Open of the
+    // fixture again.
+    dialogs.answers.push_back(other);
+    w->ui.actionOpen->trigger();
+    w->documentArea->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow *>(w->findSubWindow(docs.value(0))));
+    dialogs.answers.push_back(fixture);
+    w->ui.actionOpen->trigger();
+    windowsAfterReopen = w->documentWindows().size();
+    if (QTChildFrm *current = w->activeMdiChild())
+      activeAfterReopen = current->currentFile;
+    recentAfterReopen = recentFiles();
+
+    w->ui.actionNew->trigger();
+    if (QTChildFrm *current = w->activeMdiChild())
+      newName = current->currentFile;
+    QApplication::closeAllWindows();
+  });
+  const QByteArray arg = fixture.toUtf8();
+  char name[] = "trazel";
+  char *argv[] = {name, const_cast<char *>(arg.constData()), nullptr};
+  EXPECT_EQ(run(2, argv), 0);
+  QsLogging::Logger::destroyInstance();
+  QDir::setCurrent(savedDir);
+
+  // The empty first document, then the file's own window, which is active.
+  ASSERT_EQ(titlesAtStart.size(), 2);
+  EXPECT_TRUE(titlesAtStart[0].startsWith(QStringLiteral("document")));
+  EXPECT_EQ(titlesAtStart.count(QStringLiteral("fixture.fig[*]")), 1);
+  EXPECT_EQ(activeAtStart, QStringLiteral("fixture.fig[*]"));
+  EXPECT_EQ(recentAtStart, QStringList{fixture});
+  // Opened again: its window is activated, nothing is read or recorded.
+  EXPECT_EQ(windowsAfterReopen, 3);
+  EXPECT_EQ(activeAfterReopen, fixture);
+  EXPECT_EQ(recentAfterReopen, (QStringList{other, fixture}));
+  // New after start numbers on from the first document.
+  const int first = firstName.mid(8).section(QLatin1Char('.'), 0, 0).toInt();
+  EXPECT_EQ(newName, QStringLiteral("document%1.fig").arg(first + 1));
+  if (first == 1) {
+    EXPECT_EQ(newName, QStringLiteral("document2.fig"));
+  }
+  store().clear();
+}
