@@ -76,6 +76,34 @@ public:
   // One panning step of a right-button drag.
   void dragDrawing(QMouseEvent *event);
 
+  // --- Edit commands (QTChildFrmEdit.cpp) --------------------------------------
+  // Undo and redo are refused while a gesture is in progress.
+  void undo();
+  void redo();
+  // Cut, copy and paste do nothing during a gesture; cut and copy with
+  // nothing tagged leave the clipboard and the undo history as they were.
+  void cut();
+  void copy();
+  // Starts pasting the clipboard at the last pointer position; nothing
+  // without a clipboard.
+  void paste();
+  // Tags every object of the working root, members of compounds included,
+  // in the select (67), drag (68) and move point (37) commands only.
+  void selectAll();
+  void deselectAll();
+  void onCreateCompound();
+  void onBreakCompound();
+  // Only when the current object is a compound.
+  void onOpenCompound();
+  void onCloseCompound();
+  // Emit which manipulation actions may be enabled (the signals below).
+  void updateCompoundButtons();
+  void updateConvertLineSplineButton();
+  void updateAlignButtons();
+  void updateAddClipToLibraryButton();
+  // The four above, in that order.
+  void updateButtonStates();
+
   // --- Document -------------------------------------------------------------
   // Names a new document "document<n>.fig", n counting up from 1 per run.
   void newFile();

@@ -25,12 +25,12 @@ void stopCommentTip() {
     hook();
 }
 
-void updateButtonStates(QTChildFrm *frame) {
+void requestButtonStates(QTChildFrm *frame) {
   if (auto &hook = childframe::hooks().updateButtonStates)
     hook(frame);
 }
 
-void deselectAll(QTChildFrm *frame) {
+void requestDeselectAll(QTChildFrm *frame) {
   if (auto &hook = childframe::hooks().deselectAll)
     hook(frame);
 }
@@ -172,7 +172,7 @@ void QTChildFrm::mouseReleaseEvent(QMouseEvent *event) {
     canvas_leftbutUp_proc(figContext, figX, figY);
     endPaint();
   }
-  updateButtonStates(this);
+  requestButtonStates(this);
 }
 
 void QTChildFrm::cancel() {
@@ -183,7 +183,7 @@ void QTChildFrm::cancel() {
     canvas_middlebut_proc(figContext, figX, figY);
     endPaint();
   } else if (isDrawingFunction(cur_command)) {
-    deselectAll(this);
+    requestDeselectAll(this);
   }
 }
 
@@ -194,7 +194,7 @@ void QTChildFrm::showEvent(QShowEvent *event) {
 
 void QTChildFrm::focusInEvent(QFocusEvent *event) {
   QScrollArea::focusInEvent(event);
-  updateButtonStates(this);
+  requestButtonStates(this);
   if (auto &hook = childframe::hooks().updateLayers)
     hook(figContext);
 }
@@ -245,11 +245,11 @@ void QTChildFrm::keyPressEvent(QKeyEvent *event) {
         refreshObjArea(objects, true);
       delete objects; // the undo step owns the objects
       figContext->curObject = nullptr;
-      updateButtonStates(this);
+      requestButtonStates(this);
     }
   }
   if (key == Qt::Key_Escape) {
-    deselectAll(this);
+    requestDeselectAll(this);
     if (!isObjectDrawingCommand() && hooks.showAttributesBar)
       hooks.showAttributesBar(figContext, nullptr);
   }

@@ -14,6 +14,8 @@
 #include "model/FigContext.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "modes/e_clipboard.h"
+#include "modes/modeHooks.h"
 #include "preferences/FigColorDlg.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
@@ -365,6 +367,16 @@ void QTMainFrm::installHooks() {
     if (layersPanel)
       layersPanel->drawLayerButtons(ctx);
   };
+  child.deselectAll = [](QTChildFrm *frame) { frame->deselectAll(); };
+  child.updateButtonStates = [](QTChildFrm *frame) { frame->updateButtonStates(); };
+  child.cutTaggedObjects = cutTaggedOjects;
+
+  modehooks::Hooks &modes = modehooks::hooks();
+  modes.selectCommand = ::selectCommand;
+  modes.switchCommand = ::switchCommand;
+  modes.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
+    showAttributesBar(ctx, object);
+  };
 }
 
 void QTMainFrm::removeHooks() {
@@ -381,4 +393,8 @@ void QTMainFrm::removeHooks() {
   child.showAttributesBar = nullptr;
   child.showPageSettings = nullptr;
   child.updateLayers = nullptr;
+  child.deselectAll = nullptr;
+  child.updateButtonStates = nullptr;
+  child.cutTaggedObjects = nullptr;
+  modehooks::hooks() = modehooks::Hooks();
 }

@@ -187,6 +187,23 @@ public slots:
   // refused while a gesture is in progress.
   void undo();
   void redo();
+  void cut();
+  void copy();
+  void paste();
+  void selectAll();
+  void onCreateCompound();
+  void onBreakCompound();
+  void onOpenCompound();
+  void onCloseCompound();
+  // The align commands choose the alignment (cur_halign, cur_valign), also
+  // without a document; aligning itself comes with the align mode.
+  void alignLeft();
+  void alignTop();
+  void alignRight();
+  void alignBottom();
+  void alignCenterH();
+  void alignCenterV();
+  void alignCenterHV();
   void zoomIn();
   void zoomOut();
   void zoomToSelection();

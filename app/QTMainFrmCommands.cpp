@@ -1,13 +1,11 @@
-// Commands of the main window that act on the active document, and the
-// opening of the tool dialogs and the console.
+// Commands of the main window that act on the active document, the align
+// choice, and the opening of the tool dialogs and the console.
 
 #include "app/QTMainFrm.h"
-#include "app/childFrameHooks.h"
 
 #include "app/QTChildFrm.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
-#include "model/u_msg.h"
 #include "modes/mode.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
@@ -15,35 +13,91 @@
 
 #include <QPlainTextEdit>
 
-namespace {
-// Undo and redo take objects out from under a gesture's handlers and rubber
-// band; they wait until the gesture has ended.
-bool refuseDuringGesture() {
-  if (!gestureInProgress())
-    return false;
-  put_msg("Finish or cancel the current action first");
-  return true;
-}
-
-// Runs one undo or redo step of the active document in a paint bracket;
-// refused while a gesture is in progress.
-void stepHistory(QTChildFrm *child, void (UndoQueue::*step)()) {
-  if (!child || refuseDuringGesture())
-    return;
-  if (auto &hook = childframe::hooks().stopCommentTip)
-    hook();
-  child->beginPaint();
-  (child->figContext->undoQueue.*step)();
-  child->endPaint();
-}
-} // namespace
-
 void QTMainFrm::undo() {
-  stepHistory(activeMdiChild(), &UndoQueue::undo);
+  if (QTChildFrm *child = activeMdiChild()) {
+    child->undo();
+    child->updateCompoundButtons();
+  }
 }
 
 void QTMainFrm::redo() {
-  stepHistory(activeMdiChild(), &UndoQueue::redo);
+  if (QTChildFrm *child = activeMdiChild()) {
+    child->redo();
+    child->updateCompoundButtons();
+  }
+}
+
+namespace {
+// Runs a document command on the active document window, if there is one.
+void onActive(QTMainFrm *window, void (QTChildFrm::*command)()) {
+  if (QTChildFrm *child = window->activeMdiChild())
+    (child->*command)();
+}
+
+void setAlignment(int horizontal, int vertical) {
+  cur_halign = horizontal;
+  cur_valign = vertical;
+}
+} // namespace
+
+void QTMainFrm::cut() {
+  onActive(this, &QTChildFrm::cut);
+}
+
+void QTMainFrm::copy() {
+  onActive(this, &QTChildFrm::copy);
+}
+
+void QTMainFrm::paste() {
+  onActive(this, &QTChildFrm::paste);
+}
+
+void QTMainFrm::selectAll() {
+  onActive(this, &QTChildFrm::selectAll);
+}
+
+void QTMainFrm::onCreateCompound() {
+  onActive(this, &QTChildFrm::onCreateCompound);
+}
+
+void QTMainFrm::onBreakCompound() {
+  onActive(this, &QTChildFrm::onBreakCompound);
+}
+
+void QTMainFrm::onOpenCompound() {
+  onActive(this, &QTChildFrm::onOpenCompound);
+}
+
+void QTMainFrm::onCloseCompound() {
+  onActive(this, &QTChildFrm::onCloseCompound);
+}
+
+void QTMainFrm::alignLeft() {
+  setAlignment(1, 0);
+}
+
+void QTMainFrm::alignTop() {
+  setAlignment(0, 1);
+}
+
+void QTMainFrm::alignRight() {
+  setAlignment(3, 0);
+}
+
+void QTMainFrm::alignBottom() {
+  setAlignment(0, 3);
+}
+
+void QTMainFrm::alignCenterH() {
+  setAlignment(2, 0);
+}
+
+void QTMainFrm::alignCenterV() {
+  setAlignment(0, 2);
+}
+
+void QTMainFrm::alignCenterHV() {
+  setAlignment(2, 2);
 }
 
 void QTMainFrm::zoomIn() {

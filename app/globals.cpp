@@ -1,12 +1,11 @@
 #include "app/globals.h"
 
 #include "model/ObjectFunctions.h"
+#include "modes/mode.h"
 
 #include <QPixmap>
 
 QString appHomeDir;
-QList<FigObject *> *clipObjects = nullptr;
-QList<FigObject *> oldElasticObjectList;
 QPixmap *dragBitmap = nullptr;
 QPixmap *backupBitmap = nullptr;
 

@@ -4,24 +4,18 @@
 #include <QList>
 #include <QString>
 
-class FigObject;
 struct KeyCommandGroup;
 class QPixmap;
 
 // Folder of the executable: the log file and the "Scripts" folder live there.
 extern QString appHomeDir;
 
-// Objects cut or copied, shared by all documents; null while empty.
-extern QList<FigObject *> *clipObjects; // owns the list and its objects
-// Clones shown by the live previews of a drag.
-extern QList<FigObject *> oldElasticObjectList; // owns the objects
-
 // Pixmaps of library placement; null until that mode makes them.
 extern QPixmap *dragBitmap;   // owns
 extern QPixmap *backupBitmap; // owns
 
-// Frees clipObjects with its objects and empties oldElasticObjectList.
-// Calling it twice is harmless.
+// Frees the editing modes' clipObjects with its objects and empties their
+// oldElasticObjectList (modes/mode.h). Calling it twice is harmless.
 void cleanupTempObjects();
 
 // The key binding groups: 0 the menu commands, 1 the drawing tools.

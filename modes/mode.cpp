@@ -12,6 +12,12 @@ CanvasProc canvas_qualifier_proc = nullptr;
 
 int previous_command = -1;
 
+int cur_halign = 0;
+int cur_valign = 0;
+
+QList<FigObject *> *clipObjects = nullptr;
+QList<FigObject *> oldElasticObjectList;
+
 int horizGrip = 0, vertGrip = 0;
 FigPoint *moved_pos = nullptr;
 FigPoint *left_point = nullptr;

@@ -25,6 +25,18 @@ extern CanvasProc canvas_qualifier_proc;
 
 extern int previous_command;
 
+// Alignment chosen by the last align command: cur_halign 0 none, 1 left,
+// 2 centre, 3 right; cur_valign 0 none, 1 top, 2 centre, 3 bottom.
+extern int cur_halign;
+extern int cur_valign;
+
+// Objects cut or copied, shared by all documents; null until the first cut
+// or copy. Replaced as a whole by the next one.
+extern QList<FigObject *> *clipObjects; // owns the list and its objects
+// Clones of the objects of the last drag-preview frame at their previewed
+// place, so that the next frame repaints that area too.
+extern QList<FigObject *> oldElasticObjectList; // owns the objects
+
 // Gesture state read by the canvas and the coordinates panel, besides
 // action_on, cur_command, elastic_proc, fix_x, fix_y, cur_x and cur_y, which
 // the redraws read too (render/globals.h).

@@ -1,0 +1,184 @@
+// The document window's edit commands: undo and redo, the clipboard, select
+// all, the compound commands, and the states of the manipulation actions
+// they leave behind.
+
+#include "app/QTChildFrm.h"
+
+#include "app/QTMainFrm.h"
+#include "app/childFrameHooks.h"
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/settings.h"
+#include "model/u_compound.h"
+#include "model/u_msg.h"
+#include "modes/e_clipboard.h"
+#include "modes/e_compound.h"
+#include "modes/mode.h"
+#include "render/markers.h"
+#include "render/u_redraw.h"
+
+namespace {
+
+// Undo and redo take objects out from under a gesture's handlers and rubber
+// band; they wait until the gesture has ended.
+bool refuseDuringGesture() {
+  if (!gestureInProgress())
+    return false;
+  put_msg("Finish or cancel the current action first");
+  return true;
+}
+
+void stopCommentTip() {
+  if (auto &hook = childframe::hooks().stopCommentTip)
+    hook();
+}
+
+bool hasTaggedObject(CFigContext *ctx) {
+  QList<FigObject *> tagged;
+  get_tagged_objects(ctx->getWorkingRoot(), &tagged);
+  return !tagged.isEmpty();
+}
+
+} // namespace
+
+void QTChildFrm::undo() {
+  if (refuseDuringGesture())
+    return;
+  stopCommentTip();
+  beginPaint();
+  figContext->undoQueue.undo();
+  endPaint();
+}
+
+void QTChildFrm::redo() {
+  if (refuseDuringGesture())
+    return;
+  stopCommentTip();
+  beginPaint();
+  figContext->undoQueue.redo();
+  endPaint();
+}
+
+void QTChildFrm::cut() {
+  if (gestureInProgress())
+    return;
+  QList<FigObject *> *cutObjects = cutCopyTaggedOjects(figContext);
+  if (!cutObjects)
+    return;
+  setClipboard(cutObjects);
+  beginPaint();
+  refresh_obj_area(figContext, clipObjects, true);
+  endPaint();
+  set_tags(clipObjects, false);
+  // The tagged objects are gone: the actions that need them follow.
+  updateButtonStates();
+}
+
+void QTChildFrm::copy() {
+  if (gestureInProgress())
+    return;
+  QList<FigObject *> tagged;
+  get_tagged_objects(figContext->getWorkingRoot(), &tagged);
+  if (tagged.isEmpty())
+    return;
+  setClipboard(cloneObjectsAndMaintainLinks(figContext, &tagged));
+  set_tags(clipObjects, false);
+}
+
+void QTChildFrm::paste() {
+  if (gestureInProgress() || !clipObjects || clipObjects->isEmpty())
+    return;
+  previous_command = cur_command;
+  cur_command = 71;
+  openBracket(false);
+  clippaste_selected(figContext, figX, figY);
+  endPaint();
+}
+
+void QTChildFrm::selectAll() {
+  if (cur_command != 67 && cur_command != 68 && cur_command != 37)
+    return;
+  QList<FigObject *> *root = figContext->getWorkingRoot();
+  applyFunction(root, clearIgnoreFlag);
+  set_tags(root, true);
+  updateButtonStates();
+  openBracket(false);
+  refresh_pointmarker(figContext, static_cast<QList<FigObject *> *>(nullptr));
+  endPaint();
+}
+
+void QTChildFrm::deselectAll() {
+  set_tags(figContext->getWorkingRoot(), false);
+  unmarkAllUntaggedObjects();
+  figContext->curObject = nullptr;
+  if (mainFrame)
+    mainFrame->fireCommentChanged(false);
+}
+
+void QTChildFrm::onCreateCompound() {
+  beginPaint();
+  create_compoundobject(figContext, 0, 0);
+  updateButtonStates();
+  endPaint();
+}
+
+void QTChildFrm::onBreakCompound() {
+  beginPaint();
+  break_compoundobject(figContext, 0, 0);
+  updateButtonStates();
+  if (mainFrame)
+    mainFrame->fireCommentChanged(false);
+  endPaint();
+}
+
+void QTChildFrm::onOpenCompound() {
+  beginPaint();
+  FigObject *current = figContext->curObject;
+  if (current && current->objectType == O_COMPOUND) {
+    open_compound(figContext, static_cast<FigCompound *>(current));
+    updateButtonStates();
+    if (mainFrame)
+      mainFrame->fireCommentChanged(false);
+  }
+  endPaint();
+}
+
+void QTChildFrm::onCloseCompound() {
+  beginPaint();
+  close_compound(figContext, true);
+  updateButtonStates();
+  if (mainFrame)
+    mainFrame->fireCommentChanged(false);
+  endPaint();
+}
+
+void QTChildFrm::updateCompoundButtons() {
+  const bool tagged = hasTaggedObject(figContext);
+  const FigObject *current = figContext->curObject;
+  const bool compound = current && current->objectType == O_COMPOUND;
+  emit compoundButtonsStateChanged(tagged, compound, compound, isCompoundOpen(figContext));
+}
+
+void QTChildFrm::updateConvertLineSplineButton() {
+  const FigObject *current = figContext->curObject;
+  const bool enabled =
+      current &&
+      ((current->objectType == O_POLYLINE && (current->subType == 1 || current->subType == 3)) ||
+       current->objectType == O_SPLINE);
+  emit convertLineSplineButtonStateChanged(enabled);
+}
+
+void QTChildFrm::updateAlignButtons() {
+  emit alignButtonsStateChanged(hasTaggedObject(figContext));
+}
+
+void QTChildFrm::updateAddClipToLibraryButton() {
+  emit addClipToLibraryButtonStateChanged();
+}
+
+void QTChildFrm::updateButtonStates() {
+  updateCompoundButtons();
+  updateConvertLineSplineButton();
+  updateAlignButtons();
+  updateAddClipToLibraryButton();
+}

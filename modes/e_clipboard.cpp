@@ -1,0 +1,180 @@
+#include "modes/e_clipboard.h"
+
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/actions.h"
+#include "model/u_translate.h"
+#include "model/w_layers.h"
+#include "modes/e_compound.h"
+#include "modes/e_elastic.h"
+#include "modes/mode.h"
+#include "modes/modeHooks.h"
+#include "render/u_bound.h"
+#include "render/u_redraw.h"
+
+namespace {
+
+void deleteListAndObjects(QList<FigObject *> *list) {
+  if (!list)
+    return;
+  deleteObjectList(list);
+  delete list;
+}
+
+// Every link of a pasted set targets a member of the set, which moves along:
+// no point may stay behind as anchored.
+void unanchorLinks(FigObject *obj) {
+  FigPath *path = nullptr;
+  if (obj->objectType == O_POLYLINE)
+    path = static_cast<FigLine *>(obj);
+  else if (obj->objectType == O_SPLINE)
+    path = static_cast<FigSpline *>(obj);
+  if (!path)
+    return;
+  for (FigPoint *p = path->points; p; p = p->next)
+    if (p->link)
+      p->link->anchored = false;
+}
+
+// Deletes the objects from the working root, one executed DeleteAction each,
+// and records them as one step.
+void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  auto *step = new QList<ActionItem *>;
+  for (FigObject *obj : objects) {
+    auto *action = new DeleteAction(obj, root);
+    action->execute(ctx);
+    step->append(action);
+  }
+  ctx->undoQueue.addActionList(step);
+}
+
+// Ends the paste gesture: no handler, no moving list, no previous frame.
+void endPaste(CFigContext *ctx) {
+  clearCanvasHandlers();
+  if (ctx) {
+    delete ctx->movingObjects; // the list only: its objects are placed or freed
+    ctx->movingObjects = nullptr;
+  }
+  deleteObjectList(&oldElasticObjectList);
+  reset_action_on();
+}
+
+} // namespace
+
+void setClipboard(QList<FigObject *> *objects) {
+  if (clipObjects == objects)
+    return;
+  deleteListAndObjects(clipObjects);
+  clipObjects = objects;
+}
+
+QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx) {
+  if (!ctx)
+    return nullptr;
+  QList<FigObject *> tagged;
+  get_tagged_objects(ctx->getWorkingRoot(), &tagged);
+  if (tagged.isEmpty())
+    return nullptr;
+  // All clones are taken before the first deletion: deleting an object
+  // detaches the links that point at it, also those of tagged objects that
+  // are still to be cloned.
+  QList<FigObject *> *clones = cloneObjects(&tagged);
+  deleteDanglingLinks(clones, clones, false);
+  deleteAsOneStep(ctx, tagged);
+  return clones;
+}
+
+QList<FigObject *> *cutTaggedOjects(CFigContext *ctx) {
+  if (!ctx)
+    return nullptr;
+  auto *tagged = new QList<FigObject *>;
+  get_tagged_objects(ctx->getWorkingRoot(), tagged);
+  deleteAsOneStep(ctx, *tagged);
+  return tagged;
+}
+
+void clippaste_selected(CFigContext *ctx, int x, int y) {
+  if (!ctx || !clipObjects)
+    return;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  QList<FigObject *> untagged;
+  get_tagged_objects(root, &untagged);
+  for (FigObject *obj : std::as_const(untagged)) {
+    obj->tagged = false;
+    obj->marked = 1;
+  }
+  refresh_obj_area(ctx, &untagged, false);
+
+  set_action_on();
+  delete ctx->movingObjects;
+  ctx->movingObjects = cloneObjectsAndMaintainLinks(ctx, clipObjects);
+  QList<FigObject *> *moving = ctx->movingObjects;
+  applyFunction(moving, unanchorLinks);
+
+  clearCanvasHandlers();
+  canvas_leftbut_proc = placeClipOjects;
+  canvas_middlebut_proc = cancel_clipdragging;
+  deleteObjectList(&oldElasticObjectList);
+  canvas_locmove_proc2 = elastic_moveobjects;
+
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  objectlist_bound(ctx, moving, &xmin, &ymin, &xmax, &ymax, false, true, true);
+  fix_x = (xmax - xmin) / 2 + xmin;
+  fix_y = (ymax - ymin) / 2 + ymin;
+
+  // While they follow the pointer the clones belong to the drawing, at their
+  // clipboard place; each frame shows them moved.
+  for (FigObject *clone : std::as_const(*moving))
+    list_add(ctx, root, clone);
+  elastic_moveobjects(ctx, moving, x, y);
+}
+
+void placeClipOjects(CFigContext *ctx, int x, int y) {
+  if (!ctx)
+    return;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  QList<FigObject *> placed;
+  if (QList<FigObject *> *moving = ctx->movingObjects; moving && !moving->isEmpty()) {
+    for (FigObject *clone : std::as_const(*moving))
+      list_delete(ctx, root, clone);
+    const int dx = x - fix_x;
+    const int dy = y - fix_y;
+    auto *step = new QList<ActionItem *>;
+    for (FigObject *clone : std::as_const(*moving)) {
+      translate_object(clone, dx, dy);
+      auto *action = new AddAction(clone, root);
+      action->execute(ctx);
+      step->append(action);
+      placed.append(clone);
+    }
+    applyFunction(root, clearIgnoreFlag);
+    for (FigObject *obj : std::as_const(placed)) {
+      obj->tagged = true;
+      obj->marked = 1;
+    }
+    // The last frame may lie elsewhere than the press: both areas.
+    refresh_obj_area(ctx, &oldElasticObjectList, &placed, nullptr);
+    ctx->undoQueue.addActionList(step);
+  }
+  endPaste(ctx);
+  modehooks::selectCommand(previous_command);
+  if (placed.size() == 1) {
+    ctx->curObject = placed.first();
+    modehooks::showAttributesBar(ctx, placed.first());
+  }
+}
+
+void cancel_clipdragging(CFigContext *ctx, int, int) {
+  if (ctx && ctx->movingObjects) {
+    QList<FigObject *> *moving = ctx->movingObjects;
+    for (FigObject *clone : std::as_const(*moving))
+      list_delete(ctx, ctx->getWorkingRoot(), clone);
+    // Neither the last frame nor a clone painted at its clipboard place by a
+    // redraw meanwhile stays on the screen.
+    refresh_obj_area(ctx, &oldElasticObjectList, moving, nullptr);
+    deleteObjectList(moving);
+  }
+  endPaste(ctx);
+  modehooks::switchCommand(previous_command);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Cut, copy and paste of the tagged objects through the program-wide
+// clipboard clipObjects (modes/mode.h), which holds clones and is shared by
+// all documents. Pasting never uses the system clipboard.
+
+#include <QList>
+
+class CFigContext;
+class FigObject;
+
+// Makes objects (may be null) the clipboard, freeing the previous list and
+// its objects.
+void setClipboard(QList<FigObject *> *objects);
+
+// Cut: clones (ids kept) of the tagged objects of the working root, in
+// order, whose links to objects outside the set are dropped; the tagged
+// objects themselves are deleted as one undo step. Null, with nothing
+// recorded, when nothing is tagged. The caller owns the list and the clones.
+QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx);
+// The Delete key: deletes the tagged objects of the working root as one
+// undo step (recorded even when empty) and returns a new list of them; the
+// caller frees the list only, the step owns the objects.
+QList<FigObject *> *cutTaggedOjects(CFigContext *ctx);
+
+// Paste (command 71), after the caller has stored cur_command in
+// previous_command: fresh clones of the clipboard, with this document's ids
+// and the links among them, join the working root and follow the pointer
+// centred on it, starting at (x, y). Nothing without a clipboard.
+void clippaste_selected(CFigContext *ctx, int x, int y);
+// Left press while pasting: places the clones with their centre at (x, y)
+// as one undo step, tags them and returns to previous_command (mode only).
+void placeClipOjects(CFigContext *ctx, int x, int y);
+// Right press while pasting: drops the clones, records nothing and returns
+// to previous_command as if chosen on the palette.
+void cancel_clipdragging(CFigContext *ctx, int x, int y);

@@ -1,0 +1,21 @@
+#pragma once
+// Grouping the tagged objects of the working root into a compound and
+// dissolving tagged compounds, each as one undo step. Opening and closing a
+// compound for editing live with the drawing model (model/u_compound.h).
+
+#include <QList>
+
+class CFigContext;
+class FigObject;
+
+// Groups the tagged objects of the working root, in their order, into a new
+// compound appended to the working root; the compound becomes the current,
+// tagged object and its page is shown. With nothing tagged: the status
+// message "Empty compound, ignored" and no change. The two ints are not used.
+void create_compoundobject(CFigContext *ctx, int, int);
+// Dissolves every tagged compound of the working root into its members, all
+// in one undo step (recorded even when none is tagged); the current object
+// is cleared. The two ints are not used.
+void break_compoundobject(CFigContext *ctx, int, int);
+// Appends the tagged objects of list (that level only) to out, in order.
+void get_tagged_objects(QList<FigObject *> *list, QList<FigObject *> *out);

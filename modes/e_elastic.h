@@ -1,0 +1,19 @@
+#pragma once
+// Live preview of objects dragged by the pointer: each frame paints the
+// objects where a release at the pointer would put them and wipes the
+// previous frame. A frame works on throw-away clones that take the place of
+// the real objects (by id) only while the screen is repainted, so the real
+// objects never change and a cancelled drag needs no undo.
+
+#include <QList>
+
+class CFigContext;
+class FigObject;
+
+// One frame of a translation by (x - fix_x, y - fix_y); sets cur_x, cur_y.
+// Always computed from the unmoved objects, so a pointer back at the grab
+// point shows them where they started. Keeps clones of the frame in
+// oldElasticObjectList for the next one. Nothing for a null or empty list.
+// Objects linked to the moving ones do not follow yet: the only user so
+// far, paste, moves a set that no other object links to.
+void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);

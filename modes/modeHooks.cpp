@@ -1,0 +1,25 @@
+#include "modes/modeHooks.h"
+
+namespace modehooks {
+
+Hooks &hooks() {
+  static Hooks instance;
+  return instance;
+}
+
+void selectCommand(int command) {
+  if (auto &hook = hooks().selectCommand)
+    hook(command);
+}
+
+void switchCommand(int command) {
+  if (auto &hook = hooks().switchCommand)
+    hook(command);
+}
+
+void showAttributesBar(CFigContext *ctx, FigObject *object) {
+  if (auto &hook = hooks().showAttributesBar)
+    hook(ctx, object);
+}
+
+} // namespace modehooks

@@ -1,0 +1,30 @@
+#pragma once
+// What the editing modes ask of the window: choosing a command and showing
+// an object's attribute page. The main window fills these in when it starts;
+// every hook may be empty, and an empty hook does nothing, so the modes also
+// run without a window.
+
+#include <functional>
+
+class CFigContext;
+class FigObject;
+
+namespace modehooks {
+
+struct Hooks {
+  // Enters a command's mode only: palette, page and status line stay.
+  std::function<void(int command)> selectCommand;
+  // Chooses a command as if its palette button were pressed.
+  std::function<void(int command)> switchCommand;
+  // Shows the attribute page of an object (null: the empty page).
+  std::function<void(CFigContext *ctx, FigObject *object)> showAttributesBar;
+};
+
+Hooks &hooks();
+
+// Wrappers that tolerate empty hooks.
+void selectCommand(int command);
+void switchCommand(int command);
+void showAttributesBar(CFigContext *ctx, FigObject *object);
+
+} // namespace modehooks
