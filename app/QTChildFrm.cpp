@@ -14,6 +14,7 @@
 #include "model/logging.h"
 #include "model/settings.h"
 #include "model/w_layers.h"
+#include "modes/e_clipboard.h"
 #include "modes/mode.h"
 #include "preferences/FigColorDlg.h"
 #include "render/gfx_primitives.h"
@@ -99,6 +100,7 @@ QTChildFrm::~QTChildFrm() {
   // A pending comment tip may name one of this document's objects.
   if (auto &hook = childframe::hooks().stopCommentTip)
     hook();
+  pasteDocumentClosing(figContext);
   if (painter.isActive())
     painter.end();
   // The context's painter pointer must not outlive the painter.

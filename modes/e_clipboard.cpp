@@ -14,6 +14,11 @@
 
 namespace {
 
+// The document a paste is placing into. The gesture state is program-wide,
+// so a press or a tool change may reach the handlers from another document:
+// they always finish the paste in this one.
+CFigContext *pasteContext = nullptr; // borrows: the document, while pasting
+
 void deleteListAndObjects(QList<FigObject *> *list) {
   if (!list)
     return;
@@ -58,6 +63,7 @@ void endPaste(CFigContext *ctx) {
   }
   deleteObjectList(&oldElasticObjectList);
   reset_action_on();
+  pasteContext = nullptr;
 }
 
 } // namespace
@@ -107,6 +113,7 @@ void clippaste_selected(CFigContext *ctx, int x, int y) {
   refresh_obj_area(ctx, &untagged, false);
 
   set_action_on();
+  pasteContext = ctx;
   delete ctx->movingObjects;
   ctx->movingObjects = cloneObjectsAndMaintainLinks(ctx, clipObjects);
   QList<FigObject *> *moving = ctx->movingObjects;
@@ -133,6 +140,12 @@ void clippaste_selected(CFigContext *ctx, int x, int y) {
 void placeClipOjects(CFigContext *ctx, int x, int y) {
   if (!ctx)
     return;
+  // A press in another document does not carry the clones over: the paste
+  // is given up where it began.
+  if (ctx != pasteContext) {
+    cancel_clipdragging(ctx, x, y);
+    return;
+  }
   QList<FigObject *> *root = ctx->getWorkingRoot();
   QList<FigObject *> placed;
   if (QList<FigObject *> *moving = ctx->movingObjects; moving && !moving->isEmpty()) {
@@ -165,7 +178,8 @@ void placeClipOjects(CFigContext *ctx, int x, int y) {
   }
 }
 
-void cancel_clipdragging(CFigContext *ctx, int, int) {
+void cancel_clipdragging(CFigContext *, int, int) {
+  CFigContext *ctx = pasteContext;
   if (ctx && ctx->movingObjects) {
     QList<FigObject *> *moving = ctx->movingObjects;
     for (FigObject *clone : std::as_const(*moving))
@@ -177,4 +191,11 @@ void cancel_clipdragging(CFigContext *ctx, int, int) {
   }
   endPaste(ctx);
   modehooks::switchCommand(previous_command);
+}
+
+void pasteDocumentClosing(CFigContext *ctx) {
+  if (!ctx || ctx != pasteContext)
+    return;
+  // The clones lie in the closing document's drawing and go with it.
+  endPaste(ctx);
 }

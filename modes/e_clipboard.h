@@ -29,7 +29,11 @@ QList<FigObject *> *cutTaggedOjects(CFigContext *ctx);
 void clippaste_selected(CFigContext *ctx, int x, int y);
 // Left press while pasting: places the clones with their centre at (x, y)
 // as one undo step, tags them and returns to previous_command (mode only).
+// A press in another document than the one pasted into cancels the paste.
 void placeClipOjects(CFigContext *ctx, int x, int y);
-// Right press while pasting: drops the clones, records nothing and returns
-// to previous_command as if chosen on the palette.
+// Right press while pasting (or a tool change): drops the clones from the
+// document pasted into, whichever document ctx is, records nothing and
+// returns to previous_command as if chosen on the palette.
 void cancel_clipdragging(CFigContext *ctx, int x, int y);
+// A document is going away: a paste into it ends, its clones go with it.
+void pasteDocumentClosing(CFigContext *ctx);

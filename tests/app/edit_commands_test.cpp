@@ -373,6 +373,44 @@ TEST_F(EditCommandsTest, RightPressCancelsThePaste) {
   EXPECT_EQ(*objects(first), QList<FigObject *>{line});
 }
 
+// The paste belongs to the document it began in: a press in another
+// document gives it up there instead of moving the clones across, and
+// closing the document ends it.
+TEST_F(EditCommandsTest, APasteEndsInTheDocumentItBeganIn) {
+  CFigContext *ctx = first->figContext;
+  FigLine *line = add(ctx, makeLine(ctx->getNextId(), 1, {{0, 0}, {600, 600}}));
+  clipObjects = new QList<FigObject *>{makeBox(50, 0, 0, 900, 900)};
+  window->toolPalette->switchCommand(67);
+  moveTo(first, QPoint(80, 80));
+  trigger(&Ui_MainFrmClass::actionPaste);
+  ASSERT_EQ(objects(first)->size(), 2);
+
+  QTChildFrm *second = openSecond();
+  moveTo(second, QPoint(90, 120));
+  click(second, QPoint(90, 120));
+  EXPECT_EQ(*objects(first), QList<FigObject *>{line});
+  EXPECT_TRUE(objects(second)->isEmpty());
+  EXPECT_EQ(steps(first), 0);
+  EXPECT_EQ(steps(second), 0);
+  EXPECT_EQ(ctx->movingObjects, nullptr);
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(canvas_leftbut_proc, nullptr);
+
+  // Paste into the second document, then close it mid-gesture.
+  moveTo(second, QPoint(80, 80));
+  trigger(&Ui_MainFrmClass::actionPaste);
+  ASSERT_EQ(objects(second)->size(), 1);
+  second->figContext->modified = false;
+  window->findSubWindow(second)->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(canvas_leftbut_proc, nullptr);
+  // A later press in the first document places nothing.
+  moveTo(first, QPoint(100, 100));
+  click(first, QPoint(100, 100));
+  EXPECT_EQ(*objects(first), QList<FigObject *>{line});
+}
+
 TEST_F(EditCommandsTest, ClipboardCommandsAreRefusedDuringAGesture) {
   CFigContext *ctx = first->figContext;
   FigLine *line = add(ctx, makeLine(ctx->getNextId(), 1, {{0, 0}, {600, 600}}));
