@@ -380,12 +380,15 @@ TEST_F(EditCommandsTest, APasteEndsInTheDocumentItBeganIn) {
   CFigContext *ctx = first->figContext;
   FigLine *line = add(ctx, makeLine(ctx->getNextId(), 1, {{0, 0}, {600, 600}}));
   clipObjects = new QList<FigObject *>{makeBox(50, 0, 0, 900, 900)};
+  QTChildFrm *second = openSecond();
+  window->documentArea->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow *>(window->findSubWindow(first)));
+  ASSERT_EQ(active(), first);
   window->toolPalette->switchCommand(67);
   moveTo(first, QPoint(80, 80));
   trigger(&Ui_MainFrmClass::actionPaste);
   ASSERT_EQ(objects(first)->size(), 2);
 
-  QTChildFrm *second = openSecond();
   moveTo(second, QPoint(90, 120));
   click(second, QPoint(90, 120));
   EXPECT_EQ(*objects(first), QList<FigObject *>{line});
@@ -396,19 +399,19 @@ TEST_F(EditCommandsTest, APasteEndsInTheDocumentItBeganIn) {
   EXPECT_FALSE(gestureInProgress());
   EXPECT_EQ(canvas_leftbut_proc, nullptr);
 
-  // Paste into the second document, then close it mid-gesture.
-  moveTo(second, QPoint(80, 80));
+  // Paste into the first document again, then close it mid-gesture.
+  moveTo(first, QPoint(80, 80));
   trigger(&Ui_MainFrmClass::actionPaste);
-  ASSERT_EQ(objects(second)->size(), 1);
-  second->figContext->modified = false;
-  window->findSubWindow(second)->close();
+  ASSERT_EQ(objects(first)->size(), 2);
+  ctx->modified = false;
+  window->findSubWindow(first)->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(gestureInProgress());
   EXPECT_EQ(canvas_leftbut_proc, nullptr);
-  // A later press in the first document places nothing.
-  moveTo(first, QPoint(100, 100));
-  click(first, QPoint(100, 100));
-  EXPECT_EQ(*objects(first), QList<FigObject *>{line});
+  // A later press in the second document places nothing.
+  moveTo(second, QPoint(100, 100));
+  click(second, QPoint(100, 100));
+  EXPECT_TRUE(objects(second)->isEmpty());
 }
 
 TEST_F(EditCommandsTest, ClipboardCommandsAreRefusedDuringAGesture) {
