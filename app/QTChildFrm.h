@@ -13,6 +13,7 @@ class CFigContext;
 class FigObject;
 class QRuler;
 class QTMainFrm;
+class UndoQueue;
 
 class QTChildFrm : public QScrollArea {
   Q_OBJECT
@@ -166,6 +167,8 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  // One undo or redo step in a paint bracket; refused during a gesture.
+  void stepHistory(void (UndoQueue::*step)());
   // Begins the painter on the back buffer (unless active) with the given
   // antialiasing hint.
   void openBracket(bool antialias);

@@ -42,20 +42,19 @@ bool hasTaggedObject(CFigContext *ctx) {
 } // namespace
 
 void QTChildFrm::undo() {
-  if (refuseDuringGesture())
-    return;
-  stopCommentTip();
-  beginPaint();
-  figContext->undoQueue.undo();
-  endPaint();
+  stepHistory(&UndoQueue::undo);
 }
 
 void QTChildFrm::redo() {
+  stepHistory(&UndoQueue::redo);
+}
+
+void QTChildFrm::stepHistory(void (UndoQueue::*step)()) {
   if (refuseDuringGesture())
     return;
   stopCommentTip();
   beginPaint();
-  figContext->undoQueue.redo();
+  (figContext->undoQueue.*step)();
   endPaint();
 }
 
