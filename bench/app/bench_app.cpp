@@ -276,9 +276,9 @@ void releaseSession() {
 using namespace appbench;
 BENCHMARK(BM_StartUpEmptyDocument)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartUpBigFigure)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScrollStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScrollStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ZoomStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrollStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ScrollStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ZoomStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_ZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
