@@ -161,15 +161,16 @@ inline FigObject *makeObject(CFigContext *ctx, int i, long *lastBoxId) {
 }
 
 // Writes the figure (and its picture tile) to path; false when the figure
-// could not be written. Text measuring needs a GUI application.
-inline bool write(const QString &path) {
+// could not be written. count (a multiple of GROUP) makes a smaller figure of
+// the same mix. Text measuring needs a GUI application.
+inline bool write(const QString &path, int count = OBJECT_COUNT) {
   QImage tile(8, 8, QImage::Format_RGB32);
   tile.fill(Qt::blue);
   tile.save(QFileInfo(path).absolutePath() + QStringLiteral("/tile.png"));
   CFigContext ctx;
   ctx.drawing.userColors.insert(0, QColor(10, 20, 30));
   long lastBox = 0;
-  for (int i = 0; i < OBJECT_COUNT; i += GROUP) {
+  for (int i = 0; i < count; i += GROUP) {
     auto *c = new FigCompound;
     c->id = ctx.getNextId();
     for (int k = 0; k < GROUP; ++k)

@@ -198,6 +198,13 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
 }
 
+QRect textReach(CFigContext *ctx, const FigText *text, int x, int y) {
+  const float unitsPerPixel = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  const int r = std::abs(text->length) + std::abs(text->width) + std::abs(text->fontSize) * 40 +
+                static_cast<int>(std::ceil(4.0f * unitsPerPixel));
+  return QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
+}
+
 void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   if (!ctx || !text || !ctx->painter)
     return;
@@ -206,6 +213,12 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
     return;
   if (ctx->zoom != text->cachedZoom)
     pf_textwidth(ctx, text, ctx->zoom);
+  QPainter *painter = ctx->painter;
+  // Laying out glyphs that land wholly off the canvas shows nothing; a
+  // figure with many texts would pay for all of them on every zoom step.
+  if (painter->transform().type() == QTransform::TxNone &&
+      !textReach(ctx, text, x, y).intersects(visibleFigRect(ctx)))
+    return;
 
   int bx = text->x;
   if (text->subType == 1)
@@ -217,7 +230,6 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   const int ox = toScreenX(ctx, x + rx - text->x);
   const int oy = toScreenY(ctx, y + ry - text->y);
 
-  QPainter *painter = ctx->painter;
   painter->translate(ox, oy);
   painter->rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
   if (mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed ||

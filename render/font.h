@@ -2,6 +2,7 @@
 // FIG font numbers mapped to screen fonts; measuring and painting texts.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class CFigContext;
@@ -51,6 +52,10 @@ QFont screenFont(int font, int pixelSize);
 // Measures the text with its screen font at `zoom` and stores width, ascent,
 // length (FIG units), descent and height (pixels) and the zoom in it.
 void pf_textwidth(CFigContext *ctx, FigText *text, double zoom);
+
+// A square about the anchor (x, y), FIG units, that holds all the ink of a
+// text measured at the context's zoom, whichever way it is turned.
+QRect textReach(CFigContext *ctx, const FigText *text, int x, int y);
 
 // Paints the text in paint mode `mode` with its anchor moved to (x, y) in FIG
 // units.

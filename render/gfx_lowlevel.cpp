@@ -4,7 +4,10 @@
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -42,6 +45,20 @@ int toScreenY(const CFigContext *ctx, int y) {
 
 QPoint toScreen(const CFigContext *ctx, int x, int y) {
   return QPoint(toScreenX(ctx, x), toScreenY(ctx, y));
+}
+
+QRect visibleFigRect(const CFigContext *ctx) {
+  const QPainter *painter = ctx->painter;
+  QRect px = painter->hasClipping()
+                 ? painter->clipBoundingRect().toAlignedRect()
+                 : QRect(0, 0, painter->device()->width(), painter->device()->height());
+  px.adjust(-2, -2, 2, 2);
+  const float ux = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  const float uy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
+  auto fx = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftX) * ux)); };
+  auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
+  return QRect(QPoint(fx(px.left()), fy(px.top())),
+               QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
 }
 
 void init_pointlist() {

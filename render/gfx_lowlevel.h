@@ -6,6 +6,7 @@
 #include "render/globals.h"
 #include <QPoint>
 #include <QPolygon>
+#include <QRect>
 
 class CFigContext;
 class FigLine;
@@ -24,6 +25,10 @@ float screenScaleY(const CFigContext *ctx);
 int toScreenX(const CFigContext *ctx, int x);
 int toScreenY(const CFigContext *ctx, int y);
 QPoint toScreen(const CFigContext *ctx, int x, int y);
+// The FIG area the context's painter can reach (its clip, else its whole
+// device), widened by two pixels all round. Painting wholly outside it shows
+// nothing.
+QRect visibleFigRect(const CFigContext *ctx);
 
 // The point buffer and the spline abort flag live in render/globals.h.
 

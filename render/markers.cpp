@@ -49,13 +49,21 @@ void loadMarker(QPixmap **slot, const char *name, int size, QColor border, QColo
 }
 
 void drawMarker(CFigContext *ctx, QPixmap *const *slot, int x, int y) {
-  createMarkers();
+  if (!*slot)
+    createMarkers();
   if (!ctx || !ctx->painter || !*slot)
     return;
   QPainter *painter = ctx->painter;
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QPoint p = toScreen(ctx, x, y);
-  painter->drawPixmap(p.x() - 2, p.y() - 2, **slot);
+  // A redraw shows the markers of every marked object, most of them far off
+  // the canvas when zoomed in: those are not handed to the painter at all.
+  const QPaintDevice *device = painter->device();
+  const QRect image(p.x() - 2, p.y() - 2, (*slot)->width(), (*slot)->height());
+  if (device && painter->transform().type() == QTransform::TxNone &&
+      !image.intersects(QRect(0, 0, device->width(), device->height())))
+    return;
+  painter->drawPixmap(image.topLeft(), **slot);
 }
 
 bool depthVisible(CFigContext *ctx, int depth) {

@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "render/font.h"
 #include "render/gfx_lowlevel.h"
 #include "render/gfx_paint.h"
 #include "render/gfx_primitives.h"
@@ -18,7 +19,9 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -101,8 +104,8 @@ int inkMargin(CFigContext *ctx, FigObject *obj) {
 
 // A cheap box that holds all the ink of a line, spline, arc or ellipse, for
 // leaving out objects far from an area before their exact bounds or
-// outlines are computed. False for the kinds it does not know (texts,
-// compounds, pictures), which take the exact way.
+// outlines are computed. False for what it cannot bound cheaply (texts not
+// measured at this zoom, pictures), which takes the exact way.
 bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   int x1, y1, x2, y2;
   switch (obj->objectType) {
@@ -156,17 +159,30 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
     break;
   }
   case O_TEXT: {
-    // Only a text measured at this zoom and without LaTeX images: its
-    // length and size then bound it, turned any way about its anchor.
+    // Only a text measured at this zoom and without LaTeX images.
     auto *t = static_cast<FigText *>(obj);
     if (t->cachedZoom != ctx->zoom)
       return false;
     for (const auto &cache : t->images)
       if (!cache.isEmpty())
         return false;
-    const int r = std::abs(t->length) + std::abs(t->width) + std::abs(t->fontSize) * 40 +
-                  static_cast<int>(std::ceil(4.0f * unitsPerPixel(ctx)));
-    *box = QRect(QPoint(t->x - r, t->y - r), QPoint(t->x + r, t->y + r));
+    *box = textReach(ctx, t, t->x, t->y);
+    return true;
+  }
+  case O_COMPOUND: {
+    // The members' boxes together; an empty compound, or one with a member
+    // of a kind without a box, takes the exact way.
+    QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members;
+    if (!members || members->isEmpty())
+      return false;
+    QRect all;
+    for (FigObject *member : std::as_const(*members)) {
+      QRect one;
+      if (!member || !quickInkBox(ctx, member, &one))
+        return false;
+      all |= one;
+    }
+    *box = all;
     return true;
   }
   default:
@@ -177,19 +193,12 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   return true;
 }
 
-// The FIG area the painter can reach: its clip, else its whole device.
-QRect visibleFigArea(CFigContext *ctx) {
-  QPainter *painter = ctx->painter;
-  QRect px = painter->hasClipping()
-                 ? painter->clipBoundingRect().toAlignedRect()
-                 : QRect(0, 0, painter->device()->width(), painter->device()->height());
-  px.adjust(-2, -2, 2, 2);
-  const float ux = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const float uy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
-  auto fx = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftX) * ux)); };
-  auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
-  return QRect(QPoint(fx(px.left()), fy(px.top())),
-               QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
+// Paints one object unless its ink box lies wholly outside the visible area.
+void paintVisible(CFigContext *ctx, FigObject *obj, const QRect &visible) {
+  QRect box;
+  if (quickInkBox(ctx, obj, &box) && !box.intersects(visible))
+    return;
+  obj->draw(ctx);
 }
 
 void paintObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip,
@@ -197,16 +206,56 @@ void paintObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth, FigO
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj || obj->ignore || obj == skip)
       continue;
-    if (obj->objectType == O_COMPOUND) {
+    if (obj->objectType == O_COMPOUND)
       paintObjectList(ctx, static_cast<FigCompound *>(obj)->members, depth, skip, visible);
-    } else if (obj->depth == depth) {
-      QRect box;
-      if (quickInkBox(ctx, obj, &box) && !box.intersects(visible))
-        continue;
-      obj->draw(ctx);
-    }
+    else if (obj->depth == depth)
+      paintVisible(ctx, obj, visible);
   }
 }
+
+// The objects of a tree that a redraw paints, gathered in one walk instead of
+// one walk per depth: a figure using all 1000 depths would otherwise be
+// walked 1000 times over. Leaves are collected in tree order (an ignored or
+// skipped compound hides its members) and then put in depth order by a
+// stable counting sort, deepest first, which is exactly the order the walks
+// per depth paint them in.
+class DepthOrder {
+public:
+  DepthOrder(const bool *paintable, int maxDepth) : paintable(paintable), maxDepth(maxDepth) {}
+
+  void collect(QList<FigObject *> *list, FigObject *skip) {
+    for (FigObject *obj : std::as_const(*list)) {
+      if (!obj || obj->ignore || obj == skip)
+        continue;
+      if (obj->objectType == O_COMPOUND) {
+        collect(static_cast<FigCompound *>(obj)->members, skip);
+      } else if (obj->depth >= 0 && obj->depth <= maxDepth && paintable[obj->depth]) {
+        leaves.push_back(obj);
+        ++counts[obj->depth];
+      }
+    }
+  }
+
+  // The collected objects, deepest depth first, tree order within a depth.
+  std::vector<FigObject *> sorted() const {
+    std::array<int, FIG_DEPTH_COUNT> start{};
+    int next = 0;
+    for (int d = maxDepth; d >= 0; --d) {
+      start[d] = next;
+      next += counts[d];
+    }
+    std::vector<FigObject *> out(leaves.size());
+    for (FigObject *obj : leaves)
+      out[start[obj->depth]++] = obj;
+    return out;
+  }
+
+private:
+  const bool *paintable; // borrows: per depth, whether the redraw paints it
+  int maxDepth;
+  std::array<int, FIG_DEPTH_COUNT> counts{};
+  std::vector<FigObject *> leaves;
+};
 
 // The rubber band of a gesture in progress. It inverts what lies under it,
 // so it goes over everything else: a later erase (drawing it again) then
@@ -321,22 +370,27 @@ void redisplay_objects(CFigContext *ctx) {
 void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip, bool) {
   if (!ctx || !list || !ctx->painter)
     return;
-  // The drawing's own list counts its objects per depth: empty depths need
-  // no walk.
+  // The drawing's own list counts its objects per depth: empty depths are
+  // not painted.
   const bool counted = list == &ctx->drawing.objects;
-  const QRect visible = visibleFigArea(ctx);
-  for (int d = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1); d >= 0; --d) {
-    if (counted && ctx->depthCounts[d] == 0)
-      continue;
-    if (ctx->activeLayers[d] || ctx->paintMode != PaintHidden)
-      paintObjectList(ctx, list, d, skip, visible);
-  }
+  const int maxDepth = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1);
+  if (maxDepth < 0)
+    return;
+  bool paintable[FIG_DEPTH_COUNT];
+  for (int d = 0; d <= maxDepth; ++d)
+    paintable[d] = !(counted && ctx->depthCounts[d] == 0) &&
+                   (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
+  DepthOrder order(paintable, maxDepth);
+  order.collect(list, skip);
+  const QRect visible = visibleFigRect(ctx);
+  for (FigObject *obj : order.sorted())
+    paintVisible(ctx, obj, visible);
 }
 
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {
   if (!ctx || !list || !ctx->painter)
     return;
-  paintObjectList(ctx, list, depth, skip, visibleFigArea(ctx));
+  paintObjectList(ctx, list, depth, skip, visibleFigRect(ctx));
 }
 
 bool check_overlap(CFigContext *ctx, int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2,

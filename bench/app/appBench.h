@@ -1,15 +1,65 @@
 #pragma once
-// Shared state of the window-side benchmark program.
+// Shared state and helpers of the window-side benchmark program: the private
+// folder, the generated figures, watching the document windows paint, and
+// the long-lived main windows the cases share.
 
+#include <QObject>
 #include <QString>
+
+#include <memory>
+
+class QTChildFrm;
+class QTMainFrm;
 
 namespace appbench {
 
 // The private temporary folder of this run (settings, log, generated figure).
 QString &workDir();
 
-// Closes the long-lived session of the repaint cases; called by main before
-// the process-wide objects go.
+// The generated figure with `objects` objects in the private folder, written
+// on first use; empty when it could not be written.
+const QString &generatedFigure(int objects);
+
+// Notes paint events reaching the viewport of a document window; with
+// wantFile only documents read from a file count.
+class PaintWatch : public QObject {
+public:
+  bool wantFile = false;
+  QTChildFrm *painted = nullptr; // borrows: the document painted last, or null
+
+  PaintWatch();
+  ~PaintWatch() override;
+  PaintWatch(const PaintWatch &) = delete;
+  PaintWatch &operator=(const PaintWatch &) = delete;
+
+  bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Runs the event loop until a watched paint has been delivered. False on
+// timeout.
+bool waitForPaint(PaintWatch &watch);
+
+// One main window as the program builds it.
+struct Session {
+  std::unique_ptr<QTMainFrm> window;
+  QTChildFrm *doc = nullptr; // borrows: the first painted document, owned by window
+};
+
+// The program's start-up from the main window on, up to the first paint of
+// the document (of the file, when one is given). Every question a message
+// box would ask takes its default answer.
+bool startUp(Session &s, const QString &file);
+// Closes the main window and everything in it.
+void shutDown(Session &s);
+
+// The long-lived main window of a group of cases, started on first use;
+// asking for another kind closes the one before (the program has one main
+// window). Null when it did not start.
+enum class SessionKind { BigFigure, EmptyDocument };
+Session *session(SessionKind kind);
+
+// Closes the long-lived session; called by main before the process-wide
+// objects go, and by cases that build main windows of their own.
 void releaseSession();
 
 } // namespace appbench

@@ -147,6 +147,36 @@ TEST(Markers, LonePointAlwaysMarked) {
   EXPECT_EQ(markersOf(dot.get()), expectedOf({{0, 0, &dotMarkerSmallNormalBitmap}}));
 }
 
+// Markers whose points lie just outside the canvas still show the part of
+// their image that reaches into it (the canvas is 200 pixels square, pixel
+// p shows FIG (p - 20) * 15 across and (p - 10) * 15 down).
+TEST(Markers, ImagesAtTheCanvasEdgeKeepTheirVisiblePart) {
+  QPixmap **normal = &dotMarkerSmallNormalBitmap;
+  std::unique_ptr<FigLine> line(makeLine(
+      1, 1, {{-315, -135}, {2715, 2865}, {-345, 1500}, {2700, -150}, {3000, 3000}, {1200, 1200}}));
+  EXPECT_EQ(markersOf(line.get()), expectedOf({{-315, -135, normal},
+                                               {2715, 2865, normal},
+                                               {-345, 1500, normal},
+                                               {2700, -150, normal},
+                                               {3000, 3000, normal},
+                                               {1200, 1200, normal}}));
+
+  auto *member = makeLine(2, 1, {{0, 0}, {15, 15}});
+  std::unique_ptr<FigCompound> group(makeCompound(3, {member}));
+  group->tagged = true;
+  group->upperLeft = FigPoint(-330, -165);
+  group->lowerRight = FigPoint(2730, 2880);
+  QPixmap **box = &dotMarkerCompoundSmallTaggedBitmap;
+  EXPECT_EQ(markersOf(group.get()), expectedOf({{-330, -165, box},
+                                                {1200, -165, box},
+                                                {2730, -165, box},
+                                                {2730, 1357, box},
+                                                {2730, 2880, box},
+                                                {1200, 2880, box},
+                                                {-330, 2880, box},
+                                                {-330, 1357, box}}));
+}
+
 TEST(Markers, HiddenLayerDrawsNothingAndKeepsState) {
   Canvas canvas(100, 100);
   std::unique_ptr<FigLine> line(makeLine(1, 1, {{300, 300}, {900, 600}}));

@@ -285,6 +285,40 @@ TEST_F(TextTest, ScrollOffsetsShiftTheText) {
   EXPECT_EQ(canvas.finish(), paint(shifted.get()));
 }
 
+// A text whose anchor lies off the canvas still paints the glyphs that reach
+// into it: the same text painted on a larger canvas holding the anchor shows
+// the same pixels where the two overlap.
+TEST_F(TextTest, AnchorOffTheCanvasStillShowsWhatReachesIn) {
+  struct Case {
+    const char *text;
+    int justification;
+    float angle;
+    int px, py; // anchor pixel on the 400 x 200 canvas
+  };
+  const float quarter = static_cast<float>(M_PI / 2);
+  for (const Case &c :
+       {Case{"Right-justified text reaching in", 2, 0.0f, 600, 100},
+        Case{"Left text starting before the edge", 0, 0.0f, -150, 100},
+        Case{"Centred words wider than the canvas itself", 1, 0.0f, 200, 215},
+        Case{"Upwards from below", 0, quarter, 200, 260}, Case{"ggggg", 0, 0.0f, 100, -3}}) {
+    auto make = [&] {
+      FigText *t = makeText(QString::fromLatin1(c.text), c.justification, c.angle);
+      t->x = c.px * 15;
+      t->y = c.py * 15;
+      return std::unique_ptr<FigText>(t);
+    };
+    std::unique_ptr<FigText> small = make(), large = make();
+    Canvas canvas(400, 200);
+    pw_text(&canvas.ctx, small->x, small->y, PaintNormal, small.get());
+    Canvas wide(1000, 700);
+    wide.ctx.shiftX = wide.ctx.shiftY = -300;
+    pw_text(&wide.ctx, large->x, large->y, PaintNormal, large.get());
+    const QImage shown = canvas.finish();
+    EXPECT_FALSE(inkBox(shown).isNull()) << c.text;
+    EXPECT_EQ(shown, wide.finish().copy(300, 300, 400, 200)) << c.text;
+  }
+}
+
 TEST_F(TextTest, ColourFollowsThePaintMode) {
   std::unique_ptr<FigText> text(makeText("HHHH"));
   text->color = 4;

@@ -1,0 +1,145 @@
+// Shared helpers of the window-side benchmarks (see appBench.h).
+#include "bench/app/appBench.h"
+
+#include "app/QTChildFrm.h"
+#include "app/QTMainFrm.h"
+#include "app/globals.h"
+#include "app/run.h"
+#include "bench/bigFigure.h"
+#include "model/hooks.h"
+#include "model/logging.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QMap>
+
+namespace appbench {
+
+namespace {
+constexpr qint64 PAINT_TIMEOUT_MS = 60000;
+} // namespace
+
+QString &workDir() {
+  static QString dir;
+  return dir;
+}
+
+const QString &generatedFigure(int objects) {
+  static QMap<int, QString> written;
+  auto found = written.find(objects);
+  if (found != written.end())
+    return *found;
+  // The full-size figure keeps the name the first cases gave it.
+  const QString path =
+      workDir() + (objects == bigfigure::OBJECT_COUNT ? QStringLiteral("/big.fig")
+                                                      : QStringLiteral("/big-%1.fig").arg(objects));
+  return *written.insert(objects, bigfigure::write(path, objects) ? path : QString());
+}
+
+PaintWatch::PaintWatch() {
+  qApp->installEventFilter(this);
+}
+
+PaintWatch::~PaintWatch() {
+  qApp->removeEventFilter(this);
+}
+
+bool PaintWatch::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::Paint)
+    return false;
+  auto *doc = qobject_cast<QTChildFrm *>(watched->parent());
+  if (doc && doc->viewport() == watched && (!wantFile || !doc->untitled))
+    painted = doc;
+  return false;
+}
+
+// A paint event is handled completely before processEvents returns.
+bool waitForPaint(PaintWatch &watch) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!watch.painted) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (timer.elapsed() > PAINT_TIMEOUT_MS)
+      return false;
+  }
+  return true;
+}
+
+bool startUp(Session &s, const QString &file) {
+  PaintWatch watch;
+  watch.wantFile = !file.isEmpty();
+  QByteArray program("trazel"), path = QFile::encodeName(file);
+  char *argv[] = {program.data(), path.data(), nullptr};
+  const int argc = file.isEmpty() ? 1 : 2;
+  s.window = std::make_unique<QTMainFrm>();
+  // The generated figure has objects left of the page; reading it asks
+  // whether to shift them. A modal box would stop the run, so every question
+  // takes its default answer (here: leave the figure as it is).
+  hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
+                                       int def) { return def; };
+  mainWnd = s.window.get();
+  s.window->show();
+  startSession(s.window.get(), argc, argv);
+  const bool ok = waitForPaint(watch);
+  s.doc = watch.painted;
+  return ok;
+}
+
+void shutDown(Session &s) {
+  // The log's text destination writes into the window's log widget: the
+  // logger goes first.
+  QsLogging::Logger::destroyInstance();
+  s.window.reset();
+  s.doc = nullptr;
+  mainWnd = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+namespace {
+
+struct LongLived {
+  Session *session = nullptr; // owns
+  SessionKind kind = SessionKind::BigFigure;
+  bool failed = false; // the last start of `kind` failed; not tried again
+};
+
+LongLived &longLived() {
+  static LongLived slot;
+  return slot;
+}
+
+} // namespace
+
+Session *session(SessionKind kind) {
+  LongLived &slot = longLived();
+  if (slot.kind == kind && (slot.session || slot.failed))
+    return slot.session;
+  releaseSession();
+  slot.kind = kind;
+  const QString file =
+      kind == SessionKind::BigFigure ? generatedFigure(bigfigure::OBJECT_COUNT) : QString();
+  auto *s = new Session;
+  if ((kind == SessionKind::BigFigure && file.isEmpty()) || !startUp(*s, file)) {
+    shutDown(*s);
+    delete s;
+    slot.failed = true;
+    return nullptr;
+  }
+  slot.session = s;
+  return s;
+}
+
+void releaseSession() {
+  LongLived &slot = longLived();
+  slot.failed = false;
+  if (!slot.session)
+    return;
+  shutDown(*slot.session);
+  delete slot.session;
+  slot.session = nullptr;
+}
+
+} // namespace appbench
