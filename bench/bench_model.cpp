@@ -8,6 +8,7 @@
 #include "model/u_translate.h"
 #include "model/u_undo.h"
 #include "model/w_layers.h"
+#include "tests/support/Builders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,31 +186,10 @@ BENCHMARK(BM_UndoRedoMoveAsDeleteAdd)
     ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
 
-// The same with an action that moves the object in place: what remains is
-// the queue's own work per undo and redo.
-class MoveInPlace : public ActionItem {
-public:
-  MoveInPlace(FigObject *obj, QList<FigObject *> *list, int dx, int dy) : dx_(dx), dy_(dy) {
-    object = obj;
-    parentList = list;
-  }
-  bool execute(CFigContext *) override {
-    translate_object(object, dx_, dy_);
-    return true;
-  }
-  bool undo(CFigContext *) override {
-    translate_object(object, -dx_, -dy_);
-    return true;
-  }
-
-private:
-  int dx_, dy_;
-};
-
 void BM_UndoRedoMoveInPlace(benchmark::State &state) {
   CFigContext *ctx = document(int(state.range(0)));
   QList<FigObject *> *top = &ctx->drawing.objects;
-  auto *move = new MoveInPlace(top->at(top->size() / 2), top, 120, 0);
+  auto *move = new testsupport::MoveInPlace(top->at(top->size() / 2), top, 120, 0);
   move->execute(ctx);
   ctx->undoQueue.addAction(move);
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 // A document window on the offscreen platform with the mode state and the
 // window hooks reset around each test.
 
+#include "TestEnvironment.h"
 #include "app/QTChildFrm.h"
 #include "app/childFrameHooks.h"
 #include "model/FigContext.h"
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *os) {
-  *os << '"' << text.toStdString() << '"';
-}
 
 class ChildFrameTest : public ::testing::Test {
 protected:

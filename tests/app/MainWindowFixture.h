@@ -48,10 +48,3 @@ protected:
 
   std::unique_ptr<QTMainFrm> window;
 };
-
-// Readable QString values in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *os) {
-  *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE

@@ -18,11 +18,6 @@
 
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) {
-  *os << '"' << s.toStdString() << '"';
-}
-
 namespace figtest {
 
 // The nine header lines of a FIG 3.2 file (Letter paper, inches).

@@ -37,26 +37,6 @@ private:
   QString name_;
 };
 
-// Moves its object; the kind of step whose undo keeps the current object.
-class MoveProbe : public ActionItem {
-public:
-  MoveProbe(FigObject *obj, QList<FigObject *> *list, int dx, int dy) : dx_(dx), dy_(dy) {
-    object = obj;
-    parentList = list;
-  }
-  bool execute(CFigContext *) override {
-    translate_object(object, dx_, dy_);
-    return true;
-  }
-  bool undo(CFigContext *) override {
-    translate_object(object, -dx_, -dy_);
-    return true;
-  }
-
-private:
-  int dx_, dy_;
-};
-
 QList<ActionItem *> *probeStep(QStringList *log, const QString &step, int actions) {
   auto *list = new QList<ActionItem *>;
   for (int i = 1; i <= actions; i++)
@@ -157,7 +137,7 @@ TEST_F(UndoQueueTest, NullAndEmptyRequestsChangeNothing) {
 TEST_F(UndoQueueTest, UndoAndRedoMarkTheDocumentModified) {
   FigEllipse *e = makeEllipse(&ctx, 5);
   list_add(&ctx, top(), e);
-  record(&ctx, new MoveProbe(e, top(), 10, 0));
+  record(&ctx, new testsupport::MoveInPlace(e, top(), 10, 0));
   ctx.resetModifiedflag();
   ctx.undoQueue.undo();
   EXPECT_TRUE(ctx.modified);
@@ -170,7 +150,7 @@ TEST_F(UndoQueueTest, UndoingAnAdditionClearsTheCurrentObjectAMoveKeepsIt) {
   FigEllipse *e = makeEllipse(&ctx, 5, 100, 100);
   record(&ctx, new AddAction(e, top()));
   ctx.curObject = e;
-  record(&ctx, new MoveProbe(e, top(), 10, 20));
+  record(&ctx, new testsupport::MoveInPlace(e, top(), 10, 20));
   ctx.undoQueue.undo();
   EXPECT_EQ(ctx.curObject, e);
   EXPECT_EQ(e->center.x, 100);
@@ -183,7 +163,7 @@ TEST_F(UndoQueueTest, ErasesBeforeAndRedrawsAfterTheStep) {
   FigEllipse *a = makeEllipse(&ctx, 5);
   FigEllipse *b = makeEllipse(&ctx, 5);
   list_add(&ctx, top(), a);
-  auto *move = new MoveProbe(a, top(), 1, 1);
+  auto *move = new testsupport::MoveInPlace(a, top(), 1, 1);
   move->refreshObjects << b;
   record(&ctx, move);
   a->ignore = b->ignore = true;
@@ -204,7 +184,7 @@ TEST_F(UndoQueueTest, UndoInsideAnOpenedCompoundRepaintsTheCompoundArea) {
   list_add(&ctx, top(), c);
   open_compound(&ctx, c);
   ASSERT_EQ(ctx.pixPerInchX, 80.0f);
-  record(&ctx, new MoveProbe(e, c->members, 10, 10));
+  record(&ctx, new testsupport::MoveInPlace(e, c->members, 10, 10));
   ctx.undoQueue.undo();
   ASSERT_EQ(areas.size(), 1);
   // Four pixels at 80 pixels per inch: 60 FIG units on each side.
@@ -217,7 +197,7 @@ TEST_F(UndoQueueTest, UndoMarksTheWorkingRootAsThePointMarkersSay) {
   FigCompound *c = makeCompound(&ctx, {makeEllipse(&ctx, 6)});
   list_add(&ctx, top(), a);
   list_add(&ctx, top(), c);
-  record(&ctx, new MoveProbe(a, top(), 1, 1));
+  record(&ctx, new testsupport::MoveInPlace(a, top(), 1, 1));
   pointmarker_shown = true;
   ctx.undoQueue.undo();
   EXPECT_EQ(a->marked, 1);
@@ -235,7 +215,7 @@ TEST_F(UndoQueueTest, InsideAnOpenedCompoundOnlyItsMembersAreMarked) {
   list_add(&ctx, top(), a);
   list_add(&ctx, top(), c);
   open_compound(&ctx, c);
-  record(&ctx, new MoveProbe(member, c->members, 1, 1));
+  record(&ctx, new testsupport::MoveInPlace(member, c->members, 1, 1));
   pointmarker_shown = true;
   a->marked = 0;
   member->marked = 0;

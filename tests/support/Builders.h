@@ -6,7 +6,10 @@
 
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
+#include "model/actions.h"
 #include "model/u_list.h"
+#include "model/u_translate.h"
+#include "model/u_undo.h"
 #include "render/colorFunctions.h"
 #include "render/patterns.h"
 
@@ -200,6 +203,27 @@ struct Canvas {
   QImage image;
   CFigContext ctx;
   std::unique_ptr<QPainter> painter; // owns; ends before the image goes
+};
+
+// An undo step that moves its object in place and back: the kind of step
+// whose undo keeps the current object, and the queue's own work when timed.
+class MoveInPlace : public ActionItem {
+public:
+  MoveInPlace(FigObject *obj, QList<FigObject *> *list, int dx, int dy) : dx_(dx), dy_(dy) {
+    object = obj;
+    parentList = list;
+  }
+  bool execute(CFigContext *) override {
+    translate_object(object, dx_, dy_);
+    return true;
+  }
+  bool undo(CFigContext *) override {
+    translate_object(object, -dx_, -dy_);
+    return true;
+  }
+
+private:
+  int dx_, dy_;
 };
 
 } // namespace testsupport

@@ -8,6 +8,14 @@
 #include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os) {
+  *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace testsupport {
 
