@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Bytes read from the device at a time.
@@ -19,10 +20,6 @@ FigEncoding toEncoding(const QString &setting) {
 }
 
 namespace figparse {
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 QByteArrayView trimmed(QByteArrayView text) {
   qsizetype b = 0, e = text.size();
@@ -47,8 +44,36 @@ bool tokenToReal(QByteArrayView token, double *value) {
   return true;
 }
 
+namespace {
+
+// A sign and at most 18 decimal digits, the shape of nearly every number in a
+// FIG file, read without the general parser; false for anything else, which
+// then takes the general way. 18 digits cannot overflow.
+bool plainDecimal(const char *b, const char *e, long long *value) {
+  bool negative = false;
+  if (b != e && (*b == '-' || *b == '+')) {
+    negative = *b == '-';
+    ++b;
+  }
+  if (b == e || e - b > 18)
+    return false;
+  long long v = 0;
+  for (; b != e; ++b) {
+    const unsigned digit = static_cast<unsigned char>(*b) - unsigned('0');
+    if (digit > 9)
+      return false;
+    v = v * 10 + digit;
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+} // namespace
+
 bool tokenToLong(QByteArrayView token, long long *value) {
   const char *b = token.data(), *e = b + token.size();
+  if (plainDecimal(b, e, value))
+    return true;
   if (b != e && *b == '+')
     ++b;
   if (b == e)
@@ -133,7 +158,13 @@ bool TrazelTextStream::fill() {
   if (eof_ || !device_)
     return false;
   if (pos_ > 0) {
-    buf_.remove(0, pos_);
+    // The unread rest moves to the front of the same storage. Dropping the
+    // front instead leaves its room unusable, so every chunk would go into
+    // fresh memory and pay a page fault per page.
+    const qsizetype rest = buf_.size() - pos_;
+    char *d = buf_.data();
+    std::memmove(d, d + pos_, static_cast<std::size_t>(rest));
+    buf_.resize(rest);
     lastLineStart_ -= pos_;
     pos_ = 0;
   }

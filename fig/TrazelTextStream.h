@@ -33,7 +33,10 @@ bool tokenToInt(QByteArrayView token, int *value);
 bool tokenToReal(QByteArrayView token, double *value);
 // The view without leading and trailing blanks, tabs and line ends.
 QByteArrayView trimmed(QByteArrayView text);
-bool isBlank(char c);
+// Inline: the tokenizer asks for every byte of a file.
+inline bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 } // namespace figparse
 
 // The fields of one object line, taken left to right. A missing field reads

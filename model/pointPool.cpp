@@ -2,9 +2,14 @@
 
 #include "model/FigObjects.h"
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace pointpool {
 
@@ -12,11 +17,51 @@ namespace pointpool {
 
 namespace {
 
-constexpr std::size_t BLOCKS_PER_SLAB = 4096;
+// Slabs are as large as a huge page and aligned to one.
+constexpr std::size_t SLAB_BYTES = std::size_t(2) << 20;
 
 struct FreeBlock {
   FreeBlock *next; // borrows: the next free block of some slab
 };
+
+struct Slab {
+  char *memory = nullptr; // owns, released by releaseSlab
+  bool mapped = false;    // from mmap rather than the general allocator
+};
+
+// A new slab. Where the system allows it, the slab is mapped directly and
+// marked for transparent huge pages: a large figure fills tens of megabytes
+// of slabs, and a page fault for every 4 KB of them costs a new process as
+// much time as reading the points does.
+Slab newSlab() {
+#ifdef __linux__
+  // Twice the size, so that an aligned slab lies inside; the rest goes back.
+  void *raw =
+      mmap(nullptr, 2 * SLAB_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw != MAP_FAILED) {
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + SLAB_BYTES - 1) & ~std::uintptr_t(SLAB_BYTES - 1);
+    const std::uintptr_t end = aligned + SLAB_BYTES;
+    if (aligned > start)
+      munmap(raw, aligned - start);
+    if (start + 2 * SLAB_BYTES > end)
+      munmap(reinterpret_cast<void *>(end), start + 2 * SLAB_BYTES - end);
+    madvise(reinterpret_cast<void *>(aligned), SLAB_BYTES, MADV_HUGEPAGE);
+    return {reinterpret_cast<char *>(aligned), true};
+  }
+#endif
+  return {static_cast<char *>(::operator new(SLAB_BYTES)), false};
+}
+
+void releaseSlab(const Slab &slab) {
+#ifdef __linux__
+  if (slab.mapped) {
+    munmap(slab.memory, SLAB_BYTES);
+    return;
+  }
+#endif
+  ::operator delete(slab.memory);
+}
 
 // Blocks of one size. They come first from the free list, then from the
 // unused end of the newest slab. When the last block is returned every slab
@@ -33,11 +78,11 @@ public:
       b = freeList_;
       freeList_ = freeList_->next;
     } else {
-      if (unused_ == unusedEnd_) {
-        char *slab = static_cast<char *>(::operator new(block_ *BLOCKS_PER_SLAB));
+      if (unusedEnd_ - unused_ < static_cast<std::ptrdiff_t>(block_)) {
+        const Slab slab = newSlab();
         slabs_.push_back(slab);
-        unused_ = slab;
-        unusedEnd_ = slab + block_ * BLOCKS_PER_SLAB;
+        unused_ = slab.memory;
+        unusedEnd_ = slab.memory + SLAB_BYTES;
       }
       b = unused_;
       unused_ += block_;
@@ -50,11 +95,11 @@ public:
     std::lock_guard<std::mutex> guard(lock_);
     if (--live_ == 0) {
       for (std::size_t i = 1; i < slabs_.size(); ++i)
-        ::operator delete(slabs_[i]);
+        releaseSlab(slabs_[i]);
       slabs_.resize(1);
       freeList_ = nullptr;
-      unused_ = slabs_[0];
-      unusedEnd_ = slabs_[0] + block_ * BLOCKS_PER_SLAB;
+      unused_ = slabs_[0].memory;
+      unusedEnd_ = slabs_[0].memory + SLAB_BYTES;
       return;
     }
     auto *f = static_cast<FreeBlock *>(b);
@@ -65,7 +110,7 @@ public:
 private:
   const std::size_t block_;
   std::mutex lock_;
-  std::vector<char *> slabs_;     // owns the slabs
+  std::vector<Slab> slabs_;       // owns the slabs
   FreeBlock *freeList_ = nullptr; // borrows: blocks inside the slabs
   char *unused_ = nullptr;        // borrows: start of the newest slab's unused end
   char *unusedEnd_ = nullptr;     // borrows
