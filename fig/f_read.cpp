@@ -3,6 +3,7 @@
 #include "fig/f_read.h"
 
 #include "fig/TrazelTextStream.h"
+#include "fig/f_picobj.h"
 #include "fig/globals.h"
 #include "fig/paper.h"
 #include "fig/u_scale.h"
@@ -96,6 +97,7 @@ void placeOnPage(CFigContext *ctx, FigDrawing *drawing, bool merge, bool corners
 int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool merge, int dx,
              int dy) {
   const bool drawingWasEmpty = drawing->objects.isEmpty();
+  const ReadPictureCache pictures;
   ++defer_update_layers;
   num_object = 0;
   comments.clear();
