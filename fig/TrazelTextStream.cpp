@@ -294,13 +294,10 @@ bool TrazelTextStream::readLine(QByteArrayView *line) {
   dataLineOpen_ = false;
   qsizetype searchFrom = pos_;
   for (;;) {
-    // Lines are short: a plain scan beats the library's vector search here.
     const char *data = buf_.constData();
-    const char *end = data + buf_.size();
-    const char *p = data + searchFrom;
-    while (p < end && *p != '\n')
-      ++p;
-    const qsizetype nl = p < end ? p - data : -1;
+    const auto *p = static_cast<const char *>(
+        std::memchr(data + searchFrom, '\n', static_cast<std::size_t>(buf_.size() - searchFrom)));
+    const qsizetype nl = p ? p - data : -1;
     if (nl >= 0) {
       lastLineStart_ = pos_;
       qsizetype end = nl;

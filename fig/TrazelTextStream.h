@@ -150,9 +150,11 @@ public:
     return *this;
   }
   TrazelTextStream &operator<<(long long value) {
-    char tmp[24];
-    const auto r = std::to_chars(tmp, tmp + sizeof tmp, value);
-    put(tmp, static_cast<std::size_t>(r.ptr - tmp));
+    constexpr std::size_t MOST_DIGITS = 20; // and a sign
+    if (out_.size() - outUsed_ < MOST_DIGITS)
+      growOutput(MOST_DIGITS);
+    char *at = out_.data() + outUsed_;
+    outUsed_ += static_cast<std::size_t>(std::to_chars(at, at + MOST_DIGITS, value).ptr - at);
     flushWhenFull();
     return *this;
   }
