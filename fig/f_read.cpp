@@ -459,15 +459,14 @@ QList<FigObject *> *membersOf(FigObject *obj) {
   return obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
 }
 
-void addToIdTable(QList<FigObject *> *list, QHash<long, FigObject *> *table, bool *unique) {
+void addToIdTable(QList<FigObject *> *list, FigIdTable *table, bool *unique) {
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj)
       continue;
-    if (obj->id == -1 || table->contains(obj->id)) {
+    if (!table->insert(obj->id, obj)) {
       *unique = false;
       return;
     }
-    table->insert(obj->id, obj);
     if (QList<FigObject *> *members = membersOf(obj)) {
       addToIdTable(members, table, unique);
       if (!*unique)
@@ -489,8 +488,8 @@ int countTree(QList<FigObject *> *list) {
 // The id-to-object table of the tree, or false when some object has no id
 // or shares one: one walk answers what checkObjectIds and buildIdTable
 // would.
-bool uniqueIdTable(QList<FigObject *> *list, QHash<long, FigObject *> *table) {
-  table->reserve(countTree(list));
+bool uniqueIdTable(QList<FigObject *> *list, long maxId, FigIdTable *table) {
+  table->reserve(maxId, countTree(list));
   bool unique = true;
   addToIdTable(list, table, &unique);
   return unique;
@@ -533,8 +532,8 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
 
   long last = getMaxId(&drawing->objects);
   last = completeObjectIds(&drawing->objects, last);
-  QHash<long, FigObject *> ids;
-  const bool unique = uniqueIdTable(&drawing->objects, &ids);
+  FigIdTable ids;
+  const bool unique = uniqueIdTable(&drawing->objects, last, &ids);
   if (!unique)
     last = renumberObjectIds(&drawing->objects, 0);
   ctx->lastId = last;
