@@ -434,30 +434,27 @@ bool writeSimpleFixed(double value, int decimals, char *out, char **end) {
   const double r = value * powers[decimals];
   if (!(std::fabs(r) < 1125899906842624.0)) // 2^50
     return false;
-  const double whole = std::floor(r + 0.5);
-  if (std::fabs(r - whole) >= 0.25)
+  // Halves away from zero; r + 0.5 is exact below 2^50.
+  long long n = static_cast<long long>(r < 0 ? r - 0.5 : r + 0.5);
+  if (std::fabs(r - static_cast<double>(n)) >= 0.25)
     return false;
-  long long n = static_cast<long long>(whole);
   if (n < 0) {
     *out++ = '-';
     n = -n;
   }
-  char raw[24];
-  const int count = static_cast<int>(std::to_chars(raw, raw + sizeof raw, n).ptr - raw);
-  // Leading zeros up to one digit before the point.
-  char digits[32];
-  char *d = digits;
-  for (int pad = decimals + 1 - count; pad > 0; --pad)
-    *d++ = '0';
-  std::memcpy(d, raw, static_cast<std::size_t>(count));
-  d += count;
-  const int before = static_cast<int>(d - digits) - decimals;
-  std::memcpy(out, digits, static_cast<std::size_t>(before));
-  out += before;
+  // The digits from the last, with leading zeros up to one before the point.
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0 || count <= decimals);
+  while (count > decimals)
+    *out++ = digits[--count];
   if (decimals > 0) {
     *out++ = '.';
-    std::memcpy(out, digits + before, static_cast<std::size_t>(decimals));
-    out += decimals;
+    while (count > 0)
+      *out++ = digits[--count];
   }
   *end = out;
   return true;

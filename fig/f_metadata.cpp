@@ -54,6 +54,18 @@ bool isMetadataLine(QByteArrayView line) {
 void parseMetadataLine(QByteArrayView line, FigMetadata *metadata) {
   metadata->present = true;
   long long v[3];
+  // The id line as this program writes it, one per object, matched at once;
+  // the general match below gives the same for it.
+  static constexpr QByteArrayView ID_LINE_START("# METADATA <id>");
+  if (line.startsWith(ID_LINE_START)) {
+    const QByteArrayView rest = line.sliced(ID_LINE_START.size());
+    if (!rest.isEmpty() && !isSpace(rest[0]) &&
+        std::from_chars(rest.data(), rest.data() + rest.size(), v[0], 10).ec == std::errc()) {
+      metadata->id = static_cast<long>(v[0]);
+      metadata->hasId = true;
+      return;
+    }
+  }
   if (matchShape(line, "# METADATA <id>%", v, 1)) {
     metadata->id = static_cast<long>(v[0]);
     metadata->hasId = true;
