@@ -36,10 +36,66 @@ struct Slab {
   bool mapped = false; // from mmap rather than the general allocator
 };
 
+// Guards a pool and the slab reserve. Records are made and freed on the GUI
+// thread, so the lock is never contended in practice, and there a spin lock
+// costs a fraction of a mutex: a large figure takes and frees millions of
+// blocks.
+class SpinLock {
+public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire))
+      std::this_thread::yield();
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+private:
+  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
 // A slab from the general allocator.
 Slab plainSlab(std::size_t bytes) {
   return {static_cast<char *>(::operator new(bytes)), bytes, false};
 }
+
+#ifdef __linux__
+// Huge slabs given back wait here for the next figure, up to RESERVE_SLABS
+// of them: a figure read after another then reuses their pages instead of
+// having fresh ones faulted in and zeroed, which costs as much as reading.
+// They are marked free for the system, which takes their memory when it
+// runs short (a slab then comes back zeroed, all the same to the pool).
+constexpr std::size_t RESERVE_SLABS = 32;
+
+class SlabReserve {
+public:
+  char *take() {
+    std::lock_guard<SpinLock> guard(lock_);
+    if (slabs_.empty())
+      return nullptr;
+    char *slab = slabs_.back();
+    slabs_.pop_back();
+    return slab;
+  }
+  // False when the reserve is full.
+  bool keep(char *slab) {
+    std::lock_guard<SpinLock> guard(lock_);
+    if (slabs_.size() >= RESERVE_SLABS)
+      return false;
+    madvise(slab, HUGE_SLAB_BYTES, MADV_FREE);
+    slabs_.push_back(slab);
+    return true;
+  }
+
+private:
+  SpinLock lock_;
+  std::vector<char *> slabs_; // owns: mapped slabs of HUGE_SLAB_BYTES
+};
+
+// Never destroyed, like the pools.
+SlabReserve &slabReserve() {
+  static SlabReserve *reserve = new SlabReserve;
+  return *reserve;
+}
+#endif
 
 // A slab of HUGE_SLAB_BYTES. Where the system allows it, the slab is mapped
 // directly and marked for transparent huge pages: a large figure fills tens
@@ -47,6 +103,8 @@ Slab plainSlab(std::size_t bytes) {
 // process as much time as reading the figure does.
 Slab hugeSlab() {
 #ifdef __linux__
+  if (char *kept = slabReserve().take())
+    return {kept, HUGE_SLAB_BYTES, true};
   // Twice the size, so that an aligned slab lies inside; the rest goes back.
   const std::size_t bytes = HUGE_SLAB_BYTES;
   void *raw = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -68,32 +126,18 @@ Slab hugeSlab() {
 void releaseSlab(const Slab &slab) {
 #ifdef __linux__
   if (slab.mapped) {
-    munmap(slab.memory, slab.bytes);
+    if (!slabReserve().keep(slab.memory))
+      munmap(slab.memory, slab.bytes);
     return;
   }
 #endif
   ::operator delete(slab.memory);
 }
 
-// Guards a pool. Records are made and freed on the GUI thread, so the lock
-// is never contended in practice, and there a spin lock costs a fraction of
-// a mutex: a large figure takes and frees millions of blocks.
-class SpinLock {
-public:
-  void lock() {
-    while (flag_.test_and_set(std::memory_order_acquire))
-      std::this_thread::yield();
-  }
-  void unlock() { flag_.clear(std::memory_order_release); }
-
-private:
-  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
-};
-
 // Blocks of one size. They come first from the free list, then from the
 // unused end of the newest slab. When the last block is returned every slab
-// but the first goes back to the system, so a closed figure does not keep
-// its memory.
+// but the first goes back (to the reserve or the system), so a closed figure
+// does not keep its memory.
 class Pool {
 public:
   explicit Pool(std::size_t block) : block_(block) {}
