@@ -1,8 +1,8 @@
 #include "model/blockPool.h"
 
-#include <atomic>
+#include <QtGlobal>
+
 #include <cstdint>
-#include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
@@ -36,21 +36,18 @@ struct Slab {
   bool mapped = false; // from mmap rather than the general allocator
 };
 
-// Guards a pool and the slab reserve. Records are made and freed on the GUI
-// thread, so the lock is never contended in practice, and there a spin lock
-// costs a fraction of a mutex: a large figure takes and frees millions of
-// blocks.
-class SpinLock {
-public:
-  void lock() {
-    while (flag_.test_and_set(std::memory_order_acquire))
-      std::this_thread::yield();
-  }
-  void unlock() { flag_.clear(std::memory_order_release); }
-
-private:
-  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
-};
+// Records belong to the GUI thread, like everything else of a drawing (its
+// lists, its globals), so the pools take no lock: even an uncontended one
+// costs more than the rest of a block's way through a pool, millions of
+// times for a large figure. Debug builds check that every call comes from
+// the thread that made the first.
+void checkThread() {
+#ifndef NDEBUG
+  static const std::thread::id owner = std::this_thread::get_id();
+  if (std::this_thread::get_id() != owner)
+    qFatal("Drawing records are made and freed on the GUI thread only");
+#endif
+}
 
 // A slab from the general allocator.
 Slab plainSlab(std::size_t bytes) {
@@ -68,7 +65,6 @@ constexpr std::size_t RESERVE_SLABS = 32;
 class SlabReserve {
 public:
   char *take() {
-    std::lock_guard<SpinLock> guard(lock_);
     if (slabs_.empty())
       return nullptr;
     char *slab = slabs_.back();
@@ -77,7 +73,6 @@ public:
   }
   // False when the reserve is full.
   bool keep(char *slab) {
-    std::lock_guard<SpinLock> guard(lock_);
     if (slabs_.size() >= RESERVE_SLABS)
       return false;
     madvise(slab, HUGE_SLAB_BYTES, MADV_FREE);
@@ -86,7 +81,6 @@ public:
   }
 
 private:
-  SpinLock lock_;
   std::vector<char *> slabs_; // owns: mapped slabs of HUGE_SLAB_BYTES
 };
 
@@ -143,7 +137,6 @@ public:
   explicit Pool(std::size_t block) : block_(block) {}
 
   void *allocate() {
-    std::lock_guard<SpinLock> guard(lock_);
     void *b;
     if (freeList_) {
       b = freeList_;
@@ -163,7 +156,6 @@ public:
   }
 
   void release(void *b) {
-    std::lock_guard<SpinLock> guard(lock_);
     if (--live_ == 0) {
       for (std::size_t i = 1; i < slabs_.size(); ++i)
         releaseSlab(slabs_[i]);
@@ -180,7 +172,6 @@ public:
 
 private:
   const std::size_t block_;
-  SpinLock lock_;
   std::vector<Slab> slabs_;       // owns the slabs
   FreeBlock *freeList_ = nullptr; // borrows: blocks inside the slabs
   char *unused_ = nullptr;        // borrows: start of the newest slab's unused end
@@ -208,16 +199,19 @@ Pool &poolFor(std::size_t size) {
 void *allocate(std::size_t size) {
   if (size == 0 || size > MAX_POOLED_SIZE)
     return ::operator new(size);
+  checkThread();
   return poolFor(size).allocate();
 }
 
 void release(void *block, std::size_t size) {
   if (!block)
     return;
-  if (size == 0 || size > MAX_POOLED_SIZE)
+  if (size == 0 || size > MAX_POOLED_SIZE) {
     ::operator delete(block);
-  else
-    poolFor(size).release(block);
+    return;
+  }
+  checkThread();
+  poolFor(size).release(block);
 }
 
 #else

@@ -26,9 +26,10 @@ namespace blockpool {
 // allocator.
 constexpr std::size_t MAX_POOLED_SIZE = 512;
 
-// A block of `size` bytes, aligned for any of the records.
+// A block of `size` bytes, aligned for any of the records. GUI thread only,
+// like every record of a drawing (debug builds stop on any other thread).
 void *allocate(std::size_t size);
-// Gives back a block from allocate with the same size.
+// Gives back a block from allocate with the same size; GUI thread only.
 void release(void *block, std::size_t size);
 
 } // namespace blockpool
