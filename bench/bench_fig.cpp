@@ -1,7 +1,8 @@
 // Reading and writing a large FIG file: 200,000 objects of every kind (about
-// 30 MB) with 20,000 METADATA links. Times come from the benchmarks; peak
-// memory comes from running figround (read plus write) and, for comparison,
-// `fig2dev -L svg` on the same file under /usr/bin/time -v.
+// 34 MB) with 20,000 METADATA links and 2,000 boxes showing one picture file.
+// Times come from the benchmarks; peak memory comes from running figround
+// (read plus write) and, for comparison, `fig2dev -L svg` on the same file
+// under /usr/bin/time -v. The read includes closing the document again.
 #include "bench/bigFigure.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"

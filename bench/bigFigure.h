@@ -1,6 +1,6 @@
 #pragma once
 // The large test figure of the benchmarks: 200,000 objects of every kind in
-// compounds of ten (about 30 MB), with one METADATA link in ten objects and an
+// compounds of ten (about 34 MB), with one METADATA link in ten objects and an
 // 8 x 8 picture tile written beside the file.
 #include "fig/f_save.h"
 #include "model/FigContext.h"

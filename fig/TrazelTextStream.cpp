@@ -3,15 +3,15 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Bytes read from the device at a time.
 constexpr qsizetype READ_CHUNK = 1 << 20;
-// Output kept before it is handed to the device.
-constexpr qsizetype WRITE_CHUNK = 1 << 18;
 } // namespace
 
 FigEncoding toEncoding(const QString &setting) {
@@ -19,10 +19,6 @@ FigEncoding toEncoding(const QString &setting) {
 }
 
 namespace figparse {
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 QByteArrayView trimmed(QByteArrayView text) {
   qsizetype b = 0, e = text.size();
@@ -33,8 +29,53 @@ QByteArrayView trimmed(QByteArrayView text) {
   return text.sliced(b, e - b);
 }
 
+namespace {
+
+constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+} // namespace
+
+bool scanPlainReal(const char *b, const char *e, double *value, const char **end) {
+  const char *p = b;
+  bool negative = false;
+  if (p != e && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  long long mantissa = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; p != e && !isBlank(*p); ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+    if (digit <= 9) {
+      // More digits than a double holds exactly take the general way.
+      if (++digits > 15)
+        return false;
+      mantissa = mantissa * 10 + digit;
+      decimals += point;
+    } else if (*p == '.' && !point && digits > 0) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  // Digits on both sides of a point, and few enough to be exact.
+  if (digits == 0 || (point && decimals == 0))
+    return false;
+  // Both numbers are exact doubles, and one division rounds correctly: this
+  // is the double the general parser finds for the same text.
+  const double v = static_cast<double>(mantissa) / POWERS_OF_TEN[decimals];
+  *value = negative ? -v : v;
+  *end = p;
+  return true;
+}
+
 bool tokenToReal(QByteArrayView token, double *value) {
   const char *b = token.data(), *e = b + token.size();
+  const char *end = nullptr;
+  if (scanPlainReal(b, e, value, &end))
+    return end == e;
   if (b != e && *b == '+')
     ++b;
   if (b == e)
@@ -47,8 +88,36 @@ bool tokenToReal(QByteArrayView token, double *value) {
   return true;
 }
 
+namespace {
+
+// A sign and at most 18 decimal digits, read without the general parser;
+// false for anything else, which then takes the general way. 18 digits
+// cannot overflow.
+bool plainDecimal(const char *b, const char *e, long long *value) {
+  bool negative = false;
+  if (b != e && (*b == '-' || *b == '+')) {
+    negative = *b == '-';
+    ++b;
+  }
+  if (b == e || e - b > 18)
+    return false;
+  long long v = 0;
+  for (; b != e; ++b) {
+    const unsigned digit = static_cast<unsigned char>(*b) - unsigned('0');
+    if (digit > 9)
+      return false;
+    v = v * 10 + digit;
+  }
+  *value = negative ? -v : v;
+  return true;
+}
+
+} // namespace
+
 bool tokenToLong(QByteArrayView token, long long *value) {
   const char *b = token.data(), *e = b + token.size();
+  if (plainDecimal(b, e, value))
+    return true;
   if (b != e && *b == '+')
     ++b;
   if (b == e)
@@ -81,6 +150,16 @@ bool tokenToInt(QByteArrayView token, int *value) {
 
 // ---- Object line fields -----------------------------------------------------
 
+namespace {
+
+const char *skipBlanks(const char *p, const char *e) {
+  while (p != e && figparse::isBlank(*p))
+    ++p;
+  return p;
+}
+
+} // namespace
+
 QByteArrayView FigFields::nextToken() {
   qsizetype i = 0;
   while (i < rest_.size() && figparse::isBlank(rest_[i]))
@@ -96,12 +175,26 @@ QByteArrayView FigFields::nextToken() {
 }
 
 int FigFields::readInt() {
+  const char *e = rest_.data() + rest_.size();
+  const char *p = skipBlanks(rest_.data(), e);
+  const char *end = nullptr;
   int v = 0;
+  if (figparse::scanPlainInt(p, e, &v, &end)) {
+    rest_ = QByteArrayView(end, e - end);
+    return v;
+  }
   return figparse::tokenToInt(nextToken(), &v) ? v : 0;
 }
 
 double FigFields::readReal() {
+  const char *e = rest_.data() + rest_.size();
+  const char *p = skipBlanks(rest_.data(), e);
+  const char *end = nullptr;
   double v = 0.0;
+  if (figparse::scanPlainReal(p, e, &v, &end)) {
+    rest_ = QByteArrayView(end, e - end);
+    return v;
+  }
   return figparse::tokenToReal(nextToken(), &v) ? v : 0.0;
 }
 
@@ -110,7 +203,7 @@ double FigFields::readReal() {
 TrazelTextStream::TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode)
     : device_(device), encoding_(encoding), mode_(mode) {
   if (mode_ == Write)
-    out_.reserve(static_cast<std::size_t>(WRITE_CHUNK) + 4096);
+    out_.resize(WRITE_CHUNK + 4096);
 }
 
 TrazelTextStream::TrazelTextStream(const QByteArray &bytes, FigEncoding encoding)
@@ -133,7 +226,13 @@ bool TrazelTextStream::fill() {
   if (eof_ || !device_)
     return false;
   if (pos_ > 0) {
-    buf_.remove(0, pos_);
+    // The unread rest moves to the front of the same storage. Dropping the
+    // front instead leaves its room unusable, so every chunk would go into
+    // fresh memory and pay a page fault per page.
+    const qsizetype rest = buf_.size() - pos_;
+    char *d = buf_.data();
+    std::memmove(d, d + pos_, static_cast<std::size_t>(rest));
+    buf_.resize(rest);
     lastLineStart_ -= pos_;
     pos_ = 0;
   }
@@ -195,13 +294,10 @@ bool TrazelTextStream::readLine(QByteArrayView *line) {
   dataLineOpen_ = false;
   qsizetype searchFrom = pos_;
   for (;;) {
-    // Lines are short: a plain scan beats the library's vector search here.
     const char *data = buf_.constData();
-    const char *end = data + buf_.size();
-    const char *p = data + searchFrom;
-    while (p < end && *p != '\n')
-      ++p;
-    const qsizetype nl = p < end ? p - data : -1;
+    const auto *p = static_cast<const char *>(
+        std::memchr(data + searchFrom, '\n', static_cast<std::size_t>(buf_.size() - searchFrom)));
+    const qsizetype nl = p ? p - data : -1;
     if (nl >= 0) {
       lastLineStart_ = pos_;
       qsizetype end = nl;
@@ -275,6 +371,15 @@ void TrazelTextStream::consumeDataToken(QByteArrayView token) {
 }
 
 bool TrazelTextStream::readInt(int *value) {
+  // Nearly every value is a plain number on the current line: read it there
+  // in one pass.
+  const char *e = dataRest_.data() + dataRest_.size();
+  const char *p = skipBlanks(dataRest_.data(), e);
+  const char *end = nullptr;
+  if (figparse::scanPlainInt(p, e, value, &end)) {
+    dataRest_ = QByteArrayView(end, e - end);
+    return true;
+  }
   QByteArrayView token;
   if (!peekDataToken(&token) || !figparse::tokenToInt(token, value))
     return false;
@@ -283,6 +388,13 @@ bool TrazelTextStream::readInt(int *value) {
 }
 
 bool TrazelTextStream::readReal(double *value) {
+  const char *e = dataRest_.data() + dataRest_.size();
+  const char *p = skipBlanks(dataRest_.data(), e);
+  const char *end = nullptr;
+  if (figparse::scanPlainReal(p, e, value, &end)) {
+    dataRest_ = QByteArrayView(end, e - end);
+    return true;
+  }
   QByteArrayView token;
   if (!peekDataToken(&token) || !figparse::tokenToReal(token, value))
     return false;
@@ -305,39 +417,60 @@ bool TrazelTextStream::finishData() {
 
 // ---- Writing ------------------------------------------------------------------
 
-TrazelTextStream &TrazelTextStream::operator<<(const char *text) {
-  out_.append(text);
-  if (static_cast<qsizetype>(out_.size()) > WRITE_CHUNK)
-    flush();
-  return *this;
+namespace {
+
+// Fixed notation of value with `decimals` digits after the point, for the
+// values a FIG file holds (shape factors, arrow sizes, angles), without the
+// general formatter. With r the product value * 10^decimals as computed, the
+// exact product lies within 1/16 of r while |r| < 2^50; when r is also
+// within 1/4 of a whole number n, the exact product is nearer to n than to
+// any other whole number, so n is what the general formatter would print.
+// False for every other value, which then takes the general way. A result
+// of zero gets no sign.
+bool writeSimpleFixed(double value, int decimals, char *out, char **end) {
+  static const double powers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+  if (decimals < 0 || decimals > 6)
+    return false;
+  const double r = value * powers[decimals];
+  if (!(std::fabs(r) < 1125899906842624.0)) // 2^50
+    return false;
+  // Halves away from zero; r + 0.5 is exact below 2^50.
+  long long n = static_cast<long long>(r < 0 ? r - 0.5 : r + 0.5);
+  if (std::fabs(r - static_cast<double>(n)) >= 0.25)
+    return false;
+  if (n < 0) {
+    *out++ = '-';
+    n = -n;
+  }
+  // The digits from the last, with leading zeros up to one before the point.
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0 || count <= decimals);
+  while (count > decimals)
+    *out++ = digits[--count];
+  if (decimals > 0) {
+    *out++ = '.';
+    while (count > 0)
+      *out++ = digits[--count];
+  }
+  *end = out;
+  return true;
 }
 
-TrazelTextStream &TrazelTextStream::operator<<(char c) {
-  out_.push_back(c);
-  return *this;
-}
-
-TrazelTextStream &TrazelTextStream::operator<<(long long value) {
-  char tmp[24];
-  const auto r = std::to_chars(tmp, tmp + sizeof tmp, value);
-  out_.append(tmp, static_cast<std::size_t>(r.ptr - tmp));
-  if (static_cast<qsizetype>(out_.size()) > WRITE_CHUNK)
-    flush();
-  return *this;
-}
-
-TrazelTextStream &TrazelTextStream::operator<<(int value) {
-  return *this << static_cast<long long>(value);
-}
-
-TrazelTextStream &TrazelTextStream::operator<<(long value) {
-  return *this << static_cast<long long>(value);
-}
+} // namespace
 
 TrazelTextStream &TrazelTextStream::operator<<(double value) {
   if (!std::isfinite(value))
     value = 0.0;
   char tmp[400];
+  char *end = nullptr;
+  if (writeSimpleFixed(value, precision_, tmp, &end)) {
+    put(tmp, static_cast<std::size_t>(end - tmp));
+    return *this;
+  }
   const auto r = std::to_chars(tmp, tmp + sizeof tmp, value, std::chars_format::fixed, precision_);
   const char *b = tmp;
   if (*b == '-') {
@@ -348,41 +481,44 @@ TrazelTextStream &TrazelTextStream::operator<<(double value) {
     if (zero)
       ++b;
   }
-  out_.append(b, static_cast<std::size_t>(r.ptr - b));
+  put(b, static_cast<std::size_t>(r.ptr - b));
   return *this;
 }
 
 TrazelTextStream &TrazelTextStream::operator<<(const QString &text) {
   if (encoding_ == FigEncoding::Utf8) {
     const QByteArray bytes = text.toUtf8();
-    out_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    put(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   } else {
     for (const QChar ch : text) {
       const char16_t u = ch.unicode();
       if (u <= 0xff) {
-        out_.push_back(static_cast<char>(u));
+        put(static_cast<char>(u));
       } else {
         // A surrogate pair is one character.
         if (!ch.isLowSurrogate()) {
           ++unencodable_;
-          out_.push_back('?');
+          put('?');
         }
       }
     }
   }
-  if (static_cast<qsizetype>(out_.size()) > WRITE_CHUNK)
-    flush();
+  flushWhenFull();
   return *this;
 }
 
+void TrazelTextStream::growOutput(std::size_t needed) {
+  out_.resize(std::max({out_.size() * 2, outUsed_ + needed, std::size_t(4096)}));
+}
+
 bool TrazelTextStream::flush() {
-  if (!device_ || out_.empty())
+  if (!device_ || outUsed_ == 0)
     return !writeFailed_;
   if (!writeFailed_) {
-    const qint64 n = device_->write(out_.data(), static_cast<qint64>(out_.size()));
-    if (n != static_cast<qint64>(out_.size()))
+    const qint64 n = device_->write(out_.data(), static_cast<qint64>(outUsed_));
+    if (n != static_cast<qint64>(outUsed_))
       writeFailed_ = true;
   }
-  out_.clear();
+  outUsed_ = 0;
   return !writeFailed_;
 }

@@ -11,7 +11,10 @@
 #include <QByteArrayView>
 
 #include <QString>
-#include <string>
+
+#include <charconv>
+#include <cstring>
+#include <vector>
 
 class QIODevice;
 
@@ -33,7 +36,41 @@ bool tokenToInt(QByteArrayView token, int *value);
 bool tokenToReal(QByteArrayView token, double *value);
 // The view without leading and trailing blanks, tabs and line ends.
 QByteArrayView trimmed(QByteArrayView text);
-bool isBlank(char c);
+// Inline: the tokenizer asks for every byte of a file.
+inline bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+// The short ways for the shapes of nearly every number in a FIG file, read
+// in one pass from b up to the next blank or e; *end becomes the end of the
+// number. False for a number of any other shape (or none), which the token
+// functions above still read: the values given here are always the ones
+// they give.
+// An optional sign and one to nine digits.
+inline bool scanPlainInt(const char *b, const char *e, int *value, const char **end) {
+  const char *p = b;
+  bool negative = false;
+  if (p != e && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char *digits = p;
+  int v = 0;
+  for (; p != e && p - digits < 9; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+    if (digit > 9)
+      break;
+    v = v * 10 + static_cast<int>(digit);
+  }
+  // A tenth digit, or anything else than a blank, ends here too.
+  if (p == digits || (p != e && !isBlank(*p)))
+    return false;
+  *value = negative ? -v : v;
+  *end = p;
+  return true;
+}
+// An optional sign and one to fifteen digits with at most one point that has
+// digits on both sides.
+bool scanPlainReal(const char *b, const char *e, double *value, const char **end);
 } // namespace figparse
 
 // The fields of one object line, taken left to right. A missing field reads
@@ -101,11 +138,28 @@ public:
 
   // ---- Writing -------------------------------------------------------------
 
-  TrazelTextStream &operator<<(const char *text); // ASCII
-  TrazelTextStream &operator<<(char c);
-  TrazelTextStream &operator<<(int value);
-  TrazelTextStream &operator<<(long value);
-  TrazelTextStream &operator<<(long long value);
+  // The writer sends a few bytes at a time, millions of times for a large
+  // figure: the plain kinds are inline.
+  TrazelTextStream &operator<<(const char *text) { // ASCII
+    put(text, std::strlen(text));
+    flushWhenFull();
+    return *this;
+  }
+  TrazelTextStream &operator<<(char c) {
+    put(c);
+    return *this;
+  }
+  TrazelTextStream &operator<<(long long value) {
+    constexpr std::size_t MOST_DIGITS = 20; // and a sign
+    if (out_.size() - outUsed_ < MOST_DIGITS)
+      growOutput(MOST_DIGITS);
+    char *at = out_.data() + outUsed_;
+    outUsed_ += static_cast<std::size_t>(std::to_chars(at, at + MOST_DIGITS, value).ptr - at);
+    flushWhenFull();
+    return *this;
+  }
+  TrazelTextStream &operator<<(int value) { return *this << static_cast<long long>(value); }
+  TrazelTextStream &operator<<(long value) { return *this << static_cast<long long>(value); }
   // Fixed notation with the current precision; a value that rounds to zero is
   // written without a sign, and one that is not finite as zero.
   TrazelTextStream &operator<<(double value);
@@ -121,9 +175,28 @@ public:
   int unencodableCount() const { return unencodable_; }
   // The bytes written so far, for a stream writing without a device.
   TrazelTextStream(); // writes into memory
-  QByteArray writtenBytes() const { return QByteArray(out_.data(), qsizetype(out_.size())); }
+  QByteArray writtenBytes() const { return QByteArray(out_.data(), qsizetype(outUsed_)); }
 
 private:
+  // Output kept before it is handed to the device.
+  static constexpr std::size_t WRITE_CHUNK = 1 << 18;
+  void flushWhenFull() {
+    if (outUsed_ > WRITE_CHUNK)
+      flush();
+  }
+  void put(const char *bytes, std::size_t n) {
+    if (n > out_.size() - outUsed_)
+      growOutput(n);
+    std::memcpy(out_.data() + outUsed_, bytes, n);
+    outUsed_ += n;
+  }
+  void put(char c) {
+    if (outUsed_ == out_.size())
+      growOutput(1);
+    out_[outUsed_++] = c;
+  }
+  void growOutput(std::size_t needed);
+
   bool fill();
   void detectByteOrderMark();
   // The next token of the data lines without consuming it; false when the
@@ -146,9 +219,10 @@ private:
   QByteArrayView dataRest_; // the unread part of the current data line
   bool dataLineOpen_ = false;
 
-  // Writing. A plain string: appending to it is far cheaper than to a
-  // QByteArray, and the writer appends a few bytes at a time.
-  std::string out_;
+  // Writing. A buffer of its own: the writer appends a few bytes at a time,
+  // and a bounds check and a copy are all such an append needs.
+  std::vector<char> out_; // its size is the room; outUsed_ bytes are taken
+  std::size_t outUsed_ = 0;
   int precision_ = 6;
   bool writeFailed_ = false;
   int unencodable_ = 0;

@@ -54,6 +54,18 @@ bool isMetadataLine(QByteArrayView line) {
 void parseMetadataLine(QByteArrayView line, FigMetadata *metadata) {
   metadata->present = true;
   long long v[3];
+  // The id line as this program writes it, one per object, matched at once;
+  // the general match below gives the same for it.
+  static constexpr QByteArrayView ID_LINE_START("# METADATA <id>");
+  if (line.startsWith(ID_LINE_START)) {
+    const QByteArrayView rest = line.sliced(ID_LINE_START.size());
+    if (!rest.isEmpty() && !isSpace(rest[0]) &&
+        std::from_chars(rest.data(), rest.data() + rest.size(), v[0], 10).ec == std::errc()) {
+      metadata->id = static_cast<long>(v[0]);
+      metadata->hasId = true;
+      return;
+    }
+  }
   if (matchShape(line, "# METADATA <id>%", v, 1)) {
     metadata->id = static_cast<long>(v[0]);
     metadata->hasId = true;
@@ -69,10 +81,9 @@ void parseMetadataForId(FigObject *object, const FigMetadata &metadata) {
 }
 
 namespace {
-void addIds(QList<FigObject *> *list, QHash<long, FigObject *> *table) {
+void addIds(QList<FigObject *> *list, FigIdTable *table) {
   for (FigObject *o : *list) {
-    if (!table->contains(o->id))
-      table->insert(o->id, o);
+    table->insert(o->id, o);
     if (o->objectType == O_COMPOUND)
       addIds(static_cast<FigCompound *>(o)->members, table);
   }
@@ -93,23 +104,52 @@ FigPoint *pointAt(FigPath *path, long long index) {
 }
 } // namespace
 
-QHash<long, FigObject *> buildIdTable(QList<FigObject *> *list) {
-  QHash<long, FigObject *> table;
+void FigIdTable::reserve(long maxId, qsizetype count) {
+  // Up to four slots per object, and a little more for small drawings.
+  const long limit = 4 * static_cast<long>(count) + 1024;
+  if (maxId >= 0 && maxId < limit)
+    array_.assign(static_cast<std::size_t>(maxId) + 1, nullptr);
+  else
+    others_.reserve(count);
+}
+
+bool FigIdTable::insert(long id, FigObject *object) {
+  if (id == -1)
+    return false;
+  if (inArray(id)) {
+    FigObject *&slot = array_[static_cast<std::size_t>(id)];
+    if (slot)
+      return false;
+    slot = object;
+    return true;
+  }
+  if (others_.contains(id))
+    return false;
+  others_.insert(id, object);
+  return true;
+}
+
+FigObject *FigIdTable::find(long id) const {
+  if (inArray(id))
+    return array_[static_cast<std::size_t>(id)];
+  return others_.value(id, nullptr);
+}
+
+FigIdTable buildIdTable(QList<FigObject *> *list) {
+  FigIdTable table;
   if (list)
     addIds(list, &table);
-  table.remove(-1);
   return table;
 }
 
-void parseMetadataForLinks(FigObject *object, const QHash<long, FigObject *> &ids,
-                           const FigMetadata &metadata) {
+void parseMetadataForLinks(FigObject *object, const FigIdTable &ids, const FigMetadata &metadata) {
   FigPath *source = object ? pathOf(object) : nullptr;
   if (!source)
     return;
   for (const FigLinkRecord &r : metadata.links) {
     if (r.srcPointIdx == -1 || r.targetObjId == -1)
       continue;
-    FigObject *target = ids.value(static_cast<long>(r.targetObjId), nullptr);
+    FigObject *target = ids.find(static_cast<long>(r.targetObjId));
     if (!target)
       continue;
     FigPoint *src = pointAt(source, r.srcPointIdx);

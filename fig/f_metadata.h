@@ -55,12 +55,29 @@ void parseMetadataLine(QByteArrayView line, FigMetadata *metadata);
 // Sets the object's id from the record when it holds one.
 void parseMetadataForId(FigObject *object, const FigMetadata &metadata);
 
+// Id-to-object lookup. Ids are mostly handed out one after the other, so
+// while they stay below a few times the number of objects a plain array
+// indexed by id holds them; other ids go into a hash.
+class FigIdTable {
+public:
+  // Makes the array for ids from 0 to maxId when that is compact for about
+  // count objects.
+  void reserve(long maxId, qsizetype count);
+  // False, and nothing changes, when the id is there already or is -1.
+  bool insert(long id, FigObject *object);
+  FigObject *find(long id) const;
+
+private:
+  bool inArray(long id) const { return id >= 0 && static_cast<unsigned long>(id) < array_.size(); }
+  std::vector<FigObject *> array_;  // borrows: the objects by id, null where none
+  QHash<long, FigObject *> others_; // borrows
+};
+
 // Pre-order id-to-object table of a tree (the first object of an id wins).
-QHash<long, FigObject *> buildIdTable(QList<FigObject *> *list);
+FigIdTable buildIdTable(QList<FigObject *> *list);
 
 // Attaches the record's links to the points of a polyline or spline. Links
 // naming a missing target, a missing source point or, for a polyline target,
 // a missing target segment are dropped; ellipse targets, and spline targets
 // written without a segment (index -1), give links without target points.
-void parseMetadataForLinks(FigObject *object, const QHash<long, FigObject *> &ids,
-                           const FigMetadata &metadata);
+void parseMetadataForLinks(FigObject *object, const FigIdTable &ids, const FigMetadata &metadata);

@@ -1,6 +1,7 @@
 #include "fig/f_picobj.h"
 
 #include "fig/externalPrograms.h"
+#include "fig/globals.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTransform>
 #include <cstdlib>
+#include <sys/stat.h>
 
 int picture_type(const QString &fileName) {
   const QString suffix = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -84,16 +86,52 @@ static QPixmap renderPostScript(const QString &file) {
   return QPixmap(image);
 }
 
+size_t qHash(const PictureFileKey &key, size_t seed) {
+  return qHashMulti(seed, key.device, key.inode, key.size, key.modifiedSeconds,
+                    key.modifiedNanoseconds, key.type);
+}
+
+ReadPictureCache::ReadPictureCache() : previous_(readPictures) {
+  readPictures = &cache_;
+}
+
+ReadPictureCache::~ReadPictureCache() {
+  readPictures = previous_;
+}
+
+// The key of a file that exists, from one stat: identity, size and time
+// tell a file changed meanwhile from the one loaded before.
+static bool pictureFileKey(const QString &file, int type, PictureFileKey *key) {
+  struct stat st;
+  if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    return false;
+  key->device = static_cast<quint64>(st.st_dev);
+  key->inode = static_cast<quint64>(st.st_ino);
+  key->size = static_cast<qint64>(st.st_size);
+  key->modifiedSeconds = static_cast<qint64>(st.st_mtim.tv_sec);
+  key->modifiedNanoseconds = static_cast<qint64>(st.st_mtim.tv_nsec);
+  key->type = type;
+  return true;
+}
+
+static QPixmap loadPicture(const QString &file, int type) {
+  return type == PIC_EPS ? renderPostScript(file) : QPixmap(file);
+}
+
 bool readpic_by_datatype(CFigContext *ctx, FigPic *pic) {
   pic->type = picture_type(pic->fileName);
   const QString file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
+  if (pic->type == PIC_EPS && !epsViewPreferencesData.generateEpsPreview)
+    return false;
   QPixmap image;
-  if (pic->type == PIC_EPS) {
-    if (!epsViewPreferencesData.generateEpsPreview)
-      return false;
-    image = renderPostScript(file);
-  } else {
-    image = QPixmap(file);
+  PictureFileKey key;
+  const bool keyed = readPictures && pictureFileKey(file, pic->type, &key);
+  if (keyed)
+    image = readPictures->value(key);
+  if (image.isNull()) {
+    image = loadPicture(file, pic->type);
+    if (keyed && !image.isNull())
+      readPictures->insert(key, image);
   }
   if (image.isNull())
     return false;

@@ -7,6 +7,8 @@
 // PostScript files are rendered by GhostScript into a bitmap in a private
 // temporary folder that is removed again right after.
 
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,45 @@ QString resolve_picture_path(const QString &documentFile, const QString &fileNam
 // A relative file name is resolved against ctx->fileName. ctx may be null
 // (no document folder, no screen size). True when an image was loaded.
 bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic);
+
+// A picture file as it stands on disk: which file (whatever name leads to
+// it), how it is to be read, and its size and modification time.
+struct PictureFileKey {
+  quint64 device = 0;
+  quint64 inode = 0;
+  qint64 size = 0;
+  qint64 modifiedSeconds = 0;
+  qint64 modifiedNanoseconds = 0;
+  int type = 0; // PictureType: the same file may be named as EPS or bitmap
+
+  bool operator==(const PictureFileKey &o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modifiedSeconds == o.modifiedSeconds && modifiedNanoseconds == o.modifiedNanoseconds &&
+           type == o.type;
+  }
+};
+size_t qHash(const PictureFileKey &key, size_t seed = 0);
+
+// Images loaded while one FIG file is read. A figure may show one file in
+// many boxes; each box then shares the image decoded (or rendered by
+// GhostScript) once. Only images that loaded are kept, so a file that fails
+// is tried, and reported, for every box as it would be without the cache.
+using PictureCache = QHash<PictureFileKey, QPixmap>;
+
+// Makes a cache the one of every picture load until it goes out of scope;
+// the reader holds one for the length of a read. Loads outside such a scope
+// always read the file.
+class ReadPictureCache {
+public:
+  ReadPictureCache();
+  ~ReadPictureCache();
+  ReadPictureCache(const ReadPictureCache &) = delete;
+  ReadPictureCache &operator=(const ReadPictureCache &) = delete;
+
+private:
+  PictureCache cache_;
+  PictureCache *previous_; // borrows: the cache of an enclosing scope, if any
+};
 
 // Sets pic->type from the suffix and loads the image: EPS and PostScript
 // through GhostScript when the EPS preview preference is on (false when it is

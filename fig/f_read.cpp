@@ -3,6 +3,7 @@
 #include "fig/f_read.h"
 
 #include "fig/TrazelTextStream.h"
+#include "fig/f_picobj.h"
 #include "fig/globals.h"
 #include "fig/paper.h"
 #include "fig/u_scale.h"
@@ -17,6 +18,7 @@
 #include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "render/colorFunctions.h"
+#include "render/u_bound.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +75,29 @@ void beginRead(CFigContext *ctx, const QString &fileName) {
   put_msg("Reading objects from \"%s\" ...", fileName.toUtf8().constData());
 }
 
+// Shifts a figure at negative coordinates onto the page when wanted and sets
+// the drawing's box. One measuring serves both unless the figure moved.
+void placeOnPage(CFigContext *ctx, FigDrawing *drawing, bool merge, bool cornersHold) {
+  int box[4] = {0, 0, 0, 0};
+  if (cornersHold)
+    objectlist_bound_stored_compounds(ctx, &drawing->objects, &box[0], &box[1], &box[2], &box[3]);
+  else
+    drawing->getBounds(ctx, &box[0], &box[1], &box[2], &box[3], false, true);
+  if (shift_figure_box(ctx, &drawing->objects, merge, box[0], box[1])) {
+    drawing->getBounds(ctx, &drawing->upperLeft.x, &drawing->upperLeft.y, &drawing->lowerRight.x,
+                       &drawing->lowerRight.y, false, true);
+    return;
+  }
+  drawing->upperLeft.x = box[0];
+  drawing->upperLeft.y = box[1];
+  drawing->lowerRight.x = box[2];
+  drawing->lowerRight.y = box[3];
+}
+
 int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool merge, int dx,
              int dy) {
+  const bool drawingWasEmpty = drawing->objects.isEmpty();
+  const ReadPictureCache pictures;
   ++defer_update_layers;
   num_object = 0;
   comments.clear();
@@ -100,17 +123,21 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool m
     return result;
   }
 
+  // The compounds' corners hold their boxes as measured when they were read
+  // unless the objects were moved since or were there before this read.
+  bool cornersHold = drawingWasEmpty;
   if (drawing->resolution <= 0) {
     put_msg("Invalid resolution (%d) at line %d, figure not scaled.",
             static_cast<long>(drawing->resolution), static_cast<long>(resolutionLine));
   } else if (drawing->resolution != 1200) {
     scale_figure(ctx, &drawing->objects, 1200.0f / static_cast<float>(drawing->resolution), 15);
+    cornersHold = false;
   }
-  if (dx != 0 || dy != 0)
+  if (dx != 0 || dy != 0) {
     translate_object_list(&drawing->objects, dx, dy);
-  shift_figure(ctx, &drawing->objects, merge);
-  drawing->getBounds(ctx, &drawing->upperLeft.x, &drawing->upperLeft.y, &drawing->lowerRight.x,
-                     &drawing->lowerRight.y, false, true);
+    cornersHold = false;
+  }
+  placeOnPage(ctx, drawing, merge, cornersHold);
   finish(ctx);
   return 0;
 }
@@ -417,17 +444,61 @@ FigObject *readKind(CFigContext *ctx, int code, QByteArrayView line, TrazelTextS
   }
 }
 
+// Applies what the METADATA lines before obj said. An id takes effect at
+// once: whether ids are taken is settled by the creator comment, which comes
+// before any object. Links wait in the list until every id is known.
 void record(FigMetadataList &list, FigObject *obj, FigMetadata &md) {
-  if (md.present)
+  if (isFromTrazel && md.hasId && md.id >= 0 && md.id <= MAX_FILE_ID)
+    parseMetadataForId(obj, md);
+  if (!md.links.empty())
     list.emplace_back(obj, std::move(md));
   md.clear();
+}
+
+QList<FigObject *> *membersOf(FigObject *obj) {
+  return obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
+}
+
+void addToIdTable(QList<FigObject *> *list, FigIdTable *table, bool *unique) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (!table->insert(obj->id, obj)) {
+      *unique = false;
+      return;
+    }
+    if (QList<FigObject *> *members = membersOf(obj)) {
+      addToIdTable(members, table, unique);
+      if (!*unique)
+        return;
+    }
+  }
+}
+
+int countTree(QList<FigObject *> *list) {
+  int n = 0;
+  for (FigObject *obj : std::as_const(*list)) {
+    ++n;
+    if (QList<FigObject *> *members = obj ? membersOf(obj) : nullptr)
+      n += countTree(members);
+  }
+  return n;
+}
+
+// The id-to-object table of the tree, or false when some object has no id
+// or shares one: one walk answers what checkObjectIds and buildIdTable
+// would.
+bool uniqueIdTable(QList<FigObject *> *list, long maxId, FigIdTable *table) {
+  table->reserve(maxId, countTree(list));
+  bool unique = true;
+  addToIdTable(list, table, &unique);
+  return unique;
 }
 
 } // namespace
 
 int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, int version) {
   FigMetadataList metadata;
-  metadata.reserve(4096);
   FigMetadata md;
   QByteArrayView line;
   while (read_line(in, &md, &line)) {
@@ -459,23 +530,16 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
     md.clear();
   }
 
-  if (isFromTrazel)
-    for (const auto &entry : metadata)
-      if (entry.second.hasId && entry.second.id >= 0 && entry.second.id <= MAX_FILE_ID)
-        parseMetadataForId(entry.first, entry.second);
   long last = getMaxId(&drawing->objects);
   last = completeObjectIds(&drawing->objects, last);
-  QSet<long> seen;
-  const bool unique = checkObjectIds(&drawing->objects, &seen);
+  FigIdTable ids;
+  const bool unique = uniqueIdTable(&drawing->objects, last, &ids);
   if (!unique)
     last = renumberObjectIds(&drawing->objects, 0);
   ctx->lastId = last;
-  if (unique && isFromTrazel) {
-    const QHash<long, FigObject *> ids = buildIdTable(&drawing->objects);
+  if (unique && isFromTrazel)
     for (const auto &entry : metadata)
-      if (!entry.second.links.empty())
-        parseMetadataForLinks(entry.first, ids, entry.second);
-  }
+      parseMetadataForLinks(entry.first, ids, entry.second);
   return in.readFailed() ? EIO : 0;
 }
 
@@ -538,8 +602,9 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
   }
   if (!closed)
     put_msg("Missing \"-6\" for the compound at line %d.", static_cast<long>(startLine));
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
-               true);
+  // Member compounds were measured when they closed: their corners serve.
+  objectlist_bound_stored_compounds(ctx, c->members, &c->upperLeft.x, &c->upperLeft.y,
+                                    &c->lowerRight.x, &c->lowerRight.y);
   return c;
 }
 

@@ -13,14 +13,16 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int POINTS_PER_LINE = 6;
 constexpr int FACTORS_PER_LINE = 8;
 
-void addIds(QList<FigObject *> *list, QSet<long> *ids) {
+void addIds(QList<FigObject *> *list, std::vector<long> *ids) {
   for (FigObject *o : *list) {
-    ids->insert(o->id);
+    ids->push_back(o->id);
     if (o->objectType == O_COMPOUND)
       addIds(static_cast<FigCompound *>(o)->members, ids);
   }
@@ -58,9 +60,10 @@ bool FigIdSet::contains(long id) {
   if (!built_) {
     if (all_)
       addIds(all_, &ids_);
+    std::sort(ids_.begin(), ids_.end());
     built_ = true;
   }
-  return id != -1 && ids_.contains(id);
+  return id != -1 && std::binary_search(ids_.begin(), ids_.end(), id);
 }
 
 QString escapeFigText(const QString &text) {

@@ -5,8 +5,9 @@
 // its link lines.
 
 #include <QList>
-#include <QSet>
 #include <QString>
+
+#include <vector>
 
 class CFigContext;
 class FigObject;
@@ -27,7 +28,8 @@ public:
 
 private:
   QList<FigObject *> *all_; // borrows: the drawing's top-level list
-  QSet<long> ids_;
+  // Sorted: built and searched far faster than a hash set of as many ids.
+  std::vector<long> ids_;
   bool built_ = false;
 };
 

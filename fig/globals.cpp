@@ -9,3 +9,5 @@ QString oldLocale;
 int line_no = 0;
 int save_line = 0;
 bool isFromTrazel = false;
+
+PictureCache *readPictures = nullptr;

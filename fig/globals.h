@@ -2,6 +2,8 @@
 // Process-wide state of FIG reading and writing. One file is read or written
 // at a time, on the GUI thread.
 
+#include "fig/f_picobj.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,3 +20,6 @@ extern QString oldLocale;    // numeric convention to restore when the read ends
 extern int line_no;          // line of the file last read (1 = first line)
 extern int save_line;        // line of the object being read
 extern bool isFromTrazel;    // the creator comment names this program
+
+// Images loaded during the read in progress; null outside a read.
+extern PictureCache *readPictures; // borrows: owned by the read's ReadPictureCache

@@ -143,8 +143,15 @@ void shift_figure(CFigContext *ctx, QList<FigObject *> *objects, bool merge) {
     minX = std::min(minX, x0);
     minY = std::min(minY, y0);
   }
+  shift_figure_box(ctx, objects, merge, minX, minY);
+}
+
+bool shift_figure_box(CFigContext *ctx, QList<FigObject *> *objects, bool merge, int minX,
+                      int minY) {
+  if (!objects || objects->isEmpty())
+    return false;
   if (minX >= 0 && minY >= 0)
-    return;
+    return false;
   if (!merge) {
     const int answer = hooks::messageBox(
         hooks::MessageKind::Warning, QStringLiteral("Request"),
@@ -152,7 +159,7 @@ void shift_figure(CFigContext *ctx, QList<FigObject *> *objects, bool merge) {
                        "shift it back on the page?"),
         hooks::Yes | hooks::No, hooks::No);
     if (answer != hooks::Yes)
-      return;
+      return false;
   }
   const int g = round2(getGridRound(ctx));
   const auto offset = [g](int min) {
@@ -165,4 +172,5 @@ void shift_figure(CFigContext *ctx, QList<FigObject *> *objects, bool merge) {
           static_cast<long>(dx), static_cast<long>(dy));
   for (FigObject *o : *objects)
     translate_object(o, dx, dy);
+  return true;
 }

@@ -34,3 +34,8 @@ void read_scale_arrow(FigArrow *arrow, float factor, int offset);
 // Moves objects with negative bounds right and down onto the page, after
 // asking unless merge is set.
 void shift_figure(CFigContext *ctx, QList<FigObject *> *objects, bool merge);
+// The same for objects whose box (the union of their getBounds without
+// descent, with line widths) has its top left corner at (minX, minY), for a
+// caller that has that box already. True when the objects were moved.
+bool shift_figure_box(CFigContext *ctx, QList<FigObject *> *objects, bool merge, int minX,
+                      int minY);

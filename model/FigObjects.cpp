@@ -1,8 +1,8 @@
 #include "model/FigObjects.h"
 
 #include "model/ObjectFunctions.h"
+#include "model/blockPool.h"
 #include "model/hooks.h"
-#include "model/pointPool.h"
 #include "model/u_create.h"
 #include "model/u_free.h"
 
@@ -64,19 +64,43 @@ FigPoint::~FigPoint() {
 }
 
 void *FigPoint::operator new(std::size_t size) {
-  return pointpool::allocate(size);
+  return blockpool::allocate(size);
 }
 
 void FigPoint::operator delete(void *block, std::size_t size) {
-  pointpool::release(block, size);
+  blockpool::release(block, size);
 }
 
 void *FigShapeFactor::operator new(std::size_t size) {
-  return pointpool::allocate(size);
+  return blockpool::allocate(size);
 }
 
 void FigShapeFactor::operator delete(void *block, std::size_t size) {
-  pointpool::release(block, size);
+  blockpool::release(block, size);
+}
+
+void *FigArrow::operator new(std::size_t size) {
+  return blockpool::allocate(size);
+}
+
+void FigArrow::operator delete(void *block, std::size_t size) {
+  blockpool::release(block, size);
+}
+
+void *FigLink::operator new(std::size_t size) {
+  return blockpool::allocate(size);
+}
+
+void FigLink::operator delete(void *block, std::size_t size) {
+  blockpool::release(block, size);
+}
+
+void *FigObject::operator new(std::size_t size) {
+  return blockpool::allocate(size);
+}
+
+void FigObject::operator delete(void *block, std::size_t size) {
+  blockpool::release(block, size);
 }
 
 // ---- FigPic

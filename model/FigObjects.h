@@ -33,6 +33,11 @@ enum FigObjectType : int {
 
 // One FIG arrow line.
 struct FigArrow {
+  // Arrows, links, points, shape factors and objects are many in a large
+  // figure; they come from the block pool (model/blockPool.h).
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
+
   int type = 0;
   int style = 0;
   float thickness = 0.0f; // 1/80 inch
@@ -42,6 +47,9 @@ struct FigArrow {
 
 // Smart link of a path point attached to a target object.
 struct FigLink {
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
+
   long targetObjId = -1;
   FigPoint *srcPoint = nullptr;         // borrows: the point that owns this link
   FigPoint *targetLeftPoint = nullptr;  // borrows: point of the target's chain, or null
@@ -67,7 +75,6 @@ public:
   FigPoint &operator=(const FigPoint &other);
   virtual ~FigPoint();
 
-  // Chain points are many; they come from a pool (model/pointPool.h).
   static void *operator new(std::size_t size);
   static void operator delete(void *block, std::size_t size);
 
@@ -81,7 +88,6 @@ public:
 
 // Shape factor of the matching spline point.
 struct FigShapeFactor {
-  // Many as the points; from a pool as well.
   static void *operator new(std::size_t size);
   static void operator delete(void *block, std::size_t size);
 
@@ -120,6 +126,9 @@ class FigObject : public FigObjectHandling {
 public:
   FigObject() = default;
   virtual ~FigObject();
+  // Sized: the virtual destructor hands over the size of the whole object.
+  static void *operator new(std::size_t size);
+  static void operator delete(void *block, std::size_t size);
   // A deep copy of the same kind with the same id, owned by the caller; null
   // when the copy could not be made.
   virtual FigObject *clone() const;

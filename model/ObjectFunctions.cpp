@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -269,8 +270,12 @@ void copyObjectList(QList<FigObject *> *from, QList<FigObject *> *to) {
 void deleteObjectList(QList<FigObject *> *list) {
   if (!list)
     return;
-  while (!list->isEmpty())
-    delete list->takeLast();
+  // The list is emptied first, then the objects go in the order they were
+  // made, the order their records lie in memory: a large drawing is taken
+  // apart several times faster that way than back to front.
+  const QList<FigObject *> objects = std::exchange(*list, QList<FigObject *>());
+  for (FigObject *obj : objects)
+    delete obj;
 }
 
 namespace {

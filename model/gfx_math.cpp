@@ -6,23 +6,6 @@
 #include <climits>
 #include <cmath>
 
-int round2(double x) {
-  // Out-of-range values would make the int conversion undefined.
-  if (std::isnan(x))
-    return 0;
-  if (x >= double(INT_MAX))
-    return INT_MAX;
-  if (x <= double(INT_MIN))
-    return INT_MIN;
-  const int t = int(x);
-  const double d = x - t;
-  if (d >= 0.5)
-    return int(x + 0.5);
-  if (d <= -0.5)
-    return int(x - 0.5);
-  return t;
-}
-
 double round(double x, int decimals) {
   const double factor = pow(10.0, decimals);
   return round2(x * factor) / factor;

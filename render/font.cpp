@@ -112,10 +112,19 @@ const FamilySubstitution familySubstitutions[] = {
 // and finding its engine costs far more than measuring a short text, and a
 // figure uses few fonts. The cache goes with the application (fonts need it)
 // and whenever the substitutions change.
+//
+// The widths measured go into the cache as well, by font, pixel size and
+// text: figures repeat their labels, and shaping a text costs far more than
+// finding its width again. A width depends on nothing else, so a cached one
+// is the one measuring gives.
 struct MetricsCache {
   QHash<quint64, QFontMetrics> metrics;
+  QHash<std::pair<quint64, QString>, int> widths;
   bool cleanupInstalled = false;
 };
+
+// Widths kept at most; the cache starts afresh when it is full.
+constexpr qsizetype MAX_CACHED_WIDTHS = 50000;
 
 MetricsCache &metricsCache() {
   // Never destroyed: it is emptied before the application goes.
@@ -125,13 +134,17 @@ MetricsCache &metricsCache() {
 
 void clearMetricsCache() {
   metricsCache().metrics.clear();
+  metricsCache().widths.clear();
   metricsCache().cleanupInstalled = false;
+}
+
+quint64 metricsKey(int font, int pixelSize) {
+  return (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
 }
 
 const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
   MetricsCache &cache = metricsCache();
-  const quint64 key =
-      (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
+  const quint64 key = metricsKey(font, pixelSize);
   auto it = cache.metrics.constFind(key);
   if (it == cache.metrics.constEnd()) {
     if (!cache.cleanupInstalled) {
@@ -143,10 +156,25 @@ const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
   return *it;
 }
 
+// The width of the text's bounding rectangle in the screen font, in pixels.
+int screenTextWidth(int font, int pixelSize, const QString &text) {
+  MetricsCache &cache = metricsCache();
+  std::pair<quint64, QString> key(metricsKey(font, pixelSize), text);
+  const auto it = cache.widths.constFind(key);
+  if (it != cache.widths.constEnd())
+    return *it;
+  const int w = screenFontMetrics(font, pixelSize).boundingRect(text).width();
+  if (cache.widths.size() >= MAX_CACHED_WIDTHS)
+    cache.widths.clear();
+  cache.widths.insert(std::move(key), w);
+  return w;
+}
+
 } // namespace
 
 void installFontSubstitutions() {
   metricsCache().metrics.clear();
+  metricsCache().widths.clear();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
     const QString newFamily = QString::fromLatin1(s.newFamily);
@@ -186,8 +214,8 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   // of no size at all would make its box arbitrary.
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
+  const int w = screenTextWidth(text->font, pixelSize, text->text);
   const QFontMetrics &metrics = screenFontMetrics(text->font, pixelSize);
-  const int w = metrics.boundingRect(text->text).width();
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
   text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));

@@ -272,6 +272,25 @@ void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int
   box.store(xmin, ymin, xmax, ymax);
 }
 
+void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *list, int *xmin,
+                                       int *ymin, int *xmax, int *ymax) {
+  Box box;
+  if (list != nullptr)
+    for (FigObject *obj : std::as_const(*list)) {
+      if (obj == nullptr)
+        continue;
+      if (obj->objectType == O_COMPOUND) {
+        const auto *c = static_cast<const FigCompound *>(obj);
+        box.add(c->upperLeft.x, c->upperLeft.y, c->lowerRight.x, c->lowerRight.y);
+        continue;
+      }
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      obj->getBounds(ctx, &x0, &y0, &x1, &y1, false, true);
+      box.add(x0, y0, x1, y1);
+    }
+  box.store(xmin, ymin, xmax, ymax);
+}
+
 void tagged_objects_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin,
                           int *xmax, int *ymax) {
   objectlist_bound(ctx, list, xmin, ymin, xmax, ymax, true, true, true);

@@ -38,6 +38,14 @@ void arrow_bound(CFigContext *ctx, int kind, FigObject *obj, int *xmin, int *ymi
 void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin, int *xmax,
                       int *ymax, bool onlyTagged, bool withDescent, bool withLineWidth);
 
+// objectlist_bound of every object without descent and with line widths,
+// except that a compound counts with its stored corners instead of its
+// members measured anew. Right only while those corners hold that very box,
+// as they do for the compounds of a read just made: measuring every member
+// again at each level of nesting is most of the cost of reading.
+void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *list, int *xmin,
+                                       int *ymin, int *xmax, int *ymax);
+
 // objectlist_bound of the tagged objects with descent and line width.
 void tagged_objects_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin,
                           int *xmax, int *ymax);

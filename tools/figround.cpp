@@ -16,6 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FIGROUND_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define FIGROUND_SANITIZED 1
+#endif
+#endif
+#ifndef FIGROUND_SANITIZED
+#define FIGROUND_SANITIZED 0
+#endif
+
 int main(int argc, char **argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: figround IN.fig OUT.fig\n");
@@ -51,5 +62,13 @@ int main(int argc, char **argv) {
     return 1;
   if (!write_file(&ctx, out))
     return 2;
+#if !FIGROUND_SANITIZED
+  // Done: taking a large document apart object by object, and the
+  // application after it, would only give back memory that the system takes
+  // back at once when the process ends. Sanitizer builds take everything
+  // apart, so that a leak stays visible.
+  std::fflush(nullptr);
+  std::_Exit(0);
+#endif
   return 0;
 }

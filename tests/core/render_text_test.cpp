@@ -1,5 +1,6 @@
 // The font map, text measuring and text painting with justification and
 // rotation, on rendered images.
+#include "model/gfx_math.h"
 #include "model/settings.h"
 #include "render/font.h"
 #include "render/paintMode.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace rendertest;
 
@@ -175,6 +177,39 @@ TEST_F(TextTest, MeasurementIsStoredInFigUnitsAndPixels) {
   EXPECT_FLOAT_EQ(text->cachedZoom, 2.0f);
   EXPECT_NEAR(text->width, width1, 60);
   EXPECT_EQ(text->length - text->width, 8); // round2(7.5)
+}
+
+// Widths measured once are taken again for the same font, size and string:
+// every text, measured first or again, gets what a fresh measuring gives.
+TEST_F(TextTest, RepeatedTextsGetTheWidthsOfAFreshMeasuring) {
+  CFigContext ctx;
+  const QString strings[] = {"Label 1", "Label 1 ",      "AVATAR Wave", "fi ffl",
+                             "x",       "\u00e9t\u00e9", "Label 1"};
+  for (int round = 0; round < 2; ++round) {
+    for (const double zoom : {0.5, 1.0, 2.5}) {
+      for (const int font : {0, 16, 12, 32, -1}) {
+        for (const int size : {10, 12, 24}) {
+          for (const QString &s : strings) {
+            SCOPED_TRACE(QString("%1 font %2 size %3 zoom %4")
+                             .arg(s)
+                             .arg(font)
+                             .arg(size)
+                             .arg(zoom)
+                             .toStdString());
+            std::unique_ptr<FigText> text(makeText(s));
+            text->font = font;
+            text->fontSize = size;
+            pf_textwidth(&ctx, text.get(), zoom);
+            const int pixels = textPixelSize(&ctx, size, zoom);
+            const int w = QFontMetrics(screenFont(font, pixels)).boundingRect(s).width();
+            const float toFig = 1200.0f / ctx.pixPerInchX / float(zoom);
+            EXPECT_EQ(text->width, round2(double(float(w) * toFig)));
+            EXPECT_EQ(text->length, round2((w + 1.0) * double(1200.0f / ctx.pixPerInchX) / zoom));
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TextTest, TooSmallToShowIsNeitherMeasuredNorPainted) {

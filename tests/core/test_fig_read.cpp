@@ -639,6 +639,40 @@ TEST_F(FigRead, RepeatedIdsRenumberAndDropLinks) {
   EXPECT_EQ(static_cast<FigLine *>(ctx.drawing.objects[1])->points->link, nullptr);
 }
 
+// Ids close together and far apart are looked up alike; a repeat among the
+// far ones is found as well.
+TEST_F(FigRead, LinksFindTargetsWhateverTheirIds) {
+  const auto linkTo = [](const char *id) {
+    return QByteArray("# METADATA <link srcPointIdx=0 targetObjId=") + id +
+           " targetLeftPointIdx=-1/>\n";
+  };
+  const QByteArray body =
+      "# METADATA <id>0</id>\n" + ellipseLine + "# METADATA <id>5000000000</id>\n" + ellipseLine +
+      "# METADATA <id>3</id>\n" + linkTo("0") + lineLines + "# METADATA <id>4</id>\n" +
+      linkTo("5000000000") + lineLines + "# METADATA <id>5000000001</id>\n" + ellipseLine;
+  CFigContext ctx;
+  ASSERT_TRUE(figtest::loadBytes(&ctx, trazelHeader() + body));
+  const QList<FigObject *> &o = ctx.drawing.objects;
+  ASSERT_EQ(o.size(), 5);
+  EXPECT_EQ(o[0]->id, 0);
+  EXPECT_EQ(o[1]->id, 5000000000L);
+  EXPECT_EQ(ctx.lastId, 5000000001L);
+  FigLink *near = static_cast<FigLine *>(o[2])->points->link;
+  FigLink *far = static_cast<FigLine *>(o[3])->points->link;
+  ASSERT_TRUE(near);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(near->targetObjId, 0);
+  EXPECT_EQ(far->targetObjId, 5000000000L);
+
+  QByteArray repeated = body;
+  repeated.replace("<id>5000000001</id>", "<id>5000000000</id>");
+  CFigContext again;
+  ASSERT_TRUE(figtest::loadBytes(&again, trazelHeader() + repeated));
+  EXPECT_EQ(again.drawing.objects[4]->id, 5);
+  EXPECT_EQ(again.lastId, 5);
+  EXPECT_EQ(static_cast<FigLine *>(again.drawing.objects[3])->points->link, nullptr);
+}
+
 TEST_F(FigRead, UnusableLinkLinesGiveNoLink) {
   struct LinkCase {
     const char *name;

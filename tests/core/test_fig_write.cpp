@@ -8,9 +8,14 @@
 
 #include <QFileInfo>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <csignal>
+#include <random>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -182,6 +187,45 @@ TEST_F(FigWrite, NumbersIgnoreTheProcessLocale) {
   ASSERT_TRUE(read);
   EXPECT_FLOAT_EQ(back.magnification, 75.5f);
   EXPECT_FLOAT_EQ(back.drawing.objects[0]->styleVal, 2.5f);
+}
+
+// Reals are written in fixed notation as the library formats them, less the
+// sign of a value that rounds to zero; the writer takes a short way for the
+// common values, which must never print anything else.
+TEST_F(FigWrite, RealsAreWrittenAsTheLibraryFormatsThem) {
+  const auto reference = [](double v, int decimals) {
+    char tmp[400];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, decimals);
+    std::string text(tmp, r.ptr);
+    if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+      text.erase(0, 1);
+    return text;
+  };
+  std::vector<double> values = {
+      0.0,   -0.0,  1.0,    -1.0,   0.5,    -0.5,  0.0005,    0.0015,    0.00049,
+      2.5,   0.125, -0.125, 1.0005, 60.0,   120.0, 0.5236,    6.2831853, 1e-9,
+      -1e-9, 1e15,  -1e15,  1e16,   1.5e17, 1e20,  123.4565,  999.9995,  99999.995,
+      2.675, 1.005, 0.045,  4.35,   -4.35,  1e300, -2.5e-300, 75.5,      1200.0};
+  std::mt19937_64 random(20240601);
+  std::uniform_real_distribution<double> wide(-1e7, 1e7), narrow(-2.0, 2.0);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(wide(random));
+    values.push_back(narrow(random));
+    // Values on and next to the halves of the last decimal.
+    const double half = std::floor(narrow(random) * 20000.0) / 20000.0 + 0.00005;
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 10.0));
+    values.push_back(std::nextafter(half, -10.0));
+  }
+  for (int decimals = 0; decimals <= 8; ++decimals) {
+    for (double v : values) {
+      TrazelTextStream out;
+      out.setRealNumberPrecision(decimals);
+      out << v;
+      ASSERT_EQ(out.writtenBytes().toStdString(), reference(v, decimals))
+          << "value " << v << " with " << decimals << " decimals";
+    }
+  }
 }
 
 } // namespace

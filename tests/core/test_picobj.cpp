@@ -1,4 +1,5 @@
 #include "fig/f_picobj.h"
+#include "fig/f_read.h"
 
 #include "Builders.h"
 #include "LogCapture.h"
@@ -433,6 +434,112 @@ TEST_F(PictureTest, AnOldOutputFileDoesNotCountAsSuccess) {
   externalProgramsPreferences.ghostScriptProgram = "true"; // exits 0, writes nothing
   EXPECT_FALSE(convertEPSFile(folder + "/good.eps", output, "png256", 72));
   EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+// ---- Pictures shared within a read -------------------------------------------------------
+
+class PictureReadTest : public PictureTest {
+protected:
+  // A figure of picture boxes in the test's folder, one per name, each box
+  // 1200 x 600 with its first point top left.
+  QString figureOf(const QStringList &names) {
+    QByteArray file = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\nSingle\n-2\n"
+                      "1200 2\n";
+    int x = 0;
+    for (const QString &name : names) {
+      const QByteArray a = QByteArray::number(x), b = QByteArray::number(x + 1200);
+      file += "2 5 0 1 0 -1 50 -1 -1 0.000 0 0 -1 0 0 5\n\t0 " + name.toUtf8() + "\n\t " + a +
+              " 0 " + b + " 0 " + b + " 600 " + a + " 600 " + a + " 0\n";
+      x += 1500;
+    }
+    const QString path = folder + QStringLiteral("/pictures.fig");
+    EXPECT_TRUE(testsupport::writeFile(path, file));
+    return path;
+  }
+  static FigPic *picOf(CFigContext &c, int i) {
+    return static_cast<FigLine *>(c.drawing.objects.at(i))->pic;
+  }
+  // A GhostScript that notes each run in a file before doing the work.
+  QString countingGhostScript() {
+    const QString script = folder + QStringLiteral("/counting-gs");
+    EXPECT_TRUE(testsupport::writeFile(script, "#!/bin/sh\necho run >> '" +
+                                                   QFile::encodeName(folder) +
+                                                   "/gs-runs'\nexec gs \"$@\"\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+  }
+  int ghostScriptRuns() const {
+    return int(testsupport::readFile(folder + QStringLiteral("/gs-runs")).count("run"));
+  }
+};
+
+TEST_F(PictureReadTest, OneFileInManyBoxesIsRenderedOnceAndShared) {
+  writeEps("halves.eps");
+  // Another name for the same file shares its image as well.
+  ASSERT_TRUE(QFile::link(folder + "/halves.eps", folder + "/other name.eps"));
+  externalProgramsPreferences.ghostScriptProgram = countingGhostScript();
+  epsViewPreferencesData.epsPreviewResolution = 72;
+  CFigContext read;
+  ASSERT_TRUE(
+      load_file(&read, figureOf({"halves.eps", "halves.eps", "other name.eps", "halves.eps"})));
+  EXPECT_EQ(ghostScriptRuns(), 1);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    FigPic *pic = picOf(read, i);
+    ASSERT_NE(pic->pixmap, nullptr);
+    EXPECT_EQ(pic->pixmap->cacheKey(), picOf(read, 0)->pixmap->cacheKey());
+    EXPECT_EQ(pic->imageWidth, 20);
+    EXPECT_EQ(pic->imageHeight, 10);
+    EXPECT_EQ(pic->type, PIC_EPS);
+  }
+  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("OK.")), 4);
+  EXPECT_TRUE(conversionFolders().isEmpty());
+
+  // Turning one box's image leaves the others as they were.
+  ASSERT_TRUE(
+      create_pic_pixmap(&read, static_cast<FigLine *>(read.drawing.objects.at(1)), 90, 10, 20, 0));
+  EXPECT_EQ(picOf(read, 1)->pixmap->size(), QSize(10, 20));
+  EXPECT_EQ(picOf(read, 0)->pixmap->size(), QSize(20, 10));
+  EXPECT_TRUE(near(picOf(read, 0)->pixmap->toImage().pixelColor(1, 5), kRed));
+}
+
+TEST_F(PictureReadTest, EachReadLoadsTheFileAsItIsThen) {
+  writeEps("halves.eps");
+  externalProgramsPreferences.ghostScriptProgram = countingGhostScript();
+  epsViewPreferencesData.epsPreviewResolution = 72;
+  const QString figure = figureOf({"halves.eps", "halves.eps"});
+  CFigContext first;
+  ASSERT_TRUE(load_file(&first, figure));
+  EXPECT_TRUE(near(picOf(first, 1)->pixmap->toImage().pixelColor(1, 5), kRed));
+
+  // The same name, now green on the left: a new read shows the new file.
+  QByteArray green = kEps;
+  green.replace("1 0 0 setrgbcolor", "0 1 0 setrgbcolor");
+  writeEps("halves.eps", green);
+  CFigContext second;
+  ASSERT_TRUE(load_file(&second, figure));
+  EXPECT_EQ(ghostScriptRuns(), 2);
+  EXPECT_TRUE(near(picOf(second, 0)->pixmap->toImage().pixelColor(1, 5), kGreen));
+  EXPECT_TRUE(near(picOf(second, 1)->pixmap->toImage().pixelColor(1, 5), kGreen));
+  // Outside a read every load renders the file anew.
+  auto box = pictureBox("halves.eps", 0, 0, 1200, 600);
+  ASSERT_TRUE(read_picobj(&second, box.get(), box->pic));
+  ASSERT_TRUE(read_picobj(&second, box.get(), box->pic));
+  EXPECT_EQ(ghostScriptRuns(), 4);
+}
+
+TEST_F(PictureReadTest, FailingFilesAreTriedAndReportedForEveryBox) {
+  writeCorners("corners.png");
+  ASSERT_TRUE(testsupport::writeFile(folder + "/broken.png", "not an image"));
+  CFigContext read;
+  ASSERT_TRUE(load_file(&read, figureOf({"broken.png", "corners.png", "missing.png", "broken.png",
+                                         "corners.png", "missing.png"})));
+  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("could not read image file!")), 4);
+  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("OK.")), 2);
+  for (int i : {0, 2, 3, 5})
+    EXPECT_EQ(picOf(read, i)->pixmap, nullptr) << i;
+  expectCorners(picOf(read, 1), {kRed, kGreen, kBlue, kYellow, 3, 2});
+  expectCorners(picOf(read, 4), {kRed, kGreen, kBlue, kYellow, 3, 2});
 }
 
 } // namespace
