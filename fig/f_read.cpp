@@ -475,21 +475,11 @@ void addToIdTable(QList<FigObject *> *list, FigIdTable *table, bool *unique) {
   }
 }
 
-int countTree(QList<FigObject *> *list) {
-  int n = 0;
-  for (FigObject *obj : std::as_const(*list)) {
-    ++n;
-    if (QList<FigObject *> *members = obj ? membersOf(obj) : nullptr)
-      n += countTree(members);
-  }
-  return n;
-}
-
 // The id-to-object table of the tree, or false when some object has no id
 // or shares one: one walk answers what checkObjectIds and buildIdTable
-// would.
-bool uniqueIdTable(QList<FigObject *> *list, long maxId, FigIdTable *table) {
-  table->reserve(maxId, countTree(list));
+// would. count is about the number of objects in the tree.
+bool uniqueIdTable(QList<FigObject *> *list, long maxId, qsizetype count, FigIdTable *table) {
+  table->reserve(maxId, count);
   bool unique = true;
   addToIdTable(list, table, &unique);
   return unique;
@@ -533,7 +523,9 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
   long last = getMaxId(&drawing->objects);
   last = completeObjectIds(&drawing->objects, last);
   FigIdTable ids;
-  const bool unique = uniqueIdTable(&drawing->objects, last, &ids);
+  // The objects read, less their compounds, are near enough to choose the
+  // table's form.
+  const bool unique = uniqueIdTable(&drawing->objects, last, num_object, &ids);
   if (!unique)
     last = renumberObjectIds(&drawing->objects, 0);
   ctx->lastId = last;
