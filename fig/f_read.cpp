@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <charconv>
@@ -549,6 +550,7 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
   c->lowerRight.x = f.readInt();
   c->lowerRight.y = f.readInt();
 
+  QVarLengthArray<FigObject *, 64> members;
   // "6" lines past the nesting limit, whose "-6" lines must not close c.
   int flattened = 0;
   bool closed = false;
@@ -587,11 +589,16 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
       put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
     }
     if (obj) {
-      c->members->append(obj);
+      members.append(obj);
       record(metadata, obj, md);
     }
     md.clear();
   }
+  // Gathered first and handed over at once: growing the list member by
+  // member costs a reallocation every few members.
+  c->members->reserve(members.size());
+  for (FigObject *member : members)
+    c->members->append(member);
   if (!closed)
     put_msg("Missing \"-6\" for the compound at line %d.", static_cast<long>(startLine));
   // Member compounds were measured when they closed: their corners serve.
