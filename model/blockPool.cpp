@@ -184,22 +184,22 @@ static_assert(GRANULE >= sizeof(FreeBlock), "a free block holds its link");
 static_assert(GRANULE % alignof(std::max_align_t) == 0, "blocks are aligned for any record");
 
 // The pools of the size classes, made at first use and never destroyed:
-// records may outlive every other static.
-Pool **pools = nullptr; // owns the pools, for good
-
-Pool **makePools() {
-  auto **table = new Pool *[CLASS_COUNT];
-  for (std::size_t i = 0; i < CLASS_COUNT; ++i)
-    table[i] = new Pool((i + 1) * GRANULE);
+// records may outlive every other static. The table starts as a constant
+// null, so finding it takes no guarded initialisation: this runs for every
+// record, and only the GUI thread gets here.
+Pool **&poolTable() {
+  static Pool **table = nullptr; // owns the pools, for good
   return table;
 }
 
-// A plain pointer test rather than a guarded static: this runs for every
-// record, and only the GUI thread gets here.
 inline Pool &poolFor(std::size_t size) {
-  if (!pools)
-    pools = makePools();
-  return *pools[(size + GRANULE - 1) / GRANULE - 1];
+  Pool **&table = poolTable();
+  if (!table) {
+    table = new Pool *[CLASS_COUNT];
+    for (std::size_t i = 0; i < CLASS_COUNT; ++i)
+      table[i] = new Pool((i + 1) * GRANULE);
+  }
+  return *table[(size + GRANULE - 1) / GRANULE - 1];
 }
 
 } // namespace
