@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <charconv>
@@ -475,21 +476,11 @@ void addToIdTable(QList<FigObject *> *list, FigIdTable *table, bool *unique) {
   }
 }
 
-int countTree(QList<FigObject *> *list) {
-  int n = 0;
-  for (FigObject *obj : std::as_const(*list)) {
-    ++n;
-    if (QList<FigObject *> *members = obj ? membersOf(obj) : nullptr)
-      n += countTree(members);
-  }
-  return n;
-}
-
 // The id-to-object table of the tree, or false when some object has no id
 // or shares one: one walk answers what checkObjectIds and buildIdTable
-// would.
-bool uniqueIdTable(QList<FigObject *> *list, long maxId, FigIdTable *table) {
-  table->reserve(maxId, countTree(list));
+// would. count is about the number of objects in the tree.
+bool uniqueIdTable(QList<FigObject *> *list, long maxId, qsizetype count, FigIdTable *table) {
+  table->reserve(maxId, count);
   bool unique = true;
   addToIdTable(list, table, &unique);
   return unique;
@@ -533,7 +524,9 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
   long last = getMaxId(&drawing->objects);
   last = completeObjectIds(&drawing->objects, last);
   FigIdTable ids;
-  const bool unique = uniqueIdTable(&drawing->objects, last, &ids);
+  // The objects read, less their compounds, are near enough to choose the
+  // table's form.
+  const bool unique = uniqueIdTable(&drawing->objects, last, num_object, &ids);
   if (!unique)
     last = renumberObjectIds(&drawing->objects, 0);
   ctx->lastId = last;
@@ -557,6 +550,7 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
   c->lowerRight.x = f.readInt();
   c->lowerRight.y = f.readInt();
 
+  QVarLengthArray<FigObject *, 64> members;
   // "6" lines past the nesting limit, whose "-6" lines must not close c.
   int flattened = 0;
   bool closed = false;
@@ -595,11 +589,16 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
       put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
     }
     if (obj) {
-      c->members->append(obj);
+      members.append(obj);
       record(metadata, obj, md);
     }
     md.clear();
   }
+  // Gathered first and handed over at once: growing the list member by
+  // member costs a reallocation every few members.
+  c->members->reserve(members.size());
+  for (FigObject *member : members)
+    c->members->append(member);
   if (!closed)
     put_msg("Missing \"-6\" for the compound at line %d.", static_cast<long>(startLine));
   // Member compounds were measured when they closed: their corners serve.

@@ -56,11 +56,12 @@ Slab plainSlab(std::size_t bytes) {
 
 #ifdef __linux__
 // Huge slabs given back wait here for the next figure, up to RESERVE_SLABS
-// of them: a figure read after another then reuses their pages instead of
-// having fresh ones faulted in and zeroed, which costs as much as reading.
-// They are marked free for the system, which takes their memory when it
-// runs short (a slab then comes back zeroed, all the same to the pool).
-constexpr std::size_t RESERVE_SLABS = 32;
+// of them (128 MB, the records of some 200,000 objects): a figure read after
+// another then reuses their pages instead of having fresh ones faulted in
+// and zeroed, which costs about as much as reading. They are marked free for
+// the system, which takes their memory whenever it runs short (a slab then
+// comes back zeroed, all the same to the pool).
+constexpr std::size_t RESERVE_SLABS = 64;
 
 class SlabReserve {
 public:
@@ -182,16 +183,23 @@ private:
 static_assert(GRANULE >= sizeof(FreeBlock), "a free block holds its link");
 static_assert(GRANULE % alignof(std::max_align_t) == 0, "blocks are aligned for any record");
 
-// The pool of each size class, made at first use and never destroyed:
-// records may outlive every other static.
-Pool &poolFor(std::size_t size) {
-  static Pool *const *const pools = [] {
-    auto **table = new Pool *[CLASS_COUNT];
+// The pools of the size classes, made at first use and never destroyed:
+// records may outlive every other static. The table starts as a constant
+// null, so finding it takes no guarded initialisation: this runs for every
+// record, and only the GUI thread gets here.
+Pool **&poolTable() {
+  static Pool **table = nullptr; // owns the pools, for good
+  return table;
+}
+
+inline Pool &poolFor(std::size_t size) {
+  Pool **&table = poolTable();
+  if (!table) {
+    table = new Pool *[CLASS_COUNT];
     for (std::size_t i = 0; i < CLASS_COUNT; ++i)
       table[i] = new Pool((i + 1) * GRANULE);
-    return table;
-  }();
-  return *pools[(size + GRANULE - 1) / GRANULE - 1];
+  }
+  return *table[(size + GRANULE - 1) / GRANULE - 1];
 }
 
 } // namespace
