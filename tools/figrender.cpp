@@ -8,7 +8,6 @@
 #include "fig/f_read.h"
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
-#include "model/hooks.h"
 #include "model/settings.h"
 #include "render/colorFunctions.h"
 #include "render/font.h"
@@ -16,6 +15,7 @@
 #include "render/markers.h"
 #include "render/patterns.h"
 #include "render/u_redraw.h"
+#include "tools/stderrHooks.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -67,16 +67,7 @@ int main(int argc, char **argv) {
   initializePatternBitmaps();
   createDefaultGridDefinitions();
 
-  hooks::WindowHooks &h = hooks::windowHooks();
-  h.showStatus = [](const QString &text, int) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-  };
-  h.messageBox = [](hooks::MessageKind, const QString &title, const QString &text, int,
-                    int defaultButton) {
-    std::fprintf(stderr, "%s%s%s\n", title.toLocal8Bit().constData(), title.isEmpty() ? "" : ": ",
-                 text.toLocal8Bit().constData());
-    return defaultButton;
-  };
+  installStderrHooks();
 
   CFigContext ctx;
   ctx.pixPerInchX = ctx.pixPerInchY = ppi;

@@ -7,9 +7,9 @@
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
-#include "model/hooks.h"
 #include "model/settings.h"
 #include "render/font.h"
+#include "tools/stderrHooks.h"
 
 #include <QGuiApplication>
 
@@ -46,16 +46,7 @@ int main(int argc, char **argv) {
   const QString in = QString::fromLocal8Bit(argv[1]);
   const QString out = QString::fromLocal8Bit(argv[2]);
 
-  hooks::WindowHooks &h = hooks::windowHooks();
-  h.showStatus = [](const QString &text, int) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-  };
-  h.messageBox = [](hooks::MessageKind, const QString &title, const QString &text, int,
-                    int defaultButton) {
-    std::fprintf(stderr, "%s%s%s\n", title.toLocal8Bit().constData(), title.isEmpty() ? "" : ": ",
-                 text.toLocal8Bit().constData());
-    return defaultButton;
-  };
+  installStderrHooks();
 
   CFigContext ctx;
   if (!load_file(&ctx, in))
