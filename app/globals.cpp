@@ -1,6 +1,7 @@
 #include "app/globals.h"
 
 #include "model/ObjectFunctions.h"
+#include "modes/e_clipboard.h"
 #include "modes/mode.h"
 
 #include <QPixmap>
@@ -10,14 +11,8 @@ QPixmap *dragBitmap = nullptr;
 QPixmap *backupBitmap = nullptr;
 
 void cleanupTempObjects() {
-  if (clipObjects) {
-    deleteObjectList(clipObjects);
-    delete clipObjects;
-    clipObjects = nullptr;
-  }
-  for (FigObject *obj : oldElasticObjectList)
-    delete obj;
-  oldElasticObjectList.clear();
+  setClipboard(nullptr);
+  deleteObjectList(&oldElasticObjectList);
 }
 
 QList<KeyCommandGroup *> keyCommandGroups;

@@ -5,13 +5,6 @@
 #include "modes/mode.h"
 #include "render/u_redraw.h"
 
-namespace {
-void deleteAll(QList<FigObject *> *list) {
-  deleteObjectList(list);
-  delete list;
-}
-} // namespace
-
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y) {
   if (!ctx || !objects || objects->isEmpty())
     return;
@@ -20,15 +13,18 @@ void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, i
   const int dx = x - fix_x;
   const int dy = y - fix_y;
 
-  QList<FigObject *> *frame = cloneObjects(objects);
-  replaceObjectsById(ctx, frame);
-  for (FigObject *clone : std::as_const(*frame))
+  QList<FigObject *> frame;
+  cloneObjects(objects, &frame);
+  replaceObjectsById(ctx, &frame);
+  for (FigObject *clone : std::as_const(frame))
     translate_object(clone, dx, dy);
   // The drawing now holds the moved clones: the old place is wiped and the
   // new one painted in one pass.
-  refresh_obj_area(ctx, frame, &oldElasticObjectList, nullptr);
-
-  cloneObjects(frame, &oldElasticObjectList); // frees the previous frame's clones
+  refresh_obj_area(ctx, &frame, &oldElasticObjectList, nullptr);
   replaceObjectsById(ctx, objects);
-  deleteAll(frame);
+
+  // This frame's clones, back out of the drawing, are the next frame's old
+  // place.
+  deleteObjectList(&oldElasticObjectList);
+  oldElasticObjectList.swap(frame);
 }
