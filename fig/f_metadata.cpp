@@ -81,12 +81,17 @@ void parseMetadataForId(FigObject *object, const FigMetadata &metadata) {
 }
 
 namespace {
-void addIds(QList<FigObject *> *list, FigIdTable *table) {
-  for (FigObject *o : *list) {
-    table->insert(o->id, o);
-    if (o->objectType == O_COMPOUND)
-      addIds(static_cast<FigCompound *>(o)->members, table);
+// False as soon as an object has no id or one met before.
+bool addIds(QList<FigObject *> *list, FigIdTable *table) {
+  for (FigObject *o : std::as_const(*list)) {
+    if (!o)
+      continue;
+    if (!table->insert(o->id, o))
+      return false;
+    if (o->objectType == O_COMPOUND && !addIds(static_cast<FigCompound *>(o)->members, table))
+      return false;
   }
+  return true;
 }
 
 FigPath *pathOf(FigObject *o) {
@@ -135,11 +140,9 @@ FigObject *FigIdTable::find(long id) const {
   return others_.value(id, nullptr);
 }
 
-FigIdTable buildIdTable(QList<FigObject *> *list) {
-  FigIdTable table;
-  if (list)
-    addIds(list, &table);
-  return table;
+bool buildIdTable(QList<FigObject *> *list, long maxId, qsizetype count, FigIdTable *table) {
+  table->reserve(maxId, count);
+  return !list || addIds(list, table);
 }
 
 void parseMetadataForLinks(FigObject *object, const FigIdTable &ids, const FigMetadata &metadata) {

@@ -73,8 +73,11 @@ private:
   QHash<long, FigObject *> others_; // borrows
 };
 
-// Pre-order id-to-object table of a tree (the first object of an id wins).
-FigIdTable buildIdTable(QList<FigObject *> *list);
+// Fills table with the tree's objects by id, sized for ids up to maxId and
+// about count objects. False as soon as an object has no id or shares one
+// (the table then holds the objects met so far): one walk answers both
+// whether the ids are unique and where each id is.
+bool buildIdTable(QList<FigObject *> *list, long maxId, qsizetype count, FigIdTable *table);
 
 // Attaches the record's links to the points of a polyline or spline. Links
 // naming a missing target, a missing source point or, for a polyline target,

@@ -456,36 +456,6 @@ void record(FigMetadataList &list, FigObject *obj, FigMetadata &md) {
   md.clear();
 }
 
-QList<FigObject *> *membersOf(FigObject *obj) {
-  return obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
-}
-
-void addToIdTable(QList<FigObject *> *list, FigIdTable *table, bool *unique) {
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    if (!table->insert(obj->id, obj)) {
-      *unique = false;
-      return;
-    }
-    if (QList<FigObject *> *members = membersOf(obj)) {
-      addToIdTable(members, table, unique);
-      if (!*unique)
-        return;
-    }
-  }
-}
-
-// The id-to-object table of the tree, or false when some object has no id
-// or shares one: one walk answers what checkObjectIds and buildIdTable
-// would. count is about the number of objects in the tree.
-bool uniqueIdTable(QList<FigObject *> *list, long maxId, qsizetype count, FigIdTable *table) {
-  table->reserve(maxId, count);
-  bool unique = true;
-  addToIdTable(list, table, &unique);
-  return unique;
-}
-
 } // namespace
 
 int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, int version) {
@@ -526,7 +496,7 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
   FigIdTable ids;
   // The objects read, less their compounds, are near enough to choose the
   // table's form.
-  const bool unique = uniqueIdTable(&drawing->objects, last, num_object, &ids);
+  const bool unique = buildIdTable(&drawing->objects, last, num_object, &ids);
   if (!unique)
     last = renumberObjectIds(&drawing->objects, 0);
   ctx->lastId = last;
