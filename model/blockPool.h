@@ -7,18 +7,11 @@
 // pages where the system offers them. Sanitizer builds use the general
 // allocator so that misuse of a record stays visible.
 
+#include "model/sanitized.h"
+
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TRAZEL_BLOCK_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TRAZEL_BLOCK_POOL 0
-#endif
-#endif
-#ifndef TRAZEL_BLOCK_POOL
-#define TRAZEL_BLOCK_POOL 1
-#endif
+#define TRAZEL_BLOCK_POOL (!TRAZEL_SANITIZED)
 
 namespace blockpool {
 

@@ -7,6 +7,7 @@
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
+#include "model/sanitized.h"
 #include "model/settings.h"
 #include "render/font.h"
 #include "tools/stderrHooks.h"
@@ -15,17 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FIGROUND_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define FIGROUND_SANITIZED 1
-#endif
-#endif
-#ifndef FIGROUND_SANITIZED
-#define FIGROUND_SANITIZED 0
-#endif
 
 int main(int argc, char **argv) {
   if (argc != 3) {
@@ -53,7 +43,7 @@ int main(int argc, char **argv) {
     return 1;
   if (!write_file(&ctx, out))
     return 2;
-#if !FIGROUND_SANITIZED
+#if !TRAZEL_SANITIZED
   // Done: taking a large document apart object by object, and the
   // application after it, would only give back memory that the system takes
   // back at once when the process ends. Sanitizer builds take everything
