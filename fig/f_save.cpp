@@ -1,5 +1,6 @@
 #include "fig/f_save.h"
 
+#include "fig/FigSaveFile.h"
 #include "fig/TrazelTextStream.h"
 #include "fig/f_metadata.h"
 #include "fig/globals.h"
@@ -10,8 +11,6 @@
 #include "model/logging.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -87,11 +86,12 @@ QString escapeFigText(const QString &text) {
 
 bool write_file(CFigContext *ctx, const QString &fileName) {
   const QByteArray name = fileName.toUtf8();
-  QSaveFile file(fileName);
+  FigSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
-    const QByteArray why = file.errorString().toUtf8();
+    const QString reason = file.failureReason();
+    const QByteArray why = reason.toUtf8();
     put_msg("Couldn't open file %s, %s", name.constData(), why.constData());
-    QLOG_ERROR() << "Couldn't open file" << fileName << file.errorString();
+    QLOG_ERROR() << "Couldn't open file" << fileName << reason;
     return false;
   }
   int unencodable = 0;
@@ -104,8 +104,8 @@ bool write_file(CFigContext *ctx, const QString &fileName) {
     written = out.flush();
     unencodable = out.unencodableCount();
   }
-  if (!written || !file.commit()) {
-    const QByteArray why = file.errorString().toUtf8();
+  if (!written || !file.commitToDisk()) {
+    const QByteArray why = file.failureReason().toUtf8();
     file.cancelWriting();
     put_msg("Couldn't write file %s, %s", name.constData(), why.constData());
     QLOG_ERROR() << "Couldn't write file" << fileName << QString::fromUtf8(why);

@@ -19,6 +19,12 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/corpus" "$WORK/artifacts"
 cp tests/fuzz/corpus/* "$WORK/corpus/"
+# Whatever the reader writes (log, caches, temporary files) stays in the
+# folder that goes away at the end.
+for d in config data cache runtime tmp; do mkdir -p "$WORK/$d"; done
+chmod 700 "$WORK/runtime"
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+export XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/run.h"
 #include "bench/app/appBench.h"
+#include "bench/privateFolders.h"
 #include "model/logging.h"
 #include "model/settings.h"
 #include "render/colorFunctions.h"
@@ -27,11 +28,10 @@
 int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QTemporaryDir privateDir(QDir::tempPath() + QStringLiteral("/trazel-app-bench-XXXXXX"));
-  if (!privateDir.isValid()) {
-    std::fprintf(stderr, "no temporary folder\n");
+  if (!privateDir.isValid() || !benchsupport::usePrivateFolders(privateDir.path())) {
+    std::fprintf(stderr, "no private temporary folder\n");
     return 1;
   }
-  setenv("XDG_CONFIG_HOME", QFile::encodeName(privateDir.path()).constData(), 1);
   appbench::workDir() = privateDir.path();
 
   createDefaultGridDefinitions();

@@ -52,8 +52,8 @@ TEST_F(FigWrite, AFolderThatDoesNotExistIsReported) {
   CFigContext ctx;
   const QString path = testsupport::tempPath(QStringLiteral("no/such/folder/x.fig"));
   EXPECT_FALSE(write_file(&ctx, path));
-  EXPECT_TRUE(
-      hooks.statusMessages.last().startsWith(QStringLiteral("Couldn't open file %1, ").arg(path)));
+  EXPECT_EQ(hooks.statusMessages.last(),
+            QStringLiteral("Couldn't open file %1, No such file or directory").arg(path));
 }
 
 TEST_F(FigWrite, AWriteErrorLeavesTheOldFileAndFails) {
@@ -74,8 +74,9 @@ TEST_F(FigWrite, AWriteErrorLeavesTheOldFileAndFails) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(ok);
   EXPECT_EQ(testsupport::readFile(path), QByteArray("the old file\n"));
-  EXPECT_TRUE(
-      hooks.statusMessages.last().startsWith(QStringLiteral("Couldn't write file %1, ").arg(path)));
+  // The write stops part way; the cause is the system's, not "Unknown error".
+  EXPECT_EQ(hooks.statusMessages.last(),
+            QStringLiteral("Couldn't write file %1, File too large").arg(path));
 }
 
 TEST_F(FigWrite, AnEmptyDrawingGivesTheHeaderOnly) {

@@ -20,7 +20,10 @@ QT_END_NAMESPACE
 namespace testsupport {
 
 // Gives the process private XDG folders and the offscreen platform. Called by
-// the test mains before the application object exists.
+// the test mains before the application object exists. The folder holding
+// them goes away when the process ends, unless a test failed or the process
+// was ended by a signal: then it stays and its path is printed.
+// TRAZEL_KEEP_TEST_DIRS=1 keeps it always.
 void prepareProcessEnvironment();
 
 // Where this process keeps its private files (settings, data, temporaries).

@@ -1,0 +1,53 @@
+#include "fig/FigSaveFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+void FigSaveFile::noteFailure(int error) {
+  if (failedErrno_ == 0)
+    failedErrno_ = error;
+}
+
+bool FigSaveFile::open(OpenMode mode) {
+  errno = 0;
+  if (QSaveFile::open(mode))
+    return true;
+  noteFailure(errno);
+  return false;
+}
+
+qint64 FigSaveFile::writeData(const char *data, qint64 len) {
+  errno = 0;
+  const qint64 written = QSaveFile::writeData(data, len);
+  if (written != len)
+    noteFailure(errno);
+  return written;
+}
+
+bool FigSaveFile::commitToDisk() {
+  // QSaveFile syncs too but ignores the outcome; a file system that cannot
+  // keep the bytes (full, quota, network gone) may only say so here.
+  if (failedErrno_ == 0 && isOpen() && handle() >= 0 && ::fsync(handle()) != 0 && errno != EINVAL &&
+      errno != EROFS) {
+    noteFailure(errno);
+    cancelWriting();
+  }
+  errno = 0;
+  if (commit())
+    return true;
+  noteFailure(errno);
+  return false;
+}
+
+QString FigSaveFile::failureReason() const {
+  const QString system =
+      failedErrno_ != 0 ? QString::fromLocal8Bit(std::strerror(failedErrno_)) : QString();
+  // After a failed commit QSaveFile holds no error any more.
+  if (error() == NoError)
+    return system.isEmpty() ? errorString() : system;
+  const QString own = errorString();
+  if (system.isEmpty() || own.contains(system))
+    return own;
+  return QStringLiteral("%1 (%2)").arg(own, system);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The file a document is saved through: a QSaveFile that keeps the operating
+// system's reason when a save fails. QSaveFile takes a write cut short by a
+// full disk for a success of the call and forgets its errors when it
+// closes, which left only "Unknown error"; this class records errno where
+// the opening, a write, the sync or the final rename fails.
+
+#include <QSaveFile>
+
+class FigSaveFile : public QSaveFile {
+public:
+  explicit FigSaveFile(const QString &name) : QSaveFile(name) {}
+
+  bool open(OpenMode mode) override;
+  // Brings the written bytes to the disk, then puts the new file in place of
+  // the old one. On failure the old file stays as it was.
+  bool commitToDisk();
+  // Why open or commitToDisk failed, in the operating system's words where
+  // it gave any ("No space left on device", "Read-only file system", ...).
+  QString failureReason() const;
+
+protected:
+  qint64 writeData(const char *data, qint64 len) override;
+
+private:
+  void noteFailure(int error);
+
+  int failedErrno_ = 0; // errno of the first call that failed, 0 if none told
+};
