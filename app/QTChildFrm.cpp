@@ -5,6 +5,7 @@
 #include "app/childFrameHooks.h"
 #include "app/coords.h"
 #include "app/fileDialogs.h"
+#include "fig/FigSaveFile.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
@@ -494,9 +495,14 @@ bool QTChildFrm::saveAs() {
 bool QTChildFrm::saveFile(const QString &fileName) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString backup = fileName + QStringLiteral(".bak");
-  QFile::remove(backup);
-  if (QFile::exists(fileName))
-    QFile::copy(fileName, backup);
+  // The backup holds the file's previous content: replaced only by a complete
+  // copy, so a full disk leaves the earlier one.
+  QString why;
+  if (!QFile::exists(fileName)) {
+    QFile::remove(backup);
+  } else if (!backUpFile(fileName, backup, &why)) {
+    QLOG_WARN() << "Couldn't back up" << fileName << "as" << backup << why;
+  }
   const bool ok = write_file(figContext, fileName);
   if (ok)
     figContext->resetModifiedflag();

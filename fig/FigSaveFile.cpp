@@ -1,5 +1,7 @@
 #include "fig/FigSaveFile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -50,4 +52,38 @@ QString FigSaveFile::failureReason() const {
   if (system.isEmpty() || own.contains(system))
     return own;
   return QStringLiteral("%1 (%2)").arg(own, system);
+}
+
+bool backUpFile(const QString &file, const QString &backup, QString *why) {
+  QFile source(file);
+  if (!source.open(QIODevice::ReadOnly)) {
+    *why = source.errorString();
+    return false;
+  }
+  FigSaveFile copy(backup);
+  if (!copy.open(QIODevice::WriteOnly)) {
+    *why = copy.failureReason();
+    return false;
+  }
+  // The backup is as private as the file.
+  copy.setPermissions(source.permissions());
+  constexpr qint64 CHUNK = 1 << 20;
+  while (!source.atEnd()) {
+    const QByteArray bytes = source.read(CHUNK);
+    if (bytes.isEmpty() && source.error() != QFileDevice::NoError) {
+      *why = source.errorString();
+      copy.cancelWriting();
+      return false;
+    }
+    if (copy.write(bytes) != bytes.size()) {
+      *why = copy.failureReason();
+      copy.cancelWriting();
+      return false;
+    }
+  }
+  if (!copy.commitToDisk()) {
+    *why = copy.failureReason();
+    return false;
+  }
+  return true;
 }

@@ -27,3 +27,8 @@ private:
 
   int failedErrno_ = 0; // errno of the first call that failed, 0 if none told
 };
+
+// Makes backup a copy of file, all or nothing: when the copy cannot be
+// completed the earlier backup stays as it was. Returns false with the
+// reason in *why.
+bool backUpFile(const QString &file, const QString &backup, QString *why);

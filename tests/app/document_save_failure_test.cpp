@@ -33,7 +33,8 @@ enum class Cause { FullDisk, ReadOnly };
 // its backup.
 class FailingFolder {
 public:
-  explicit FailingFolder(Cause cause, const QString &name, const QByteArray &content)
+  FailingFolder(Cause cause, const QString &name, const QByteArray &content,
+                const QByteArray &backup)
       : cause_(cause) {
     if (cause == Cause::FullDisk) {
       disk_ = std::make_unique<testsupport::SmallFileSystem>(name, 256 * 1024);
@@ -47,12 +48,11 @@ public:
     if (!reason_.isEmpty())
       return;
     if (!testsupport::writeFile(file(), content) ||
-        !testsupport::writeFile(file() + QStringLiteral(".bak"), content)) {
+        !testsupport::writeFile(file() + QStringLiteral(".bak"), backup)) {
       reason_ = QStringLiteral("cannot write the old file in %1").arg(path_);
       return;
     }
-    // The backup is made again before the write: one page stays for the new
-    // file, which is larger.
+    // One page stays free: less than a new backup or the new file needs.
     const bool ready = disk_ ? disk_->fill(QStringLiteral("filler"), 4096) : readOnly_->seal();
     if (!ready)
       reason_ = disk_ ? QStringLiteral("cannot fill %1").arg(path_) : readOnly_->reason();
@@ -108,18 +108,21 @@ TEST_F(SaveFailureTest, TheCauseIsNamedAndNothingIsLost) {
     const char *name;
     Entry entry;
     Cause cause;
+    bool olderBackup; // the backup holds an earlier, smaller version
   } rows[] = {
-      {"Save, full disk", Entry::Save, Cause::FullDisk},
-      {"Save As, full disk", Entry::SaveAs, Cause::FullDisk},
-      {"close question's Save, full disk", Entry::CloseQuestion, Cause::FullDisk},
-      {"Save, read-only folder", Entry::Save, Cause::ReadOnly},
-      {"Save As, read-only folder", Entry::SaveAs, Cause::ReadOnly},
-      {"close question's Save, read-only folder", Entry::CloseQuestion, Cause::ReadOnly},
+      {"Save, full disk", Entry::Save, Cause::FullDisk, false},
+      {"Save, full disk, older backup", Entry::Save, Cause::FullDisk, true},
+      {"Save As, full disk", Entry::SaveAs, Cause::FullDisk, false},
+      {"close question's Save, full disk", Entry::CloseQuestion, Cause::FullDisk, true},
+      {"Save, read-only folder", Entry::Save, Cause::ReadOnly, false},
+      {"Save As, read-only folder", Entry::SaveAs, Cause::ReadOnly, false},
+      {"close question's Save, read-only folder", Entry::CloseQuestion, Cause::ReadOnly, true},
   };
   int round = 0;
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    FailingFolder folder(row.cause, QStringLiteral("failing%1").arg(++round), content);
+    const QByteArray backup = row.olderBackup ? QByteArray("#FIG 3.2\n") : content;
+    FailingFolder folder(row.cause, QStringLiteral("failing%1").arg(++round), content, backup);
     if (!folder.ready())
       GTEST_SKIP() << folder.reason().toStdString();
     const QStringList filesBefore = folder.files();
@@ -166,7 +169,7 @@ TEST_F(SaveFailureTest, TheCauseIsNamedAndNothingIsLost) {
     EXPECT_EQ(child->currentFile, folder.file());
     // The old file and its backup hold what they held; nothing else appeared.
     EXPECT_EQ(testsupport::readFile(folder.file()), content);
-    EXPECT_EQ(testsupport::readFile(folder.file() + QStringLiteral(".bak")), content);
+    EXPECT_EQ(testsupport::readFile(folder.file() + QStringLiteral(".bak")), backup);
     EXPECT_EQ(folder.files(), filesBefore);
 
     child->figContext->resetModifiedflag();

@@ -5,9 +5,11 @@
 #include "SmallFileSystem.h"
 #include "fig_test_util.h"
 
+#include "fig/FigSaveFile.h"
 #include "model/settings.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -102,6 +104,35 @@ TEST_F(SaveFailure, AReadOnlyFolderIsNamed) {
   EXPECT_EQ(testsupport::readFile(existing), OLD_FILE);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("old.fig")});
+}
+
+TEST_F(SaveFailure, ABackupIsACompleteCopyOrTheEarlierOneStays) {
+  testsupport::SmallFileSystem disk(QStringLiteral("backup"), 128 * 1024);
+  if (!disk.available())
+    GTEST_SKIP() << disk.reason().toStdString();
+  const QString file = disk.path() + QStringLiteral("/disk.fig");
+  const QString backup = file + QStringLiteral(".bak");
+  const QByteArray big(40000, 'b');
+  ASSERT_TRUE(testsupport::writeFile(file, OLD_FILE));
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+  ASSERT_TRUE(testsupport::writeFile(backup, "an earlier backup"));
+  QString why;
+
+  ASSERT_TRUE(backUpFile(file, backup, &why)) << why.toStdString();
+  EXPECT_EQ(testsupport::readFile(backup), OLD_FILE);
+  // As private as the file it copies.
+  EXPECT_EQ(QFile::permissions(backup), QFile::permissions(file));
+  EXPECT_FALSE(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther));
+
+  // A copy that does not fit leaves the earlier backup and no temporary.
+  ASSERT_TRUE(testsupport::writeFile(file, big));
+  ASSERT_TRUE(disk.fill(QStringLiteral("filler"), 4096));
+  EXPECT_FALSE(backUpFile(file, backup, &why));
+  EXPECT_EQ(why, QStringLiteral("No space left on device"));
+  EXPECT_EQ(testsupport::readFile(backup), OLD_FILE);
+  EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{QStringLiteral("disk.fig"), QStringLiteral("disk.fig.bak"),
+                         QStringLiteral("filler")}));
 }
 
 } // namespace
