@@ -65,12 +65,20 @@ struct OverlapTest {
   }
 };
 
-// Bounds of an object with arrowheads and line width, as a rectangle.
+// Bounds of an object with arrowheads and line width, as a rectangle. An
+// ellipse's markers sit on its start and end points, which can lie outside
+// its outline's box: the area repainted for it covers them too.
 QRect objectRect(CFigContext *ctx, FigObject *obj) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (obj)
     obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+  QRect r(QPoint(x1, y1), QPoint(x2, y2));
+  if (obj && obj->objectType == O_ELLIPSE) {
+    const auto *e = static_cast<const FigEllipse *>(obj);
+    r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
+               QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
+  }
+  return r;
 }
 
 QRect listRect(CFigContext *ctx, QList<FigObject *> *list) {

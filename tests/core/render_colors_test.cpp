@@ -44,9 +44,10 @@ TEST_F(ColorTest, BlackAndWhiteAreOppositeGreyRamps) {
     EXPECT_EQ(fill_colors[7 * 41 + i], g) << "white shade " << i;
     EXPECT_EQ(fill_colors[0 * 41 + 20 - i], g) << "black shade " << 20 - i;
   }
+  // Tints of black stay black; tints of white are white.
   for (int i = 21; i <= 40; ++i) {
     EXPECT_EQ(fill_colors[0 * 41 + i], 0u);
-    EXPECT_EQ(fill_colors[7 * 41 + i], 0u);
+    EXPECT_EQ(fill_colors[7 * 41 + i], 0xffffffu);
   }
 }
 
@@ -74,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The default colour paints like black: shade 0 white, 20 black.
         ShadeCase{-1, 0, PaintNormal, 0xffffff}, ShadeCase{-1, 20, PaintNormal, 0x000000},
         ShadeCase{0, 10, PaintNormal, 0x7f7f7f},
-        // White runs the other way; both have black tints.
+        // White runs the other way; black's tints are black, white's white.
         ShadeCase{7, 0, PaintNormal, 0x000000}, ShadeCase{7, 20, PaintNormal, 0xffffff},
-        ShadeCase{0, 21, PaintNormal, 0x000000}, ShadeCase{7, 40, PaintNormal, 0x000000},
+        ShadeCase{0, 21, PaintNormal, 0x000000}, ShadeCase{7, 21, PaintNormal, 0xffffff},
+        ShadeCase{7, 30, PaintNormal, 0xffffff}, ShadeCase{7, 40, PaintNormal, 0xffffff},
         // Shades darken, tints lighten, 0 is black and 40 white.
         ShadeCase{4, 0, PaintNormal, 0x000000}, ShadeCase{4, 10, PaintNormal, 0x800000},
         ShadeCase{4, 30, PaintNormal, 0xff7f7f}, ShadeCase{4, 40, PaintNormal, 0xffffff},
