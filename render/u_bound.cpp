@@ -192,29 +192,32 @@ void widenByCurve(CFigContext *ctx, FigSpline *spline, double reach, Box *box) {
 // Widens the box by a polyline's stroke as painted. The angles are taken
 // from the chain in screen pixels, as the painter strokes it; the reaches,
 // in pixels, are laid around the FIG points (`unitsPerPixel` apart) so that
-// no rounding moves the box. The chain is stroked as one open polyline (a
-// closed one too: its closing point gets caps, not a join), with the pen's
-// joins, a miter cut off at the pen's limit of three widths from the
-// vertex, and caps at its ends and, for dashed lines, at every dash end.
+// no rounding moves the box. A chain back at its first point is stroked as
+// a closed outline, joined there; any other gets caps at its ends. Joins
+// are the pen's, a miter cut off at the pen's limit of three widths from
+// the vertex; dashed lines get caps at every dash end, which may fall on
+// any corner.
 void widenByStroke(const QPoint *screen, const QPoint *fig, long n, double width,
                    double unitsPerPixel, int joinStyle, int capStyle, bool dashed, Box *box) {
   const double half = width / 2;
   // A projecting cap's corners lie half a width along and across the line.
   const double capReach = capStyle == 2 ? half * M_SQRT2 : half;
   const double miterLimit = 3.0 * width;
+  const bool closed = n > 3 && screen[0] == screen[n - 1];
   auto widen = [&](const QPoint &p, double dx0, double dy0, double dx1, double dy1) {
     box->add(floorToInt(p.x() + dx0 * unitsPerPixel), floorToInt(p.y() + dy0 * unitsPerPixel),
              ceilToInt(p.x() + dx1 * unitsPerPixel), ceilToInt(p.y() + dy1 * unitsPerPixel));
   };
   for (long i = 0; i < n; ++i) {
-    const bool end = i == 0 || i == n - 1;
+    const bool end = !closed && (i == 0 || i == n - 1);
     const double r = end || dashed ? std::max(half, capReach) : half;
     widen(fig[i], -r, -r, r, r);
-    if (end || joinStyle != 0)
+    if (end || joinStyle != 0 || n < 3 || (closed && i == n - 1))
       continue;
     // The miter corner, where the outer edges of the two segments meet.
-    const double ax = screen[i].x() - screen[i - 1].x(), ay = screen[i].y() - screen[i - 1].y();
-    const double bx = screen[i + 1].x() - screen[i].x(), by = screen[i + 1].y() - screen[i].y();
+    const long before = i > 0 ? i - 1 : n - 2, after = i + 1;
+    const double ax = screen[i].x() - screen[before].x(), ay = screen[i].y() - screen[before].y();
+    const double bx = screen[after].x() - screen[i].x(), by = screen[after].y() - screen[i].y();
     const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
     if (la == 0.0 || lb == 0.0)
       continue;
@@ -455,16 +458,22 @@ void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   static std::vector<QPoint> figChain, screenChain;
   figChain.clear();
   screenChain.clear();
+  // Points on the pixel of the one before are dropped, as the painting
+  // drops them: the corners are those of the chain it strokes.
+  Box box;
   for (const FigPoint *p = points; p != nullptr; p = p->next) {
+    box.add(p->x, p->y);
+    const QPoint s = toScreen(ctx, p->x, p->y);
+    if (!screenChain.empty() && s == screenChain.back())
+      continue;
     figChain.emplace_back(p->x, p->y);
-    screenChain.push_back(toScreen(ctx, p->x, p->y));
+    screenChain.push_back(s);
   }
   const double unitsPerPixel = double(unitsPerPixelX(ctx)) / double(ctx->zoom);
   const double width = thickness > 0 ? strokeWidthUnits(ctx, thickness) / unitsPerPixel : 0.0;
   // An arc-box is stroked along its rounded outline with the pen's default
   // bevel joins.
   const int joins = subType == 4 ? 2 : joinStyle;
-  Box box;
   widenByStroke(screenChain.data(), figChain.data(), long(figChain.size()), width, unitsPerPixel,
                 joins, capStyle, lineStyle > 0, &box);
   box.store(xmin, ymin, xmax, ymax);

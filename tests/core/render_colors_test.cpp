@@ -1,11 +1,17 @@
 // Colour numbers, shade tables, paint-mode transforms and the merging of a
 // placed drawing's user colours.
+#include "Builders.h"
 #include "model/FigContext.h"
 #include "render/colorFunctions.h"
 #include "render/globals.h"
 #include "render/paintMode.h"
 
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -267,3 +273,53 @@ TEST_F(MergeColors, ColourSettersChangeOnlyTheGivenNumber) {
 }
 
 } // namespace
+
+// A filled box of each colour and area fill, painted on the canvas and by
+// the figrender tool from a FIG file: white's tints are white, black's
+// shade 0 is white and 20 black.
+TEST(WhiteAndBlackFills, PaintTheirColourOnCanvasAndInFigrender) {
+  struct Case {
+    int colour, areaFill;
+    unsigned int expected;
+  } cases[] = {{7, 40, 0xffffff}, {7, 30, 0xffffff}, {7, 21, 0xffffff},
+               {0, 0, 0xffffff},  {0, 20, 0x000000}, {7, 20, 0xffffff}};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case &c : cases) {
+    const QString what = QStringLiteral("colour %1 fill %2").arg(c.colour).arg(c.areaFill);
+    // A 1200-unit square with a black outline on a grey canvas, so that a
+    // white fill shows as painted.
+    {
+      testsupport::Canvas canvas(120, 120);
+      canvas.image.fill(QColor(0x80, 0x80, 0x80));
+      std::unique_ptr<FigLine> box(testsupport::makeBox(1, 150, 150, 1350, 1350));
+      box->thickness = 1;
+      box->penColor = 0;
+      box->fillColor = c.colour;
+      box->areaFill = c.areaFill;
+      box->draw(&canvas.ctx);
+      EXPECT_EQ(canvas.at(50, 50), c.expected) << what.toStdString() << " on the canvas";
+    }
+    const QString fig = dir.filePath(QStringLiteral("fill.fig"));
+    const QString png = dir.filePath(QStringLiteral("fill.png"));
+    QFile file(fig);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\nSingle\n-2\n1200 2\n");
+    file.write(QStringLiteral("2 2 0 1 0 %1 50 -1 %2 0.000 0 0 -1 0 0 5\n\t 0 0 1200 0 1200 1200 "
+                              "0 1200 0 0\n")
+                   .arg(c.colour)
+                   .arg(c.areaFill)
+                   .toLatin1());
+    file.close();
+    QProcess render;
+    render.start(QStringLiteral(TRAZEL_BINARY_DIR "/figrender"), {fig, png});
+    render.closeWriteChannel();
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(packed(image.pixelColor(image.width() / 2, image.height() / 2)), c.expected)
+        << what.toStdString() << " in figrender";
+  }
+}
