@@ -212,7 +212,7 @@ void widenByStroke(const QPoint *screen, const QPoint *fig, long n, double width
     const bool end = !closed && (i == 0 || i == n - 1);
     const double r = end || dashed ? std::max(half, capReach) : half;
     widen(fig[i], -r, -r, r, r);
-    if (end || joinStyle != 0 || n < 3 || (closed && i == n - 1))
+    if (end || joinStyle != 0 || n < 3 || (closed && i == n - 1) || !(width > 0.0))
       continue;
     // The miter corner, where the outer edges of the two segments meet.
     const long before = i > 0 ? i - 1 : n - 2, after = i + 1;
@@ -236,7 +236,7 @@ void widenByStroke(const QPoint *screen, const QPoint *fig, long n, double width
     my /= lm;
     const double miter = half / cosHalf;
     if (miter <= miterLimit) {
-      widen(fig[i], mx * miter - 1, my * miter - 1, mx * miter + 1, my * miter + 1);
+      widen(fig[i], mx * miter - 0.5, my * miter - 0.5, mx * miter + 0.5, my * miter + 0.5);
       continue;
     }
     // A longer miter is cut square across the bisector at the limit; the
@@ -249,7 +249,7 @@ void widenByStroke(const QPoint *screen, const QPoint *fig, long n, double width
     for (const double side : {-1.0, 1.0}) {
       const double ex = mx * miterLimit - my * aside * side;
       const double ey = my * miterLimit + mx * aside * side;
-      widen(fig[i], ex - 1, ey - 1, ex + 1, ey + 1);
+      widen(fig[i], ex - 0.5, ey - 0.5, ex + 0.5, ey + 0.5);
     }
   }
 }
