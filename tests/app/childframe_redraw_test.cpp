@@ -34,20 +34,21 @@ TEST_F(ChildFrameTest, MovingASwingingSplineAndUndoingLeavesNoInkBehind) {
   ctx->showMargin = false;
   ctx->gridOn = false;
   // Twelve spread-out points of a closed interpolated spline, thickness 5:
-  // its curve overshoots its points by hundreds of units.
+  // its curve overshoots its points by hundreds of units, further than a
+  // quarter of the neighbours' distance at each point.
   FigSpline *spline = testsupport::makeSpline(1, 3,
-                                              {{1200, 1200},
-                                               {6000, 900},
-                                               {2400, 3000},
-                                               {7800, 2400},
-                                               {3000, 5400},
-                                               {8400, 6600},
-                                               {4800, 4200},
-                                               {2400, 7800},
-                                               {1800, 4200},
-                                               {600, 6600},
-                                               {3600, 1800},
-                                               {300, 3600}},
+                                              {{1725, 7588},
+                                               {4840, 601},
+                                               {7384, 2567},
+                                               {8985, 3165},
+                                               {7960, 4469},
+                                               {7991, 5739},
+                                               {7378, 6313},
+                                               {8318, 5746},
+                                               {7205, 1812},
+                                               {4707, 970},
+                                               {6223, 5908},
+                                               {7128, 6857}},
                                               {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
   spline->thickness = 5;
   spline->penColor = 0;
@@ -78,12 +79,14 @@ TEST_F(ChildFrameTest, MovingASwingingSplineAndUndoingLeavesNoInkBehind) {
     const QImage moved = frame->backBuffer->copy();
     frame->redisplayCanvas();
     QPoint at = firstDifference(moved, *frame->backBuffer);
-    EXPECT_EQ(at, QPoint(-1, -1)) << "after moving by " << m.dx << ", " << m.dy;
+    EXPECT_EQ(at.x(), -1) << "after moving by " << m.dx << ", " << m.dy << ": pixel " << at.x()
+                          << ", " << at.y() << " differs from a full redraw";
 
     frame->undo();
     const QImage undone = frame->backBuffer->copy();
     frame->redisplayCanvas();
     at = firstDifference(undone, *frame->backBuffer);
-    EXPECT_EQ(at, QPoint(-1, -1)) << "after undoing the move by " << m.dx << ", " << m.dy;
+    EXPECT_EQ(at.x(), -1) << "after undoing the move by " << m.dx << ", " << m.dy << ": pixel "
+                          << at.x() << ", " << at.y() << " differs from a full redraw";
   }
 }

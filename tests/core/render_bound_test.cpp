@@ -283,18 +283,18 @@ TEST_F(BoundTest, ClosedInterpolatedSplineBoxHoldsItsSwingingCurve) {
   // Twelve spread-out points: the curve through them swings far outside
   // their box, and the bounds must follow the curve.
   auto spline = geomtest::makeSpline(3,
-                                     {{1200, 1200},
-                                      {6000, 900},
-                                      {2400, 3000},
-                                      {7800, 2400},
-                                      {3000, 5400},
-                                      {8400, 6600},
-                                      {4800, 4200},
-                                      {2400, 7800},
-                                      {1800, 4200},
-                                      {600, 6600},
-                                      {3600, 1800},
-                                      {300, 3600}},
+                                     {{1725, 7588},
+                                      {4840, 601},
+                                      {7384, 2567},
+                                      {8985, 3165},
+                                      {7960, 4469},
+                                      {7991, 5739},
+                                      {7378, 6313},
+                                      {8318, 5746},
+                                      {7205, 1812},
+                                      {4707, 970},
+                                      {6223, 5908},
+                                      {7128, 6857}},
                                      {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
   spline->thickness = 5;
   for (float zoom : {0.5f, 1.0f, 3.0f}) {
