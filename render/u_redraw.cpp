@@ -100,10 +100,11 @@ float unitsPerPixel(CFigContext *ctx) {
 }
 
 // Room around a figure object's geometry that its ink can take: line width
-// (at least one pixel), caps and joins, arrowheads and antialiasing.
+// (at least one pixel), caps and joins (a miter reaches up to three widths
+// from its corner), arrowheads and antialiasing.
 int inkMargin(CFigContext *ctx, FigObject *obj) {
   const float upp = unitsPerPixel(ctx);
-  float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 2.0f + 4.0f * upp;
+  float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 3.0f + 4.0f * upp;
   for (const FigArrow *head : {obj->forwardArrow, obj->backwardArrow})
     if (head)
       m += 3.0f * std::max(head->width, head->height) + head->thickness * 30.0f + 2.0f * upp;
