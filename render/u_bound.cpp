@@ -276,6 +276,7 @@ void widenByHead(CFigContext *ctx, FigObject *obj, const FigArrow *head, const Q
   screenBoxToFig(ctx, screen.xmin, screen.ymin, screen.xmax, screen.ymax, &box);
   box.store(xmin, ymin, xmax, ymax);
 }
+
 } // namespace
 
 // --- Helpers ---------------------------------------------------------------
@@ -588,9 +589,8 @@ void FigEllipse::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, in
   // The exact half extents of the rotated ellipse, rounded outwards, so the
   // box holds the whole outline and at most one unit more. The start and
   // end points, often corners of the unrotated frame, stay out of it: they
-  // would make the box much larger than the ink.
-  // The painting turns the ellipse by whole degrees: the box holds the
-  // outline at both angles.
+  // would make the box much larger than the ink. The painting turns the
+  // ellipse by whole degrees: the box holds the outline at both angles.
   double hx = 0.0, hy = 0.0;
   for (const double a : {double(angle), std::round(double(angle) * 180.0 / M_PI) * M_PI / 180.0}) {
     const double c = std::cos(a), s = std::sin(a);
