@@ -274,8 +274,9 @@ unsigned int *create_shades(int r, int g, int b) {
 void set_colors() {
   for (int i = 0; i < STANDARD_COLOR_COUNT * SHADE_COUNT; ++i)
     fill_colors[i] = 0;
-  // Black and white are grey ramps running in opposite directions; their
-  // tint half stays 0 and so paints black.
+  // Black and white are grey ramps running in opposite directions. Black's
+  // tint half stays 0 (the reader turns tints of black into no fill); a tint
+  // of white is white, as every export paints it.
   const int white = 7;
   for (int i = 0; i <= FULL_SHADE; ++i) {
     const unsigned int g = static_cast<unsigned int>(static_cast<float>(i) * 12.75f);
@@ -283,6 +284,8 @@ void set_colors() {
     fill_colors[white * SHADE_COUNT + i] = grey;
     fill_colors[0 * SHADE_COUNT + (FULL_SHADE - i)] = grey;
   }
+  for (int i = FULL_SHADE + 1; i < SHADE_COUNT; ++i)
+    fill_colors[white * SHADE_COUNT + i] = PACKED_WHITE;
   for (int n = 1; n < STANDARD_COLOR_COUNT; ++n) {
     if (n == white)
       continue;

@@ -55,5 +55,10 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
   setLineJoin(pen, joinStyle);
   ctx->painter->setPen(pen);
   ctx->painter->setBrush(Qt::NoBrush);
-  ctx->painter->drawPolyline(points, count);
+  // A chain back at its first point is one closed outline, joined there
+  // like at every other corner: caps would stick out of the corner.
+  if (count > 3 && points[0] == points[count - 1])
+    ctx->painter->drawPolygon(points, count - 1);
+  else
+    ctx->painter->drawPolyline(points, count);
 }

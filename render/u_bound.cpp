@@ -8,6 +8,8 @@
 #include "model/u_geom.h"
 #include "render/font.h"
 #include "render/gfx_lowlevel.h"
+#include "render/gfx_paint.h"
+#include "render/globals.h"
 #include "render/u_arrow.h"
 #include "render/u_draw_spline.h"
 
@@ -73,11 +75,6 @@ float unitsPerPixelY(const CFigContext *ctx) {
   return 1200.0f / ctx->pixPerInchY;
 }
 
-// Sub-types 2 to 5 repeat their first point at the end.
-bool isClosedLine(const FigLine *line) {
-  return line->subType >= 2 && line->subType <= 5;
-}
-
 // The two ends of a flattened curve: its first and its last four points
 // after consecutive repeats are dropped, which is all an arrowhead reads of
 // it. Unlike the point buffer this never fills up, so a long curve at a high
@@ -123,26 +120,161 @@ void curveEndsToPointList(CFigContext *ctx, FigSpline *spline) {
     polygon_points[npoints++] = e.tail[i % k];
 }
 
-// Widens the box by one head outline measured as a polyline of the object's
-// thickness, converted back from the screen.
-void widenByHead(CFigContext *ctx, FigObject *obj, const QPoint *outline, long count, int *xmin,
-                 int *ymin, int *xmax, int *ymax) {
-  if (count <= 0)
+// The width of the pen an object's line is painted with, in FIG units. At a
+// low zoom the pen is wider than the line width (it is rounded to whole
+// pixels, and at least one), and the box must hold what is painted.
+double strokeWidthUnits(CFigContext *ctx, int thickness) {
+  const double nominal = double(unitsPerPixelX(ctx)) * double(thickness);
+  if (thickness <= 0 || !(ctx->zoom > 0.0f))
+    return nominal;
+  const double painted =
+      double(getThickness(ctx, thickness, ctx->zoom)) * double(unitsPerPixelX(ctx)) / ctx->zoom;
+  return std::max(nominal, painted);
+}
+
+// A box of screen pixels at the document's view back in FIG units, rounded
+// outwards.
+void screenBoxToFig(const CFigContext *ctx, double sx0, double sy0, double sx1, double sy1,
+                    Box *box) {
+  const double fx = 1200.0 / double(ctx->pixPerInchX) / double(ctx->zoom);
+  const double fy = 1200.0 / double(ctx->pixPerInchY) / double(ctx->zoom);
+  box->add(floorToInt((sx0 + ctx->shiftX) * fx), floorToInt((sy0 + ctx->shiftY) * fy),
+           ceilToInt((sx1 + ctx->shiftX) * fx), ceilToInt((sy1 + ctx->shiftY) * fy));
+}
+
+// The box of a spline's curve as the painting flattens it, in screen pixels.
+struct CurveBox {
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  long count = 0;
+};
+CurveBox curveBox;
+
+bool collectCurveBox(int x, int y) {
+  CurveBox &b = curveBox;
+  if (b.count++ == 0) {
+    b.xmin = b.xmax = x;
+    b.ymin = b.ymax = y;
+    return true;
+  }
+  b.xmin = std::min(b.xmin, x);
+  b.xmax = std::max(b.xmax, x);
+  b.ymin = std::min(b.ymin, y);
+  b.ymax = std::max(b.ymax, y);
+  return true;
+}
+
+// Widens the box by the flattened curve of the spline, each side pushed out
+// by `reach` FIG units. An interpolating or X-spline swings well outside its
+// points; only its curve tells how far. The point buffer a painting may be
+// filling is left as it was.
+void widenByCurve(CFigContext *ctx, FigSpline *spline, double reach, Box *box) {
+  if (!(ctx->zoom > 0.0f))
     return;
-  init_pointlist();
-  for (long i = 0; i < count && i < MAX_ARROW_POINTS; ++i)
-    add_point_to_list(outline[i].x(), outline[i].y());
-  int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
-  calc_linebounds(polygon_points, npoints, true, float(obj->thickness), 0, &sx1, &sy1, &sx2, &sy2);
-  const float fx = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const float fy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
-  auto toFig = [](float f, int s, int shift) {
-    return round2(double(f * float(double(s) + double(shift))));
+  const long savedCount = npoints;
+  const int savedX = lastlistpx, savedY = lastlistpy;
+  const bool savedDone = done;
+  curveBox = CurveBox();
+  const bool ok = spline->subType % 2 != 0
+                      ? compute_closed_spline(ctx, spline, 0.5f, collectCurveBox)
+                      : compute_open_spline(ctx, spline, 0.5f, collectCurveBox);
+  npoints = savedCount;
+  lastlistpx = savedX;
+  lastlistpy = savedY;
+  done = savedDone;
+  if (!ok || curveBox.count == 0)
+    return;
+  Box curve;
+  screenBoxToFig(ctx, curveBox.xmin, curveBox.ymin, curveBox.xmax, curveBox.ymax, &curve);
+  const int r = ceilToInt(reach);
+  box->add(curve.xmin - r, curve.ymin - r, curve.xmax + r, curve.ymax + r);
+}
+
+// Widens the box by a polyline's stroke as painted. The angles are taken
+// from the chain in screen pixels, as the painter strokes it; the reaches,
+// in pixels, are laid around the FIG points (`unitsPerPixel` apart) so that
+// no rounding moves the box. A chain back at its first point is stroked as
+// a closed outline, joined there; any other gets caps at its ends. Joins
+// are the pen's, a miter cut off at the pen's limit of three widths from
+// the vertex; dashed lines get caps at every dash end, which may fall on
+// any corner.
+void widenByStroke(const QPoint *screen, const QPoint *fig, long n, double width,
+                   double unitsPerPixel, int joinStyle, int capStyle, bool dashed, Box *box) {
+  const double half = width / 2;
+  // A projecting cap's corners lie half a width along and across the line.
+  const double capReach = capStyle == 2 ? half * M_SQRT2 : half;
+  const double miterLimit = 3.0 * width;
+  const bool closed = n > 3 && screen[0] == screen[n - 1];
+  auto widen = [&](const QPoint &p, double dx0, double dy0, double dx1, double dy1) {
+    box->add(floorToInt(p.x() + dx0 * unitsPerPixel), floorToInt(p.y() + dy0 * unitsPerPixel),
+             ceilToInt(p.x() + dx1 * unitsPerPixel), ceilToInt(p.y() + dy1 * unitsPerPixel));
   };
-  *xmin = std::min(*xmin, toFig(fx, sx1, ctx->shiftX));
-  *xmax = std::max(*xmax, toFig(fx, sx2, ctx->shiftX));
-  *ymin = std::min(*ymin, toFig(fy, sy1, ctx->shiftY));
-  *ymax = std::max(*ymax, toFig(fy, sy2, ctx->shiftY));
+  for (long i = 0; i < n; ++i) {
+    const bool end = !closed && (i == 0 || i == n - 1);
+    const double r = end || dashed ? std::max(half, capReach) : half;
+    widen(fig[i], -r, -r, r, r);
+    if (end || joinStyle != 0 || n < 3 || (closed && i == n - 1) || !(width > 0.0))
+      continue;
+    // The miter corner, where the outer edges of the two segments meet.
+    const long before = i > 0 ? i - 1 : n - 2, after = i + 1;
+    const double ax = screen[i].x() - screen[before].x(), ay = screen[i].y() - screen[before].y();
+    const double bx = screen[after].x() - screen[i].x(), by = screen[after].y() - screen[i].y();
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (la == 0.0 || lb == 0.0)
+      continue;
+    const double ux = ax / la, uy = ay / la, vx = bx / lb, vy = by / lb;
+    const double cosTurn = ux * vx + uy * vy; // 1 straight on, -1 turning back
+    const double cosHalf = std::sqrt(std::max(0.0, (1.0 + cosTurn) / 2));
+    if (cosHalf <= 0.0)
+      continue;
+    // Along the bisector of the outer side: the difference of the two
+    // directions points outwards from the turn.
+    double mx = ux - vx, my = uy - vy;
+    const double lm = std::hypot(mx, my);
+    if (lm == 0.0)
+      continue;
+    mx /= lm;
+    my /= lm;
+    const double miter = half / cosHalf;
+    if (miter <= miterLimit) {
+      widen(fig[i], mx * miter - 0.5, my * miter - 0.5, mx * miter + 0.5, my * miter + 0.5);
+      continue;
+    }
+    // A longer miter is cut square across the bisector at the limit; the
+    // ends of the cut lie on the two outer edges, which close in on the
+    // bisector towards the tip.
+    const double along = std::fabs(ux * mx + uy * my); // cosine of edge and bisector
+    const double aside =
+        along > 0.0 ? (miter - miterLimit) * std::sqrt(std::max(0.0, 1 - along * along)) / along
+                    : half;
+    for (const double side : {-1.0, 1.0}) {
+      const double ex = mx * miterLimit - my * aside * side;
+      const double ey = my * miterLimit + mx * aside * side;
+      widen(fig[i], ex - 0.5, ey - 0.5, ex + 0.5, ey + 0.5);
+    }
+  }
+}
+
+// Widens the box by one head outline in screen pixels, stroked as the
+// painting strokes it: with the head's own thickness (or the line's, when
+// wider), miter joins and butt caps.
+void widenByHead(CFigContext *ctx, FigObject *obj, const FigArrow *head, const QPoint *outline,
+                 long count, int *xmin, int *ymin, int *xmax, int *ymax) {
+  if (count <= 0 || head == nullptr)
+    return;
+  count = std::min<long>(count, MAX_ARROW_POINTS);
+  const int headThickness = std::isfinite(head->thickness)
+                                ? round2(std::clamp(double(head->thickness), -1.0e6, 1.0e6))
+                                : 0;
+  const double width = obj->thickness > 0
+                           ? double(std::max(getThickness(ctx, headThickness, ctx->zoom),
+                                             getThickness(ctx, obj->thickness, ctx->zoom)))
+                           : 0.0;
+  Box screen;
+  widenByStroke(outline, outline, count, width, 1.0, 0, 0, false, &screen);
+  Box box;
+  box.add(*xmin, *ymin, *xmax, *ymax);
+  screenBoxToFig(ctx, screen.xmin, screen.ymin, screen.xmax, screen.ymax, &box);
+  box.store(xmin, ymin, xmax, ymax);
 }
 
 } // namespace
@@ -253,9 +385,9 @@ void arrow_bound(CFigContext *ctx, int kind, FigObject *obj, int *xmin, int *ymi
   // A head that produced no outline adds nothing (its polygon bounds would
   // be an empty box at the screen origin).
   if (forward)
-    widenByHead(ctx, obj, farpts, nfpts, xmin, ymin, xmax, ymax);
+    widenByHead(ctx, obj, forward, farpts, nfpts, xmin, ymin, xmax, ymax);
   if (backward)
-    widenByHead(ctx, obj, barpts, nbpts, xmin, ymin, xmax, ymax);
+    widenByHead(ctx, obj, backward, barpts, nbpts, xmin, ymin, xmax, ymax);
 }
 
 void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin, int *xmax,
@@ -316,20 +448,36 @@ void FigObject::getBounds(CFigContext *, int *xmin, int *ymin, int *xmax, int *y
 
 void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool,
                         bool withLineWidthAndArrows) {
-  if (!withLineWidthAndArrows || ctx == nullptr) {
+  if (!withLineWidthAndArrows || ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr) {
     points_bound(ctx, points, xmin, ymin, xmax, ymax);
     return;
   }
-  // A chain of its own rather than the shared point buffer: no length limit,
-  // and a painter's buffer is left alone for lines without heads.
-  static std::vector<QPoint> chain;
-  const long count = getNumPoints();
-  chain.resize(size_t(std::max(count, 1L)));
-  long n = 0;
-  getPointArray(this, chain.data(), &n, count);
-  // Only a closed line turns the corner from its last point to its first.
-  calc_linebounds(chain.data(), n, isClosedLine(this), unitsPerPixelX(ctx) * float(thickness),
-                  joinStyle, xmin, ymin, xmax, ymax);
+  // The points as they are and as the painting strokes them, in screen
+  // pixels; chains of their own rather than the shared point buffer: no
+  // length limit, and a painter's buffer is left alone for lines without
+  // heads.
+  static std::vector<QPoint> figChain, screenChain;
+  figChain.clear();
+  screenChain.clear();
+  // Points on the pixel of the one before are dropped, as the painting
+  // drops them: the corners are those of the chain it strokes.
+  Box box;
+  for (const FigPoint *p = points; p != nullptr; p = p->next) {
+    box.add(p->x, p->y);
+    const QPoint s = toScreen(ctx, p->x, p->y);
+    if (!screenChain.empty() && s == screenChain.back())
+      continue;
+    figChain.emplace_back(p->x, p->y);
+    screenChain.push_back(s);
+  }
+  const double unitsPerPixel = double(unitsPerPixelX(ctx)) / double(ctx->zoom);
+  const double width = thickness > 0 ? strokeWidthUnits(ctx, thickness) / unitsPerPixel : 0.0;
+  // An arc-box is stroked along its rounded outline with the pen's default
+  // bevel joins.
+  const int joins = subType == 4 ? 2 : joinStyle;
+  widenByStroke(screenChain.data(), figChain.data(), long(figChain.size()), width, unitsPerPixel,
+                joins, capStyle, lineStyle > 0, &box);
+  box.store(xmin, ymin, xmax, ymax);
   arrow_bound(ctx, O_POLYLINE, this, xmin, ymin, xmax, ymax);
 }
 
@@ -339,16 +487,21 @@ void FigSpline::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int
     points_bound(ctx, points, xmin, ymin, xmax, ymax);
     return;
   }
-  if (subType >= 2 && subType <= 5)
-    general_spline_bound(this, xmin, ymin, xmax, ymax);
-  else
-    approx_spline_bound(this, xmin, ymin, xmax, ymax);
-  const int a = round2(double(unitsPerPixelX(ctx) * float(thickness)));
-  const int b = round2(double(unitsPerPixelY(ctx) * float(thickness)));
-  *xmin -= a;
-  *ymin -= b;
-  *xmax += a;
-  *ymax += b;
+  // The control points (their markers) and the curve as painted, each
+  // widened by the whole line width, which holds any cap or join.
+  const double width = strokeWidthUnits(ctx, thickness);
+  Box box;
+  approx_spline_bound(this, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
+  box.started = true;
+  const int a = std::max(round2(double(unitsPerPixelX(ctx) * float(thickness))), ceilToInt(width));
+  const int b = std::max(round2(double(unitsPerPixelY(ctx) * float(thickness))), ceilToInt(width));
+  box.xmin -= a;
+  box.ymin -= b;
+  box.xmax += a;
+  box.ymax += b;
+  if (points != nullptr)
+    widenByCurve(ctx, this, width, &box);
+  box.store(xmin, ymin, xmax, ymax);
   arrow_bound(ctx, O_SPLINE, this, xmin, ymin, xmax, ymax);
 }
 
@@ -386,14 +539,8 @@ void FigArc::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *y
     if (runs(3 * M_PI / 2))
       box.ymax = truncToInt(cy + r + 1);
   }
-  if (withLineWidthAndArrows && ctx != nullptr) {
-    const int a = round2(double(unitsPerPixelX(ctx) * float(thickness)));
-    const int b = round2(double(unitsPerPixelY(ctx) * float(thickness)));
-    box.xmax += a / 2;
-    box.xmin -= a / 2;
-    box.ymax += b / 2;
-    box.ymin -= b / 2;
-  }
+  // A pie wedge's outline runs through its centre, so the centre is widened
+  // by the line like the rest.
   if (subType == 1 && std::isfinite(cx) && std::isfinite(cy)) {
     if (float(box.xmin) > cx)
       box.xmin = truncToInt(cx);
@@ -403,6 +550,17 @@ void FigArc::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *y
       box.ymin = truncToInt(cy);
     if (float(box.ymax) < cy)
       box.ymax = truncToInt(cy);
+  }
+  if (withLineWidthAndArrows && ctx != nullptr) {
+    const int a = round2(double(unitsPerPixelX(ctx) * float(thickness)));
+    const int b = round2(double(unitsPerPixelY(ctx) * float(thickness)));
+    // The painted pen may be wider than the line at a low zoom; projecting
+    // caps reach out to their corners.
+    const double half = strokeWidthUnits(ctx, thickness) / 2 * (capStyle == 2 ? M_SQRT2 : 1.0);
+    box.xmax += std::max(a / 2, truncToInt(half));
+    box.xmin -= std::max(a / 2, truncToInt(half));
+    box.ymax += std::max(b / 2, truncToInt(half));
+    box.ymin -= std::max(b / 2, truncToInt(half));
   }
   box.store(xmin, ymin, xmax, ymax);
   if (withLineWidthAndArrows && ctx != nullptr)
@@ -417,28 +575,32 @@ void FigEllipse::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, in
     return;
   }
   const bool withWidth = withLineWidthAndArrows && ctx != nullptr;
-  const double half = withWidth ? 0.5 * thickness : 0.0;
-  const double kx = withWidth ? double(unitsPerPixelX(ctx)) : 0.0;
-  const double ky = withWidth ? double(unitsPerPixelY(ctx)) : 0.0;
+  // Half the painted pen, which at a low zoom is wider than the line.
+  const double half = withWidth ? strokeWidthUnits(ctx, thickness) / 2 : 0.0;
   const double cx = center.x, cy = center.y;
   const double rx = std::fabs(double(radii.x)), ry = std::fabs(double(radii.y));
   if (angle == 0.0f) {
-    *xmin = truncToInt(cx - rx - half * kx);
-    *xmax = truncToInt(cx + rx + half * kx);
-    *ymin = truncToInt(cy - ry - half * ky);
-    *ymax = truncToInt(cy + ry + half * ky);
+    *xmin = truncToInt(cx - rx - half);
+    *xmax = truncToInt(cx + rx + half);
+    *ymin = truncToInt(cy - ry - half);
+    *ymax = truncToInt(cy + ry + half);
     return;
   }
   // The exact half extents of the rotated ellipse, rounded outwards, so the
-  // box holds the whole outline and at most one unit more.
-  const double c = std::cos(double(angle)), s = std::sin(double(angle));
-  const double hx = std::sqrt(rx * rx * c * c + ry * ry * s * s) + half * kx;
-  const double hy = std::sqrt(rx * rx * s * s + ry * ry * c * c) + half * ky;
-  // The start and end points carry markers: the box covers them too.
-  *xmin = std::min(floorToInt(cx - hx), std::min(start.x, end.x));
-  *xmax = std::max(ceilToInt(cx + hx), std::max(start.x, end.x));
-  *ymin = std::min(floorToInt(cy - hy), std::min(start.y, end.y));
-  *ymax = std::max(ceilToInt(cy + hy), std::max(start.y, end.y));
+  // box holds the whole outline and at most one unit more. The start and
+  // end points, often corners of the unrotated frame, stay out of it: they
+  // would make the box much larger than the ink. The painting turns the
+  // ellipse by whole degrees: the box holds the outline at both angles.
+  double hx = 0.0, hy = 0.0;
+  for (const double a : {double(angle), std::round(double(angle) * 180.0 / M_PI) * M_PI / 180.0}) {
+    const double c = std::cos(a), s = std::sin(a);
+    hx = std::max(hx, std::sqrt(rx * rx * c * c + ry * ry * s * s) + half);
+    hy = std::max(hy, std::sqrt(rx * rx * s * s + ry * ry * c * c) + half);
+  }
+  *xmin = floorToInt(cx - hx);
+  *xmax = ceilToInt(cx + hx);
+  *ymin = floorToInt(cy - hy);
+  *ymax = ceilToInt(cy + hy);
 }
 
 void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,

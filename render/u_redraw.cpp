@@ -65,12 +65,20 @@ struct OverlapTest {
   }
 };
 
-// Bounds of an object with arrowheads and line width, as a rectangle.
+// Bounds of an object with arrowheads and line width, as a rectangle. An
+// ellipse's markers sit on its start and end points, which can lie outside
+// its outline's box: the area repainted for it covers them too.
 QRect objectRect(CFigContext *ctx, FigObject *obj) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (obj)
     obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
+  QRect r(QPoint(x1, y1), QPoint(x2, y2));
+  if (obj && obj->objectType == O_ELLIPSE) {
+    const auto *e = static_cast<const FigEllipse *>(obj);
+    r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
+               QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
+  }
+  return r;
 }
 
 QRect listRect(CFigContext *ctx, QList<FigObject *> *list) {
@@ -92,10 +100,11 @@ float unitsPerPixel(CFigContext *ctx) {
 }
 
 // Room around a figure object's geometry that its ink can take: line width
-// (at least one pixel), caps and joins, arrowheads and antialiasing.
+// (at least one pixel), caps and joins (a miter reaches up to three widths
+// from its corner), arrowheads and antialiasing.
 int inkMargin(CFigContext *ctx, FigObject *obj) {
   const float upp = unitsPerPixel(ctx);
-  float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 2.0f + 4.0f * upp;
+  float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 3.0f + 4.0f * upp;
   for (const FigArrow *head : {obj->forwardArrow, obj->backwardArrow})
     if (head)
       m += 3.0f * std::max(head->width, head->height) + head->thickness * 30.0f + 2.0f * upp;

@@ -377,3 +377,21 @@ TEST(PartialRedrawEdges, RubberBandErasesCleanlyOverObjects) {
   elastic_proc = nullptr;
   EXPECT_EQ(canvas.finish(), without);
 }
+
+TEST(PartialRedrawEdges, MiterTipReachingIntoTheCanvasIsPainted) {
+  // At zoom 3 a sharp V of width 8 (24 pixels) whose points all lie right
+  // of a 200-pixel canvas, its corner 62 pixels beyond the edge: the miter,
+  // cut at three widths, reaches 72 pixels back, 10 into the canvas.
+  Canvas canvas(200, 60);
+  canvas.ctx.showMargin = false;
+  canvas.ctx.zoom = 3.0f;
+  FigLine *v = makeLine(1, 1, {{3310, 130}, {1310, 150}, {3310, 170}});
+  v->thickness = 8;
+  v->joinStyle = 0;
+  list_add(&canvas.ctx, &canvas.ctx.drawing.objects, v);
+  redisplay_canvas(&canvas.ctx, 0, 0, 199, 59);
+  const QRect ink = rendertest::inkBox(canvas.finish());
+  ASSERT_FALSE(ink.isNull()) << "the miter's tip was left out";
+  EXPECT_LE(ink.left(), 192);
+  EXPECT_GE(ink.left(), 188);
+}

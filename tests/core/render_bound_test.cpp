@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,6 +62,43 @@ struct BoundTest : ::testing::Test {
     ctx.zoom = 1.0f;
   }
 };
+
+// Paints an object alone, antialiased, with its box well inside the image.
+// The box and the ink's box come back in image pixels.
+struct Painted {
+  QRect box, ink;
+};
+
+Painted paintAlone(FigObject *obj, float zoom) {
+  CFigContext measure;
+  measure.pixPerInchX = measure.pixPerInchY = 80.0f;
+  measure.zoom = zoom;
+  Bounds b = boundsOf(&measure, obj, true, true);
+  const double s = 80.0 / 1200.0 * zoom;
+  testsupport::Canvas canvas(int((b.xmax - b.xmin) * s) + 600, int((b.ymax - b.ymin) * s) + 600,
+                             true);
+  canvas.ctx.zoom = zoom;
+  b = boundsOf(&canvas.ctx, obj, true, true);
+  canvas.ctx.shiftX = int(std::floor(b.xmin * s)) - 300;
+  canvas.ctx.shiftY = int(std::floor(b.ymin * s)) - 300;
+  Painted p;
+  p.box = QRect(QPoint(int(std::floor(b.xmin * s)) - canvas.ctx.shiftX,
+                       int(std::floor(b.ymin * s)) - canvas.ctx.shiftY),
+                QPoint(int(std::ceil(b.xmax * s)) - canvas.ctx.shiftX,
+                       int(std::ceil(b.ymax * s)) - canvas.ctx.shiftY));
+  obj->draw(&canvas.ctx);
+  const QImage &image = canvas.finish();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xffffff) != 0xffffff)
+        p.ink |= QRect(x, y, 1, 1);
+  return p;
+}
+
+std::string text(const QRect &r) {
+  return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " +
+         std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
+}
 
 // Arcs and ellipses ------------------------------------------------------------
 
@@ -147,17 +185,21 @@ TEST_F(BoundTest, RotatedEllipseBoxHugsItsOutline) {
     e.end = FigPoint(int(std::lround(c.cx + c.rx * cs)), int(std::lround(c.cy - c.rx * sn)));
     const Bounds b = boundsOf(&ctx, &e, false, true);
 
+    // The outline at its angle and as painted, turned by whole degrees:
+    // the box holds both and hugs the larger.
     double lo[2] = {1e18, 1e18}, hi[2] = {-1e18, -1e18};
-    for (int i = 0; i < 20000; ++i) {
-      const double t = 2 * M_PI * i / 20000;
-      const double x = c.cx + c.rx * std::cos(t) * cs + c.ry * std::sin(t) * sn;
-      const double y = c.cy - c.rx * std::cos(t) * sn + c.ry * std::sin(t) * cs;
-      EXPECT_TRUE(b.xmin <= x && x <= b.xmax && b.ymin <= y && y <= b.ymax)
-          << "ellipse " << c.rx << "x" << c.ry << " at " << c.angle << ": (" << x << ", " << y
-          << ") outside " << b;
-      lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
-      hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
-    }
+    const double painted = std::round(a * 180 / M_PI) * M_PI / 180;
+    for (const double turn : {a, painted})
+      for (int i = 0; i < 20000; ++i) {
+        const double t = 2 * M_PI * i / 20000, tc = std::cos(turn), ts = std::sin(turn);
+        const double x = c.cx + c.rx * std::cos(t) * tc + c.ry * std::sin(t) * ts;
+        const double y = c.cy - c.rx * std::cos(t) * ts + c.ry * std::sin(t) * tc;
+        EXPECT_TRUE(b.xmin <= x && x <= b.xmax && b.ymin <= y && y <= b.ymax)
+            << "ellipse " << c.rx << "x" << c.ry << " at " << c.angle << ": (" << x << ", " << y
+            << ") outside " << b;
+        lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
+        hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+      }
     const double slack = 2.0 + 0.5 * c.thickness * 15.0;
     EXPECT_GE(b.xmin, lo[0] - slack) << c.rx << "x" << c.ry << " " << b;
     EXPECT_GE(b.ymin, lo[1] - slack) << c.rx << "x" << c.ry << " " << b;
@@ -166,17 +208,33 @@ TEST_F(BoundTest, RotatedEllipseBoxHugsItsOutline) {
   }
 }
 
-TEST_F(BoundTest, RotatedEllipseCoversItsMarkerPoints) {
+TEST_F(BoundTest, RotatedEllipseBoxLeavesOutItsFrameCorners) {
+  // The end point of an ellipse drawn by its radii is a corner of its
+  // unrotated frame; once rotated, that corner lies far outside the ink.
+  // Radii 1185 x 1998 at -1.2 rad: exact half extents 1905 x 1320.
   FigEllipse e;
-  e.center = FigPoint(1000, 1000);
-  e.radii = FigPoint(300, 200);
-  e.angle = 0.5f;
-  e.start = FigPoint(1000, 1000);
-  e.end = FigPoint(1500, 600); // outside the outline
-  const Bounds b = boundsOf(&ctx, &e, false, false);
-  EXPECT_EQ(b.xmax, 1500);
-  EXPECT_EQ(b.ymin, 600);
-  EXPECT_LT(b.xmin, 1000 - 200);
+  e.center = FigPoint(6000, 6000);
+  e.radii = FigPoint(1185, 1998);
+  e.angle = -1.2f;
+  e.thickness = 2;
+  e.start = e.center;
+  e.end = FigPoint(6000 + 1185, 6000 + 1998);
+  const Bounds b = boundsOf(&ctx, &e, false, true);
+  const double c = std::cos(-1.2), s = std::sin(-1.2);
+  const double hx = std::sqrt(1185.0 * 1185 * c * c + 1998.0 * 1998 * s * s) + 15;
+  const double hy = std::sqrt(1185.0 * 1185 * s * s + 1998.0 * 1998 * c * c) + 15;
+  // The exact extents, or a little more where the painting's whole-degree
+  // turn reaches further.
+  const Bounds exact{int(std::floor(6000 - hx)), int(std::floor(6000 - hy)),
+                     int(std::ceil(6000 + hx)), int(std::ceil(6000 + hy))};
+  EXPECT_TRUE(b.covers(exact)) << b << " " << exact;
+  EXPECT_TRUE(
+      (Bounds{exact.xmin - 20, exact.ymin - 20, exact.xmax + 20, exact.ymax + 20}).covers(b))
+      << b << " " << exact;
+  // Painted, its ink fills the box to within a pixel or two.
+  const Painted p = paintAlone(&e, 1.0f);
+  EXPECT_TRUE(p.box.adjusted(-1, -1, 1, 1).contains(p.ink)) << text(p.ink) << " " << text(p.box);
+  EXPECT_TRUE(p.ink.adjusted(-2, -2, 2, 2).contains(p.box)) << text(p.ink) << " " << text(p.box);
 }
 
 // Polylines and splines --------------------------------------------------------
@@ -192,31 +250,60 @@ TEST_F(BoundTest, WithoutWidthOnlyThePointsCount) {
   EXPECT_EQ(boundsOf(&ctx, &empty, true, false), (Bounds{0, 0, 0, 0}));
 }
 
-TEST_F(BoundTest, OnlyClosedPolylinesJoinTheirLastPointToTheFirst) {
-  // An open V whose ends, joined, would make a far-reaching mitre corner,
-  // and a closed triangle whose closing corner is one.
-  const std::initializer_list<QPoint> v = {{100, 100}, {800, 1200}, {0, 0}};
-  const std::initializer_list<QPoint> triangle = {{0, 0}, {3000, 300}, {0, 600}, {0, 0}};
-  struct Case {
-    int subType;
-    std::initializer_list<QPoint> points;
-    bool closed;
-  } cases[] = {{1, v, false}, {3, triangle, true}, {2, triangle, true}};
-  for (const Case &c : cases) {
-    FigLine line;
-    line.subType = c.subType;
-    line.thickness = 4;
-    line.joinStyle = 0;
-    line.points = geomtest::makeChain(c.points);
-    std::vector<QPoint> pts(c.points);
-    Bounds open, closed;
-    calc_linebounds(pts.data(), long(pts.size()), false, 60.0f, 0, &open.xmin, &open.ymin,
-                    &open.xmax, &open.ymax);
-    calc_linebounds(pts.data(), long(pts.size()), true, 60.0f, 0, &closed.xmin, &closed.ymin,
-                    &closed.xmax, &closed.ymax);
-    // The cases are chosen so that the closing join changes the box.
-    ASSERT_FALSE(open == closed) << c.subType;
-    EXPECT_EQ(boundsOf(&ctx, &line, false, true), c.closed ? closed : open) << c.subType;
+TEST_F(BoundTest, ThickPolylinesHoldTheirStrokeWithEveryJoinAndCap) {
+  // A closed polygon with sharp angles (one within the painter's miter limit,
+  // one beyond it) and an open zigzag, width 8.
+  const std::initializer_list<QPoint> polygon = {{3000, 3000}, {6000, 3600}, {3600, 4200},
+                                                 {6600, 6600}, {2400, 4800}, {3000, 3000}};
+  const std::initializer_list<QPoint> zigzag = {
+      {3000, 3000}, {4200, 6000}, {4800, 3300}, {5100, 6300}, {7200, 4500}};
+  for (int subType : {1, 3})
+    for (int join = 0; join <= 2; ++join)
+      for (int cap = 0; cap <= 2; ++cap)
+        for (float zoom : {0.5f, 1.0f, 3.0f}) {
+          auto line = geomtest::makeLine(subType, subType == 3 ? polygon : zigzag);
+          line->thickness = 8;
+          line->joinStyle = join;
+          line->capStyle = cap;
+          const Painted p = paintAlone(line.get(), zoom);
+          const QRect allowed = p.box.adjusted(-1, -1, 1, 1);
+          EXPECT_TRUE(allowed.contains(p.ink))
+              << "sub-type " << subType << " join " << join << " cap " << cap << " zoom " << zoom
+              << ": ink " << text(p.ink) << " box " << text(p.box);
+          // Not much larger either: at most a quarter of the pen and two
+          // pixels beyond the ink on any side.
+          const int slack = int(8 * zoom / 4) + 2;
+          EXPECT_TRUE(p.ink.adjusted(-slack, -slack, slack, slack).contains(p.box))
+              << "sub-type " << subType << " join " << join << " cap " << cap << " zoom " << zoom
+              << ": ink " << text(p.ink) << " box " << text(p.box);
+        }
+}
+
+TEST_F(BoundTest, ClosedInterpolatedSplineBoxHoldsItsSwingingCurve) {
+  // Twelve spread-out points: the curve through them swings far outside
+  // their box, and the bounds must follow the curve.
+  auto spline = geomtest::makeSpline(3,
+                                     {{1725, 7588},
+                                      {4840, 601},
+                                      {7384, 2567},
+                                      {8985, 3165},
+                                      {7960, 4469},
+                                      {7991, 5739},
+                                      {7378, 6313},
+                                      {8318, 5746},
+                                      {7205, 1812},
+                                      {4707, 970},
+                                      {6223, 5908},
+                                      {7128, 6857}},
+                                     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
+  spline->thickness = 5;
+  for (float zoom : {0.5f, 1.0f, 3.0f}) {
+    const Painted p = paintAlone(spline.get(), zoom);
+    EXPECT_TRUE(p.box.adjusted(-1, -1, 1, 1).contains(p.ink))
+        << "zoom " << zoom << ": ink " << text(p.ink) << " box " << text(p.box);
+    const int slack = int(5 * zoom) + 2;
+    EXPECT_TRUE(p.ink.adjusted(-slack, -slack, slack, slack).contains(p.box))
+        << "zoom " << zoom << ": ink " << text(p.ink) << " box " << text(p.box);
   }
 }
 

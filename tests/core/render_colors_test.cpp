@@ -1,11 +1,17 @@
 // Colour numbers, shade tables, paint-mode transforms and the merging of a
 // placed drawing's user colours.
+#include "Builders.h"
 #include "model/FigContext.h"
 #include "render/colorFunctions.h"
 #include "render/globals.h"
 #include "render/paintMode.h"
 
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -44,9 +50,10 @@ TEST_F(ColorTest, BlackAndWhiteAreOppositeGreyRamps) {
     EXPECT_EQ(fill_colors[7 * 41 + i], g) << "white shade " << i;
     EXPECT_EQ(fill_colors[0 * 41 + 20 - i], g) << "black shade " << 20 - i;
   }
+  // Tints of black stay black; tints of white are white.
   for (int i = 21; i <= 40; ++i) {
     EXPECT_EQ(fill_colors[0 * 41 + i], 0u);
-    EXPECT_EQ(fill_colors[7 * 41 + i], 0u);
+    EXPECT_EQ(fill_colors[7 * 41 + i], 0xffffffu);
   }
 }
 
@@ -74,9 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The default colour paints like black: shade 0 white, 20 black.
         ShadeCase{-1, 0, PaintNormal, 0xffffff}, ShadeCase{-1, 20, PaintNormal, 0x000000},
         ShadeCase{0, 10, PaintNormal, 0x7f7f7f},
-        // White runs the other way; both have black tints.
+        // White runs the other way; black's tints are black, white's white.
         ShadeCase{7, 0, PaintNormal, 0x000000}, ShadeCase{7, 20, PaintNormal, 0xffffff},
-        ShadeCase{0, 21, PaintNormal, 0x000000}, ShadeCase{7, 40, PaintNormal, 0x000000},
+        ShadeCase{0, 21, PaintNormal, 0x000000}, ShadeCase{7, 21, PaintNormal, 0xffffff},
+        ShadeCase{7, 30, PaintNormal, 0xffffff}, ShadeCase{7, 40, PaintNormal, 0xffffff},
         // Shades darken, tints lighten, 0 is black and 40 white.
         ShadeCase{4, 0, PaintNormal, 0x000000}, ShadeCase{4, 10, PaintNormal, 0x800000},
         ShadeCase{4, 30, PaintNormal, 0xff7f7f}, ShadeCase{4, 40, PaintNormal, 0xffffff},
@@ -265,3 +273,53 @@ TEST_F(MergeColors, ColourSettersChangeOnlyTheGivenNumber) {
 }
 
 } // namespace
+
+// A filled box of each colour and area fill, painted on the canvas and by
+// the figrender tool from a FIG file: white's tints are white, black's
+// shade 0 is white and 20 black.
+TEST(WhiteAndBlackFills, PaintTheirColourOnCanvasAndInFigrender) {
+  struct Case {
+    int colour, areaFill;
+    unsigned int expected;
+  } cases[] = {{7, 40, 0xffffff}, {7, 30, 0xffffff}, {7, 21, 0xffffff},
+               {0, 0, 0xffffff},  {0, 20, 0x000000}, {7, 20, 0xffffff}};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case &c : cases) {
+    const QString what = QStringLiteral("colour %1 fill %2").arg(c.colour).arg(c.areaFill);
+    // A 1200-unit square with a black outline on a grey canvas, so that a
+    // white fill shows as painted.
+    {
+      testsupport::Canvas canvas(120, 120);
+      canvas.image.fill(QColor(0x80, 0x80, 0x80));
+      std::unique_ptr<FigLine> box(testsupport::makeBox(1, 150, 150, 1350, 1350));
+      box->thickness = 1;
+      box->penColor = 0;
+      box->fillColor = c.colour;
+      box->areaFill = c.areaFill;
+      box->draw(&canvas.ctx);
+      EXPECT_EQ(canvas.at(50, 50), c.expected) << what.toStdString() << " on the canvas";
+    }
+    const QString fig = dir.filePath(QStringLiteral("fill.fig"));
+    const QString png = dir.filePath(QStringLiteral("fill.png"));
+    QFile file(fig);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\nSingle\n-2\n1200 2\n");
+    file.write(QStringLiteral("2 2 0 1 0 %1 50 -1 %2 0.000 0 0 -1 0 0 5\n\t 0 0 1200 0 1200 1200 "
+                              "0 1200 0 0\n")
+                   .arg(c.colour)
+                   .arg(c.areaFill)
+                   .toLatin1());
+    file.close();
+    QProcess render;
+    render.start(QStringLiteral(TRAZEL_BINARY_DIR "/figrender"), {fig, png});
+    render.closeWriteChannel();
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(packed(image.pixelColor(image.width() / 2, image.height() / 2)), c.expected)
+        << what.toStdString() << " in figrender";
+  }
+}
