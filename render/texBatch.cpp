@@ -374,9 +374,9 @@ void TexPreviewBatch::latexDone(bool started, bool ok) {
   const QString log =
       logFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(logFile.readAll()) : QString();
   if (ok) {
-    static const QRegularExpression written(
-        QStringLiteral("Output written on \\S+ \\((\\d+) page"));
-    const QRegularExpressionMatch m = written.match(log);
+    // TeX breaks its log lines at 79 characters, a long folder name too.
+    static const QRegularExpression written(QStringLiteral("Output written on .*? \\((\\d+) page"));
+    const QRegularExpressionMatch m = written.match(QString(log).remove(u'\n'));
     if (m.hasMatch() && m.captured(1).toInt() == jobSources.size()) {
       stage = Stage::Dvips;
       runDvips();

@@ -10,6 +10,7 @@
 #include "model/FigContext.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "model/w_layers.h"
 #include "render/colorFunctions.h"
 #include "render/font.h"
 #include "render/patterns.h"
@@ -101,7 +102,11 @@ protected:
       ctx->drawing.objects.append(t);
       return t;
     }
-    void paint() { redisplay_canvas(ctx.get(), 0, 0, image.width() - 1, image.height() - 1); }
+    void paint() {
+      reset_depths(ctx.get());
+      add_depth(ctx.get(), &ctx->drawing.objects);
+      redisplay_canvas(ctx.get(), 0, 0, image.width() - 1, image.height() - 1);
+    }
     int resolution() const { return qRound(ctx->pixPerInchX * ctx->zoom); }
   };
 
