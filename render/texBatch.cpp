@@ -190,7 +190,8 @@ qint64 TexPreviewBatch::processId() const {
 }
 
 bool TexPreviewBatch::idle() const {
-  return stage == Stage::Idle && !scheduled && wanted.isEmpty();
+  // Typesetting the other colours ahead is nothing anyone waits for.
+  return (stage == Stage::Idle || siblingJob) && !scheduled && wanted.isEmpty();
 }
 
 void TexPreviewBatch::waitUntilIdle() {
@@ -236,8 +237,10 @@ void TexPreviewBatch::kick() {
     else
       ++it;
   }
-  if (wanted.isEmpty())
+  if (wanted.isEmpty()) {
+    startSiblingTypeset();
     return;
+  }
   for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
     if (!pageOf.contains(it.key())) {
       startTypeset();
@@ -248,40 +251,50 @@ void TexPreviewBatch::kick() {
 }
 
 void TexPreviewBatch::startTypeset() {
-  QStringList job;
-  QSet<QString> inJob;
-  QString preamble;
-  bool havePreamble = false;
-  auto add = [&](const QString &source) {
-    if (inJob.contains(source) || pageOf.contains(source) || failedSources.contains(source))
-      return;
-    if (preambleOf(source) != preamble)
-      return;
-    inJob.insert(source);
-    job.append(source);
-  };
   QStringList keys = wanted.keys();
   std::sort(keys.begin(), keys.end());
-  for (const QString &source : std::as_const(keys)) {
-    if (pageOf.contains(source))
-      continue;
-    if (!havePreamble) {
-      preamble = preambleOf(source);
-      havePreamble = true;
+  QStringList job;
+  for (const QString &source : std::as_const(keys))
+    if (!pageOf.contains(source)) {
+      job.append(source);
+      // The same text in the other paint modes' colours is typeset once the
+      // images asked for are shown.
+      for (const QString &sibling : siblingsOf.value(source))
+        pendingSiblings.insert(sibling);
     }
-    add(source);
+  startJob(job, false);
+}
+
+void TexPreviewBatch::startSiblingTypeset() {
+  QStringList job;
+  for (const QString &source : std::as_const(pendingSiblings))
+    if (!pageOf.contains(source) && !failedSources.contains(source))
+      job.append(source);
+  pendingSiblings.clear();
+  std::sort(job.begin(), job.end());
+  if (!job.isEmpty())
+    startJob(job, true);
+}
+
+void TexPreviewBatch::startJob(const QStringList &sources, bool siblings) {
+  // One preamble per LaTeX run; sources of another wait for the next job.
+  QStringList job;
+  const QString preamble = sources.isEmpty() ? QString() : preambleOf(sources.first());
+  for (const QString &source : sources) {
+    if (failedSources.contains(source))
+      continue;
+    if (preambleOf(source) == preamble)
+      job.append(source);
+    else if (siblings)
+      pendingSiblings.insert(source);
   }
-  // The colours of the other paint modes go after the ones asked for, so
-  // that the pages wanted now make one range.
-  const QStringList asked = job;
-  for (const QString &source : asked)
-    for (const QString &sibling : siblingsOf.value(source))
-      add(sibling);
   if (job.isEmpty() || !ensureFolder()) {
-    failJob(job.isEmpty() ? keys : job, QString());
-    kick();
+    failJob(job, QString());
+    if (!siblings)
+      kick();
     return;
   }
+  siblingJob = siblings;
   jobSources = job;
   jobPreamble = preamble;
   jobBase = QStringLiteral("set%1").arg(++jobCounter);
@@ -461,10 +474,12 @@ void TexPreviewBatch::dvipsDone(bool ok) {
   for (const char *ext : {".tex", ".dvi", ".aux"})
     QFile::remove(folder->path() + u'/' + jobBase + QLatin1String(ext));
   jobSources.clear();
+  siblingJob = false;
   kick();
 }
 
 void TexPreviewBatch::startRender(int set, int resolution) {
+  siblingJob = false;
   renderSet = set;
   renderResolution = resolution;
   renderSources.clear();
@@ -560,6 +575,7 @@ void TexPreviewBatch::markFailed(const QString &source) {
 void TexPreviewBatch::failJob(const QStringList &sources, const QString &why) {
   for (const QString &s : sources)
     markFailed(s);
+  siblingJob = false;
   if (!why.isEmpty()) {
     QLOG_ERROR().noquote() << why;
   }

@@ -1,10 +1,11 @@
 #pragma once
 // Background LaTeX previews of one document. Texts that need an image are
 // collected while the document paints; then one `latex` run typesets them
-// all (one page per text and colour), one `dvips` run turns the DVI into
-// PostScript, and one GhostScript run per resolution writes one image per
-// page wanted. The PostScript of a typeset set is kept, so a new zoom or
-// paint mode needs only the GhostScript step. Everything runs as
+// all (one page per text), one `dvips` run turns the DVI into PostScript,
+// and one GhostScript run per resolution writes one image per page wanted.
+// Once those show, the same texts in the colours of the other paint modes
+// are typeset the same way. The PostScript of a typeset set is kept, so a
+// new zoom or paint mode needs only the GhostScript step. Everything runs as
 // asynchronous processes in a private folder; the window never waits. A
 // LaTeX error in one text takes that text out of the batch, which is run
 // again without it.
@@ -62,6 +63,8 @@ private:
   void kick();
   bool ensureFolder();
   void startTypeset();
+  void startSiblingTypeset();
+  void startJob(const QStringList &sources, bool siblings);
   void runLatex();
   void latexDone(bool started, bool ok);
   void runDvips();
@@ -88,6 +91,7 @@ private:
   QHash<QString, QSet<int>> wanted;
   QHash<QString, QStringList> siblingsOf;
   QSet<QString> failedSources;
+  QSet<QString> pendingSiblings;          // other colours of typeset texts, not yet typeset
   QHash<QString, QPair<int, int>> pageOf; // source -> (set, 1-based page)
   QList<TypesetSet> sets;
   QHash<QPair<QString, int>, QPixmap> images;
@@ -96,6 +100,7 @@ private:
   QString jobBase;
   QString jobPreamble;
   QStringList jobSources;
+  bool siblingJob = false; // the job typesets other colours ahead of need
   int renderSet = -1;
   int renderResolution = 0;
   QStringList renderSources;

@@ -172,14 +172,23 @@ TEST_F(TexBatch, ZoomStepNeverWaits) {
   doc.paint();
   waitForTexPreviews(doc.ctx.get());
   EXPECT_GT(repaints, 0);
+  // The other paint modes' colours are typeset after the images showed.
+  TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), false);
+  ASSERT_NE(batch, nullptr);
+  QElapsedTimer settle;
+  settle.start();
+  while (batch->processId() != 0 && settle.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(previewFolders().size(), 1);
+  const QDir folder(base + u'/' + previewFolders().first());
+  const int typeset = folder.entryList({QStringLiteral("*.ps")}, QDir::Files).size();
+  EXPECT_GE(typeset, 1);
 
   doc.ctx->zoom = 2.0f;
   QElapsedTimer clock;
   clock.start();
   doc.paint();
   const qint64 paintMs = clock.elapsed();
-  TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), false);
-  ASSERT_NE(batch, nullptr);
   EXPECT_FALSE(batch->idle());
   for (FigText *t : texts)
     EXPECT_FALSE(t->images[0].contains(doc.resolution()));
@@ -201,12 +210,10 @@ TEST_F(TexBatch, ZoomStepNeverWaits) {
     EXPECT_FALSE(t->texCallFailed);
     EXPECT_TRUE(t->images[0].contains(doc.resolution()));
   }
-  // The new zoom needed GhostScript only: the PostScript of the first batch
-  // is the only typeset file in the folder.
-  ASSERT_EQ(previewFolders().size(), 1);
-  const QDir folder(base + u'/' + previewFolders().first());
-  EXPECT_EQ(folder.entryList({QStringLiteral("*.ps")}, QDir::Files).size(), 1);
-  EXPECT_TRUE(folder.entryList({QStringLiteral("*.dvi")}, QDir::Files).isEmpty());
+  // The new zoom needed GhostScript only: nothing was typeset again.
+  EXPECT_EQ(folder.entryList({QStringLiteral("*.ps")}, QDir::Files).size(), typeset);
+  EXPECT_TRUE(
+      folder.entryList({QStringLiteral("*.dvi"), QStringLiteral("*.tex")}, QDir::Files).isEmpty());
 }
 
 // Closing a document while its batch runs ends the program and removes the
