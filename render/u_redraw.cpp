@@ -105,7 +105,7 @@ int inkMargin(CFigContext *ctx, FigObject *obj) {
 // A cheap box that holds all the ink of a line, spline, arc or ellipse, for
 // leaving out objects far from an area before their exact bounds or
 // outlines are computed. False for what it cannot bound cheaply (texts not
-// measured at this zoom, pictures), which takes the exact way.
+// measured at this zoom), which takes the exact way.
 bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   int x1, y1, x2, y2;
   switch (obj->objectType) {
@@ -113,7 +113,8 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   case O_SPLINE: {
     FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<FigLine *>(obj)->points
                                                 : static_cast<FigSpline *>(obj)->points;
-    if (!p || (obj->objectType == O_POLYLINE && obj->subType == 5))
+    // A picture paints inside its box (image, or frame and file name).
+    if (!p)
       return false;
     x1 = x2 = p->x;
     y1 = y2 = p->y;
