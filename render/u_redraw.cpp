@@ -160,14 +160,29 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
     break;
   }
   case O_TEXT: {
-    // Only a text measured at this zoom and without LaTeX images.
+    // Only a text without LaTeX images.
     auto *t = static_cast<FigText *>(obj);
-    if (t->cachedZoom != ctx->zoom)
-      return false;
     for (const auto &cache : t->images)
       if (!cache.isEmpty())
         return false;
-    *box = textReach(ctx, t, t->x, t->y);
+    if (t->cachedZoom == ctx->zoom) {
+      *box = textReach(ctx, t, t->x, t->y);
+      return true;
+    }
+    // Not measured at this zoom: measuring means shaping the text, which a
+    // zoom step would otherwise do for every text of the figure. No glyph is
+    // wider than 1.2 em (20 units per point of font size), whatever the
+    // angle, so a square of that reach around the anchor holds the text.
+    const qint64 reach =
+        (static_cast<qint64>(t->text.size()) + 2) * std::max(std::abs(t->fontSize), 1) * 20 +
+        static_cast<qint64>(std::ceil(4.0f * unitsPerPixel(ctx)));
+    if (reach > 100000000)
+      return false;
+    auto clamp = [](qint64 v) {
+      return static_cast<int>(std::clamp<qint64>(v, -1000000000, 1000000000));
+    };
+    *box = QRect(QPoint(clamp(t->x - reach), clamp(t->y - reach)),
+                 QPoint(clamp(t->x + reach), clamp(t->y + reach)));
     return true;
   }
   case O_COMPOUND: {
