@@ -21,6 +21,7 @@
 #include "render/gfx_primitives.h"
 #include "render/grid.h"
 #include "render/markers.h"
+#include "render/texBatch.h"
 #include "render/u_redraw.h"
 
 #include <QApplication>
@@ -553,6 +554,8 @@ void QTChildFrm::closeEvent(QCloseEvent *event) {
       update_layers(nullptr);
     }
   }
+  // The document's LaTeX previews stop now, not whenever the window goes.
+  stopTexPreviews(figContext);
   event->accept();
 }
 

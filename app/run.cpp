@@ -16,6 +16,7 @@
 #include "render/grid.h"
 #include "render/markers.h"
 #include "render/patterns.h"
+#include "render/texBatch.h"
 #include "scripting/scripting.h"
 
 #include <QApplication>
@@ -111,6 +112,9 @@ void listFonts() {
 }
 
 void releaseProgramResources() {
+  // Documents still open when the program ends take their running previews
+  // and preview folders with them.
+  stopAllTexPreviews();
   destroyMarkers();
   delete dragBitmap;
   dragBitmap = nullptr;

@@ -3,6 +3,7 @@
 // Times come from the benchmarks; peak memory comes from running figround
 // (read plus write) and, for comparison, `fig2dev -L svg` on the same file
 // under /usr/bin/time -v. The read includes closing the document again.
+#include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
@@ -30,12 +31,7 @@ namespace {
 using bigfigure::OBJECT_COUNT;
 
 QString folder() {
-  static const QString dir = [] {
-    const QString d = QDir::tempPath() + QStringLiteral("/trazel-bench-fig");
-    QDir().mkpath(d);
-    return d;
-  }();
-  return dir;
+  return benchfolder::path();
 }
 QString bigFile() {
   return folder() + QStringLiteral("/big.fig");

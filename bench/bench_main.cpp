@@ -1,5 +1,7 @@
 // Entry of the benchmark program; each bench/*.cpp registers its own cases.
 // Painting and text measuring need a GUI application on the offscreen platform.
+#include "bench/benchFolder.h"
+#include "bench/benchScenes.h"
 #include "bench/privateFolders.h"
 #include "render/font.h"
 #include "render/grid.h"
@@ -27,6 +29,9 @@ int main(int argc, char **argv) {
     return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // Pictures and painters must go while the application still exists.
+  benchscenes::release();
+  benchfolder::release();
   deleteGridDefinitions();
   return 0;
 }

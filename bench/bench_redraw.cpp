@@ -1,9 +1,22 @@
-// Full and partial redraw of a generated 200,000-object figure into a
-// 1600 x 1200 image at 80 pixels per inch: the whole figure fills the image
-// at zoom 0.1; at zoom 1 a hundredth of it shows. The partial redraw
-// repaints the area of one small object inside the figure, as an edit does.
+// Full and partial redraw into a 1600 x 1200 image at 80 pixels per inch, on
+// three figures of 200,000 objects each:
+// - Thin: random thin, solid objects over 240,000 x 180,000 units;
+// - Big: the figure of bench/bigFigure.h (compounds of ten, every kind);
+// - Real: the drawing-like figure of bench/realFigure.h (every line style,
+//   width, fill, pattern, arrowhead, picture and font).
+// The whole figure is drawn at zoom 0.1 (it fills the image for Thin and
+// Real); at zoom 1 about a hundredth of Thin and Real shows. The partial
+// redraw repaints the area of one small object, as an edit does. Big and
+// Real are written to a file and read back, so pictures load as in the
+// program.
+#include "bench/benchFolder.h"
+#include "bench/benchScenes.h"
+#include "bench/bigFigure.h"
+#include "bench/realFigure.h"
+#include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
+#include "model/hooks.h"
 #include "model/u_list.h"
 #include "model/w_layers.h"
 #include "render/colorFunctions.h"
@@ -103,26 +116,51 @@ FigObject *makeObject(std::mt19937 &rng, int i) {
   return obj;
 }
 
+enum class Figure { Thin, Big, Real };
+
 struct Scene {
   CFigContext ctx;
   QImage image{IMAGE_W, IMAGE_H, QImage::Format_RGB32};
   QPainter painter;
   FigObject *small = nullptr; // borrows: one object of the drawing
+  bool ok = true;
 
-  Scene() {
+  explicit Scene(Figure figure) {
     set_colors();
     initializePatternBitmaps();
     installFontSubstitutions();
+    hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
+                                         int def) { return def; };
+    if (figure == Figure::Thin) {
+      std::mt19937 rng(42);
+      ctx.drawing.objects.reserve(OBJECT_COUNT);
+      for (int i = 0; i < OBJECT_COUNT; ++i)
+        ctx.drawing.objects.append(makeObject(rng, i));
+      reset_depths(&ctx);
+      add_depth(&ctx, &ctx.drawing.objects);
+      small = ctx.drawing.objects.at(OBJECT_COUNT / 2 - (OBJECT_COUNT / 2) % 8);
+    } else {
+      const QString path =
+          benchfolder::path() + (figure == Figure::Big ? QStringLiteral("/redraw-big.fig")
+                                                       : QStringLiteral("/redraw-real.fig"));
+      ok = (figure == Figure::Big ? bigfigure::write(path) : realfigure::write(path)) &&
+           load_file(&ctx, path);
+      // The smallest object near the middle of the list.
+      const QList<FigObject *> &objects = ctx.drawing.objects;
+      long best = -1;
+      for (int i = objects.size() / 2; ok && i < objects.size() / 2 + 200; ++i) {
+        int x1, y1, x2, y2;
+        objects.at(i)->getBounds(&ctx, &x1, &y1, &x2, &y2, true, true);
+        const long area = long(x2 - x1) * long(y2 - y1);
+        if (best < 0 || area < best) {
+          best = area;
+          small = objects.at(i);
+        }
+      }
+    }
     ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
     ctx.showMargin = false;
     ctx.gridOn = false;
-    std::mt19937 rng(42);
-    ctx.drawing.objects.reserve(OBJECT_COUNT);
-    for (int i = 0; i < OBJECT_COUNT; ++i)
-      ctx.drawing.objects.append(makeObject(rng, i));
-    reset_depths(&ctx);
-    add_depth(&ctx, &ctx.drawing.objects);
-    small = ctx.drawing.objects.at(OBJECT_COUNT / 2 - (OBJECT_COUNT / 2) % 8);
     painter.begin(&image);
     ctx.setPainter(&painter);
   }
@@ -132,33 +170,51 @@ struct Scene {
   }
 };
 
-Scene &scene() {
-  static Scene s;
-  // TRAZEL_BENCH_FIG=path writes the generated figure there, for timing
-  // other renderers (fig2dev) on the same file.
-  static const bool written = qEnvironmentVariableIsSet("TRAZEL_BENCH_FIG") &&
-                              write_file(&s.ctx, qEnvironmentVariable("TRAZEL_BENCH_FIG"));
-  (void)written;
-  return s;
+std::unique_ptr<Scene> &slot(Figure figure) {
+  static std::unique_ptr<Scene> scenes[3];
+  return scenes[static_cast<int>(figure)];
 }
 
-void fullRedraw(benchmark::State &state, float zoom) {
-  Scene &s = scene();
+Scene &scene(Figure figure = Figure::Thin) {
+  std::unique_ptr<Scene> &s = slot(figure);
+  if (!s)
+    s = std::make_unique<Scene>(figure);
+  // TRAZEL_BENCH_FIG=path writes the thin figure there, for timing other
+  // renderers (fig2dev) on the same file.
+  static const bool written = figure == Figure::Thin &&
+                              qEnvironmentVariableIsSet("TRAZEL_BENCH_FIG") &&
+                              write_file(&s->ctx, qEnvironmentVariable("TRAZEL_BENCH_FIG"));
+  (void)written;
+  return *s;
+}
+
+void fullRedraw(benchmark::State &state, Figure figure, float zoom) {
+  Scene &s = scene(figure);
+  if (!s.ok) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
   s.ctx.zoom = zoom;
   s.ctx.shiftX = s.ctx.shiftY = 0;
+  if (figure == Figure::Big && zoom >= 1.0f) {
+    // The middle of the figure.
+    s.ctx.shiftX = 50000 / 15 - IMAGE_W / 2;
+    s.ctx.shiftY = 50000 / 15 - IMAGE_H / 2;
+  } else if (figure != Figure::Thin && zoom >= 1.0f) {
+    s.ctx.shiftX = realfigure::FIG_W / 30 - IMAGE_W / 2;
+    s.ctx.shiftY = realfigure::FIG_H / 30 - IMAGE_H / 2;
+  }
   for (auto _ : state)
     redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+  state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
-void BM_FullRedrawZoom1(benchmark::State &state) {
-  fullRedraw(state, 1.0f);
-}
-void BM_FullRedrawZoom01(benchmark::State &state) {
-  fullRedraw(state, 0.1f);
-}
-
-void BM_PartialRedrawSmallObject(benchmark::State &state) {
-  Scene &s = scene();
+void partialRedraw(benchmark::State &state, Figure figure) {
+  Scene &s = scene(figure);
+  if (!s.ok || !s.small) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
   s.ctx.zoom = 1.0f;
   // Scroll the small object into the image.
   int x1, y1, x2, y2;
@@ -169,8 +225,49 @@ void BM_PartialRedrawSmallObject(benchmark::State &state) {
     refresh_obj_area(&s.ctx, s.small, false);
 }
 
+void BM_FullRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Thin, 1.0f);
+}
+void BM_FullRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, Figure::Thin, 0.1f);
+}
+void BM_PartialRedrawSmallObject(benchmark::State &state) {
+  partialRedraw(state, Figure::Thin);
+}
+void BM_BigFigureFullRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Big, 1.0f);
+}
+void BM_BigFigureFullRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, Figure::Big, 0.1f);
+}
+void BM_BigFigurePartialRedrawSmallObject(benchmark::State &state) {
+  partialRedraw(state, Figure::Big);
+}
+void BM_RealFigureFullRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Real, 1.0f);
+}
+void BM_RealFigureFullRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, Figure::Real, 0.1f);
+}
+void BM_RealFigurePartialRedrawSmallObject(benchmark::State &state) {
+  partialRedraw(state, Figure::Real);
+}
+
 } // namespace
 
 BENCHMARK(BM_FullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigFigureFullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFigureFullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RealFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RealFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
+
+namespace benchscenes {
+void release() {
+  for (Figure f : {Figure::Thin, Figure::Big, Figure::Real})
+    slot(f).reset();
+}
+} // namespace benchscenes

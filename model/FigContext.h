@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 class QTChildFrm;
 class ActionItem;
@@ -40,6 +42,16 @@ public:
   QHash<int, unsigned int *> shades; // owns: 41-entry table per user-colour key
 };
 
+// Work a layer above the model keeps for one document (the background LaTeX
+// previews); it goes with the document, which ends that work.
+class CFigContextAttachment {
+public:
+  CFigContextAttachment() = default;
+  virtual ~CFigContextAttachment() = default;
+  CFigContextAttachment(const CFigContextAttachment &) = delete;
+  CFigContextAttachment &operator=(const CFigContextAttachment &) = delete;
+};
+
 class CFigContext {
 public:
   CFigContext();
@@ -65,6 +77,9 @@ public:
   QString fileName;
   QTChildFrm *frame = nullptr; // borrows: the document window, or null
   QPainter *painter = nullptr; // borrows: the back-buffer painter, or null
+  // The LaTeX previews of this document being made or kept; null until a
+  // preview is first needed.
+  std::unique_ptr<CFigContextAttachment> texPreviews; // owns
   FigDrawing drawing;
   QList<FigObject *> *workingRoot = nullptr; // borrows: member list of the opened compound
   bool modified = false;

@@ -11,13 +11,11 @@
 #include "render/font.h"
 #include "render/gfx_lowlevel.h"
 #include "render/paintMode.h"
+#include "render/texBatch.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -80,10 +78,6 @@ bool runWords(const QStringList &words, const QString &tempdir) {
   return executeCommand(words.first(), words.mid(1), false, -1, tempdir);
 }
 
-bool isAppWithCursor() {
-  return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 bool hasDescenderLetter(const QString &s) {
   for (QChar c : s)
     if (c == u'g' || c == u'j' || c == u'p' || c == u'q' || c == u'y' || c == u'Q')
@@ -114,13 +108,18 @@ QString getTexFontCommand(FigText *text) {
            QLatin1String(texfontshape[row]), text->text);
 }
 
-QString texDocument(FigText *text, QColor colour) {
+QString texDocumentTemplate() {
   QString doc = texViewPreferencesData.texDocumentFrame;
   // The source is written in UTF-8, so the input encoding must say so
   // whatever the template names.
   static const QRegularExpression inputenc(
       QStringLiteral("\\\\usepackage\\[[^\\]]*\\]\\{inputenc\\}"));
   doc.replace(inputenc, QStringLiteral("\\usepackage[utf8]{inputenc}"));
+  return doc;
+}
+
+QString texDocument(FigText *text, QColor colour) {
+  QString doc = texDocumentTemplate();
   doc.replace(QStringLiteral("COLORTOKEN"), getTexColorCommand(colour));
   doc.replace(QStringLiteral("TEXTTOKEN"), getTexFontCommand(text));
   return doc;
@@ -225,19 +224,20 @@ void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {
       pw_text(ctx, x, y, paintMode, text);
       return;
     }
-    const bool cursor = isAppWithCursor();
-    if (cursor)
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    loadTexImage(ctx, text, colour, resolution, &image);
-    if (cursor)
-      QGuiApplication::restoreOverrideCursor();
-    if (!image || image->isNull() || image->width() == 0 || image->height() == 0) {
-      delete image;
-      text->texCallFailed = true;
+    const QString source = texPreviewSource(text, colour);
+    TexPreviewBatch *batch = texPreviewBatch(ctx, true);
+    const QPixmap *ready = source.isEmpty() ? nullptr : batch->image(source, resolution);
+    if (ready) {
+      image = new QPixmap(*ready);
+      cache.insert(resolution, image);
+    } else {
+      if (source.isEmpty() || batch->failed(source))
+        text->texCallFailed = true;
+      else
+        batch->request(source, resolution, texPreviewSiblings(ctx, text, source));
       pw_text(ctx, x, y, paintMode, text);
       return;
     }
-    cache.insert(resolution, image);
   }
   if (!image || image->isNull()) {
     pw_text(ctx, x, y, paintMode, text);

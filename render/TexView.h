@@ -22,7 +22,9 @@ class QPixmap;
 extern const char *const TEX_WORK_NAME; // "texclip"
 
 // Paints the text's LaTeX image (displaced by (x - text x, y - text y) FIG
-// units), or the plain text when no image can be had.
+// units), or the plain text while no image is there: the image is asked of
+// the document's background previews (render/texBatch.h), which repaint the
+// text when it arrives.
 void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text);
 
 // The whole pipeline for one image; true, with *out a new pixmap owned by
@@ -32,6 +34,8 @@ bool loadTexImage(CFigContext *ctx, FigText *text, QColor colour, int resolution
 // Writes the LaTeX source of the text (UTF-8, with the matching input
 // encoding). False when the file cannot be written.
 bool writeTexFile(const QString &path, FigText *text, QColor colour);
+// The document template of the preferences, its input encoding made UTF-8.
+QString texDocumentTemplate();
 // The LaTeX document of the text from the document template.
 QString texDocument(FigText *text, QColor colour);
 // "\color[rgb]{r,g,b}" with each component in its shortest form.

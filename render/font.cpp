@@ -119,6 +119,9 @@ const FamilySubstitution familySubstitutions[] = {
 // is the one measuring gives.
 struct MetricsCache {
   QHash<quint64, QFontMetrics> metrics;
+  // Fonts by font and pixel size: a font kept keeps the engine it resolved
+  // to, where a new one would go through the font database for every text.
+  QHash<quint64, QFont> fonts;
   QHash<std::pair<quint64, QString>, int> widths;
   bool cleanupInstalled = false;
 };
@@ -134,6 +137,7 @@ MetricsCache &metricsCache() {
 
 void clearMetricsCache() {
   metricsCache().metrics.clear();
+  metricsCache().fonts.clear();
   metricsCache().widths.clear();
   metricsCache().cleanupInstalled = false;
 }
@@ -170,10 +174,25 @@ int screenTextWidth(int font, int pixelSize, const QString &text) {
   return w;
 }
 
+const QFont &cachedScreenFont(int font, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  const quint64 key = metricsKey(font, pixelSize);
+  auto it = cache.fonts.constFind(key);
+  if (it == cache.fonts.constEnd()) {
+    if (!cache.cleanupInstalled) {
+      qAddPostRoutine(clearMetricsCache);
+      cache.cleanupInstalled = true;
+    }
+    it = cache.fonts.insert(key, screenFont(font, pixelSize));
+  }
+  return *it;
+}
+
 } // namespace
 
 void installFontSubstitutions() {
   metricsCache().metrics.clear();
+  metricsCache().fonts.clear();
   metricsCache().widths.clear();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
@@ -262,7 +281,7 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   painter->rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
   if (mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed ||
       mode == PaintBlackWhite) {
-    painter->setFont(screenFont(text->font, pixelSize));
+    painter->setFont(cachedScreenFont(text->font, pixelSize));
     painter->setPen(QPen(getQColor(&ctx->drawing.shades, text->color, mode, true)));
     painter->drawText(0, 0, text->text);
   }

@@ -114,7 +114,7 @@ int inkMargin(CFigContext *ctx, FigObject *obj) {
 // A cheap box that holds all the ink of a line, spline, arc or ellipse, for
 // leaving out objects far from an area before their exact bounds or
 // outlines are computed. False for what it cannot bound cheaply (texts not
-// measured at this zoom, pictures), which takes the exact way.
+// measured at this zoom), which takes the exact way.
 bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   int x1, y1, x2, y2;
   switch (obj->objectType) {
@@ -122,7 +122,8 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   case O_SPLINE: {
     FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<FigLine *>(obj)->points
                                                 : static_cast<FigSpline *>(obj)->points;
-    if (!p || (obj->objectType == O_POLYLINE && obj->subType == 5))
+    // A picture paints inside its box (image, or frame and file name).
+    if (!p)
       return false;
     x1 = x2 = p->x;
     y1 = y2 = p->y;
@@ -168,14 +169,29 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
     break;
   }
   case O_TEXT: {
-    // Only a text measured at this zoom and without LaTeX images.
+    // Only a text without LaTeX images.
     auto *t = static_cast<FigText *>(obj);
-    if (t->cachedZoom != ctx->zoom)
-      return false;
     for (const auto &cache : t->images)
       if (!cache.isEmpty())
         return false;
-    *box = textReach(ctx, t, t->x, t->y);
+    if (t->cachedZoom == ctx->zoom) {
+      *box = textReach(ctx, t, t->x, t->y);
+      return true;
+    }
+    // Not measured at this zoom: measuring means shaping the text, which a
+    // zoom step would otherwise do for every text of the figure. No glyph is
+    // wider than 1.2 em (20 units per point of font size), whatever the
+    // angle, so a square of that reach around the anchor holds the text.
+    const qint64 reach =
+        (static_cast<qint64>(t->text.size()) + 2) * std::max(std::abs(t->fontSize), 1) * 20 +
+        static_cast<qint64>(std::ceil(4.0f * unitsPerPixel(ctx)));
+    if (reach > 100000000)
+      return false;
+    auto clamp = [](qint64 v) {
+      return static_cast<int>(std::clamp<qint64>(v, -1000000000, 1000000000));
+    };
+    *box = QRect(QPoint(clamp(t->x - reach), clamp(t->y - reach)),
+                 QPoint(clamp(t->x + reach), clamp(t->y + reach)));
     return true;
   }
   case O_COMPOUND: {

@@ -14,6 +14,7 @@
 #include "render/grid.h"
 #include "render/markers.h"
 #include "render/patterns.h"
+#include "render/texBatch.h"
 #include "render/u_redraw.h"
 #include "tools/stderrHooks.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char **argv) {
   // The grids and markers live until the program ends.
   struct Cleanup {
     ~Cleanup() {
+      stopAllTexPreviews();
       destroyMarkers();
       deleteGridDefinitions();
     }
@@ -107,6 +109,14 @@ int main(int argc, char **argv) {
     painter.setRenderHint(QPainter::TextAntialiasing, otherPreferencesData.antialiasing);
     ctx.setPainter(&painter);
     redisplay_canvas(&ctx, 0, 0, width - 1, height - 1);
+    // LaTeX texts asked for their previews while painting; the image shows
+    // them once all are there.
+    if (TexPreviewBatch *batch = texPreviewBatch(&ctx, false)) {
+      ctx.setPainter(nullptr);
+      batch->waitUntilIdle();
+      ctx.setPainter(&painter);
+      redisplay_canvas(&ctx, 0, 0, width - 1, height - 1);
+    }
     ctx.setPainter(nullptr);
   }
   if (!image.save(positional.at(1), "PNG")) {

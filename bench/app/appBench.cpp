@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/run.h"
 #include "bench/bigFigure.h"
+#include "bench/realFigure.h"
 #include "model/hooks.h"
 #include "model/logging.h"
 
@@ -36,6 +37,16 @@ const QString &generatedFigure(int objects) {
       workDir() + (objects == bigfigure::OBJECT_COUNT ? QStringLiteral("/big.fig")
                                                       : QStringLiteral("/big-%1.fig").arg(objects));
   return *written.insert(objects, bigfigure::write(path, objects) ? path : QString());
+}
+
+const QString &generatedRealFigure(int objects, int latexShare) {
+  static QMap<QPair<int, int>, QString> written;
+  const QPair<int, int> key(objects, latexShare);
+  auto found = written.find(key);
+  if (found != written.end())
+    return *found;
+  const QString path = workDir() + QStringLiteral("/real-%1-%2.fig").arg(objects).arg(latexShare);
+  return *written.insert(key, realfigure::write(path, objects, latexShare) ? path : QString());
 }
 
 PaintWatch::PaintWatch() {
@@ -119,10 +130,12 @@ Session *session(SessionKind kind) {
     return slot.session;
   releaseSession();
   slot.kind = kind;
-  const QString file =
-      kind == SessionKind::BigFigure ? generatedFigure(bigfigure::OBJECT_COUNT) : QString();
+  const QString file = kind == SessionKind::BigFigure ? generatedFigure(bigfigure::OBJECT_COUNT)
+                       : kind == SessionKind::RealFigure
+                           ? generatedRealFigure(realfigure::OBJECT_COUNT)
+                           : QString();
   auto *s = new Session;
-  if ((kind == SessionKind::BigFigure && file.isEmpty()) || !startUp(*s, file)) {
+  if ((kind != SessionKind::EmptyDocument && file.isEmpty()) || !startUp(*s, file)) {
     shutDown(*s);
     delete s;
     slot.failed = true;

@@ -19,6 +19,10 @@ QString &workDir();
 // The generated figure with `objects` objects in the private folder, written
 // on first use; empty when it could not be written.
 const QString &generatedFigure(int objects);
+// The drawing-like figure of bench/realFigure.h in the private folder, with
+// `latexShare` of 100 texts flagged as LaTeX texts; empty when it could not
+// be written.
+const QString &generatedRealFigure(int objects, int latexShare = 0);
 
 // Notes paint events reaching the viewport of a document window; with
 // wantFile only documents read from a file count.
@@ -55,7 +59,7 @@ void shutDown(Session &s);
 // The long-lived main window of a group of cases, started on first use;
 // asking for another kind closes the one before (the program has one main
 // window). Null when it did not start.
-enum class SessionKind { BigFigure, EmptyDocument };
+enum class SessionKind { BigFigure, RealFigure, EmptyDocument };
 Session *session(SessionKind kind);
 
 // Closes the long-lived session; called by main before the process-wide

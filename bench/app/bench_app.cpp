@@ -3,15 +3,23 @@
 // and runs the event loop until the document's viewport has been painted.
 // The repaint cases time one scroll step (the scroll bar's single step) and
 // one zoom step (zoomIn / zoomOut, alternating so the view stays put) on the
-// 200,000-object figure at zoom 0.1, 1 and 10, each until the repaint done;
-// the object cases repaint the area of one compound as an edit does.
+// 200,000-object figures (bench/bigFigure.h, and the drawing-like one of
+// bench/realFigure.h in the RealFigure cases) at zoom 0.1, 1 and 10, each
+// until the repaint done; the object cases repaint the area of one top-level
+// object as an edit does.
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "bench/app/appBench.h"
 #include "bench/bigFigure.h"
+#include "fig/f_save.h"
 #include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/settings.h"
+#include "render/font.h"
+#include "render/texBatch.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
@@ -67,8 +75,9 @@ void setView(QTChildFrm *doc, float zoom) {
 
 // Times one step per iteration and waits for its repaint; step(forward)
 // alternates direction so the view returns where it started.
-template <typename Step> void repaintCase(benchmark::State &state, float zoom, Step step) {
-  Session *s = session(SessionKind::BigFigure);
+template <typename Step>
+void repaintCase(benchmark::State &state, SessionKind kind, float zoom, Step step) {
+  Session *s = session(kind);
   if (!s || !s->doc) {
     state.SkipWithError("the big figure did not start");
     return;
@@ -92,10 +101,10 @@ template <typename Step> void repaintCase(benchmark::State &state, float zoom, S
 // One single step of the scroll bar with room to move (horizontal first).
 // Where neither has room (the page fits the window), the step does what a
 // scroll-bar step does to the document: shift and redraw.
-void scrollStep(benchmark::State &state, float zoom) {
+void scrollStep(benchmark::State &state, SessionKind kind, float zoom) {
   int step = 0;
   bool viaBar = true;
-  repaintCase(state, zoom, [&](QTChildFrm *doc, bool forward) {
+  repaintCase(state, kind, zoom, [&](QTChildFrm *doc, bool forward) {
     QScrollBar *bar = doc->horizontalScrollBar();
     if (bar->maximum() <= bar->minimum())
       bar = doc->verticalScrollBar();
@@ -115,8 +124,8 @@ void scrollStep(benchmark::State &state, float zoom) {
   state.counters["via_scroll_bar"] = viaBar ? 1 : 0;
 }
 
-void zoomStep(benchmark::State &state, float zoom) {
-  repaintCase(state, zoom, [](QTChildFrm *doc, bool forward) {
+void zoomStep(benchmark::State &state, SessionKind kind, float zoom) {
+  repaintCase(state, kind, zoom, [](QTChildFrm *doc, bool forward) {
     if (forward)
       doc->zoomIn();
     else
@@ -126,8 +135,8 @@ void zoomStep(benchmark::State &state, float zoom) {
 
 // The repaint an edit of one object makes: the area of one compound in the
 // middle of the drawing, at zoom 1 and 0.1.
-void objectRepaint(benchmark::State &state, float zoom) {
-  Session *s = session(SessionKind::BigFigure);
+void objectRepaint(benchmark::State &state, SessionKind kind, float zoom) {
+  Session *s = session(kind);
   if (!s || !s->doc || s->doc->figContext->drawing.objects.isEmpty()) {
     state.SkipWithError("the big figure did not start");
     return;
@@ -139,30 +148,128 @@ void objectRepaint(benchmark::State &state, float zoom) {
     s->doc->refreshObjArea(object, false);
 }
 
-void BM_ObjectRepaintZoom01(benchmark::State &state) {
-  objectRepaint(state, 0.1f);
-}
-void BM_ObjectRepaintZoom1(benchmark::State &state) {
-  objectRepaint(state, 1.0f);
-}
-
 void BM_ScrollStepZoom01(benchmark::State &state) {
-  scrollStep(state, 0.1f);
+  scrollStep(state, SessionKind::BigFigure, 0.1f);
 }
 void BM_ScrollStepZoom1(benchmark::State &state) {
-  scrollStep(state, 1.0f);
+  scrollStep(state, SessionKind::BigFigure, 1.0f);
 }
 void BM_ScrollStepZoom10(benchmark::State &state) {
-  scrollStep(state, 10.0f);
+  scrollStep(state, SessionKind::BigFigure, 10.0f);
 }
 void BM_ZoomStepZoom01(benchmark::State &state) {
-  zoomStep(state, 0.1f);
+  zoomStep(state, SessionKind::BigFigure, 0.1f);
 }
 void BM_ZoomStepZoom1(benchmark::State &state) {
-  zoomStep(state, 1.0f);
+  zoomStep(state, SessionKind::BigFigure, 1.0f);
 }
 void BM_ZoomStepZoom10(benchmark::State &state) {
-  zoomStep(state, 10.0f);
+  zoomStep(state, SessionKind::BigFigure, 10.0f);
+}
+// A figure of 1,000 LaTeX texts (formulas in every LaTeX font) packed into
+// the first screen at zoom 1, written once.
+const QString &latexFigure() {
+  static const QString path = [] {
+    const QString file = workDir() + QStringLiteral("/latex-1000.fig");
+    CFigContext ctx;
+    for (int i = 0; i < 1000; ++i) {
+      auto *t = new FigText;
+      t->id = ctx.getNextId();
+      t->fontFlags = 2;
+      t->font = i % 6;
+      t->fontSize = 8 + i % 5;
+      t->depth = 50;
+      t->x = 300 + (i % 25) * 480;
+      t->y = 400 + (i / 25) * 220;
+      t->text = QStringLiteral("$x_{%1}^2+\\alpha$").arg(i);
+      pf_textwidth(&ctx, t, 1.0);
+      ctx.drawing.objects.append(t);
+    }
+    return write_file(&ctx, file) ? file : QString();
+  }();
+  return path;
+}
+
+// Start-up with the 1,000 LaTeX texts: the window shows with plain texts
+// (window_ms), then the previews arrive in the background while the window
+// keeps painting (previews_ms, repaints in between, texts previewed).
+void BM_LatexFigureStartUp(benchmark::State &state) {
+  const QString &file = latexFigure();
+  if (file.isEmpty()) {
+    state.SkipWithError("the figure could not be written");
+    return;
+  }
+  releaseSession();
+  texViewPreferencesData.renderSpecialTextUsingTex = true;
+  for (auto _ : state) {
+    Session s;
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = startUp(s, file);
+    const double windowMs = clock.elapsed();
+    if (!ok || !s.doc) {
+      state.SkipWithError("the document was not painted");
+      shutDown(s);
+      break;
+    }
+    CFigContext *ctx = s.doc->figContext;
+    TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+    PaintWatch watch;
+    int repaints = 0;
+    while (batch && !batch->idle() && clock.elapsed() < 120000) {
+      watch.painted = nullptr;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+      if (watch.painted)
+        ++repaints;
+    }
+    const double previewsMs = clock.elapsed();
+    // A last paint puts the final images into the texts.
+    s.doc->redisplayCanvas();
+    QCoreApplication::processEvents();
+    const float res = ctx->pixPerInchX * ctx->zoom;
+    int previewed = 0;
+    for (FigObject *o : std::as_const(ctx->drawing.objects))
+      if (o->objectType == O_TEXT && static_cast<FigText *>(o)->images[0].contains(qRound(res)))
+        ++previewed;
+    state.counters["window_ms"] = windowMs;
+    state.counters["previews_ms"] = previewsMs;
+    state.counters["repaints_between"] = repaints;
+    state.counters["previewed"] = previewed;
+    state.PauseTiming();
+    shutDown(s);
+    state.ResumeTiming();
+  }
+}
+
+void BM_ObjectRepaintZoom01(benchmark::State &state) {
+  objectRepaint(state, SessionKind::BigFigure, 0.1f);
+}
+void BM_ObjectRepaintZoom1(benchmark::State &state) {
+  objectRepaint(state, SessionKind::BigFigure, 1.0f);
+}
+void BM_RealFigureScrollStepZoom01(benchmark::State &state) {
+  scrollStep(state, SessionKind::RealFigure, 0.1f);
+}
+void BM_RealFigureScrollStepZoom1(benchmark::State &state) {
+  scrollStep(state, SessionKind::RealFigure, 1.0f);
+}
+void BM_RealFigureScrollStepZoom10(benchmark::State &state) {
+  scrollStep(state, SessionKind::RealFigure, 10.0f);
+}
+void BM_RealFigureZoomStepZoom01(benchmark::State &state) {
+  zoomStep(state, SessionKind::RealFigure, 0.1f);
+}
+void BM_RealFigureZoomStepZoom1(benchmark::State &state) {
+  zoomStep(state, SessionKind::RealFigure, 1.0f);
+}
+void BM_RealFigureZoomStepZoom10(benchmark::State &state) {
+  zoomStep(state, SessionKind::RealFigure, 10.0f);
+}
+void BM_RealFigureObjectRepaintZoom01(benchmark::State &state) {
+  objectRepaint(state, SessionKind::RealFigure, 0.1f);
+}
+void BM_RealFigureObjectRepaintZoom1(benchmark::State &state) {
+  objectRepaint(state, SessionKind::RealFigure, 1.0f);
 }
 
 } // namespace
@@ -172,6 +279,7 @@ void BM_ZoomStepZoom10(benchmark::State &state) {
 using namespace appbench;
 BENCHMARK(BM_StartUpEmptyDocument)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartUpBigFigure)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LatexFigureStartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScrollStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ScrollStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -180,3 +288,11 @@ BENCHMARK(BM_ZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureScrollStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureScrollStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureZoomStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RealFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);

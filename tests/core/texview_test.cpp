@@ -7,6 +7,7 @@
 #include "render/TexView.h"
 #include "render/font.h"
 #include "render/paintMode.h"
+#include "render/texBatch.h"
 #include "render/u_draw.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ protected:
     return canvas.finish().copy();
   }
 
+  // The text painted once its preview had the time to arrive.
   static QImage painted(FigText *t, float zoom = 1.0f, int activeDepth = 1) {
     Canvas canvas(300, 200);
     canvas.ctx.zoom = zoom;
@@ -61,6 +63,10 @@ protected:
       canvas.ctx.activeLayers[t->depth] = false;
       canvas.ctx.paintMode = PaintDimmed;
     }
+    t->draw(&canvas.ctx);
+    waitForTexPreviews(&canvas.ctx);
+    canvas.finish().fill(Qt::white);
+    canvas.restart();
     t->draw(&canvas.ctx);
     return canvas.finish().copy();
   }

@@ -1,0 +1,77 @@
+// figrender on a figure gnuplot makes with its FIG terminal and LaTeX texts
+// (textspecial): the whole process, LaTeX previews included, against the
+// same figure with the LaTeX flags cleared. Preview folders go below the
+// benchmark's private folder.
+#include "bench/benchFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool run(const QString &program, const QStringList &args, const QString &tmp = QString()) {
+  QProcess p;
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.setStandardOutputFile(QProcess::nullDevice());
+  if (!tmp.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    p.setProcessEnvironment(env);
+  }
+  p.start(program, args);
+  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The gnuplot figure, once; empty when gnuplot is missing or failed.
+QString gnuplotFigure(bool latex) {
+  const QString file =
+      benchfolder::path() + (latex ? QStringLiteral("/plot-tex.fig") : QStringLiteral("/plot.fig"));
+  if (QFile::exists(file))
+    return file;
+  const QString script =
+      QStringLiteral("set terminal fig %1; set output '%2'; set title '$\\sin x$ and $x^2$'; "
+                     "set xlabel '$x$'; set ylabel '$f(x)$'; "
+                     "plot sin(x) title '$\\sin x$', x**2/50 title '$x^2/50$'")
+          .arg(latex ? QStringLiteral("textspecial") : QStringLiteral("textnormal"), file);
+  return run(QStringLiteral("gnuplot"), {QStringLiteral("-e"), script}) ? file : QString();
+}
+
+void figrenderCase(benchmark::State &state, bool latex) {
+  QString figrender = QCoreApplication::applicationDirPath() + QStringLiteral("/figrender");
+  if (!QFile::exists(figrender))
+    figrender = QCoreApplication::applicationDirPath() + QStringLiteral("/../figrender");
+  for (const char *tool : {"gnuplot", "latex", "dvips", "gs"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      state.SkipWithError("gnuplot, latex, dvips or gs missing");
+      return;
+    }
+  const QString fig = gnuplotFigure(latex);
+  if (fig.isEmpty()) {
+    state.SkipWithError("gnuplot failed");
+    return;
+  }
+  const QString png = benchfolder::path() + QStringLiteral("/plot.png");
+  for (auto _ : state)
+    if (!run(figrender, {fig, png}, benchfolder::path())) {
+      state.SkipWithError("figrender failed");
+      break;
+    }
+}
+
+void BM_FigrenderGnuplotLatex(benchmark::State &state) {
+  figrenderCase(state, true);
+}
+void BM_FigrenderGnuplotPlain(benchmark::State &state) {
+  figrenderCase(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_FigrenderGnuplotLatex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FigrenderGnuplotPlain)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,287 @@
+#pragma once
+// A benchmark figure that looks like a real drawing: 200,000 objects, each
+// within 800 FIG units of its own centre, spread over 240,000 x 180,000 units
+// (the whole figure fills 1600 x 1200 pixels at zoom 0.1 and 80 pixels per
+// inch; at zoom 1 about a hundredth of it shows). Every kind of object
+// occurs, with every line style 0-5, widths 0-8, area fills (shades, tints
+// and the 22 patterns), arrowheads of every type, pictures and texts in every
+// PostScript and LaTeX font. An optional share of the texts carries the
+// LaTeX flag. The picture the figure refers to is written beside it.
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/u_list.h"
+#include "render/font.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <cmath>
+
+namespace realfigure {
+
+constexpr int OBJECT_COUNT = 200000;
+constexpr int FIG_W = 240000;
+constexpr int FIG_H = 180000;
+constexpr int REACH = 800; // every point lies within this of its object's centre
+constexpr const char *PICTURE_NAME = "real-figure-picture.png";
+
+// A small deterministic generator, so that the figure is the same everywhere.
+struct Rng {
+  unsigned long long state;
+  explicit Rng(unsigned long long seed) : state(seed * 6364136223846793005ULL + 1) {}
+  unsigned next() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>(state >> 33);
+  }
+  int range(int lo, int hi) { return lo + static_cast<int>(next() % unsigned(hi - lo + 1)); }
+};
+
+inline FigPoint *appendPoint(FigPath *path, FigPoint **last, int x, int y) {
+  append_point(x, y, last);
+  if (!path->points)
+    path->points = *last;
+  return *last;
+}
+
+inline FigArrow *arrow(Rng &rng) {
+  auto *a = new FigArrow;
+  a->type = rng.range(0, 14);
+  a->style = rng.range(0, 1);
+  a->thickness = static_cast<float>(rng.range(1, 3));
+  a->width = static_cast<float>(rng.range(45, 120));
+  a->height = static_cast<float>(rng.range(90, 240));
+  return a;
+}
+
+// Points on a wobbly circle around (cx, cy), within REACH.
+inline void ringPoints(FigPath *path, Rng &rng, int cx, int cy, int n, bool close) {
+  FigPoint *last = nullptr;
+  int fx = 0, fy = 0;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * M_PI * k / n;
+    const int r = rng.range(REACH / 4, REACH - 20);
+    const int x = cx + static_cast<int>(r * std::cos(a));
+    const int y = cy + static_cast<int>(r * std::sin(a));
+    appendPoint(path, &last, x, y);
+    if (k == 0) {
+      fx = x;
+      fy = y;
+    }
+  }
+  if (close)
+    appendPoint(path, &last, fx, fy);
+}
+
+// A zigzag walk across the object's square.
+inline void walkPoints(FigPath *path, Rng &rng, int cx, int cy, int n) {
+  FigPoint *last = nullptr;
+  for (int k = 0; k < n; ++k) {
+    const int x = cx - REACH + 40 + (2 * REACH - 80) * k / (n > 1 ? n - 1 : 1);
+    const int y = cy + rng.range(-REACH + 40, REACH - 40);
+    appendPoint(path, &last, x, y);
+  }
+}
+
+inline void boxChain(FigPath *path, int x1, int y1, int x2, int y2) {
+  FigPoint *last = nullptr;
+  appendPoint(path, &last, x1, y1);
+  appendPoint(path, &last, x2, y1);
+  appendPoint(path, &last, x2, y2);
+  appendPoint(path, &last, x1, y2);
+  appendPoint(path, &last, x1, y1);
+}
+
+inline void shapeFactors(FigSpline *s) {
+  FigShapeFactor *last = nullptr;
+  const bool closed = (s->subType & 1) != 0;
+  const double inner = s->subType <= 1 ? 1.0 : s->subType <= 3 ? -1.0 : 0.5;
+  for (FigPoint *p = s->points; p; p = p->next) {
+    auto *f = new FigShapeFactor;
+    f->value = !closed && (p == s->points || !p->next) ? 0.0 : inner;
+    (last ? last->next : s->shapeFactors) = f;
+    last = f;
+  }
+}
+
+// Area fill of object i: a quarter unfilled, the rest cycling through every
+// shade, tint and pattern.
+inline int areaFillOf(int i) {
+  if (i % 4 == 0)
+    return -1;
+  return (i / 4) % 63;
+}
+
+// Object number i; `latexShare` of 100 texts carry the LaTeX flag.
+inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
+  Rng rng(static_cast<unsigned long long>(i) + 1);
+  const int cx = rng.range(REACH, FIG_W - REACH), cy = rng.range(REACH, FIG_H - REACH);
+  FigObject *o = nullptr;
+  const int kind = i % 16;
+  switch (kind) {
+  case 0:
+  case 1:
+  case 2: { // polylines of up to 25 points
+    auto *l = new FigLine;
+    l->subType = 1;
+    walkPoints(l, rng, cx, cy, rng.range(2, 25));
+    l->joinStyle = i % 3;
+    l->capStyle = (i / 3) % 3;
+    if (i % 2)
+      l->forwardArrow = arrow(rng);
+    if (i % 5 == 0)
+      l->backwardArrow = arrow(rng);
+    o = l;
+    break;
+  }
+  case 3: { // box
+    auto *l = new FigLine;
+    l->subType = 2;
+    boxChain(l, cx - rng.range(100, REACH - 10), cy - rng.range(100, REACH - 10),
+             cx + rng.range(100, REACH - 10), cy + rng.range(100, REACH - 10));
+    l->joinStyle = i % 3;
+    o = l;
+    break;
+  }
+  case 4:
+  case 5: { // polygon
+    auto *l = new FigLine;
+    l->subType = 3;
+    ringPoints(l, rng, cx, cy, rng.range(3, 24), true);
+    l->joinStyle = i % 3;
+    o = l;
+    break;
+  }
+  case 6: { // rounded box, or now and then a picture
+    auto *l = new FigLine;
+    boxChain(l, cx - rng.range(200, REACH - 10), cy - rng.range(150, REACH - 10),
+             cx + rng.range(200, REACH - 10), cy + rng.range(150, REACH - 10));
+    if (i % 64 == 6) {
+      l->subType = 5;
+      l->pic = new FigPic;
+      l->pic->fileName = QString::fromLatin1(PICTURE_NAME);
+      l->pic->flipped = (i / 64) % 2;
+    } else {
+      l->subType = 4;
+      l->radius = rng.range(3, 40);
+    }
+    o = l;
+    break;
+  }
+  case 7:
+  case 8: { // ellipse or circle, some rotated
+    auto *e = new FigEllipse;
+    e->subType = kind == 7 ? 1 : 3;
+    e->center = FigPoint(cx, cy);
+    const int rx = rng.range(40, REACH - 10);
+    const int ry = kind == 7 ? rng.range(40, REACH - 10) : rx;
+    e->radii = FigPoint(rx, ry);
+    e->start = e->center;
+    e->end = FigPoint(cx + rx, cy + ry);
+    if (i % 3 == 0)
+      e->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+    o = e;
+    break;
+  }
+  case 9: { // arc, open or pie wedge
+    auto *a = new FigArc;
+    a->subType = (i / 16) % 2 ? 2 : 1;
+    const int r = rng.range(100, REACH - 10);
+    a->centerX = static_cast<float>(cx);
+    a->centerY = static_cast<float>(cy);
+    const double a0 = rng.range(0, 314) / 100.0, a1 = a0 + 0.5 + rng.range(0, 250) / 100.0;
+    const double am = (a0 + a1) / 2;
+    a->point[0] = FigPoint(cx + int(r * std::cos(a0)), cy - int(r * std::sin(a0)));
+    a->point[1] = FigPoint(cx + int(r * std::cos(am)), cy - int(r * std::sin(am)));
+    a->point[2] = FigPoint(cx + int(r * std::cos(a1)), cy - int(r * std::sin(a1)));
+    a->direction = 1;
+    a->capStyle = i % 3;
+    if (a->subType == 1) {
+      a->forwardArrow = arrow(rng);
+      if (i % 3 == 0)
+        a->backwardArrow = arrow(rng);
+    }
+    o = a;
+    break;
+  }
+  case 10:
+  case 11:
+  case 12: { // splines of every sub-type
+    auto *s = new FigSpline;
+    s->subType = (i / 16) % 6;
+    if (s->subType & 1)
+      ringPoints(s, rng, cx, cy, rng.range(3, 10), false);
+    else
+      walkPoints(s, rng, cx, cy, rng.range(3, 12));
+    shapeFactors(s);
+    s->capStyle = i % 3;
+    if (!(s->subType & 1) && i % 2)
+      s->forwardArrow = arrow(rng);
+    o = s;
+    break;
+  }
+  default: { // texts in every font
+    auto *t = new FigText;
+    const bool latex = latexShare > 0 && (i / 16) % 100 < latexShare;
+    const bool postscript = (i / 16) % 3 != 0;
+    t->fontFlags = (postscript ? 4 : 0) | (latex ? 2 : 0);
+    t->font = postscript ? (i / 48) % 35 : (i / 48) % 6;
+    t->fontSize = rng.range(6, 28);
+    t->subType = (i / 16) % 3;
+    t->x = cx - (t->subType == 0 ? REACH / 2 : t->subType == 2 ? -REACH / 2 : 0);
+    t->y = cy;
+    if (i % 7 == 0)
+      t->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+    t->text = latex ? QStringLiteral("$x_{%1}^2 + \\alpha$").arg(i % 1000)
+                    : QStringLiteral("Part %1 / Qy").arg(i);
+    t->color = i % 32;
+    o = t;
+    break;
+  }
+  }
+  o->id = ctx->getNextId();
+  o->depth = (i * 7) % 1000;
+  o->lineStyle = i % 6;
+  o->styleVal = o->lineStyle ? static_cast<float>(rng.range(2, 8)) : 0.0f;
+  o->thickness = (i / 6) % 9;
+  o->penColor = i % 32;
+  o->fillColor = (i / 32) % 32;
+  if (o->objectType != O_TEXT)
+    o->areaFill = areaFillOf(i);
+  return o;
+}
+
+// Builds the figure's objects into ctx (pictures not loaded). `count` makes a
+// smaller figure of the same mix on the same area.
+inline void build(CFigContext *ctx, int count = OBJECT_COUNT, int latexShare = 0) {
+  ctx->drawing.objects.reserve(count);
+  for (int i = 0; i < count; ++i)
+    ctx->drawing.objects.append(makeObject(ctx, i, latexShare));
+}
+
+// Writes the figure and its picture into path's folder; false when either
+// could not be written. Text measuring needs a GUI application.
+inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare = 0) {
+  QImage picture(96, 64, QImage::Format_RGB32);
+  picture.fill(QColor(240, 230, 200));
+  {
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::darkBlue, 3));
+    p.drawEllipse(10, 8, 60, 44);
+    p.fillRect(50, 30, 40, 28, QColor(200, 40, 40));
+  }
+  if (!picture.save(QFileInfo(path).absolutePath() + u'/' + QLatin1String(PICTURE_NAME)))
+    return false;
+  CFigContext ctx;
+  ctx.drawing.userColors.insert(32, QColor(10, 120, 30));
+  build(&ctx, count, latexShare);
+  for (FigObject *o : ctx.drawing.objects)
+    if (o->objectType == O_TEXT)
+      pf_textwidth(&ctx, static_cast<FigText *>(o), 1.0);
+  return write_file(&ctx, path);
+}
+
+} // namespace realfigure

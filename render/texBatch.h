@@ -1,0 +1,123 @@
+#pragma once
+// Background LaTeX previews of one document. Texts that need an image are
+// collected while the document paints; then one `latex` run typesets them
+// all (one page per text), one `dvips` run turns the DVI into PostScript,
+// and one GhostScript run per resolution writes one image per page wanted.
+// Once those show, the same texts in the colours of the other paint modes
+// are typeset the same way. The PostScript of a typeset set is kept, so a
+// new zoom or paint mode needs only the GhostScript step. Everything runs as
+// asynchronous processes in a private folder; the window never waits. A
+// LaTeX error in one text takes that text out of the batch, which is run
+// again without it.
+//
+// The batch knows texts only by their LaTeX source (document, colour, font
+// and string), never by pointer, so texts may be edited or deleted while it
+// runs. When images arrive, the texts of the document that show them are
+// repainted.
+
+#include "model/FigContext.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class FigText;
+class QProcess;
+class QTemporaryDir;
+
+class TexPreviewBatch : public QObject, public CFigContextAttachment {
+public:
+  explicit TexPreviewBatch(CFigContext *ctx);
+  // Ends any running program and removes the private folder.
+  ~TexPreviewBatch() override;
+
+  // The image of a source at a resolution, or null.
+  const QPixmap *image(const QString &source, int resolution) const;
+  // The source could not be typeset or rendered.
+  bool failed(const QString &source) const;
+  // Asks for an image; `siblings` are the same text in the colours of the
+  // other paint modes, typeset along with it so that switching modes needs
+  // only the GhostScript step.
+  void request(const QString &source, int resolution, const QStringList &siblings);
+  // Nothing wanted and no program running.
+  bool idle() const;
+  // Runs the event loop until idle.
+  void waitUntilIdle();
+  CFigContext *owner() const { return ctx; }
+  // The program running now (0 when none).
+  qint64 processId() const;
+
+private:
+  struct TypesetSet {
+    QString psFile;
+    QStringList sources; // page order
+  };
+  enum class Stage { Idle, Latex, Dvips, Gs };
+
+  void schedule();
+  void kick();
+  bool ensureFolder();
+  void startTypeset();
+  void startSiblingTypeset();
+  void startJob(const QStringList &sources, bool siblings);
+  void runLatex();
+  void latexDone(bool started, bool ok);
+  void runDvips();
+  void dvipsDone(bool ok);
+  void startRender(int set, int resolution);
+  void renderDone(bool ok);
+  void failJob(const QStringList &sources, const QString &why);
+  void markFailed(const QString &source);
+  void arrived(const QSet<QString> &sources, int resolution);
+  void startProcess(const QString &program, const QStringList &args);
+  void processEnded(bool started, int exitCode, bool crashed);
+
+  CFigContext *ctx; // borrows: the document owning this batch
+  std::unique_ptr<QTemporaryDir> folder;
+  QProcess *process = nullptr; // owns: the program running now, or null
+  Stage stage = Stage::Idle;
+  bool scheduled = false;
+  int jobCounter = 0;
+  // Failures of a kind are logged once per document, not once per text.
+  bool loggedMissing = false;
+  bool loggedFolder = false;
+  bool loggedRender = false;
+
+  QHash<QString, QSet<int>> wanted;
+  QHash<QString, QStringList> siblingsOf;
+  QSet<QString> failedSources;
+  QSet<QString> pendingSiblings;          // other colours of typeset texts, not yet typeset
+  QHash<QString, QPair<int, int>> pageOf; // source -> (set, 1-based page)
+  QList<TypesetSet> sets;
+  QHash<QPair<QString, int>, QPixmap> images;
+
+  // The job under way.
+  QString jobBase;
+  QString jobPreamble;
+  QStringList jobSources;
+  bool siblingJob = false; // the job typesets other colours ahead of need
+  int renderSet = -1;
+  int renderResolution = 0;
+  QStringList renderSources;
+};
+
+// The document's batch; created when `create` is set, else null when none.
+TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create);
+// Waits for every preview the document asked for (figrender, tests).
+void waitForTexPreviews(CFigContext *ctx);
+// Ends the document's previews now: running programs stop, the folder goes.
+void stopTexPreviews(CFigContext *ctx);
+// Ends the previews of every document (the program is ending).
+void stopAllTexPreviews();
+
+// The same text in the colours of the other paint modes than `source`'s.
+QStringList texPreviewSiblings(CFigContext *ctx, FigText *text, const QString &source);
+
+// The LaTeX page source of a text in a colour from the document template:
+// the key of its preview. Empty when the template has no document body.
+QString texPreviewSource(FigText *text, QColor colour);

@@ -1,0 +1,291 @@
+// Background LaTeX previews of a document with the real latex, dvips, gs and
+// gnuplot: painting never waits, images replace plain texts as they arrive,
+// one bad text spoils nothing else, and a closed document leaves no process
+// and no folder behind.
+#include "Builders.h"
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+
+#include "fig/f_read.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "model/w_layers.h"
+#include "render/colorFunctions.h"
+#include "render/font.h"
+#include "render/patterns.h"
+#include "render/texBatch.h"
+#include "render/u_redraw.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+bool haveTools() {
+  for (const char *tool : {"latex", "dvips", "gs"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      return false;
+  return true;
+}
+
+bool processAlive(qint64 pid) {
+  return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) &&
+         ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+class TexBatch : public logtest::LoggedTest {
+protected:
+  void SetUp() override {
+    LoggedTest::SetUp();
+    saved = texViewPreferencesData;
+    installFontSubstitutions();
+    texViewPreferencesData.renderSpecialTextUsingTex = true;
+    // Preview folders go below a folder of this test, so what is left behind
+    // shows.
+    base = tempPath(QStringLiteral("texbatch-%1")
+                        .arg(QString::fromUtf8(
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    QDir(base).removeRecursively();
+    QDir().mkpath(base);
+    texViewPreferencesData.useDefaultTempDir = false;
+    texViewPreferencesData.tempDir = base;
+    set_colors();
+    initializePatternBitmaps();
+  }
+  void TearDown() override {
+    texViewPreferencesData = saved;
+    QDir(base).removeRecursively();
+    LoggedTest::TearDown();
+  }
+  QStringList previewFolders() const {
+    return QDir(base).entryList({QStringLiteral("trazel-tex-*")}, QDir::Dirs);
+  }
+
+  // A document of n LaTeX texts in a row, drawn into `image`.
+  struct Document {
+    QImage image{800, 600, QImage::Format_RGB32};
+    QPainter painter;
+    std::unique_ptr<CFigContext> ctx = std::make_unique<CFigContext>();
+    Document() {
+      image.fill(Qt::white);
+      ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
+      ctx->gridOn = false;
+      ctx->showMargin = false;
+      painter.begin(&image);
+      ctx->setPainter(&painter);
+    }
+    ~Document() {
+      if (ctx)
+        ctx->setPainter(nullptr);
+      painter.end();
+    }
+    FigText *add(const QString &s, int x, int y) {
+      FigText *t = makeText(ctx->getNextId(), s, x, y);
+      t->font = 1;
+      t->fontSize = 12;
+      t->fontFlags = 2;
+      t->depth = 50;
+      ctx->drawing.objects.append(t);
+      return t;
+    }
+    void paint() {
+      reset_depths(ctx.get());
+      add_depth(ctx.get(), &ctx->drawing.objects);
+      redisplay_canvas(ctx.get(), 0, 0, image.width() - 1, image.height() - 1);
+    }
+    int resolution() const { return qRound(ctx->pixPerInchX * ctx->zoom); }
+  };
+
+  TexViewPreferencesData saved;
+  QString base;
+};
+
+// One bad text in a batch: it stays plain, every other text gets its image,
+// and the errors are not logged once per text.
+TEST_F(TexBatch, ErrorInOneTextLeavesTheOthersPreviewed) {
+  if (!haveTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  Document doc;
+  const QStringList strings{QStringLiteral("$a^2$"), QStringLiteral("\\undefinedcommandhere"),
+                            QStringLiteral("b{c"), QStringLiteral("plain words"),
+                            QStringLiteral("$\\sum_i x_i$")};
+  QList<FigText *> texts;
+  for (int i = 0; i < strings.size(); ++i)
+    texts.append(doc.add(strings.at(i), 300, 300 + 400 * i));
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  doc.paint();
+  const int res = doc.resolution();
+  for (int i = 0; i < texts.size(); ++i) {
+    const bool bad = i == 1 || i == 2;
+    SCOPED_TRACE(strings.at(i).toStdString());
+    EXPECT_EQ(texts.at(i)->texCallFailed, bad);
+    EXPECT_EQ(texts.at(i)->images[0].contains(res), !bad);
+  }
+}
+
+// Without latex every text is plain and the log says so once.
+TEST_F(TexBatch, MissingLatexLogsOnce) {
+  texViewPreferencesData.latexCommand =
+      QStringLiteral("/nonexistent/latex -jobname OUTFILE TEMPDIR/INFILE");
+  Document doc;
+  QList<FigText *> texts;
+  for (int i = 0; i < 6; ++i)
+    texts.append(doc.add(QStringLiteral("t%1").arg(i), 300, 300 + 300 * i));
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  for (FigText *t : texts) {
+    EXPECT_TRUE(t->texCallFailed);
+    EXPECT_TRUE(t->images[0].isEmpty());
+  }
+  EXPECT_EQ(records->errors.filter(QStringLiteral("could not start")).size(), 1)
+      << records->errors.join(u'\n').toStdString();
+}
+
+// Painting at a new zoom returns before any program ran; the event loop runs
+// while the batch works, and each arrival repaints its text's area.
+TEST_F(TexBatch, ZoomStepNeverWaits) {
+  if (!haveTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  int repaints = 0;
+  hooks::windowHooks().refreshArea = [&](CFigContext *, int, int, int, int) { ++repaints; };
+  Document doc;
+  QList<FigText *> texts;
+  for (int i = 0; i < 8; ++i)
+    texts.append(doc.add(QStringLiteral("$x_%1$").arg(i), 300, 300 + 250 * i));
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  EXPECT_GT(repaints, 0);
+  // The other paint modes' colours are typeset after the images showed.
+  TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), false);
+  ASSERT_NE(batch, nullptr);
+  QElapsedTimer settle;
+  settle.start();
+  while (batch->processId() != 0 && settle.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(previewFolders().size(), 1);
+  const QDir folder(base + u'/' + previewFolders().first());
+  const int typeset = folder.entryList({QStringLiteral("*.ps")}, QDir::Files).size();
+  EXPECT_GE(typeset, 1);
+
+  doc.ctx->zoom = 2.0f;
+  QElapsedTimer clock;
+  clock.start();
+  doc.paint();
+  const qint64 paintMs = clock.elapsed();
+  EXPECT_FALSE(batch->idle());
+  for (FigText *t : texts)
+    EXPECT_FALSE(t->images[0].contains(doc.resolution()));
+  // Nothing ran yet: the programs start from the event loop.
+  EXPECT_EQ(batch->processId(), 0);
+  EXPECT_LT(paintMs, 1000);
+
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(5);
+  repaints = 0;
+  waitForTexPreviews(doc.ctx.get());
+  timer.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_GT(repaints, 0);
+  doc.paint();
+  for (FigText *t : texts) {
+    EXPECT_FALSE(t->texCallFailed);
+    EXPECT_TRUE(t->images[0].contains(doc.resolution()));
+  }
+  // The new zoom needed GhostScript only: nothing was typeset again.
+  EXPECT_EQ(folder.entryList({QStringLiteral("*.ps")}, QDir::Files).size(), typeset);
+  EXPECT_TRUE(
+      folder.entryList({QStringLiteral("*.dvi"), QStringLiteral("*.tex")}, QDir::Files).isEmpty());
+}
+
+// Closing a document while its batch runs ends the program and removes the
+// folder; so does the end of the program.
+TEST_F(TexBatch, ClosingMidBatchStopsAndCleansUp) {
+  if (!haveTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  for (const bool programEnds : {false, true}) {
+    SCOPED_TRACE(programEnds ? "program ends" : "document closes");
+    Document doc;
+    for (int i = 0; i < 200; ++i)
+      doc.add(QStringLiteral("$y_{%1}$").arg(i), 300, 300 + 30 * i);
+    doc.paint();
+    TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), false);
+    ASSERT_NE(batch, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (batch->processId() == 0 && clock.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 pid = batch->processId();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(previewFolders().size(), 1);
+    if (programEnds) {
+      stopAllTexPreviews();
+      EXPECT_EQ(doc.ctx->texPreviews, nullptr);
+    } else {
+      doc.ctx->setPainter(nullptr);
+      doc.ctx.reset();
+    }
+    EXPECT_FALSE(processAlive(pid));
+    EXPECT_TRUE(previewFolders().isEmpty());
+  }
+}
+
+// A figure made by gnuplot's FIG terminal with LaTeX texts: every text shows
+// as its image once the previews are in, all from one batch.
+TEST_F(TexBatch, GnuplotTexFigureShowsEveryImage) {
+  if (!haveTools() || QStandardPaths::findExecutable(QStringLiteral("gnuplot")).isEmpty())
+    GTEST_SKIP() << "latex, dvips, gs or gnuplot missing";
+  const QString fig = base + QStringLiteral("/plot.fig");
+  QProcess gnuplot;
+  gnuplot.setStandardInputFile(QProcess::nullDevice());
+  gnuplot.start(QStringLiteral("gnuplot"),
+                {QStringLiteral("-e"),
+                 QStringLiteral("set terminal fig textspecial; set output '%1'; "
+                                "set xlabel '$x$'; set ylabel '$y$'; "
+                                "plot sin(x) title '$\\sin x$', x**2/50 title '$x^2/50$'")
+                     .arg(fig)});
+  ASSERT_TRUE(gnuplot.waitForFinished(30000));
+  ASSERT_EQ(gnuplot.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(gnuplot.exitCode(), 0);
+
+  Document doc;
+  ASSERT_TRUE(load_file(doc.ctx.get(), fig));
+  doc.ctx->pixPerInchX = doc.ctx->pixPerInchY = 80.0f;
+  doc.ctx->zoom = 1.0f;
+  int latexTexts = 0;
+  for (FigObject *o : std::as_const(doc.ctx->drawing.objects))
+    if (o->objectType == O_TEXT && (static_cast<FigText *>(o)->fontFlags & 2))
+      ++latexTexts;
+  ASSERT_GT(latexTexts, 10);
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  doc.paint();
+  for (FigObject *o : std::as_const(doc.ctx->drawing.objects)) {
+    if (o->objectType != O_TEXT || !(static_cast<FigText *>(o)->fontFlags & 2))
+      continue;
+    auto *t = static_cast<FigText *>(o);
+    SCOPED_TRACE(t->text.toStdString());
+    EXPECT_FALSE(t->texCallFailed);
+    EXPECT_TRUE(t->images[0].contains(doc.resolution()));
+  }
+}
+
+} // namespace
