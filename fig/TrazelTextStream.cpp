@@ -14,6 +14,59 @@ namespace {
 constexpr qsizetype READ_CHUNK = 1 << 20;
 } // namespace
 
+namespace {
+
+// Whether input given piece by piece is valid UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF). A character may be split between
+// pieces.
+class Utf8Check {
+public:
+  // False as soon as the input so far cannot be valid.
+  bool feed(QByteArrayView bytes) {
+    if (!open_.isEmpty()) {
+      const qsizetype want = sequenceLength(static_cast<unsigned char>(open_[0]));
+      const qsizetype take = std::min(want - open_.size(), bytes.size());
+      open_.append(bytes.first(take));
+      bytes = bytes.sliced(take);
+      if (open_.size() < want)
+        return true;
+      if (!QByteArrayView(open_).isValidUtf8())
+        return false;
+      open_.clear();
+    }
+    const qsizetype cut = incompleteTail(bytes);
+    if (!bytes.first(cut).isValidUtf8())
+      return false;
+    open_ = bytes.sliced(cut).toByteArray();
+    return true;
+  }
+  // No character was left unfinished at the end.
+  bool complete() const { return open_.isEmpty(); }
+
+private:
+  // Bytes a character takes by its first byte; a byte that cannot start
+  // one counts as a whole character, which the check then finds invalid.
+  static qsizetype sequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  }
+  // Where a character begins that the bytes end before it is complete;
+  // the size when there is none.
+  static qsizetype incompleteTail(QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    for (qsizetype i = n - 1; i >= 0 && i >= n - 3; --i) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      if ((b & 0xC0) == 0x80)
+        continue;
+      return n - i < sequenceLength(b) ? i : n;
+    }
+    return n;
+  }
+
+  QByteArray open_; // the start of a character whose other bytes are to come
+};
+
+} // namespace
+
 FigEncoding toEncoding(const QString &setting) {
   return setting == QLatin1String("UTF-8") ? FigEncoding::Utf8 : FigEncoding::Latin1;
 }
@@ -223,7 +276,8 @@ QString TrazelTextStream::decode(QByteArrayView bytes) const {
 }
 
 bool TrazelTextStream::fill() {
-  if (eof_ || !device_)
+  const bool fromAhead = !ahead_.empty();
+  if (!fromAhead && (eof_ || !device_))
     return false;
   if (pos_ > 0) {
     // The unread rest moves to the front of the same storage. Dropping the
@@ -235,6 +289,13 @@ bool TrazelTextStream::fill() {
     buf_.resize(rest);
     lastLineStart_ -= pos_;
     pos_ = 0;
+  }
+  if (fromAhead) {
+    // Each chunk goes as soon as it is taken over, so the input held in
+    // memory shrinks while the objects grow.
+    buf_.append(ahead_.front());
+    ahead_.pop_front();
+    return true;
   }
   const qsizetype old = buf_.size();
   buf_.resize(old + READ_CHUNK);
@@ -272,8 +333,11 @@ void TrazelTextStream::detectByteOrderMark() {
     wide = QStringConverter::Utf16LE;
   else if (head.startsWith(utf16be))
     wide = QStringConverter::Utf16BE;
-  else
+  else {
+    if (encoding_ == FigEncoding::Utf8)
+      chooseUtf8OrLatin1();
     return;
+  }
   // A wide encoding is not ASCII-compatible: take the whole input over into
   // UTF-8 once and read that.
   while (fill()) {
@@ -285,6 +349,30 @@ void TrazelTextStream::detectByteOrderMark() {
     buf_.remove(0, 3);
   pos_ = 0;
   encoding_ = FigEncoding::Utf8;
+}
+
+void TrazelTextStream::chooseUtf8OrLatin1() {
+  Utf8Check check;
+  bool valid = check.feed(QByteArrayView(buf_).sliced(pos_));
+  // A file that shows itself not to be UTF-8 is read as ISO 8859-1 whatever
+  // follows: the rest is read as parsing goes on.
+  while (valid && device_ && !eof_) {
+    QByteArray chunk(READ_CHUNK, Qt::Uninitialized);
+    const qint64 n = device_->read(chunk.data(), READ_CHUNK);
+    if (n <= 0) {
+      eof_ = true;
+      if (n < 0)
+        readFailed_ = true;
+      break;
+    }
+    chunk.truncate(static_cast<qsizetype>(n));
+    valid = check.feed(chunk);
+    ahead_.push_back(std::move(chunk));
+  }
+  if (valid && check.complete())
+    return;
+  encoding_ = FigEncoding::Latin1;
+  latin1Fallback_ = true;
 }
 
 bool TrazelTextStream::readLine(QByteArrayView *line) {
