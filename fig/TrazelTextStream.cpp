@@ -12,9 +12,6 @@
 namespace {
 // Bytes read from the device at a time.
 constexpr qsizetype READ_CHUNK = 1 << 20;
-} // namespace
-
-namespace {
 
 // Whether input given piece by piece is valid UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF). A character may be split between

@@ -101,9 +101,9 @@ public:
   // Reads from the device's current position to its end, or writes to it.
   // When reading, a Unicode byte-order mark at the start overrides encoding.
   // Without one, UTF-8 input that is not valid UTF-8 as a whole is read as
-  // ISO 8859-1, which keeps every byte: the whole input is checked before the
-  // first line is handed out (read from the device once and held until it is
-  // used).
+  // ISO 8859-1, which keeps every byte. That is settled before the first line
+  // is handed out: the input is read ahead, once, up to its end or its first
+  // byte that is not UTF-8, and held until the lines reach it.
   TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode);
   // Reads bytes held in memory.
   TrazelTextStream(const QByteArray &bytes, FigEncoding encoding);
