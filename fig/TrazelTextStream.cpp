@@ -7,11 +7,78 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 // Bytes read from the device at a time.
 constexpr qsizetype READ_CHUNK = 1 << 20;
+
+enum class Utf8Scan { Valid, Invalid, Incomplete };
+
+// Bytes of the character that lead starts, with the range its second byte
+// must lie in (which rules out overlong forms, surrogates and codes above
+// U+10FFFF); 0 for a byte that starts no character.
+int utf8Length(unsigned char lead, unsigned char *low, unsigned char *high) {
+  *low = 0x80;
+  *high = 0xBF;
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead == 0xE0)
+      *low = 0xA0;
+    else if (lead == 0xED)
+      *high = 0x9F;
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (lead == 0xF0)
+      *low = 0x90;
+    else if (lead == 0xF4)
+      *high = 0x8F;
+    return 4;
+  }
+  return 0;
+}
+
+// Checks p..e as UTF-8. Incomplete: valid up to a character that the bytes
+// end in, which starts at *tail.
+Utf8Scan scanUtf8(const unsigned char *p, const unsigned char *e, const unsigned char **tail) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  while (p < e) {
+    // FIG files are ASCII nearly throughout: eight bytes at a time.
+    while (e - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (word & HIGH_BITS)
+        break;
+      p += 8;
+    }
+    if (p == e)
+      break;
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    unsigned char low, high;
+    const int length = utf8Length(*p, &low, &high);
+    if (length == 0)
+      return Utf8Scan::Invalid;
+    for (int k = 1; k < length; ++k) {
+      if (p + k == e) {
+        *tail = p;
+        return Utf8Scan::Incomplete;
+      }
+      const unsigned char c = p[k];
+      if (k == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80)
+        return Utf8Scan::Invalid;
+    }
+    p += length;
+  }
+  return Utf8Scan::Valid;
+}
 
 // Whether input given piece by piece is valid UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF). A character may be split between
@@ -20,46 +87,39 @@ class Utf8Check {
 public:
   // False as soon as the input so far cannot be valid.
   bool feed(QByteArrayView bytes) {
-    if (!open_.isEmpty()) {
-      const qsizetype want = sequenceLength(static_cast<unsigned char>(open_[0]));
-      const qsizetype take = std::min(want - open_.size(), bytes.size());
-      open_.append(bytes.first(take));
-      bytes = bytes.sliced(take);
-      if (open_.size() < want)
-        return true;
-      if (!QByteArrayView(open_).isValidUtf8())
+    if (openSize_ > 0) {
+      unsigned char low, high;
+      const int length = utf8Length(open_[0], &low, &high);
+      while (openSize_ < length && !bytes.isEmpty()) {
+        open_[openSize_++] = static_cast<unsigned char>(bytes[0]);
+        bytes = bytes.sliced(1);
+      }
+      const unsigned char *tail = nullptr;
+      const Utf8Scan r = scanUtf8(open_, open_ + openSize_, &tail);
+      if (r == Utf8Scan::Invalid)
         return false;
-      open_.clear();
+      if (r == Utf8Scan::Incomplete)
+        return true; // the bytes ran out again
+      openSize_ = 0;
     }
-    const qsizetype cut = incompleteTail(bytes);
-    if (!bytes.first(cut).isValidUtf8())
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *e = b + bytes.size();
+    const unsigned char *tail = nullptr;
+    const Utf8Scan r = scanUtf8(b, e, &tail);
+    if (r == Utf8Scan::Invalid)
       return false;
-    open_ = bytes.sliced(cut).toByteArray();
+    if (r == Utf8Scan::Incomplete) {
+      openSize_ = static_cast<int>(e - tail);
+      std::memcpy(open_, tail, static_cast<std::size_t>(openSize_));
+    }
     return true;
   }
   // No character was left unfinished at the end.
-  bool complete() const { return open_.isEmpty(); }
+  bool complete() const { return openSize_ == 0; }
 
 private:
-  // Bytes a character takes by its first byte; a byte that cannot start
-  // one counts as a whole character, which the check then finds invalid.
-  static qsizetype sequenceLength(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  }
-  // Where a character begins that the bytes end before it is complete;
-  // the size when there is none.
-  static qsizetype incompleteTail(QByteArrayView bytes) {
-    const qsizetype n = bytes.size();
-    for (qsizetype i = n - 1; i >= 0 && i >= n - 3; --i) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      if ((b & 0xC0) == 0x80)
-        continue;
-      return n - i < sequenceLength(b) ? i : n;
-    }
-    return n;
-  }
-
-  QByteArray open_; // the start of a character whose other bytes are to come
+  unsigned char open_[4] = {}; // the start of a character whose other bytes are to come
+  int openSize_ = 0;
 };
 
 } // namespace

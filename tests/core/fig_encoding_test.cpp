@@ -315,6 +315,37 @@ TEST_F(EncodingTest, CharactersSplitBetweenReadChunksStayUtf8) {
   EXPECT_EQ(textsOf(cut), QStringList{QString::fromLatin1("end\xE2\x82")});
 }
 
+TEST_F(EncodingTest, OnlyStrictUtf8CountsAsUtf8) {
+  const struct {
+    QByteArray bytes;
+    bool utf8;
+  } cases[] = {
+      {"\xE0\xA0\x80", true},
+      {"\xED\x9F\xBF", true},
+      {"\xF4\x8F\xBF\xBF", true},
+      {"\xC0\x80", false},
+      {"\xE0\x9F\xBF", false},
+      {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+      {"\xF5\x80\x80\x80", false},
+      {"\x80", false},
+      {"\xC3", false},
+      {"\xE2\x82", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    CFigContext ctx;
+    ASSERT_TRUE(figtest::loadBytes(
+        &ctx,
+        figtest::header32() + "4 0 0 50 -1 0 12 0.0000 4 150 600 150 600 a" + c.bytes + "b\\001\n",
+        QStringLiteral("strict.fig")));
+    EXPECT_EQ(ctx.savedAsLatin1, !c.utf8);
+    const QString text = static_cast<FigText *>(ctx.drawing.objects.first())->text;
+    EXPECT_EQ(text,
+              "a" + (c.utf8 ? QString::fromUtf8(c.bytes) : QString::fromLatin1(c.bytes)) + "b");
+  }
+}
+
 TEST_F(EncodingTest, ByteOrderMarkAndLatin1SettingReadAsBefore) {
   // A UTF-8 mark keeps the file UTF-8 whatever its bytes.
   CFigContext marked;
