@@ -3,6 +3,10 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -123,6 +127,60 @@ private:
 };
 
 } // namespace
+
+// A piece of input read ahead. A whole large file is held so, and a page
+// fault for every 4 KB of it would cost about as much as checking it: where
+// the system allows, a chunk is mapped directly for a transparent huge page.
+class ReadAheadChunk {
+public:
+  static constexpr std::size_t CAPACITY = std::size_t(2) << 20; // one huge page
+
+  ReadAheadChunk() {
+#ifdef __linux__
+    // Twice the size, so that an aligned chunk lies inside; the rest goes back.
+    void *raw =
+        mmap(nullptr, 2 * CAPACITY, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw != MAP_FAILED) {
+      const auto start = reinterpret_cast<std::uintptr_t>(raw);
+      const std::uintptr_t aligned = (start + CAPACITY - 1) & ~std::uintptr_t(CAPACITY - 1);
+      const std::uintptr_t end = aligned + CAPACITY;
+      if (aligned > start)
+        munmap(raw, aligned - start);
+      if (start + 2 * CAPACITY > end)
+        munmap(reinterpret_cast<void *>(end), start + 2 * CAPACITY - end);
+      madvise(reinterpret_cast<void *>(aligned), CAPACITY, MADV_HUGEPAGE);
+      data_ = reinterpret_cast<char *>(aligned);
+      mapped_ = true;
+      return;
+    }
+#endif
+    data_ = static_cast<char *>(::operator new(CAPACITY));
+  }
+  ~ReadAheadChunk() {
+#ifdef __linux__
+    if (mapped_) {
+      munmap(data_, CAPACITY);
+      return;
+    }
+#endif
+    ::operator delete(data_);
+  }
+  ReadAheadChunk(const ReadAheadChunk &) = delete;
+  ReadAheadChunk &operator=(const ReadAheadChunk &) = delete;
+
+  char *data() {
+    return data_;
+  }
+  QByteArrayView bytes() const {
+    return QByteArrayView(data_, size);
+  }
+
+  qsizetype size = 0; // bytes held
+
+private:
+  char *data_ = nullptr; // owns
+  bool mapped_ = false;
+};
 
 FigEncoding toEncoding(const QString &setting) {
   return setting == QLatin1String("UTF-8") ? FigEncoding::Utf8 : FigEncoding::Latin1;
@@ -350,7 +408,7 @@ bool TrazelTextStream::fill() {
   if (fromAhead) {
     // Each chunk goes as soon as it is taken over, so the input held in
     // memory shrinks while the objects grow.
-    buf_.append(ahead_.front());
+    buf_.append(ahead_.front()->bytes());
     ahead_.pop_front();
     return true;
   }
@@ -414,16 +472,16 @@ void TrazelTextStream::chooseUtf8OrLatin1() {
   // A file that shows itself not to be UTF-8 is read as ISO 8859-1 whatever
   // follows: the rest is read as parsing goes on.
   while (valid && device_ && !eof_) {
-    QByteArray chunk(READ_CHUNK, Qt::Uninitialized);
-    const qint64 n = device_->read(chunk.data(), READ_CHUNK);
+    auto chunk = std::make_unique<ReadAheadChunk>();
+    const qint64 n = device_->read(chunk->data(), qint64(ReadAheadChunk::CAPACITY));
     if (n <= 0) {
       eof_ = true;
       if (n < 0)
         readFailed_ = true;
       break;
     }
-    chunk.truncate(static_cast<qsizetype>(n));
-    valid = check.feed(chunk);
+    chunk->size = static_cast<qsizetype>(n);
+    valid = check.feed(chunk->bytes());
     ahead_.push_back(std::move(chunk));
   }
   if (valid && check.complete())

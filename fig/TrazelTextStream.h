@@ -15,9 +15,11 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class QIODevice;
+class ReadAheadChunk;
 
 enum class FigEncoding { Utf8, Latin1 };
 
@@ -220,7 +222,7 @@ private:
   // Reading: buf_[pos_..] is unread, then the chunks of ahead_; the device is
   // exhausted when eof_.
   QByteArray buf_;
-  std::deque<QByteArray> ahead_; // read while the encoding was chosen
+  std::deque<std::unique_ptr<ReadAheadChunk>> ahead_; // read while the encoding was chosen
   qsizetype pos_ = 0;
   qsizetype lastLineStart_ = 0;
   bool eof_ = false;
