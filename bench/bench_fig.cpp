@@ -1,5 +1,7 @@
 // Reading and writing a large FIG file: 200,000 objects of every kind (about
-// 34 MB) with 20,000 METADATA links and 2,000 boxes showing one picture file.
+// 34 MB) with 20,000 METADATA links and 2,000 boxes showing one picture file;
+// and reading the same figure with a third of its picture boxes naming no
+// file or a missing one.
 // Times come from the benchmarks; peak memory comes from running figround
 // (read plus write) and, for comparison, `fig2dev -L svg` on the same file
 // under /usr/bin/time -v. The read includes closing the document again.
@@ -71,6 +73,37 @@ void BM_ReadFig(benchmark::State &state) {
   state.counters["objects"] = OBJECT_COUNT;
 }
 BENCHMARK(BM_ReadFig)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QString missingPicturesFile() {
+  return folder() + QStringLiteral("/big-missing-pictures.fig");
+}
+
+qint64 ensureMissingPicturesFile() {
+  static qint64 size = 0;
+  if (size > 0)
+    return size;
+  quietHooks();
+  if (!bigfigure::write(missingPicturesFile(), OBJECT_COUNT, bigfigure::Pictures::ThirdMissing))
+    std::fprintf(stderr, "could not write %s\n", qPrintable(missingPicturesFile()));
+  size = QFile(missingPicturesFile()).size();
+  return size;
+}
+
+// To be set against BM_ReadFig: a picture that is not there should cost about
+// what one that is there costs.
+void BM_ReadFigMissingPictures(benchmark::State &state) {
+  const qint64 bytes = ensureMissingPicturesFile();
+  quietHooks();
+  for (auto _ : state) {
+    CFigContext ctx;
+    if (!load_file(&ctx, missingPicturesFile()))
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(ctx.drawing.objects.size());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["objects"] = OBJECT_COUNT;
+}
+BENCHMARK(BM_ReadFigMissingPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WriteFig(benchmark::State &state) {
   const qint64 bytes = ensureBigFile();

@@ -59,9 +59,27 @@ inline void factors(FigSpline *s) {
   }
 }
 
+// What the picture boxes show.
+enum class Pictures {
+  Present, // every box shows the picture tile
+  // A third of the boxes name no file ("<empty>") or a file that does not
+  // exist (a few names, each named by many boxes), as figures moved without
+  // their pictures do; the rest show the tile.
+  ThirdMissing,
+};
+
+// The file name of picture box number k.
+inline QString pictureName(int k, Pictures pictures) {
+  if (pictures == Pictures::ThirdMissing && k % 3 == 0)
+    return (k / 3) % 2 == 0 ? QStringLiteral("<empty>")
+                            : QStringLiteral("moved/scan%1.png").arg(k % 16);
+  return QStringLiteral("tile.png");
+}
+
 // The object number i of the figure; lines of kind 0 link to the box made
 // just before them, which gives one link in ten objects.
-inline FigObject *makeObject(CFigContext *ctx, int i, long *lastBoxId) {
+inline FigObject *makeObject(CFigContext *ctx, int i, long *lastBoxId,
+                             Pictures pictures = Pictures::Present) {
   const int x = (i * 37) % 100000, y = (i * 53) % 100000;
   const int depth = i % 1000;
   FigObject *o = nullptr;
@@ -141,7 +159,7 @@ inline FigObject *makeObject(CFigContext *ctx, int i, long *lastBoxId) {
     if (i % 100 == 8) {
       l->subType = 5;
       l->pic = new FigPic;
-      l->pic->fileName = QStringLiteral("tile.png");
+      l->pic->fileName = pictureName(i / 100, pictures);
     } else {
       l->subType = 4;
       l->radius = 7;
@@ -163,7 +181,8 @@ inline FigObject *makeObject(CFigContext *ctx, int i, long *lastBoxId) {
 // Writes the figure (and its picture tile) to path; false when the figure
 // could not be written. count (a multiple of GROUP) makes a smaller figure of
 // the same mix. Text measuring needs a GUI application.
-inline bool write(const QString &path, int count = OBJECT_COUNT) {
+inline bool write(const QString &path, int count = OBJECT_COUNT,
+                  Pictures pictures = Pictures::Present) {
   QImage tile(8, 8, QImage::Format_RGB32);
   tile.fill(Qt::blue);
   tile.save(QFileInfo(path).absolutePath() + QStringLiteral("/tile.png"));
@@ -174,7 +193,7 @@ inline bool write(const QString &path, int count = OBJECT_COUNT) {
     auto *c = new FigCompound;
     c->id = ctx.getNextId();
     for (int k = 0; k < GROUP; ++k)
-      c->members->append(makeObject(&ctx, i + k, &lastBox));
+      c->members->append(makeObject(&ctx, i + k, &lastBox, pictures));
     c->getBounds(&ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
                  true);
     ctx.drawing.objects.append(c);

@@ -3,16 +3,184 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 // Bytes read from the device at a time.
 constexpr qsizetype READ_CHUNK = 1 << 20;
+
+enum class Utf8Scan { Valid, Invalid, Incomplete };
+
+// Bytes of the character that lead starts, with the range its second byte
+// must lie in (which rules out overlong forms, surrogates and codes above
+// U+10FFFF); 0 for a byte that starts no character.
+int utf8Length(unsigned char lead, unsigned char *low, unsigned char *high) {
+  *low = 0x80;
+  *high = 0xBF;
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead == 0xE0)
+      *low = 0xA0;
+    else if (lead == 0xED)
+      *high = 0x9F;
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (lead == 0xF0)
+      *low = 0x90;
+    else if (lead == 0xF4)
+      *high = 0x8F;
+    return 4;
+  }
+  return 0;
+}
+
+// Checks p..e as UTF-8. Incomplete: valid up to a character that the bytes
+// end in, which starts at *tail.
+Utf8Scan scanUtf8(const unsigned char *p, const unsigned char *e, const unsigned char **tail) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  while (p < e) {
+    // FIG files are ASCII nearly throughout: eight bytes at a time.
+    while (e - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (word & HIGH_BITS)
+        break;
+      p += 8;
+    }
+    if (p == e)
+      break;
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    unsigned char low, high;
+    const int length = utf8Length(*p, &low, &high);
+    if (length == 0)
+      return Utf8Scan::Invalid;
+    for (int k = 1; k < length; ++k) {
+      if (p + k == e) {
+        *tail = p;
+        return Utf8Scan::Incomplete;
+      }
+      const unsigned char c = p[k];
+      if (k == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80)
+        return Utf8Scan::Invalid;
+    }
+    p += length;
+  }
+  return Utf8Scan::Valid;
+}
+
+// Whether input given piece by piece is valid UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF). A character may be split between
+// pieces.
+class Utf8Check {
+public:
+  // False as soon as the input so far cannot be valid.
+  bool feed(QByteArrayView bytes) {
+    if (openSize_ > 0) {
+      unsigned char low, high;
+      const int length = utf8Length(open_[0], &low, &high);
+      while (openSize_ < length && !bytes.isEmpty()) {
+        open_[openSize_++] = static_cast<unsigned char>(bytes[0]);
+        bytes = bytes.sliced(1);
+      }
+      const unsigned char *tail = nullptr;
+      const Utf8Scan r = scanUtf8(open_, open_ + openSize_, &tail);
+      if (r == Utf8Scan::Invalid)
+        return false;
+      if (r == Utf8Scan::Incomplete)
+        return true; // the bytes ran out again
+      openSize_ = 0;
+    }
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *e = b + bytes.size();
+    const unsigned char *tail = nullptr;
+    const Utf8Scan r = scanUtf8(b, e, &tail);
+    if (r == Utf8Scan::Invalid)
+      return false;
+    if (r == Utf8Scan::Incomplete) {
+      openSize_ = static_cast<int>(e - tail);
+      std::memcpy(open_, tail, static_cast<std::size_t>(openSize_));
+    }
+    return true;
+  }
+  // No character was left unfinished at the end.
+  bool complete() const { return openSize_ == 0; }
+
+private:
+  unsigned char open_[4] = {}; // the start of a character whose other bytes are to come
+  int openSize_ = 0;
+};
+
 } // namespace
+
+// A piece of input read ahead. A whole large file is held so, and a page
+// fault for every 4 KB of it would cost about as much as checking it: where
+// the system allows, a chunk is mapped directly for a transparent huge page.
+class ReadAheadChunk {
+public:
+  static constexpr std::size_t CAPACITY = std::size_t(2) << 20; // one huge page
+
+  ReadAheadChunk() {
+#ifdef __linux__
+    // Twice the size, so that an aligned chunk lies inside; the rest goes back.
+    void *raw =
+        mmap(nullptr, 2 * CAPACITY, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw != MAP_FAILED) {
+      const auto start = reinterpret_cast<std::uintptr_t>(raw);
+      const std::uintptr_t aligned = (start + CAPACITY - 1) & ~std::uintptr_t(CAPACITY - 1);
+      const std::uintptr_t end = aligned + CAPACITY;
+      if (aligned > start)
+        munmap(raw, aligned - start);
+      if (start + 2 * CAPACITY > end)
+        munmap(reinterpret_cast<void *>(end), start + 2 * CAPACITY - end);
+      madvise(reinterpret_cast<void *>(aligned), CAPACITY, MADV_HUGEPAGE);
+      data_ = reinterpret_cast<char *>(aligned);
+      mapped_ = true;
+      return;
+    }
+#endif
+    data_ = static_cast<char *>(::operator new(CAPACITY));
+  }
+  ~ReadAheadChunk() {
+#ifdef __linux__
+    if (mapped_) {
+      munmap(data_, CAPACITY);
+      return;
+    }
+#endif
+    ::operator delete(data_);
+  }
+  ReadAheadChunk(const ReadAheadChunk &) = delete;
+  ReadAheadChunk &operator=(const ReadAheadChunk &) = delete;
+
+  char *data() {
+    return data_;
+  }
+  QByteArrayView bytes() const {
+    return QByteArrayView(data_, size);
+  }
+
+  qsizetype size = 0; // bytes held
+
+private:
+  char *data_ = nullptr; // owns
+  bool mapped_ = false;
+};
 
 FigEncoding toEncoding(const QString &setting) {
   return setting == QLatin1String("UTF-8") ? FigEncoding::Utf8 : FigEncoding::Latin1;
@@ -223,7 +391,8 @@ QString TrazelTextStream::decode(QByteArrayView bytes) const {
 }
 
 bool TrazelTextStream::fill() {
-  if (eof_ || !device_)
+  const bool fromAhead = !ahead_.empty();
+  if (!fromAhead && (eof_ || !device_))
     return false;
   if (pos_ > 0) {
     // The unread rest moves to the front of the same storage. Dropping the
@@ -235,6 +404,13 @@ bool TrazelTextStream::fill() {
     buf_.resize(rest);
     lastLineStart_ -= pos_;
     pos_ = 0;
+  }
+  if (fromAhead) {
+    // Each chunk goes as soon as it is taken over, so the input held in
+    // memory shrinks while the objects grow.
+    buf_.append(ahead_.front()->bytes());
+    ahead_.pop_front();
+    return true;
   }
   const qsizetype old = buf_.size();
   buf_.resize(old + READ_CHUNK);
@@ -272,8 +448,11 @@ void TrazelTextStream::detectByteOrderMark() {
     wide = QStringConverter::Utf16LE;
   else if (head.startsWith(utf16be))
     wide = QStringConverter::Utf16BE;
-  else
+  else {
+    if (encoding_ == FigEncoding::Utf8)
+      chooseUtf8OrLatin1();
     return;
+  }
   // A wide encoding is not ASCII-compatible: take the whole input over into
   // UTF-8 once and read that.
   while (fill()) {
@@ -285,6 +464,30 @@ void TrazelTextStream::detectByteOrderMark() {
     buf_.remove(0, 3);
   pos_ = 0;
   encoding_ = FigEncoding::Utf8;
+}
+
+void TrazelTextStream::chooseUtf8OrLatin1() {
+  Utf8Check check;
+  bool valid = check.feed(QByteArrayView(buf_).sliced(pos_));
+  // A file that shows itself not to be UTF-8 is read as ISO 8859-1 whatever
+  // follows: the rest is read as parsing goes on.
+  while (valid && device_ && !eof_) {
+    auto chunk = std::make_unique<ReadAheadChunk>();
+    const qint64 n = device_->read(chunk->data(), qint64(ReadAheadChunk::CAPACITY));
+    if (n <= 0) {
+      eof_ = true;
+      if (n < 0)
+        readFailed_ = true;
+      break;
+    }
+    chunk->size = static_cast<qsizetype>(n);
+    valid = check.feed(chunk->bytes());
+    ahead_.push_back(std::move(chunk));
+  }
+  if (valid && check.complete())
+    return;
+  encoding_ = FigEncoding::Latin1;
+  latin1Fallback_ = true;
 }
 
 bool TrazelTextStream::readLine(QByteArrayView *line) {

@@ -14,9 +14,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <vector>
 
 class QIODevice;
+class ReadAheadChunk;
 
 enum class FigEncoding { Utf8, Latin1 };
 
@@ -99,6 +102,10 @@ public:
 
   // Reads from the device's current position to its end, or writes to it.
   // When reading, a Unicode byte-order mark at the start overrides encoding.
+  // Without one, UTF-8 input that is not valid UTF-8 as a whole is read as
+  // ISO 8859-1, which keeps every byte. That is settled before the first line
+  // is handed out: the input is read ahead, once, up to its end or its first
+  // byte that is not UTF-8, and held until the lines reach it.
   TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode);
   // Reads bytes held in memory.
   TrazelTextStream(const QByteArray &bytes, FigEncoding encoding);
@@ -107,7 +114,10 @@ public:
   TrazelTextStream(const TrazelTextStream &) = delete;
   TrazelTextStream &operator=(const TrazelTextStream &) = delete;
 
+  // The encoding the input is read in: known once the first line is read.
   FigEncoding encoding() const { return encoding_; }
+  // The input was to be UTF-8 but is not; it is read as ISO 8859-1.
+  bool readAsLatin1Fallback() const { return latin1Fallback_; }
   QString decode(QByteArrayView bytes) const;
 
   // ---- Reading -------------------------------------------------------------
@@ -199,6 +209,7 @@ private:
 
   bool fill();
   void detectByteOrderMark();
+  void chooseUtf8OrLatin1();
   // The next token of the data lines without consuming it; false when the
   // data has ended (see readInt).
   bool peekDataToken(QByteArrayView *token);
@@ -208,13 +219,16 @@ private:
   FigEncoding encoding_ = FigEncoding::Utf8;
   Mode mode_ = Read;
 
-  // Reading: buf_[pos_..] is unread; the device is exhausted when eof_.
+  // Reading: buf_[pos_..] is unread, then the chunks of ahead_; the device is
+  // exhausted when eof_.
   QByteArray buf_;
+  std::deque<std::unique_ptr<ReadAheadChunk>> ahead_; // read while the encoding was chosen
   qsizetype pos_ = 0;
   qsizetype lastLineStart_ = 0;
   bool eof_ = false;
   bool bomChecked_ = false;
   bool readFailed_ = false;
+  bool latin1Fallback_ = false;
   int lineNumber_ = 0;
   QByteArrayView dataRest_; // the unread part of the current data line
   bool dataLineOpen_ = false;

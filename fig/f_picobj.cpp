@@ -118,21 +118,33 @@ static QPixmap loadPicture(const QString &file, int type) {
   return type == PIC_EPS ? renderPostScript(file) : QPixmap(file);
 }
 
+// The image of a file, through the cache of the read in progress when there
+// is one; a null image when it does not load.
+static QPixmap cachedPicture(const QString &file, int type) {
+  if (!readPictures)
+    return loadPicture(file, type);
+  PictureFileKey key;
+  if (pictureFileKey(file, type, &key)) {
+    auto it = readPictures->files.constFind(key);
+    if (it == readPictures->files.cend())
+      it = readPictures->files.insert(key, loadPicture(file, type));
+    return it.value();
+  }
+  const QPair<QString, int> name(file, type);
+  auto it = readPictures->names.constFind(name);
+  if (it == readPictures->names.cend())
+    it = readPictures->names.insert(name, loadPicture(file, type));
+  return it.value();
+}
+
 bool readpic_by_datatype(CFigContext *ctx, FigPic *pic) {
   pic->type = picture_type(pic->fileName);
+  if (pic->fileName.isEmpty() || pic->fileName == EMPTY_PIC)
+    return false;
   const QString file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
   if (pic->type == PIC_EPS && !epsViewPreferencesData.generateEpsPreview)
     return false;
-  QPixmap image;
-  PictureFileKey key;
-  const bool keyed = readPictures && pictureFileKey(file, pic->type, &key);
-  if (keyed)
-    image = readPictures->value(key);
-  if (image.isNull()) {
-    image = loadPicture(file, pic->type);
-    if (keyed && !image.isNull())
-      readPictures->insert(key, image);
-  }
+  const QPixmap image = cachedPicture(file, pic->type);
   if (image.isNull())
     return false;
   delete pic->pixmap;

@@ -8,6 +8,7 @@
 // temporary folder that is removed again right after.
 
 #include <QHash>
+#include <QPair>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -66,11 +67,18 @@ struct PictureFileKey {
 };
 size_t qHash(const PictureFileKey &key, size_t seed = 0);
 
-// Images loaded while one FIG file is read. A figure may show one file in
-// many boxes; each box then shares the image decoded (or rendered by
-// GhostScript) once. Only images that loaded are kept, so a file that fails
-// is tried, and reported, for every box as it would be without the cache.
-using PictureCache = QHash<PictureFileKey, QPixmap>;
+// Pictures looked up while one FIG file is read. A figure may show one file
+// in many boxes, or name the same missing file in many: each box then shares
+// the image decoded (or rendered by GhostScript) once, or the failure found
+// once. Every box still reports its own outcome.
+struct PictureCache {
+  // By the file found; a null image for a file that did not load.
+  QHash<PictureFileKey, QPixmap> files;
+  // By name and type, for names that lead to no file as they stand (the
+  // image readers then try the name with each suffix they know); a null
+  // image when that failed too.
+  QHash<QPair<QString, int>, QPixmap> names;
+};
 
 // Makes a cache the one of every picture load until it goes out of scope;
 // the reader holds one for the length of a read. Loads outside such a scope
@@ -89,7 +97,8 @@ private:
 
 // Sets pic->type from the suffix and loads the image: EPS and PostScript
 // through GhostScript when the EPS preview preference is on (false when it is
-// off), everything else straight from the file. On success pixmap,
+// off), everything else straight from the file. A picture without a file
+// (no name, or "<empty>") is not looked up and gives false. On success pixmap,
 // imageWidth and imageHeight are set; on failure nothing is stored.
 bool readpic_by_datatype(CFigContext *ctx, FigPic *pic);
 

@@ -95,8 +95,18 @@ void placeOnPage(CFigContext *ctx, FigDrawing *drawing, bool merge, bool corners
   drawing->lowerRight.y = box[3];
 }
 
-int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool merge, int dx,
-             int dy) {
+QString notUtf8Text(const QString &fileName) {
+  return QStringLiteral("%1 is not UTF-8; read as ISO 8859-1").arg(fileName);
+}
+
+void showNotUtf8(const QString &fileName) {
+  put_msg("%s", notUtf8Text(fileName).toUtf8().constData());
+}
+
+// *notUtf8 tells whether the file was to be UTF-8 but was read as ISO 8859-1.
+int readBody(CFigContext *ctx, TrazelTextStream &in, const QString &fileName, FigDrawing *drawing,
+             bool merge, int dx, int dy, bool *notUtf8) {
+  *notUtf8 = false;
   const bool drawingWasEmpty = drawing->objects.isEmpty();
   const ReadPictureCache pictures;
   ++defer_update_layers;
@@ -113,6 +123,14 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool m
   if (result != 0) {
     finish(ctx);
     return result;
+  }
+  // Settled by the first line read. A merge adds objects to a drawing that
+  // keeps the encoding it has.
+  *notUtf8 = in.readAsLatin1Fallback();
+  if (!merge)
+    ctx->savedAsLatin1 = *notUtf8;
+  if (*notUtf8) {
+    QLOG_INFO().noquote() << notUtf8Text(fileName);
   }
   checkCreator(comments);
   drawing->comment = attach_comments();
@@ -141,6 +159,30 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bool m
   placeOnPage(ctx, drawing, merge, cornersHold);
   finish(ctx);
   return 0;
+}
+
+int openAndRead(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
+                int dy, bool *notUtf8) {
+  *notUtf8 = false;
+  beginRead(ctx, fileName);
+  const QByteArray path = QFile::encodeName(fileName);
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno ? errno : EIO;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return err ? err : EIO;
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return EIO;
+  }
+  TrazelTextStream in(&file, toEncoding(environmentPreferencesData.fileEncoding),
+                      TrazelTextStream::Read);
+  return readBody(ctx, in, fileName, drawing, merge, dx, dy, notUtf8);
 }
 
 } // namespace
@@ -186,7 +228,8 @@ bool load_file(CFigContext *ctx, const QString &fileName) {
   deleteObjectList(&ctx->drawing.objects);
   reset_layers(ctx);
   reset_depths(ctx);
-  const int result = read_fig(ctx, fileName, &ctx->drawing, false, 0, 0);
+  bool notUtf8 = false;
+  const int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0, &notUtf8);
   add_depth(ctx, &ctx->drawing.objects);
   update_layers(ctx);
   if (result != 0) {
@@ -195,37 +238,30 @@ bool load_file(CFigContext *ctx, const QString &fileName) {
   }
   put_msg("Opened \"%s\" Figure contains %d objects", fileName.toUtf8().constData(),
           static_cast<long>(num_object));
+  // Last, so that the status line keeps it.
+  if (notUtf8)
+    showNotUtf8(fileName);
   ctx->resetModifiedflag();
   return true;
 }
 
 int read_fig(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
              int dy) {
-  beginRead(ctx, fileName);
-  const QByteArray path = QFile::encodeName(fileName);
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return errno ? errno : EIO;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return err ? err : EIO;
-  }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return EIO;
-  }
-  TrazelTextStream in(&file, toEncoding(environmentPreferencesData.fileEncoding),
-                      TrazelTextStream::Read);
-  return readBody(ctx, in, drawing, merge, dx, dy);
+  bool notUtf8 = false;
+  const int result = openAndRead(ctx, fileName, drawing, merge, dx, dy, &notUtf8);
+  if (result == 0 && notUtf8)
+    showNotUtf8(fileName);
+  return result;
 }
 
 int read_fig_stream(CFigContext *ctx, TrazelTextStream &in, const QString &fileName,
                     FigDrawing *drawing, bool merge, int dx, int dy) {
   beginRead(ctx, fileName);
-  return readBody(ctx, in, drawing, merge, dx, dy);
+  bool notUtf8 = false;
+  const int result = readBody(ctx, in, fileName, drawing, merge, dx, dy, &notUtf8);
+  if (result == 0 && notUtf8)
+    showNotUtf8(fileName);
+  return result;
 }
 
 void finish(CFigContext *ctx) {

@@ -37,6 +37,11 @@ constexpr int MAX_COMPOUND_NESTING = 100;
 constexpr int READ_REPORTED_FAILURE = -1;
 constexpr int READ_EMPTY_FILE = -2;
 
+// With the "file encoding" setting UTF-8, a file that is not valid UTF-8
+// (and has no byte-order mark) is read as ISO 8859-1 as a whole, with the
+// message "<file> is not UTF-8; read as ISO 8859-1" on the status line and in
+// the log; unless the read merges, the document is then saved in ISO 8859-1.
+
 // Opens fileName into ctx, a new document: true when the figure was read.
 bool load_file(CFigContext *ctx, const QString &fileName);
 

@@ -165,29 +165,90 @@ void dropArrows(FigObject *o) {
   o->backwardArrow = nullptr;
 }
 
+// Characters of bytes that stood as octal escapes. In UTF-8 a run of them
+// may spell one character (graph tools write every byte of a non-ASCII
+// character so); a byte that is no part of a valid sequence stands for the
+// character with its code.
+QString decodeEscapedBytes(QByteArrayView bytes, FigEncoding encoding) {
+  if (encoding == FigEncoding::Latin1)
+    return QString::fromLatin1(bytes);
+  QString out;
+  out.reserve(bytes.size());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int length = 0;
+    char32_t code = 0, least = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+      length = 2;
+      code = lead & 0x1F;
+      least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3;
+      code = lead & 0x0F;
+      least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+      length = 4;
+      code = lead & 0x07;
+      least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= n;
+    for (int k = 1; valid && k < length; ++k) {
+      const auto b = static_cast<unsigned char>(bytes[i + k]);
+      valid = (b & 0xC0) == 0x80;
+      code = (code << 6) | (b & 0x3F);
+    }
+    valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    if (!valid) {
+      out += QChar(lead);
+      ++i;
+      continue;
+    }
+    if (QChar::requiresSurrogates(code)) {
+      out += QChar(QChar::highSurrogate(code));
+      out += QChar(QChar::lowSurrogate(code));
+    } else {
+      out += QChar(static_cast<char16_t>(code));
+    }
+    i += length;
+  }
+  return out;
+}
+
 // Resolves the escapes of a text string: a backslash and three characters
-// starting with a digit is an octal character code (0 when they are not
+// starting with a digit is an octal escape (the character 0 when they are not
 // octal), a backslash before any other character stands for that character,
-// a backslash at the very end for the character 0.
-QString decodeEscapes(const QString &raw) {
+// a backslash at the very end for the character 0. An octal escape below
+// 256 is a byte of the file's encoding, decoded with the escapes next to it.
+QString decodeEscapes(const QString &raw, FigEncoding encoding) {
   if (!raw.contains(QLatin1Char('\\')))
     return raw;
   QString out;
   out.reserve(raw.size());
+  QByteArray bytes; // a run of octal escapes
+  const auto flush = [&] {
+    if (!bytes.isEmpty()) {
+      out += decodeEscapedBytes(bytes, encoding);
+      bytes.clear();
+    }
+  };
   const qsizetype n = raw.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = raw[i];
     if (c != QLatin1Char('\\')) {
+      flush();
       out += c;
       continue;
     }
     if (i + 1 >= n) {
+      flush();
       out += QChar(0);
       continue;
     }
     const QChar d = raw[i + 1];
     if (d >= QLatin1Char('0') && d <= QLatin1Char('9')) {
       if (n - i - 1 < 3) {
+        flush();
         out += c;
         continue;
       }
@@ -199,13 +260,20 @@ QString decodeEscapes(const QString &raw) {
           octal = false;
         code = code * 8 + (o.unicode() - '0');
       }
-      out += QChar(octal ? code : 0);
+      if (octal && code <= 0xFF) {
+        bytes += static_cast<char>(code);
+      } else {
+        flush();
+        out += QChar(octal ? code : 0);
+      }
       i += 3;
       continue;
     }
+    flush();
     out += d;
     ++i;
   }
+  flush();
   return out;
 }
 
@@ -471,7 +539,7 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
   }
   ol.checkColor(&t->color);
   fix_depth(&t->depth);
-  t->text = decodeEscapes(undecoded);
+  t->text = decodeEscapes(undecoded, in.encoding());
   if (t->subType > 2 || t->subType < 0) {
     put_msg("Invalid text justification at line %d, setting to LEFT.",
             static_cast<long>(save_line));

@@ -97,8 +97,10 @@ bool write_file(CFigContext *ctx, const QString &fileName) {
   int unencodable = 0;
   bool written = false;
   {
-    TrazelTextStream out(&file, toEncoding(environmentPreferencesData.fileEncoding),
-                         TrazelTextStream::Write);
+    const FigEncoding encoding = ctx->savedAsLatin1
+                                     ? FigEncoding::Latin1
+                                     : toEncoding(environmentPreferencesData.fileEncoding);
+    TrazelTextStream out(&file, encoding, TrazelTextStream::Write);
     num_object = 0;
     writeObjects(ctx, out);
     written = out.flush();

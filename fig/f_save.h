@@ -36,7 +36,8 @@ private:
 // Writes the document to fileName through a temporary file that replaces it
 // only when everything was written: true on success. On any failure the old
 // file is left as it was, the status line and the log say why, and the
-// result is false.
+// result is false. The encoding is the "file encoding" setting's, or ISO
+// 8859-1 for a document read from a file that was not UTF-8.
 bool write_file(CFigContext *ctx, const QString &fileName);
 
 // The parts of a file, each writing to the stream.

@@ -70,6 +70,7 @@ void CFigContext::initMembers() {
   reset_depths(this);
   linkCursorShown = false;
   lastId = 0;
+  savedAsLatin1 = false;
 }
 
 QList<FigObject *> *CFigContext::getWorkingRoot() {

@@ -120,4 +120,8 @@ public:
   int minDepth = -1;
   bool linkCursorShown = false;
   long lastId = 0;
+  // The file was to be read as UTF-8 but was not UTF-8, and was read as
+  // ISO 8859-1: it is saved in ISO 8859-1 again, whatever the "file
+  // encoding" setting says, so that its texts keep their bytes.
+  bool savedAsLatin1 = false;
 };

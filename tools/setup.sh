@@ -12,7 +12,7 @@ PACKAGES=(
   fig2dev ghostscript
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended
   fonts-urw-base35 xvfb xauth
-  gnuplot-nox plotutils pstoedit clang locales
+  gnuplot-nox plotutils pstoedit graphviz clang locales
 )
 
 missing=()

@@ -79,3 +79,27 @@ TEST_F(ChildFrameFileTest, AFailedSaveKeepsTheDocumentsName) {
   EXPECT_TRUE(frame->untitled);
   EXPECT_TRUE(ctx->modified);
 }
+
+TEST_F(ChildFrameFileTest, AFigureInIso88591IsSavedInItAgain) {
+  // As most other programs write FIG files: the texts in ISO 8859-1.
+  const QByteArray text = "Gr\xFC\xDF"
+                          "e aus M\xFCnchen\\001\n";
+  const QString path = testsupport::tempPath("latin1-window.fig");
+  ASSERT_TRUE(testsupport::writeFile(path, "#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\n"
+                                           "Single\n-2\n1200 2\n"
+                                           "4 0 0 50 -1 0 12 0.0000 4 150 600 150 600 " +
+                                               text));
+  ASSERT_TRUE(frame->loadFile(path));
+  ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  EXPECT_EQ(static_cast<FigText *>(ctx->drawing.objects.first())->text,
+            QStringLiteral("Grüße aus München"));
+  ASSERT_FALSE(scripted.statusMessages.isEmpty());
+  EXPECT_EQ(scripted.statusMessages.last(), path + " is not UTF-8; read as ISO 8859-1");
+
+  ctx->setModifiedflag();
+  ASSERT_TRUE(frame->save());
+  EXPECT_TRUE(testsupport::readFile(path).endsWith(" " + text));
+  const QString copy = testsupport::tempPath("latin1-window-copy.fig");
+  ASSERT_TRUE(frame->saveFile(copy));
+  EXPECT_TRUE(testsupport::readFile(copy).endsWith(" " + text));
+}

@@ -528,7 +528,7 @@ TEST_F(PictureReadTest, EachReadLoadsTheFileAsItIsThen) {
   EXPECT_EQ(ghostScriptRuns(), 4);
 }
 
-TEST_F(PictureReadTest, FailingFilesAreTriedAndReportedForEveryBox) {
+TEST_F(PictureReadTest, FailingFilesAreReportedForEveryBox) {
   writeCorners("corners.png");
   ASSERT_TRUE(testsupport::writeFile(folder + "/broken.png", "not an image"));
   CFigContext read;
@@ -540,6 +540,47 @@ TEST_F(PictureReadTest, FailingFilesAreTriedAndReportedForEveryBox) {
     EXPECT_EQ(picOf(read, i)->pixmap, nullptr) << i;
   expectCorners(picOf(read, 1), {kRed, kGreen, kBlue, kYellow, 3, 2});
   expectCorners(picOf(read, 4), {kRed, kGreen, kBlue, kYellow, 3, 2});
+}
+
+TEST_F(PictureReadTest, AFailedNameIsLookedUpOncePerReadAndReportedForEveryBox) {
+  // GhostScript runs for a missing file too (the name alone says EPS), and
+  // for a file that is there but no PostScript: the runs count the look-ups.
+  ASSERT_TRUE(testsupport::writeFile(folder + "/broken.eps", "no PostScript at all\n"));
+  externalProgramsPreferences.ghostScriptProgram = countingGhostScript();
+  epsViewPreferencesData.epsPreviewResolution = 72;
+  const QString figure =
+      figureOf({"gone.eps", "broken.eps", "gone.eps", "broken.eps", "gone.eps", "gone.png"});
+  CFigContext read;
+  ASSERT_TRUE(load_file(&read, figure));
+  EXPECT_EQ(ghostScriptRuns(), 2);
+  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("could not read image file!")), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(picOf(read, i)->pixmap, nullptr) << i;
+
+  // A new read looks again, and finds a file that has come meanwhile.
+  writeEps("gone.eps");
+  CFigContext again;
+  ASSERT_TRUE(load_file(&again, figure));
+  EXPECT_EQ(ghostScriptRuns(), 4);
+  for (int i : {0, 2, 4})
+    EXPECT_NE(picOf(again, i)->pixmap, nullptr) << i;
+}
+
+TEST_F(PictureReadTest, TheEmptyNameIsNeverLookedUp) {
+  // Even a file of that very name in the figure's folder is not the picture.
+  writeCorners("<empty>");
+  writeCorners("corners.png");
+  CFigContext read;
+  ASSERT_TRUE(load_file(&read, figureOf({"<empty>", "corners.png", "<empty>"})));
+  EXPECT_EQ(picOf(read, 0)->pixmap, nullptr);
+  EXPECT_EQ(picOf(read, 2)->pixmap, nullptr);
+  EXPECT_EQ(picOf(read, 0)->fileName, QStringLiteral("<empty>"));
+  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("Unknown image format!")), 2);
+  expectCorners(picOf(read, 1), {kRed, kGreen, kBlue, kYellow, 3, 2});
+  // Outside a read as well.
+  auto box = pictureBox(QStringLiteral("<empty>"), 0, 0, 1200, 600);
+  ctx.fileName = folder + QStringLiteral("/drawing.fig");
+  EXPECT_FALSE(read_picobj(&ctx, box.get(), box->pic));
 }
 
 } // namespace
