@@ -50,6 +50,18 @@ void initResources() {
   initResourcesImpl();
 }
 
+CFigContext *QTMainFrm::activeDocument() {
+  QTChildFrm *child = activeMdiChild();
+  return child ? child->figContext : nullptr;
+}
+
+void QTMainFrm::showColorDialog() {
+  if (!colorDlg)
+    return;
+  colorDlg->show();
+  colorDlg->raise();
+}
+
 CFigContext *getFigContext() {
   if (!mainWnd)
     return nullptr;

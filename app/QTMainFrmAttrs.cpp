@@ -117,23 +117,23 @@ int attrPageForObject(const FigObject *object) {
 }
 
 void QTMainFrm::createAttributePages() {
-  attrPages[PAGE_EMPTY_START] = new EmptyAttrsToolbar(this);
-  attrPages[PAGE_ARC] = new ArcAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_ARROW] = new ArrowAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_BOX] = new BoxAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_COMPOUND] = new CompoundAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_ELLIPSE] = new EllipseAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_EMPTY] = new EmptyAttrsToolbar(this);
-  attrPages[PAGE_POLYGON] = new PolygonAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_POLYLINE] = new PolylineAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_PICTURE] = new PicAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_REGPOLY] = new RegpolyAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_CLOSED_SPLINE] = new ClosedSplineAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_OPEN_SPLINE] = new OpenSplineAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler, nullptr);
-  attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler, nullptr);
-  attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar(this);
+  attrPages[PAGE_EMPTY_START] = new EmptyAttrsToolbar();
+  attrPages[PAGE_ARC] = new ArcAttrsToolbar(attrsHandler);
+  attrPages[PAGE_ARROW] = new ArrowAttrsToolbar(attrsHandler);
+  attrPages[PAGE_BOX] = new BoxAttrsToolbar(attrsHandler);
+  attrPages[PAGE_COMPOUND] = new CompoundAttrsToolbar(attrsHandler);
+  attrPages[PAGE_ELLIPSE] = new EllipseAttrsToolbar(attrsHandler);
+  attrPages[PAGE_EMPTY] = new EmptyAttrsToolbar();
+  attrPages[PAGE_POLYGON] = new PolygonAttrsToolbar(attrsHandler);
+  attrPages[PAGE_POLYLINE] = new PolylineAttrsToolbar(attrsHandler);
+  attrPages[PAGE_PICTURE] = new PicAttrsToolbar(attrsHandler);
+  attrPages[PAGE_REGPOLY] = new RegpolyAttrsToolbar(attrsHandler);
+  attrPages[PAGE_CLOSED_SPLINE] = new ClosedSplineAttrsToolbar(attrsHandler);
+  attrPages[PAGE_OPEN_SPLINE] = new OpenSplineAttrsToolbar(attrsHandler);
+  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler);
+  attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler);
+  attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler);
+  attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar();
 }
 
 int QTMainFrm::currentAttrPage() const {

@@ -3,6 +3,7 @@
 #include "fig/f_picobj.h"
 #include "fig/f_read.h"
 #include "fig/f_util.h"
+#include "fig/fontMetrics.h"
 #include "fig/globals.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -10,7 +11,6 @@
 #include "model/u_free.h"
 #include "model/u_list.h"
 #include "model/u_msg.h"
-#include "render/font.h"
 
 #include <QByteArray>
 
@@ -24,8 +24,6 @@ constexpr int MAX_DEPTH = 999;
 constexpr int MAX_AREA_FILL = 62;
 constexpr int MAX_THICKNESS = 100000;
 constexpr int MAX_ARROW_TYPE = 14;
-constexpr int POSTSCRIPT_FONT_COUNT = 35;
-constexpr int LATEX_FONT_LIMIT = 6;
 
 // "Invalid <what> (value) at line n, setting to fallback." when value lies
 // outside lo..hi; the value then becomes fallback.
@@ -462,8 +460,7 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
   else
     t->fontSize = std::max(1, std::min(500, round2(size)));
   fix_angle(&t->angle);
-  const int fontLimit =
-      (t->fontFlags & 4) && t->fontFlags != -1 ? POSTSCRIPT_FONT_COUNT : LATEX_FONT_LIMIT;
+  const int fontLimit = (t->fontFlags & 4) && t->fontFlags != -1 ? FONTMAP_COUNT : LATEX_FONT_COUNT;
   if (t->font >= fontLimit || t->font < -1) {
     put_msg("Invalid text font (%d) at line %d, setting to DEFAULT.", static_cast<long>(t->font),
             static_cast<long>(save_line));
