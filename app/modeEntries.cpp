@@ -1,10 +1,39 @@
 #include "app/modeEntries.h"
 
+#include "model/editorState.h"
+
 #include <array>
 
 namespace {
-constexpr int PALETTE_COMMANDS[] = {67, 34, 1,  2,  3,  4,  11, 10, 13, 12, 7,  15, 8,  6, 9,
-                                    5,  44, 16, 73, 74, 56, 57, 58, 59, 39, 38, 47, 32, 36};
+constexpr int PALETTE_COMMANDS[] = {cmd::SelectObjects,
+                                    cmd::Copy,
+                                    cmd::CirclyByRadius,
+                                    cmd::CircleByDiameter,
+                                    cmd::EllipseByRadius,
+                                    cmd::EllipseByDiameter,
+                                    cmd::ClosedApproxSpline,
+                                    cmd::ApproxSpline,
+                                    cmd::ClosedInterpSpline,
+                                    cmd::InterpSpline,
+                                    cmd::Box,
+                                    cmd::RegPoly,
+                                    cmd::Polygon,
+                                    cmd::Polyline,
+                                    cmd::Text,
+                                    cmd::CircularArc,
+                                    cmd::Arrow,
+                                    cmd::PicObj,
+                                    cmd::Tangent,
+                                    cmd::Normal,
+                                    cmd::FlipXaxis,
+                                    cmd::FlipYaxis,
+                                    cmd::Rotate90,
+                                    cmd::Rotate270,
+                                    cmd::AddPoint,
+                                    cmd::DeletePoint,
+                                    cmd::Update,
+                                    cmd::Scale,
+                                    cmd::Delete};
 constexpr int MAX_TOOL = 74;
 
 std::array<ModeEntry, MAX_TOOL + 1> &entries() {

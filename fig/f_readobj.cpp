@@ -297,7 +297,7 @@ FigLine *read_lineobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
     l->radius = -1;
 
   readArrows(ctx, in, l, forward, backward, true);
-  if (l->subType == 5) {
+  if (l->subType == T_PICTURE) {
     l->pic = new FigPic;
     int flipped = 0;
     in.readInt(&flipped);
@@ -312,13 +312,13 @@ FigLine *read_lineobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
     delete l;
     return nullptr;
   }
-  if (n <= 4 && (l->subType == 2 || l->subType == 4 || l->subType == 5)) {
-    const char *kind = l->subType == 2 ? "box" : l->subType == 4 ? "arcbox" : "picture";
+  if (n <= 4 && (l->subType == T_BOX || l->subType == T_ARCBOX || l->subType == T_PICTURE)) {
+    const char *kind = l->subType == T_BOX ? "box" : l->subType == T_ARCBOX ? "arcbox" : "picture";
     put_msg("Deleting zero-size %s at line %d", kind, static_cast<long>(save_line));
     delete l;
     return nullptr;
   }
-  if (l->subType == 3 && n <= 2) {
+  if (l->subType == T_POLYGON && n <= 2) {
     put_msg("Deleting polygon containing fewer than 3 points at line %d",
             static_cast<long>(save_line));
     delete l;
@@ -353,7 +353,7 @@ FigSpline *read_splineobject(CFigContext *ctx, QByteArrayView line, TrazelTextSt
   const bool closed = s->subType & 1;
 
   if (version == 31) {
-    if (s->subType == 2 || s->subType == 3) {
+    if (s->subType == T_OPEN_INTERP || s->subType == T_CLOSED_INTERP) {
       double ignored = 0;
       for (int i = 0; i < 4 * n && in.readReal(&ignored); ++i) {
       }
@@ -469,10 +469,10 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
   ol.checkColor(&t->color);
   fix_depth(&t->depth);
   t->text = decodeEscapes(undecoded);
-  if (t->subType > 2 || t->subType < 0) {
+  if (t->subType > T_RIGHT_JUSTIFIED || t->subType < T_LEFT_JUSTIFIED) {
     put_msg("Invalid text justification at line %d, setting to LEFT.",
             static_cast<long>(save_line));
-    t->subType = 0;
+    t->subType = T_LEFT_JUSTIFIED;
   }
   pf_textwidth(ctx, t, ctx ? static_cast<double>(ctx->zoom) : 1.0);
   t->comment = attach_comments();
@@ -504,7 +504,7 @@ FigArc *read_arcobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream &
     ol.clamped = true;
   a->centerX = static_cast<float>(std::max(-lim, std::min(lim, cx)));
   a->centerY = static_cast<float>(std::max(-lim, std::min(lim, cy)));
-  readArrows(ctx, in, a, forward, backward, a->subType == 0);
+  readArrows(ctx, in, a, forward, backward, a->subType == T_OPEN_ARC);
   finishData(in);
   a->comment = attach_comments();
   return a;

@@ -34,9 +34,9 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
     return;
 
   int bx = text->x;
-  if (text->subType == 1)
+  if (text->subType == T_CENTER_JUSTIFIED)
     bx -= text->width / 2;
-  else if (text->subType == 2)
+  else if (text->subType == T_RIGHT_JUSTIFIED)
     bx -= text->width;
   int rx = 0, ry = 0;
   rotatePoint(text->x, text->y, bx, text->y, &rx, &ry, static_cast<double>(text->angle));

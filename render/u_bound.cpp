@@ -48,7 +48,7 @@ float unitsPerPixelY(const CFigContext *ctx) {
 
 // Sub-types 2 to 5 repeat their first point at the end.
 bool isClosedLine(const FigLine *line) {
-  return line->subType >= 2 && line->subType <= 5;
+  return line->subType >= T_BOX && line->subType <= T_PICTURE;
 }
 
 // The two ends of a flattened curve: its first and its last four points
@@ -262,7 +262,7 @@ void FigSpline::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int
     points_bound(ctx, points, xmin, ymin, xmax, ymax);
     return;
   }
-  if (subType >= 2 && subType <= 5)
+  if (subType >= T_OPEN_INTERP && subType <= T_CLOSED_XSPLINE)
     general_spline_bound(this, xmin, ymin, xmax, ymax);
   else
     approx_spline_bound(this, xmin, ymin, xmax, ymax);
@@ -317,7 +317,7 @@ void FigArc::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *y
     box.ymax += b / 2;
     box.ymin -= b / 2;
   }
-  if (subType == 1 && std::isfinite(cx) && std::isfinite(cy)) {
+  if (subType == T_PIE_WEDGE_ARC && std::isfinite(cx) && std::isfinite(cy)) {
     if (float(box.xmin) > cx)
       box.xmin = truncToInt(cx);
     if (float(box.xmax) < cx)
@@ -392,9 +392,9 @@ void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   const int g = round2(double(toFigY * float(descent)));
   const int base = withDescent ? y + g : y;
   int left = x;
-  if (subType == 1)
+  if (subType == T_CENTER_JUSTIFIED)
     left = x - w / 2;
-  else if (subType == 2)
+  else if (subType == T_RIGHT_JUSTIFIED)
     left = x - w;
   const int right = left + w;
   const int o = round2(double((float(fontSize) - float(descent) / zoom) * unitsPerPixelY(ctx)));

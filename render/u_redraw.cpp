@@ -113,7 +113,7 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   case O_SPLINE: {
     FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<FigLine *>(obj)->points
                                                 : static_cast<FigSpline *>(obj)->points;
-    if (!p || (obj->objectType == O_POLYLINE && obj->subType == 5))
+    if (!p || (obj->objectType == O_POLYLINE && obj->subType == T_PICTURE))
       return false;
     x1 = x2 = p->x;
     y1 = y2 = p->y;
@@ -124,7 +124,7 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
       y2 = std::max(y2, p->y);
     }
     // Interpolating splines can swing out of their points' hull.
-    if (obj->objectType == O_SPLINE && obj->subType >= 2) {
+    if (obj->objectType == O_SPLINE && obj->subType >= T_OPEN_INTERP) {
       const int swing = std::max(x2 - x1, y2 - y1) / 2;
       x1 -= swing;
       y1 -= swing;
@@ -263,7 +263,7 @@ private:
 void drawGestureBand(CFigContext *ctx) {
   if (!action_on)
     return;
-  if (cur_command == 32 && elastic_box_proc)
+  if (cur_command == cmd::Scale && elastic_box_proc)
     elastic_box_proc(ctx, fix_x, fix_y, cur_x, cur_y);
   if (action_on && elastic_proc)
     elastic_proc(ctx, fix_x, fix_y, cur_x, cur_y);

@@ -43,11 +43,9 @@ protected:
 
   static void resetModeState() {
     clearCanvasHandlers();
-    action_on = 0;
-    cur_command = -1;
+    resetEditorState();
     shift_down = false;
     ctrl_down = false;
-    elastic_proc = nullptr;
   }
 
   // Sends a mouse event to the canvas (viewport coordinates).
