@@ -5,13 +5,13 @@
 #include "app/childFrameHooks.h"
 #include "app/command.h"
 #include "app/globals.h"
-#include "app/modeEntries.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/globals.h"
 #include "model/u_list.h"
 #include "model/u_msg.h"
 #include "modes/mode.h"
+#include "modes/modeEntries.h"
 #include "render/markers.h"
 
 namespace {

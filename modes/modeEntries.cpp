@@ -1,4 +1,4 @@
-#include "app/modeEntries.h"
+#include "modes/modeEntries.h"
 
 #include "model/editorState.h"
 
