@@ -88,14 +88,15 @@ void QTChildFrm::paste() {
   if (gestureInProgress() || !clipObjects || clipObjects->isEmpty())
     return;
   previous_command = cur_command;
-  cur_command = 71;
+  cur_command = cmd::ClipPaste;
   openBracket(false);
   clippaste_selected(figContext, figX, figY);
   endPaint();
 }
 
 void QTChildFrm::selectAll() {
-  if (cur_command != 67 && cur_command != 68 && cur_command != 37)
+  if (cur_command != cmd::SelectObjects && cur_command != cmd::DragSelected &&
+      cur_command != cmd::MovePoint)
     return;
   QList<FigObject *> *root = figContext->getWorkingRoot();
   applyFunction(root, clearIgnoreFlag);
@@ -161,9 +162,9 @@ void QTChildFrm::updateCompoundButtons() {
 void QTChildFrm::updateConvertLineSplineButton() {
   const FigObject *current = figContext->curObject;
   const bool enabled =
-      current &&
-      ((current->objectType == O_POLYLINE && (current->subType == 1 || current->subType == 3)) ||
-       current->objectType == O_SPLINE);
+      current && ((current->objectType == O_POLYLINE &&
+                   (current->subType == T_POLYLINE || current->subType == T_POLYGON)) ||
+                  current->objectType == O_SPLINE);
   emit convertLineSplineButtonStateChanged(enabled);
 }
 

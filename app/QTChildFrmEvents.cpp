@@ -49,7 +49,7 @@ void snapCursor(CFigContext *ctx, int *x, int *y) {
                                      static_cast<Orientation>(vertGrip), fix_x, fix_y, x, y);
     return;
   }
-  if (cur_command == 67)
+  if (cur_command == cmd::SelectObjects)
     return;
   if ((flags & 2) && roundCoordsToObjectPoint(ctx, x, y))
     return;
@@ -213,8 +213,8 @@ void QTChildFrm::keyPressEvent(QKeyEvent *event) {
   const bool arrow =
       key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
   auto &hooks = childframe::hooks();
-  const bool editsTagged =
-      cur_command == 67 || cur_command == 68 || isObjectDrawingCommand() || cur_command == 37;
+  const bool editsTagged = cur_command == cmd::SelectObjects || cur_command == cmd::DragSelected ||
+                           isObjectDrawingCommand() || cur_command == cmd::MovePoint;
   // Moving or cutting objects under a gesture in progress would leave the
   // gesture working on objects that changed or no longer exist.
   if (editsTagged && !gestureInProgress()) {

@@ -50,6 +50,18 @@ void initResources() {
   initResourcesImpl();
 }
 
+CFigContext *QTMainFrm::activeDocument() {
+  QTChildFrm *child = activeMdiChild();
+  return child ? child->figContext : nullptr;
+}
+
+void QTMainFrm::showColorDialog() {
+  if (!colorDlg)
+    return;
+  colorDlg->show();
+  colorDlg->raise();
+}
+
 CFigContext *getFigContext() {
   if (!mainWnd)
     return nullptr;
@@ -291,110 +303,4 @@ void QTMainFrm::writeSettings() {
   }
   store.setValue(QStringLiteral("window maximized"), maximized);
   writeCustomKeyBindings(&store);
-}
-
-// The core and the document windows call up through hooks; the window
-// answers them while it exists.
-void QTMainFrm::installHooks() {
-  hooks::WindowHooks &window = hooks::windowHooks();
-  window.setWindowModified = [](CFigContext *ctx, bool modified) {
-    if (ctx && ctx->frame)
-      ctx->frame->setWindowModified(modified);
-  };
-  window.layersChanged = [this](CFigContext *ctx) {
-    if (layersPanel)
-      layersPanel->drawLayerButtons(ctx);
-  };
-  window.showStatus = [this](const QString &text, int timeoutMs) {
-    statusBar()->showMessage(text, timeoutMs);
-  };
-  window.messageBox = [this](hooks::MessageKind kind, const QString &title, const QString &text,
-                             int buttons, int defaultButton) {
-    const auto icon = kind == hooks::MessageKind::Information ? QMessageBox::Information
-                      : kind == hooks::MessageKind::Warning   ? QMessageBox::Warning
-                      : kind == hooks::MessageKind::Critical  ? QMessageBox::Critical
-                                                              : QMessageBox::Question;
-    const struct {
-      int ours;
-      QMessageBox::StandardButton qt;
-    } map[] = {{hooks::Ok, QMessageBox::Ok},     {hooks::Cancel, QMessageBox::Cancel},
-               {hooks::Yes, QMessageBox::Yes},   {hooks::No, QMessageBox::No},
-               {hooks::Save, QMessageBox::Save}, {hooks::Discard, QMessageBox::Discard}};
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, this);
-    for (const auto &m : map) {
-      if (buttons & m.ours)
-        box.addButton(m.qt);
-      if (defaultButton == m.ours)
-        box.setDefaultButton(m.qt);
-    }
-    const int chosen = box.exec();
-    for (const auto &m : map)
-      if (chosen == m.qt)
-        return m.ours;
-    return static_cast<int>(hooks::NoButton);
-  };
-
-  childframe::Hooks &child = childframe::hooks();
-  child.showCoords = [this](CFigContext *ctx, int x, int y) {
-    if (coordsPanel)
-      coordsPanel->showCoords(ctx, x, y);
-  };
-  // A stopped tip also forgets its object: the object may be deleted by the
-  // next edit or with its document.
-  child.stopCommentTip = [this]() {
-    commentTipTimer.stop();
-    QToolTip::hideText();
-    tipObject = nullptr;
-    tipText.clear();
-  };
-  child.setTipObject = [this](FigObject *object) { tipObject = object; };
-  child.startCommentTip = [this](const QPoint &globalPos, const QString &text, int delayMs) {
-    tipPos = globalPos;
-    tipText = text;
-    commentTipTimer.start(delayMs);
-  };
-  child.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
-    if (object)
-      showAttributesBar(ctx, object);
-    else
-      showContextDialog(-1);
-  };
-  child.showPageSettings = [this](CFigContext *ctx) {
-    if (metricsDlg)
-      metricsDlg->showPageSettings(ctx);
-  };
-  child.updateLayers = [this](CFigContext *ctx) {
-    if (layersPanel)
-      layersPanel->drawLayerButtons(ctx);
-  };
-  child.deselectAll = [](QTChildFrm *frame) { frame->deselectAll(); };
-  child.updateButtonStates = [](QTChildFrm *frame) { frame->updateButtonStates(); };
-  child.cutTaggedObjects = cutTaggedOjects;
-
-  modehooks::Hooks &modes = modehooks::hooks();
-  modes.selectCommand = ::selectCommand;
-  modes.switchCommand = ::switchCommand;
-  modes.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
-    showAttributesBar(ctx, object);
-  };
-}
-
-void QTMainFrm::removeHooks() {
-  hooks::WindowHooks &window = hooks::windowHooks();
-  window.setWindowModified = nullptr;
-  window.layersChanged = nullptr;
-  window.showStatus = nullptr;
-  window.messageBox = nullptr;
-  childframe::Hooks &child = childframe::hooks();
-  child.showCoords = nullptr;
-  child.stopCommentTip = nullptr;
-  child.setTipObject = nullptr;
-  child.startCommentTip = nullptr;
-  child.showAttributesBar = nullptr;
-  child.showPageSettings = nullptr;
-  child.updateLayers = nullptr;
-  child.deselectAll = nullptr;
-  child.updateButtonStates = nullptr;
-  child.cutTaggedObjects = nullptr;
-  modehooks::hooks() = modehooks::Hooks();
 }

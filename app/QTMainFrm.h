@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "attributes/ObjectCommentDlg.h"
+#include "modes/editorWindow.h"
 #include "ui_MainFrm.h"
 
 class AttrsToolbarHandler;
@@ -65,7 +66,7 @@ int attrPageForCommand(int command);
 // gives page 6.
 int attrPageForObject(const FigObject *object);
 
-class QTMainFrm : public QMainWindow {
+class QTMainFrm : public QMainWindow, public EditorWindow {
   Q_OBJECT
 public:
   explicit QTMainFrm(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -157,6 +158,10 @@ public:
   QAction *recentFileActions[6] = {};          // owns
   QList<QAction *> scriptActions;              // owns (parent: this window)
   UpdateChecker *updateChecker = nullptr;      // owns
+
+  // EditorWindow: what pages, panels and dialogs ask of the window.
+  CFigContext *activeDocument() override;
+  void showColorDialog() override;
 
 signals:
   void commentChanged(bool hasComment);

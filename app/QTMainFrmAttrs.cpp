@@ -67,7 +67,7 @@ constexpr signed char PAGE_BY_COMMAND[74] = {
 } // namespace
 
 int attrPageForCommand(int command) {
-  if (command < 1 || command > 74)
+  if (command < cmd::CirclyByRadius || command > cmd::Normal)
     return PAGE_EMPTY;
   return PAGE_BY_COMMAND[command - 1];
 }
@@ -76,40 +76,40 @@ int attrPageForObject(const FigObject *object) {
   if (!object)
     return PAGE_EMPTY;
   switch (object->objectType) {
-  case 1:
+  case O_ELLIPSE:
     return PAGE_ELLIPSE;
-  case 2:
+  case O_POLYLINE:
     switch (object->subType) {
-    case 1:
+    case T_POLYLINE:
       return PAGE_POLYLINE;
-    case 2:
-    case 4:
+    case T_BOX:
+    case T_ARCBOX:
       return PAGE_BOX;
-    case 3:
+    case T_POLYGON:
       return PAGE_POLYGON;
-    case 5:
+    case T_PICTURE:
       return PAGE_PICTURE;
     default:
       return -1;
     }
-  case 3:
+  case O_SPLINE:
     switch (object->subType) {
-    case 0:
-    case 2:
-    case 4:
+    case T_OPEN_APPROX:
+    case T_OPEN_INTERP:
+    case T_OPEN_XSPLINE:
       return PAGE_OPEN_SPLINE;
-    case 1:
-    case 3:
-    case 5:
+    case T_CLOSED_APPROX:
+    case T_CLOSED_INTERP:
+    case T_CLOSED_XSPLINE:
       return PAGE_CLOSED_SPLINE;
     default:
       return -1;
     }
-  case 4:
+  case O_TEXT:
     return PAGE_TEXT;
-  case 5:
+  case O_ARC:
     return PAGE_ARC;
-  case 6:
+  case O_COMPOUND:
     return PAGE_COMPOUND;
   default:
     return PAGE_EMPTY;
@@ -117,23 +117,23 @@ int attrPageForObject(const FigObject *object) {
 }
 
 void QTMainFrm::createAttributePages() {
-  attrPages[PAGE_EMPTY_START] = new EmptyAttrsToolbar(this);
-  attrPages[PAGE_ARC] = new ArcAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_ARROW] = new ArrowAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_BOX] = new BoxAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_COMPOUND] = new CompoundAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_ELLIPSE] = new EllipseAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_EMPTY] = new EmptyAttrsToolbar(this);
-  attrPages[PAGE_POLYGON] = new PolygonAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_POLYLINE] = new PolylineAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_PICTURE] = new PicAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_REGPOLY] = new RegpolyAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_CLOSED_SPLINE] = new ClosedSplineAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_OPEN_SPLINE] = new OpenSplineAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler, this);
-  attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler, nullptr);
-  attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler, nullptr);
-  attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar(this);
+  attrPages[PAGE_EMPTY_START] = new EmptyAttrsToolbar();
+  attrPages[PAGE_ARC] = new ArcAttrsToolbar(attrsHandler);
+  attrPages[PAGE_ARROW] = new ArrowAttrsToolbar(attrsHandler);
+  attrPages[PAGE_BOX] = new BoxAttrsToolbar(attrsHandler);
+  attrPages[PAGE_COMPOUND] = new CompoundAttrsToolbar(attrsHandler);
+  attrPages[PAGE_ELLIPSE] = new EllipseAttrsToolbar(attrsHandler);
+  attrPages[PAGE_EMPTY] = new EmptyAttrsToolbar();
+  attrPages[PAGE_POLYGON] = new PolygonAttrsToolbar(attrsHandler);
+  attrPages[PAGE_POLYLINE] = new PolylineAttrsToolbar(attrsHandler);
+  attrPages[PAGE_PICTURE] = new PicAttrsToolbar(attrsHandler);
+  attrPages[PAGE_REGPOLY] = new RegpolyAttrsToolbar(attrsHandler);
+  attrPages[PAGE_CLOSED_SPLINE] = new ClosedSplineAttrsToolbar(attrsHandler);
+  attrPages[PAGE_OPEN_SPLINE] = new OpenSplineAttrsToolbar(attrsHandler);
+  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler);
+  attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler);
+  attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler);
+  attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar();
 }
 
 int QTMainFrm::currentAttrPage() const {
@@ -141,7 +141,7 @@ int QTMainFrm::currentAttrPage() const {
 }
 
 void QTMainFrm::showContextDialog(int command) {
-  if (command == -1)
+  if (command == cmd::None)
     command = cur_command;
   attrsStack->setCurrentIndex(attrPageForCommand(command));
 }
@@ -158,23 +158,23 @@ void QTMainFrm::showAttributesBar(CFigContext *ctx, FigObject *object) {
   }
   const AttributeLoaders &load = attributeLoaders();
   switch (object->objectType) {
-  case 1:
+  case O_ELLIPSE:
     if (load.ellipse)
       load.ellipse(ctx, static_cast<FigEllipse *>(object));
     break;
-  case 2:
+  case O_POLYLINE:
     if (load.line)
       load.line(ctx, static_cast<FigLine *>(object));
     break;
-  case 3:
+  case O_SPLINE:
     if (load.spline && attrPageForObject(object) != -1)
       load.spline(ctx, static_cast<FigSpline *>(object));
     break;
-  case 4:
+  case O_TEXT:
     if (load.text)
       load.text(ctx, static_cast<FigText *>(object));
     break;
-  case 5:
+  case O_ARC:
     if (load.arc)
       load.arc(ctx, static_cast<FigArc *>(object));
     break;

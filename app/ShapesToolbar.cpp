@@ -5,13 +5,13 @@
 #include "app/childFrameHooks.h"
 #include "app/command.h"
 #include "app/globals.h"
-#include "app/modeEntries.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/globals.h"
 #include "model/u_list.h"
 #include "model/u_msg.h"
 #include "modes/mode.h"
+#include "modes/modeEntries.h"
 #include "render/markers.h"
 
 namespace {
@@ -60,39 +60,49 @@ using Form = Ui::ShapesToolbarForm;
 
 // In the order the buttons are created.
 static const ShapesToolbar::Tool TOOLS[] = {
-    {67, &Form::toolButtonSelect, MarkerStep::Show,
+    {cmd::SelectObjects, &Form::toolButtonSelect, MarkerStep::Show,
      "Select objects object with bounding box or via SHIFT SELECT"},
-    {34, &Form::toolButtonCopy, MarkerStep::UntagAndMark, "COPY objects"},
-    {1, &Form::toolButtonCbr, MarkerStep::Erase, "CIRCLE drawing: specify RADIUS"},
-    {2, &Form::toolButtonCbd, MarkerStep::Erase, "CIRCLE drawing: specify DIAMETER"},
-    {3, &Form::toolButtonEbr, MarkerStep::Erase, "ELLIPSE drawing: specify RADIUSES"},
-    {4, &Form::toolButtonEbd, MarkerStep::Erase, "ELLIPSE drawing: specify DIAMETERS"},
-    {11, &Form::toolButtonClosedSpline, MarkerStep::Erase,
+    {cmd::Copy, &Form::toolButtonCopy, MarkerStep::UntagAndMark, "COPY objects"},
+    {cmd::CirclyByRadius, &Form::toolButtonCbr, MarkerStep::Erase,
+     "CIRCLE drawing: specify RADIUS"},
+    {cmd::CircleByDiameter, &Form::toolButtonCbd, MarkerStep::Erase,
+     "CIRCLE drawing: specify DIAMETER"},
+    {cmd::EllipseByRadius, &Form::toolButtonEbr, MarkerStep::Erase,
+     "ELLIPSE drawing: specify RADIUSES"},
+    {cmd::EllipseByDiameter, &Form::toolButtonEbd, MarkerStep::Erase,
+     "ELLIPSE drawing: specify DIAMETERS"},
+    {cmd::ClosedApproxSpline, &Form::toolButtonClosedSpline, MarkerStep::Erase,
      "CLOSED SPLINE drawing: specify control points"},
-    {10, &Form::toolButtonSpline, MarkerStep::Erase, "SPLINE drawing: specify control points"},
-    {13, &Form::toolButtonClosedIntSpline, MarkerStep::Erase, "CLOSED INTERPOLATED SPLINE drawing"},
-    {12, &Form::toolButtonIntSpline, MarkerStep::Erase, "INTERPOLATED SPLINE drawing"},
-    {7, &Form::toolButtonBox, MarkerStep::Erase, "Rectangular BOX drawing"},
-    {15, &Form::toolButtonRegular, MarkerStep::Erase, "Regular Polygon"},
-    {8, &Form::toolButtonPolygon, MarkerStep::Erase, "POLYGON drawing"},
-    {6, &Form::toolButtonPolyline, MarkerStep::Erase, "POLYLINE drawing"},
-    {9, &Form::toolButtonText, MarkerStep::Erase, "TEXT input (from keyboard)"},
-    {5, &Form::toolButtonArc, MarkerStep::Erase, "ARC drawing: specify three points on the arc"},
-    {44, &Form::toolButtonArrow, MarkerStep::Show, "ADD/DELETE arrow head (left button)"},
-    {16, &Form::toolButtonPicture, MarkerStep::Erase, "PICTURE: add a picture"},
-    {56, &Form::toolButtonFlipVert, MarkerStep::UntagAndMark, FLIP_UD_TEXT},
-    {58, &Form::toolButtonRotateLeft, MarkerStep::UntagAndMark, ROTATE_CCW_TEXT},
-    {57, &Form::toolButtonFlipHoriz, MarkerStep::UntagAndMark, FLIP_LR_TEXT},
-    {59, &Form::toolButtonRotateRight, MarkerStep::UntagAndMark, ROTATE_CW_TEXT},
-    {39, &Form::toolButtonAddPoint, MarkerStep::UntagAndMark,
+    {cmd::ApproxSpline, &Form::toolButtonSpline, MarkerStep::Erase,
+     "SPLINE drawing: specify control points"},
+    {cmd::ClosedInterpSpline, &Form::toolButtonClosedIntSpline, MarkerStep::Erase,
+     "CLOSED INTERPOLATED SPLINE drawing"},
+    {cmd::InterpSpline, &Form::toolButtonIntSpline, MarkerStep::Erase,
+     "INTERPOLATED SPLINE drawing"},
+    {cmd::Box, &Form::toolButtonBox, MarkerStep::Erase, "Rectangular BOX drawing"},
+    {cmd::RegPoly, &Form::toolButtonRegular, MarkerStep::Erase, "Regular Polygon"},
+    {cmd::Polygon, &Form::toolButtonPolygon, MarkerStep::Erase, "POLYGON drawing"},
+    {cmd::Polyline, &Form::toolButtonPolyline, MarkerStep::Erase, "POLYLINE drawing"},
+    {cmd::Text, &Form::toolButtonText, MarkerStep::Erase, "TEXT input (from keyboard)"},
+    {cmd::CircularArc, &Form::toolButtonArc, MarkerStep::Erase,
+     "ARC drawing: specify three points on the arc"},
+    {cmd::Arrow, &Form::toolButtonArrow, MarkerStep::Show, "ADD/DELETE arrow head (left button)"},
+    {cmd::PicObj, &Form::toolButtonPicture, MarkerStep::Erase, "PICTURE: add a picture"},
+    {cmd::FlipXaxis, &Form::toolButtonFlipVert, MarkerStep::UntagAndMark, FLIP_UD_TEXT},
+    {cmd::Rotate90, &Form::toolButtonRotateLeft, MarkerStep::UntagAndMark, ROTATE_CCW_TEXT},
+    {cmd::FlipYaxis, &Form::toolButtonFlipHoriz, MarkerStep::UntagAndMark, FLIP_LR_TEXT},
+    {cmd::Rotate270, &Form::toolButtonRotateRight, MarkerStep::UntagAndMark, ROTATE_CW_TEXT},
+    {cmd::AddPoint, &Form::toolButtonAddPoint, MarkerStep::UntagAndMark,
      "ADD POINTs (to POLYLINE, POLYGON, CLOSED-SPLINE and SPLINE)"},
-    {38, &Form::toolButtonDeletePoint, MarkerStep::UntagAndMark,
+    {cmd::DeletePoint, &Form::toolButtonDeletePoint, MarkerStep::UntagAndMark,
      "DELETE POINTs (from POLYLINE, POLYGON, CLOSED-SPLINE and SPLINE)"},
-    {47, &Form::toolButtonUpdate, MarkerStep::UntagAndMark, "UPDATE objects to current settings"},
-    {32, &Form::toolButtonScaleComp, MarkerStep::UntagAndMark, "SCALE COMPOUND object"},
-    {36, &Form::toolButtonDelete, MarkerStep::UntagAndMark, "DELETE objects"},
-    {73, &Form::toolButtonTangent, MarkerStep::Erase, "TANGENT: add a tangent to a shape"},
-    {74, &Form::toolButtonNormal, MarkerStep::Erase, "NORMAL: add a normal to a shape"},
+    {cmd::Update, &Form::toolButtonUpdate, MarkerStep::UntagAndMark,
+     "UPDATE objects to current settings"},
+    {cmd::Scale, &Form::toolButtonScaleComp, MarkerStep::UntagAndMark, "SCALE COMPOUND object"},
+    {cmd::Delete, &Form::toolButtonDelete, MarkerStep::UntagAndMark, "DELETE objects"},
+    {cmd::Tangent, &Form::toolButtonTangent, MarkerStep::Erase,
+     "TANGENT: add a tangent to a shape"},
+    {cmd::Normal, &Form::toolButtonNormal, MarkerStep::Erase, "NORMAL: add a normal to a shape"},
 };
 
 ShapesToolbar::ShapesToolbar(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
@@ -233,35 +243,35 @@ void ShapesToolbar::changeSelection() {
   void ShapesToolbar::name(bool) {                                                                 \
     runTool(*toolFor(command));                                                                    \
   }
-TOOL_SLOT(selectClicked, 67)
-TOOL_SLOT(copyClicked, 34)
-TOOL_SLOT(cbrClicked, 1)
-TOOL_SLOT(cbdClicked, 2)
-TOOL_SLOT(ebrClicked, 3)
-TOOL_SLOT(ebdClicked, 4)
-TOOL_SLOT(closedSplineClicked, 11)
-TOOL_SLOT(splineClicked, 10)
-TOOL_SLOT(closedIntSplineClicked, 13)
-TOOL_SLOT(intSplineClicked, 12)
-TOOL_SLOT(boxClicked, 7)
-TOOL_SLOT(regularClicked, 15)
-TOOL_SLOT(polygonClicked, 8)
-TOOL_SLOT(polylineClicked, 6)
-TOOL_SLOT(textClicked, 9)
-TOOL_SLOT(arcClicked, 5)
-TOOL_SLOT(arrowClicked, 44)
-TOOL_SLOT(pictureClicked, 16)
-TOOL_SLOT(tangentClicked, 73)
-TOOL_SLOT(normalClicked, 74)
-TOOL_SLOT(flipVertClicked, 56)
-TOOL_SLOT(flipHorizClicked, 57)
-TOOL_SLOT(rotateLeftClicked, 58)
-TOOL_SLOT(rotateRightClicked, 59)
-TOOL_SLOT(addPointClicked, 39)
-TOOL_SLOT(deletePointClicked, 38)
-TOOL_SLOT(updateClicked, 47)
-TOOL_SLOT(scaleCompClicked, 32)
-TOOL_SLOT(deleteClicked, 36)
+TOOL_SLOT(selectClicked, cmd::SelectObjects)
+TOOL_SLOT(copyClicked, cmd::Copy)
+TOOL_SLOT(cbrClicked, cmd::CirclyByRadius)
+TOOL_SLOT(cbdClicked, cmd::CircleByDiameter)
+TOOL_SLOT(ebrClicked, cmd::EllipseByRadius)
+TOOL_SLOT(ebdClicked, cmd::EllipseByDiameter)
+TOOL_SLOT(closedSplineClicked, cmd::ClosedApproxSpline)
+TOOL_SLOT(splineClicked, cmd::ApproxSpline)
+TOOL_SLOT(closedIntSplineClicked, cmd::ClosedInterpSpline)
+TOOL_SLOT(intSplineClicked, cmd::InterpSpline)
+TOOL_SLOT(boxClicked, cmd::Box)
+TOOL_SLOT(regularClicked, cmd::RegPoly)
+TOOL_SLOT(polygonClicked, cmd::Polygon)
+TOOL_SLOT(polylineClicked, cmd::Polyline)
+TOOL_SLOT(textClicked, cmd::Text)
+TOOL_SLOT(arcClicked, cmd::CircularArc)
+TOOL_SLOT(arrowClicked, cmd::Arrow)
+TOOL_SLOT(pictureClicked, cmd::PicObj)
+TOOL_SLOT(tangentClicked, cmd::Tangent)
+TOOL_SLOT(normalClicked, cmd::Normal)
+TOOL_SLOT(flipVertClicked, cmd::FlipXaxis)
+TOOL_SLOT(flipHorizClicked, cmd::FlipYaxis)
+TOOL_SLOT(rotateLeftClicked, cmd::Rotate90)
+TOOL_SLOT(rotateRightClicked, cmd::Rotate270)
+TOOL_SLOT(addPointClicked, cmd::AddPoint)
+TOOL_SLOT(deletePointClicked, cmd::DeletePoint)
+TOOL_SLOT(updateClicked, cmd::Update)
+TOOL_SLOT(scaleCompClicked, cmd::Scale)
+TOOL_SLOT(deleteClicked, cmd::Delete)
 #undef TOOL_SLOT
 
 void cancelGestureInProgress(QTChildFrm *child) {

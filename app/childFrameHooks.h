@@ -41,8 +41,6 @@ struct Hooks {
   std::function<QList<FigObject *> *(CFigContext *ctx)> cutTaggedObjects;
   // The object under a FIG position (hover search), or null.
   std::function<FigObject *(CFigContext *ctx, int x, int y)> objectSearch;
-  // Writes the document to its file; false on failure.
-  std::function<bool(QTChildFrm *frame)> saveDocument;
 };
 
 Hooks &hooks();

@@ -1,80 +1,79 @@
 #pragma once
-// One numbering for every tool (1 to 74) and every bindable menu command (100
-// to 122). The key names are stored in the settings for user key bindings, so
+// The key names of the command numbers (model/editorState.h) as a Qt
+// meta-enumeration. The key names are stored in the settings for user key bindings, so
 // they must never change.
 
 #include <QMetaEnum>
 #include <QObject>
 #include <QString>
 
+#include "model/editorState.h"
+
 class Command : public QObject {
   Q_OBJECT
 public:
   // Menu commands first, then the tools: the meta-data lists them in this order.
   enum CommandEnumItem {
-    FileNew = 100,
-    FileOpen = 101,
-    FileClose = 102,
-    FileSave = 103,
-    FileSaveAs = 104,
-    FileExport = 105,
-    FileExportAgain = 106,
-    FileProperties = 107,
-    EditUndo = 108,
-    EditRedo = 109,
-    EditCut = 110,
-    EditCopy = 111,
-    EditPaste = 112,
-    EditSelectAll = 113,
-    EditCreateSmartLinks = 114,
-    ViewZoomIn = 115,
-    ViewZoomOut = 116,
-    ViewZoomToSelection = 117,
-    ViewZoomToSelectionRevert = 118,
-    OpenPalette = 119,
-    OpenPageSetup = 120,
-    OpenLibrary = 121,
-    OpenConsole = 122,
+    FileNew = cmd::FileNew,
+    FileOpen = cmd::FileOpen,
+    FileClose = cmd::FileClose,
+    FileSave = cmd::FileSave,
+    FileSaveAs = cmd::FileSaveAs,
+    FileExport = cmd::FileExport,
+    FileExportAgain = cmd::FileExportAgain,
+    FileProperties = cmd::FileProperties,
+    EditUndo = cmd::EditUndo,
+    EditRedo = cmd::EditRedo,
+    EditCut = cmd::EditCut,
+    EditCopy = cmd::EditCopy,
+    EditPaste = cmd::EditPaste,
+    EditSelectAll = cmd::EditSelectAll,
+    EditCreateSmartLinks = cmd::EditCreateSmartLinks,
+    ViewZoomIn = cmd::ViewZoomIn,
+    ViewZoomOut = cmd::ViewZoomOut,
+    ViewZoomToSelection = cmd::ViewZoomToSelection,
+    ViewZoomToSelectionRevert = cmd::ViewZoomToSelectionRevert,
+    OpenPalette = cmd::OpenPalette,
+    OpenPageSetup = cmd::OpenPageSetup,
+    OpenLibrary = cmd::OpenLibrary,
+    OpenConsole = cmd::OpenConsole,
 
-    CirclyByRadius = 1,
-    CircleByDiameter = 2,
-    EllipseByRadius = 3,
-    EllipseByDiameter = 4,
-    CircularArc = 5,
-    Polyline = 6,
-    Box = 7,
-    Polygon = 8,
-    Text = 9,
-    ApproxSpline = 10,
-    ClosedApproxSpline = 11,
-    InterpSpline = 12,
-    ClosedInterpSpline = 13,
-    RegPoly = 15,
-    PicObj = 16,
-    Scale = 32,
-    Copy = 34,
-    Delete = 36,
-    MovePoint = 37,
-    DeletePoint = 38,
-    AddPoint = 39,
-    Arrow = 44,
-    Update = 47,
-    FlipXaxis = 56,
-    FlipYaxis = 57,
-    Rotate90 = 58,
-    Rotate270 = 59,
-    SelectObjects = 67,
-    ClipPaste = 71,
-    Tangent = 73,
-    Normal = 74,
+    CirclyByRadius = cmd::CirclyByRadius,
+    CircleByDiameter = cmd::CircleByDiameter,
+    EllipseByRadius = cmd::EllipseByRadius,
+    EllipseByDiameter = cmd::EllipseByDiameter,
+    CircularArc = cmd::CircularArc,
+    Polyline = cmd::Polyline,
+    Box = cmd::Box,
+    Polygon = cmd::Polygon,
+    Text = cmd::Text,
+    ApproxSpline = cmd::ApproxSpline,
+    ClosedApproxSpline = cmd::ClosedApproxSpline,
+    InterpSpline = cmd::InterpSpline,
+    ClosedInterpSpline = cmd::ClosedInterpSpline,
+    RegPoly = cmd::RegPoly,
+    PicObj = cmd::PicObj,
+    Scale = cmd::Scale,
+    Copy = cmd::Copy,
+    Delete = cmd::Delete,
+    MovePoint = cmd::MovePoint,
+    DeletePoint = cmd::DeletePoint,
+    AddPoint = cmd::AddPoint,
+    Arrow = cmd::Arrow,
+    Update = cmd::Update,
+    FlipXaxis = cmd::FlipXaxis,
+    FlipYaxis = cmd::FlipYaxis,
+    Rotate90 = cmd::Rotate90,
+    Rotate270 = cmd::Rotate270,
+    SelectObjects = cmd::SelectObjects,
+    ClipPaste = cmd::ClipPaste,
+    Tangent = cmd::Tangent,
+    Normal = cmd::Normal,
   };
   Q_ENUM(CommandEnumItem)
 };
 
-// Dragging the selected objects: a value of cur_command with no key name.
-constexpr int DRAG_SELECTED_COMMAND = 68;
-// No command chosen yet.
-constexpr int NO_COMMAND = -1;
+// cmd::DragSelected and cmd::None have no key name.
 
 // The value of a key name of the enumeration E (exact, case-sensitive); -1
 // when E has no such key, an empty name included.

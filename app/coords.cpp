@@ -126,47 +126,47 @@ void printCoords(CFigContext *ctx, int x, int y, QString *xScreen, QString *xUni
     return;
   const FigPoint &p = last_edited_point;
   switch (cur_command) {
-  case 1: {
+  case cmd::CirclyByRadius: {
     const double r = distance(p.x, p.y, x, y);
     *measure1 = measure("r", r, unit);
     *measure2 = measure("d", 2 * r, unit);
     break;
   }
-  case 2: {
+  case cmd::CircleByDiameter: {
     const double d = distance(p.x, p.y, x, y);
     *measure1 = measure("r", d / 2, unit);
     *measure2 = measure("d", d, unit);
     break;
   }
-  case 3:
+  case cmd::EllipseByRadius:
     *measure1 = measure("r1", std::abs(p.x - x), unit);
     *measure2 = measure("r2", std::abs(y - p.y), unit);
     break;
-  case 4:
+  case cmd::EllipseByDiameter:
     *measure1 = measure("d1", std::abs(p.x - x), unit);
     *measure2 = measure("d2", std::abs(y - p.y), unit);
     break;
-  case 6:
-  case 10:
-  case 11:
-  case 12:
-  case 13:
+  case cmd::Polyline:
+  case cmd::ApproxSpline:
+  case cmd::ClosedApproxSpline:
+  case cmd::InterpSpline:
+  case cmd::ClosedInterpSpline:
     *measure1 = measure("l", distance(p.x, p.y, x, y), unit);
     break;
-  case 7:
-  case 16:
+  case cmd::Box:
+  case cmd::PicObj:
     *measure1 = measure("w", std::abs(p.x - x), unit);
     *measure2 = measure("h", std::abs(y - p.y), unit);
     break;
-  case 37:
-  case 39: {
+  case cmd::MovePoint:
+  case cmd::AddPoint: {
     FigObject *object = ctx->curObject;
     if (!object || object->objectType != O_POLYLINE)
       break;
     auto *line = static_cast<FigLine *>(object);
-    if (line->subType == 1 || line->subType == 3)
+    if (line->subType == T_POLYLINE || line->subType == T_POLYGON)
       neighbourMeasures(x, y, unit, measure1, measure2);
-    else if (line->subType == 2 || line->subType == 4 || line->subType == 5)
+    else if (line->subType == T_BOX || line->subType == T_ARCBOX || line->subType == T_PICTURE)
       boxMeasures(line, x, y, unit, measure1, measure2);
     break;
   }
@@ -184,23 +184,23 @@ void ellipseMeasures(bool metric, FigEllipse *ellipse, QString *measure1, QStrin
   const FigPoint &s = ellipse->start;
   const FigPoint &e = ellipse->end;
   switch (ellipse->subType) {
-  case 3: {
+  case T_CIRCLE_BY_RAD: {
     const double r = distance(s.x, s.y, e.x, e.y);
     *measure1 = measure("r", r, unit);
     *measure2 = measure("d", 2 * r, unit);
     break;
   }
-  case 4: {
+  case T_CIRCLE_BY_DIA: {
     const double d = distance(s.x, s.y, e.x, e.y);
     *measure1 = measure("r", d / 2, unit);
     *measure2 = measure("d", d, unit);
     break;
   }
-  case 1:
+  case T_ELLIPSE_BY_RAD:
     *measure1 = measure("r1", std::abs(s.x - e.x), unit);
     *measure2 = measure("r2", std::abs(s.y - e.y), unit);
     break;
-  case 2:
+  case T_ELLIPSE_BY_DIA:
     *measure1 = measure("d1", std::abs(s.x - e.x), unit);
     *measure2 = measure("d2", std::abs(s.y - e.y), unit);
     break;

@@ -8,6 +8,7 @@
 #include "app/ShapesToolbar.h"
 #include "app/globals.h"
 #include "fig/externalPrograms.h"
+#include "model/editorState.h"
 #include "model/hooks.h"
 #include "model/logging.h"
 #include "model/settings.h"
@@ -66,7 +67,7 @@ void startSession(QTMainFrm *window, int argc, char **argv) {
   logger.addDestination(QsLogging::DestinationFactory::MakeTextDocumentDestination(
       *window->getLogWidget()->document(), false));
 
-  window->toolPalette->switchCommand(67);
+  window->toolPalette->switchCommand(cmd::SelectObjects);
 
   if (upgradeTexCommands())
     window->preferencesDlg->fillValues();

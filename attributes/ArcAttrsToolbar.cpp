@@ -1,6 +1,6 @@
 #include "attributes/ArcAttrsToolbar.h"
 
-ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("ArcAttrsToolbar"));
 }

@@ -5,13 +5,11 @@
 #include <QWidget>
 
 class AttrsToolbarHandler;
-class QTMainFrm;
 
 class ArcAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  ArcAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *mainFrame,
-                  Qt::WindowFlags flags = Qt::WindowFlags());
+  ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
 
 private:
   AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub

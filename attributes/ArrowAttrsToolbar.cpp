@@ -1,6 +1,6 @@
 #include "attributes/ArrowAttrsToolbar.h"
 
-ArrowAttrsToolbar::ArrowAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+ArrowAttrsToolbar::ArrowAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("ArrowAttrsToolbar"));
 }

@@ -1,9 +1,8 @@
 #include "attributes/AttrsToolbarHandler.h"
 
-#include "app/QTMainFrm.h"
-#include "preferences/FigColorDlg.h"
+#include "modes/editorWindow.h"
 
-AttrsToolbarHandler::AttrsToolbarHandler(QTMainFrm *mainFrame) : mainFrame_(mainFrame) {}
+AttrsToolbarHandler::AttrsToolbarHandler(EditorWindow *window) : window_(window) {}
 
 void AttrsToolbarHandler::updateToolbars() {
   ++updateCount_;
@@ -11,8 +10,6 @@ void AttrsToolbarHandler::updateToolbars() {
 }
 
 void AttrsToolbarHandler::openColorDlgClicked(bool) {
-  if (!mainFrame_ || !mainFrame_->colorDlg)
-    return;
-  mainFrame_->colorDlg->show();
-  mainFrame_->colorDlg->raise();
+  if (window_)
+    window_->showColorDialog();
 }

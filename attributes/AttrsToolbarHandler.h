@@ -4,12 +4,12 @@
 
 #include <QObject>
 
-class QTMainFrm;
+class EditorWindow;
 
 class AttrsToolbarHandler : public QObject {
   Q_OBJECT
 public:
-  explicit AttrsToolbarHandler(QTMainFrm *mainFrame);
+  explicit AttrsToolbarHandler(EditorWindow *window);
 
   // Every page shows the current attributes again.
   void updateToolbars();
@@ -24,6 +24,6 @@ signals:
   void colorsChanged();
 
 private:
-  QTMainFrm *mainFrame_; // borrows: the main window, which owns this hub
+  EditorWindow *window_; // borrows: the main window, which owns this hub
   int updateCount_ = 0;
 };

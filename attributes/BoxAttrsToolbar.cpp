@@ -1,6 +1,6 @@
 #include "attributes/BoxAttrsToolbar.h"
 
-BoxAttrsToolbar::BoxAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+BoxAttrsToolbar::BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("BoxAttrsToolbar"));
 }

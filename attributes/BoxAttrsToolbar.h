@@ -5,13 +5,11 @@
 #include <QWidget>
 
 class AttrsToolbarHandler;
-class QTMainFrm;
 
 class BoxAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  BoxAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *mainFrame,
-                  Qt::WindowFlags flags = Qt::WindowFlags());
+  BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
 
 private:
   AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub

@@ -1,7 +1,6 @@
 #include "attributes/ClosedSplineAttrsToolbar.h"
 
-ClosedSplineAttrsToolbar::ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                                   Qt::WindowFlags flags)
+ClosedSplineAttrsToolbar::ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("ClosedSplineAttrsToolbar"));
 }

@@ -5,13 +5,11 @@
 #include <QWidget>
 
 class AttrsToolbarHandler;
-class QTMainFrm;
 
 class ClosedSplineAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *mainFrame,
-                           Qt::WindowFlags flags = Qt::WindowFlags());
+  ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
 
 private:
   AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub

@@ -1,7 +1,6 @@
 #include "attributes/CompoundAttrsToolbar.h"
 
-CompoundAttrsToolbar::CompoundAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                           Qt::WindowFlags flags)
+CompoundAttrsToolbar::CompoundAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("CompoundAttrsToolbar"));
 }

@@ -1,7 +1,6 @@
 #include "attributes/EllipseAttrsToolbar.h"
 
-EllipseAttrsToolbar::EllipseAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                         Qt::WindowFlags flags)
+EllipseAttrsToolbar::EllipseAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("EllipseAttrsToolbar"));
 }

@@ -1,5 +1,5 @@
 #include "attributes/EmptyAttrsToolbar.h"
 
-EmptyAttrsToolbar::EmptyAttrsToolbar(QTMainFrm *, Qt::WindowFlags flags) : QWidget(nullptr, flags) {
+EmptyAttrsToolbar::EmptyAttrsToolbar(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
   setObjectName(QStringLiteral("EmptyAttrsToolbar"));
 }

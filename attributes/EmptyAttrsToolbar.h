@@ -3,10 +3,8 @@
 
 #include <QWidget>
 
-class QTMainFrm;
-
 class EmptyAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  explicit EmptyAttrsToolbar(QTMainFrm *mainFrame, Qt::WindowFlags flags = Qt::WindowFlags());
+  explicit EmptyAttrsToolbar(Qt::WindowFlags flags = Qt::WindowFlags());
 };

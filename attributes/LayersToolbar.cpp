@@ -1,14 +1,14 @@
 #include "attributes/LayersToolbar.h"
 
-#include "app/QTMainFrm.h"
 #include "model/FigContext.h"
 #include "model/w_layers.h"
+#include "modes/editorWindow.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
 
-LayersToolbar::LayersToolbar(QTMainFrm *, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), list_(new QListWidget(this)) {
+LayersToolbar::LayersToolbar(EditorWindow *window, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), window_(window), list_(new QListWidget(this)) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
@@ -35,7 +35,7 @@ void LayersToolbar::drawLayerButtons(CFigContext *ctx) {
 void LayersToolbar::itemChanged(QListWidgetItem *item) {
   if (filling_ || !item)
     return;
-  CFigContext *ctx = getFigContext();
+  CFigContext *ctx = window_ ? window_->activeDocument() : nullptr;
   if (!ctx)
     return;
   toggle_layer(ctx, item->text().toInt(), item->checkState() == Qt::Checked);

@@ -6,12 +6,12 @@
 class CFigContext;
 class QListWidget;
 class QListWidgetItem;
-class QTMainFrm;
+class EditorWindow;
 
 class LayersToolbar : public QWidget {
   Q_OBJECT
 public:
-  LayersToolbar(QTMainFrm *mainFrame, Qt::WindowFlags flags = Qt::WindowFlags());
+  explicit LayersToolbar(EditorWindow *window, Qt::WindowFlags flags = Qt::WindowFlags());
 
   // Lists every occupied depth of ctx from the lowest to the highest, checked
   // when the depth is shown; an empty list for null or an empty drawing.
@@ -22,6 +22,7 @@ public slots:
   void itemChanged(QListWidgetItem *item);
 
 private:
-  QListWidget *list_; // borrows: child widget
+  EditorWindow *window_; // borrows: the main window, which owns this panel
+  QListWidget *list_;    // borrows: child widget
   bool filling_ = false;
 };

@@ -1,7 +1,6 @@
 #include "attributes/OpenSplineAttrsToolbar.h"
 
-OpenSplineAttrsToolbar::OpenSplineAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                               Qt::WindowFlags flags)
+OpenSplineAttrsToolbar::OpenSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("OpenSplineAttrsToolbar"));
 }

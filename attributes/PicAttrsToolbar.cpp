@@ -1,6 +1,6 @@
 #include "attributes/PicAttrsToolbar.h"
 
-PicAttrsToolbar::PicAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+PicAttrsToolbar::PicAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("PicAttrsToolbar"));
 }

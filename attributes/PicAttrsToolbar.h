@@ -5,13 +5,11 @@
 #include <QWidget>
 
 class AttrsToolbarHandler;
-class QTMainFrm;
 
 class PicAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  PicAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *mainFrame,
-                  Qt::WindowFlags flags = Qt::WindowFlags());
+  PicAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
 
 private:
   AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub

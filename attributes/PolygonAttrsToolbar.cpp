@@ -1,7 +1,6 @@
 #include "attributes/PolygonAttrsToolbar.h"
 
-PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                         Qt::WindowFlags flags)
+PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("PolygonAttrsToolbar"));
 }

@@ -1,7 +1,6 @@
 #include "attributes/PolylineAttrsToolbar.h"
 
-PolylineAttrsToolbar::PolylineAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                           Qt::WindowFlags flags)
+PolylineAttrsToolbar::PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("PolylineAttrsToolbar"));
 }

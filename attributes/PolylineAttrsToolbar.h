@@ -5,13 +5,11 @@
 #include <QWidget>
 
 class AttrsToolbarHandler;
-class QTMainFrm;
 
 class PolylineAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  PolylineAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *mainFrame,
-                       Qt::WindowFlags flags = Qt::WindowFlags());
+  PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
 
 private:
   AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub

@@ -1,7 +1,6 @@
 #include "attributes/RegpolyAttrsToolbar.h"
 
-RegpolyAttrsToolbar::RegpolyAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                         Qt::WindowFlags flags)
+RegpolyAttrsToolbar::RegpolyAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("RegpolyAttrsToolbar"));
 }

@@ -1,6 +1,6 @@
 #include "attributes/RotateAttrsToolbar.h"
 
-RotateAttrsToolbar::RotateAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+RotateAttrsToolbar::RotateAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("RotateAttrsToolbar"));
 }

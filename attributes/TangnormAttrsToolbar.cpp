@@ -1,7 +1,6 @@
 #include "attributes/TangnormAttrsToolbar.h"
 
-TangnormAttrsToolbar::TangnormAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *,
-                                           Qt::WindowFlags flags)
+TangnormAttrsToolbar::TangnormAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("TangnormAttrsToolbar"));
 }

@@ -1,6 +1,6 @@
 #include "attributes/TextAttrsToolbar.h"
 
-TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, QTMainFrm *, Qt::WindowFlags flags)
+TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
   setObjectName(QStringLiteral("TextAttrsToolbar"));
 }

@@ -1,6 +1,5 @@
 #include "attributes/UpdateAttrsToolbar.h"
 
-UpdateAttrsToolbar::UpdateAttrsToolbar(QTMainFrm *, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags) {
+UpdateAttrsToolbar::UpdateAttrsToolbar(Qt::WindowFlags flags) : QWidget(nullptr, flags) {
   setObjectName(QStringLiteral("UpdateAttrsToolbar"));
 }

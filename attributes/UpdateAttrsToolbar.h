@@ -3,10 +3,8 @@
 
 #include <QWidget>
 
-class QTMainFrm;
-
 class UpdateAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  explicit UpdateAttrsToolbar(QTMainFrm *mainFrame, Qt::WindowFlags flags = Qt::WindowFlags());
+  explicit UpdateAttrsToolbar(Qt::WindowFlags flags = Qt::WindowFlags());
 };

@@ -10,15 +10,15 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
+#include "model/colorMath.h"
 #include "model/globals.h"
 #include "model/hooks.h"
+#include "model/listBounds.h"
 #include "model/logging.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
 #include "model/u_translate.h"
 #include "model/w_layers.h"
-#include "render/colorFunctions.h"
-#include "render/u_bound.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "fig/f_picobj.h"
 #include "fig/f_read.h"
 #include "fig/f_util.h"
+#include "fig/fontMetrics.h"
 #include "fig/globals.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -10,7 +11,6 @@
 #include "model/u_free.h"
 #include "model/u_list.h"
 #include "model/u_msg.h"
-#include "render/font.h"
 
 #include <QByteArray>
 
@@ -24,8 +24,6 @@ constexpr int MAX_DEPTH = 999;
 constexpr int MAX_AREA_FILL = 62;
 constexpr int MAX_THICKNESS = 100000;
 constexpr int MAX_ARROW_TYPE = 14;
-constexpr int POSTSCRIPT_FONT_COUNT = 35;
-constexpr int LATEX_FONT_LIMIT = 6;
 
 // "Invalid <what> (value) at line n, setting to fallback." when value lies
 // outside lo..hi; the value then becomes fallback.
@@ -367,7 +365,7 @@ FigLine *read_lineobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
     l->radius = -1;
 
   readArrows(ctx, in, l, forward, backward, true);
-  if (l->subType == 5) {
+  if (l->subType == T_PICTURE) {
     l->pic = new FigPic;
     int flipped = 0;
     in.readInt(&flipped);
@@ -382,13 +380,13 @@ FigLine *read_lineobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
     delete l;
     return nullptr;
   }
-  if (n <= 4 && (l->subType == 2 || l->subType == 4 || l->subType == 5)) {
-    const char *kind = l->subType == 2 ? "box" : l->subType == 4 ? "arcbox" : "picture";
+  if (n <= 4 && (l->subType == T_BOX || l->subType == T_ARCBOX || l->subType == T_PICTURE)) {
+    const char *kind = l->subType == T_BOX ? "box" : l->subType == T_ARCBOX ? "arcbox" : "picture";
     put_msg("Deleting zero-size %s at line %d", kind, static_cast<long>(save_line));
     delete l;
     return nullptr;
   }
-  if (l->subType == 3 && n <= 2) {
+  if (l->subType == T_POLYGON && n <= 2) {
     put_msg("Deleting polygon containing fewer than 3 points at line %d",
             static_cast<long>(save_line));
     delete l;
@@ -423,7 +421,7 @@ FigSpline *read_splineobject(CFigContext *ctx, QByteArrayView line, TrazelTextSt
   const bool closed = s->subType & 1;
 
   if (version == 31) {
-    if (s->subType == 2 || s->subType == 3) {
+    if (s->subType == T_OPEN_INTERP || s->subType == T_CLOSED_INTERP) {
       double ignored = 0;
       for (int i = 0; i < 4 * n && in.readReal(&ignored); ++i) {
       }
@@ -530,8 +528,7 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
   else
     t->fontSize = std::max(1, std::min(500, round2(size)));
   fix_angle(&t->angle);
-  const int fontLimit =
-      (t->fontFlags & 4) && t->fontFlags != -1 ? POSTSCRIPT_FONT_COUNT : LATEX_FONT_LIMIT;
+  const int fontLimit = (t->fontFlags & 4) && t->fontFlags != -1 ? FONTMAP_COUNT : LATEX_FONT_COUNT;
   if (t->font >= fontLimit || t->font < -1) {
     put_msg("Invalid text font (%d) at line %d, setting to DEFAULT.", static_cast<long>(t->font),
             static_cast<long>(save_line));
@@ -540,10 +537,10 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
   ol.checkColor(&t->color);
   fix_depth(&t->depth);
   t->text = decodeEscapes(undecoded, in.encoding());
-  if (t->subType > 2 || t->subType < 0) {
+  if (t->subType > T_RIGHT_JUSTIFIED || t->subType < T_LEFT_JUSTIFIED) {
     put_msg("Invalid text justification at line %d, setting to LEFT.",
             static_cast<long>(save_line));
-    t->subType = 0;
+    t->subType = T_LEFT_JUSTIFIED;
   }
   pf_textwidth(ctx, t, ctx ? static_cast<double>(ctx->zoom) : 1.0);
   t->comment = attach_comments();
@@ -575,7 +572,7 @@ FigArc *read_arcobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream &
     ol.clamped = true;
   a->centerX = static_cast<float>(std::max(-lim, std::min(lim, cx)));
   a->centerY = static_cast<float>(std::max(-lim, std::min(lim, cy)));
-  readArrows(ctx, in, a, forward, backward, a->subType == 0);
+  readArrows(ctx, in, a, forward, backward, a->subType == T_OPEN_ARC);
   finishData(in);
   a->comment = attach_comments();
   return a;

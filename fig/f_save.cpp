@@ -262,7 +262,7 @@ void writeLine(TrazelTextStream &out, FigLine *l) {
       << (l->forwardArrow ? 1 : 0) << ' ' << (l->backwardArrow ? 1 : 0) << ' '
       << countPoints(l->points) << '\n';
   writeArrows(out, l->forwardArrow, l->backwardArrow);
-  if (l->subType == 5) {
+  if (l->subType == T_PICTURE) {
     const bool named = l->pic && !l->pic->fileName.isEmpty();
     out << '\t' << (l->pic ? l->pic->flipped : 0) << ' ' << (named ? l->pic->fileName : EMPTY_PIC)
         << '\n';

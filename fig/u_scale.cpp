@@ -4,10 +4,10 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
+#include "model/gridRound.h"
 #include "model/hooks.h"
 #include "model/u_msg.h"
 #include "model/u_translate.h"
-#include "render/grid.h"
 
 #include <QString>
 

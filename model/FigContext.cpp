@@ -1,10 +1,10 @@
 #include "model/FigContext.h"
 
 #include "model/ObjectFunctions.h"
+#include "model/colorMath.h"
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "model/w_layers.h"
-#include "render/colorFunctions.h"
 
 #include <climits>
 

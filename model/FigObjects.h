@@ -31,6 +31,40 @@ enum FigObjectType : int {
   O_COMPOUND = 6,
 };
 
+// Sub-types of the object kinds, held in FigObject::subType.
+enum PolylineSubType : int {
+  T_POLYLINE = 1,
+  T_BOX = 2,
+  T_POLYGON = 3,
+  T_ARCBOX = 4, // box with rounded corners
+  T_PICTURE = 5,
+};
+// Odd sub-types are closed, even ones open.
+enum SplineSubType : int {
+  T_OPEN_APPROX = 0,
+  T_CLOSED_APPROX = 1,
+  T_OPEN_INTERP = 2,
+  T_CLOSED_INTERP = 3,
+  T_OPEN_XSPLINE = 4,
+  T_CLOSED_XSPLINE = 5,
+};
+enum EllipseSubType : int {
+  T_ELLIPSE_BY_RAD = 1,
+  T_ELLIPSE_BY_DIA = 2,
+  T_CIRCLE_BY_RAD = 3,
+  T_CIRCLE_BY_DIA = 4,
+};
+enum ArcSubType : int {
+  T_OPEN_ARC = 0,
+  T_PIE_WEDGE_ARC = 1,
+};
+// Text justification.
+enum TextSubType : int {
+  T_LEFT_JUSTIFIED = 0,
+  T_CENTER_JUSTIFIED = 1,
+  T_RIGHT_JUSTIFIED = 2,
+};
+
 // One FIG arrow line.
 struct FigArrow {
   // Arrows, links, points, shape factors and objects are many in a large

@@ -130,9 +130,10 @@ bool isClosed(FigObject *obj) {
   if (!obj)
     return false;
   if (obj->objectType == O_POLYLINE)
-    return obj->subType != 1;
+    return obj->subType != T_POLYLINE;
   if (obj->objectType == O_SPLINE)
-    return obj->subType == 1 || obj->subType == 3 || obj->subType == 5;
+    return obj->subType == T_CLOSED_APPROX || obj->subType == T_CLOSED_INTERP ||
+           obj->subType == T_CLOSED_XSPLINE;
   return false;
 }
 
@@ -145,9 +146,10 @@ bool isEndpoint(FigPath *path, FigPoint *p) {
 bool isEndpoint(FigObject *obj, FigPoint *p) {
   if (!obj)
     return false;
-  const bool openLine = obj->objectType == O_POLYLINE && obj->subType == 1;
-  const bool openSpline =
-      obj->objectType == O_SPLINE && (obj->subType == 0 || obj->subType == 2 || obj->subType == 4);
+  const bool openLine = obj->objectType == O_POLYLINE && obj->subType == T_POLYLINE;
+  const bool openSpline = obj->objectType == O_SPLINE &&
+                          (obj->subType == T_OPEN_APPROX || obj->subType == T_OPEN_INTERP ||
+                           obj->subType == T_OPEN_XSPLINE);
   if (!openLine && !openSpline)
     return false;
   return isEndpoint(pathOf(obj), p);

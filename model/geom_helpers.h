@@ -1,6 +1,6 @@
 #pragma once
 // Geometry for hit testing, arc construction, arrowheads and smart links:
-// nearness of a position to a segment, a polyline or a rendered spline, the
+// nearness of a position to a segment or a polyline (splines: render/splineSearch.h), the
 // circle through three points, arc tangents, angles and turning direction.
 
 class CFigContext;
@@ -19,12 +19,6 @@ bool close_to_vector(int x1, int y1, int x2, int y2, int px, int py, int tol, fl
 // point and the segment found; the first segment that is near wins.
 bool close_to_polyline(FigLine *line, int x, int y, int tol, int endTol, int *fx, int *fy, int *x1,
                        int *y1, int *x2, int *y2);
-
-// The same for the spline's curve as it is painted: position, tolerance and
-// results are screen pixels of ctx. The first curve segment that is near
-// wins. False for a spline that cannot be evaluated.
-bool close_to_spline(CFigContext *ctx, FigSpline *spline, int x, int y, int tol, int *fx, int *fy,
-                     int *x1, int *y1, int *x2, int *y2);
 
 // The segment of a polyline near (x, y) as its two points and their indices;
 // on a closed polyline the closing point is reported as the first point.

@@ -10,8 +10,6 @@ CanvasProc canvas_middlebut_proc = nullptr;
 CanvasProc canvas_kbd_proc = nullptr;
 CanvasProc canvas_qualifier_proc = nullptr;
 
-int previous_command = -1;
-
 int cur_halign = 0;
 int cur_valign = 0;
 
@@ -57,7 +55,8 @@ void clearCanvasHandlers() {
 }
 
 bool isDrawingFunction(int command) {
-  return (command >= 1 && command <= 13) || command == 15 || command == 16;
+  return (command >= cmd::CirclyByRadius && command <= cmd::ClosedInterpSpline) ||
+         command == cmd::RegPoly || command == cmd::PicObj;
 }
 
 bool isObjectDrawingCommand() {
@@ -65,29 +64,29 @@ bool isObjectDrawingCommand() {
 }
 
 bool isSnapObjectsCommand() {
-  return cur_command == 34 || cur_command == 68;
+  return cur_command == cmd::Copy || cur_command == cmd::DragSelected;
 }
 
 bool useAntialiasing(int command) {
-  return command != 67 && !isDrawingFunction(command);
+  return command != cmd::SelectObjects && !isDrawingFunction(command);
 }
 
 bool useCrossCursor(int command) {
   switch (command) {
-  case 32:
-  case 34:
-  case 36:
-  case 37:
-  case 38:
-  case 39:
-  case 44:
-  case 47:
-  case 56:
-  case 57:
-  case 58:
-  case 59:
-  case 67:
-  case 68:
+  case cmd::Scale:
+  case cmd::Copy:
+  case cmd::Delete:
+  case cmd::MovePoint:
+  case cmd::DeletePoint:
+  case cmd::AddPoint:
+  case cmd::Arrow:
+  case cmd::Update:
+  case cmd::FlipXaxis:
+  case cmd::FlipYaxis:
+  case cmd::Rotate90:
+  case cmd::Rotate270:
+  case cmd::SelectObjects:
+  case cmd::DragSelected:
     return true;
   default:
     return false;
@@ -95,7 +94,7 @@ bool useCrossCursor(int command) {
 }
 
 bool isSmartLinkCreateAction(int command) {
-  return command == 37;
+  return command == cmd::MovePoint;
 }
 
 void registerCancelCreateObjFunction(CanvasProc handler) {
@@ -111,9 +110,9 @@ bool isLinkableSourceObject(FigObject *object) {
   if (!object)
     return false;
   if (object->objectType == O_POLYLINE)
-    return object->subType == 1;
+    return object->subType == T_POLYLINE;
   if (object->objectType == O_SPLINE)
-    return object->subType == 0 || object->subType == 2;
+    return object->subType == T_OPEN_APPROX || object->subType == T_OPEN_INTERP;
   return false;
 }
 
@@ -124,9 +123,9 @@ bool isLinkableTargetObject(FigObject *object) {
   case O_ELLIPSE:
     return true;
   case O_POLYLINE:
-    return object->subType != 1;
+    return object->subType != T_POLYLINE;
   case O_SPLINE:
-    return object->subType != 0 && object->subType != 2;
+    return object->subType != T_OPEN_APPROX && object->subType != T_OPEN_INTERP;
   default:
     return false;
   }

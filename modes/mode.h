@@ -4,6 +4,7 @@
 // command, and the command tests the canvas consults.
 
 #include "model/FigObjects.h"
+#include "model/editorState.h"
 #include "render/globals.h"
 
 #include <QList>
@@ -23,8 +24,6 @@ extern CanvasProc canvas_kbd_proc;
 // Called with 0, 0 when Shift is pressed or released on the canvas.
 extern CanvasProc canvas_qualifier_proc;
 
-extern int previous_command;
-
 // Alignment chosen by the last align command: cur_halign 0 none, 1 left,
 // 2 centre, 3 right; cur_valign 0 none, 1 top, 2 centre, 3 bottom.
 extern int cur_halign;
@@ -39,7 +38,7 @@ extern QList<FigObject *> oldElasticObjectList; // owns the objects
 
 // Gesture state read by the canvas and the coordinates panel, besides
 // action_on, cur_command, elastic_proc, fix_x, fix_y, cur_x and cur_y, which
-// the redraws read too (render/globals.h).
+// the redraws read too (model/editorState.h).
 // Bounding edges of dragged objects that snap to the grid (Orientation values).
 extern int horizGrip, vertGrip;
 extern FigPoint *moved_pos;   // borrows: the point being moved

@@ -1,8 +1,6 @@
 #include "preferences/FigColorDlg.h"
 
-#include "app/QTMainFrm.h"
-
-FigColorDlg::FigColorDlg(QTMainFrm *mainFrame, Qt::WindowFlags flags) : QDialog(mainFrame, flags) {
+FigColorDlg::FigColorDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
   setWindowTitle(QStringLiteral("Colors"));
 }
 

@@ -4,12 +4,11 @@
 #include <QDialog>
 
 class CFigContext;
-class QTMainFrm;
 
 class FigColorDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit FigColorDlg(QTMainFrm *mainFrame, Qt::WindowFlags flags = Qt::WindowFlags());
+  explicit FigColorDlg(QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
 
   // Binds the dialog to a document; null unbinds it.
   void updateAll(CFigContext *ctx);

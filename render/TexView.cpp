@@ -250,9 +250,9 @@ void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {
   const int heightFig = round2(static_cast<double>(static_cast<float>(image->height()) * 1200.0f /
                                                    ctx->pixPerInchY / ctx->zoom));
   int left = x0;
-  if (text->subType == 1)
+  if (text->subType == T_CENTER_JUSTIFIED)
     left = x0 - widthFig / 2;
-  else if (text->subType == 2)
+  else if (text->subType == T_RIGHT_JUSTIFIED)
     left = x0 - widthFig;
   const int top = y0 - heightFig;
   int cx = left, cy = top;

@@ -4,6 +4,8 @@
 // the colour transforms of the paint modes, and the RGB/HSV/HSL conversions
 // those rest on.
 
+#include "model/colorMath.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -12,40 +14,6 @@ class CFigContext;
 class FigDrawing;
 class FigObject;
 
-// Channels 0..255.
-struct _RGB {
-  unsigned short r = 0;
-  unsigned short g = 0;
-  unsigned short b = 0;
-};
-
-// Hue as a fraction of a full turn in [0, 1); the others in [0, 1].
-struct _HSV {
-  float h = 0.0f;
-  float s = 0.0f;
-  float v = 0.0f;
-};
-
-struct _HSL {
-  float h = 0.0f;
-  float s = 0.0f;
-  float l = 0.0f;
-};
-
-// Number of entries of a colour's shade table: 0 black (white for colour 0),
-// 1..19 darker shades, 20 the colour itself, 21..39 tints, 40 white.
-constexpr int SHADE_COUNT = 41;
-constexpr int FULL_SHADE = 20;
-constexpr int STANDARD_COLOR_COUNT = 32;
-// Colour numbers from here on are user colours of the document (key = n - 32).
-constexpr int FIRST_USER_COLOR = 32;
-// User colour keys handed out: 0 to 65533.
-constexpr int MAX_USER_COLOR_KEY = 0xfffd;
-// Two fixed greys outside the colour table.
-constexpr int COLOR_MID_GREY = -5;
-constexpr int COLOR_LIGHT_GREY = -4;
-constexpr int COLOR_DEFAULT = -1;
-
 // Name of each standard colour and a colour name in X11 or "#rrggbb" form.
 extern const char *const colorNames[STANDARD_COLOR_COUNT][2];
 // The packed 0x00RRGGBB value of each standard colour.
@@ -53,11 +21,6 @@ extern const unsigned int standardColors[STANDARD_COLOR_COUNT];
 
 // Builds fill_colors (render/globals.h). Called once at start-up.
 void set_colors();
-
-// Fills a 41-entry table with the shades and tints of one colour.
-void create_shades(unsigned int *table, _RGB colour);
-// The same into a new table that the caller owns (delete[]).
-unsigned int *create_shades(int r, int g, int b);
 
 // Colour number at a shade index (0..40, 20 full strength) under a paint
 // mode. `shades` is the document's user colour table hash (may be null when
@@ -68,18 +31,6 @@ QColor getQColor(QHash<int, unsigned int *> *shades, int colour, int shade, int 
 QColor getQColor(QHash<int, unsigned int *> *shades, int colour, int paintMode, bool white);
 
 QColor colorrefToQColor(unsigned int packed);
-
-_HSV RGBToHSV(_RGB rgb);
-_RGB HSVToRGB(_HSV hsv);
-_HSL RGBToHSL(_RGB rgb);
-_RGB HSLToRGB(_HSL hsl);
-float Hue_2_RGB(float t1, float t2, float x);
-_RGB PctToRGB(float r, float g, float b);
-_RGB MixRGB(_RGB c1, float w1, _RGB c2, float w2);
-void colorrefToHSL(unsigned int packed, _HSL *hsl);
-unsigned int hslToColorref(const _HSL &hsl);
-void colorrefToRGB(unsigned int packed, _RGB *rgb);
-unsigned int rgbToColorref(const _RGB &rgb);
 
 // Merges the user colours of a drawing being placed into the document and
 // renumbers the pen and fill colours of the placed objects (compounds

@@ -4,6 +4,8 @@
 #include <QBrush>
 #include <QPoint>
 
+#include "model/editorState.h"
+
 // Shades and tints of the 32 standard colours, 41 per colour:
 // fill_colors[n * 41 + i] is shade i of colour n, packed 0x00RRGGBB.
 // Zero until set_colors() runs at start-up; read-only afterwards.
@@ -37,23 +39,3 @@ extern QPoint farpts[MAX_ARROW_POINTS];
 extern long nfpts;
 extern QPoint barpts[MAX_ARROW_POINTS];
 extern long nbpts;
-
-// Gesture state of the drawing and editing modes, read by the redraws. The
-// modes own and write these; the redraws only look at them so that a
-// repaint keeps the rubber band and the rotation centre of a gesture on the
-// canvas.
-class CFigContext;
-using ElasticProc = void (*)(CFigContext *ctx, int x1, int y1, int x2, int y2);
-// Non-zero while a gesture is in progress.
-extern int action_on;
-// The current command number.
-extern int cur_command;
-// Rubber-band drawer of the gesture in progress, or null.
-extern ElasticProc elastic_proc;
-// The rectangle band of the scale-compound gesture (command 32), or null.
-extern ElasticProc elastic_box_proc;
-// Anchor and current pointer position of the gesture (FIG units).
-extern int fix_x, fix_y, cur_x, cur_y;
-// A rotation or flip centre is set, and where (FIG units).
-extern bool setcenter;
-extern int setcenter_x, setcenter_y;

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <utility>
 
-QList<GridDefinition *> gridDefinitions;
 SnapPointSearch snapPointSearch = nullptr;
 const char *const CUSTOM_GRID_ICON = ":/grid/images/grid/grid_custom.png";
 
@@ -39,14 +38,6 @@ const BuiltInGrid builtInGrids[] = {
 };
 static_assert(sizeof(builtInGrids) / sizeof(builtInGrids[0]) == BUILT_IN_GRID_COUNT,
               "one row per built-in grid");
-
-// The grid a document rounds to and draws, or null for "None" and for an
-// index that names no grid (a deleted custom grid, -1).
-GridDefinition *activeGrid(CFigContext *ctx) {
-  if (!ctx || ctx->gridIndex == 0)
-    return nullptr;
-  return gridDefinitionAt(ctx->gridIndex);
-}
 
 // A step the rounding and drawing can work with: a zero, negative or
 // non-finite one would give NaN positions or endless line loops.
@@ -225,30 +216,6 @@ QString shortestNumber(float value) {
 
 // --- Definitions -----------------------------------------------------------
 
-GridDefinition *createGridDefinition(const QString &name, const QString &statusTip,
-                                     const QColor &color, int penStyle, const QString &iconPath,
-                                     float stepSize) {
-  GridDefinition *grid = new GridDefinition;
-  grid->name = name;
-  grid->statusTip = statusTip;
-  grid->color = color;
-  grid->penStyle = penStyle;
-  grid->iconPath = iconPath;
-  grid->menuAction = nullptr;
-  setGridStepSize(grid, stepSize);
-  return grid;
-}
-
-void setGridStepSize(GridDefinition *grid, float stepSize) {
-  if (!grid)
-    return;
-  grid->stepSize = stepSize;
-  grid->metricStep = double(stepSize) * FIG_UNITS_PER_CM;
-  grid->imperialStep = double(stepSize) * FIG_UNITS_PER_INCH;
-  grid->metricHalfStep = grid->metricStep * 0.5;
-  grid->imperialHalfStep = grid->imperialStep * 0.5;
-}
-
 void createDefaultGridDefinitions() {
   for (const BuiltInGrid &row : builtInGrids)
     gridDefinitions.append(createGridDefinition(
@@ -276,12 +243,6 @@ void deleteGridDefinitions() {
   const QList<GridDefinition *> grids = std::exchange(gridDefinitions, {});
   for (GridDefinition *grid : grids)
     delete grid;
-}
-
-GridDefinition *gridDefinitionAt(int index) {
-  if (index < 0 || index >= gridDefinitions.size())
-    return nullptr;
-  return gridDefinitions.at(index);
 }
 
 bool isIsoGrid(int index) {
@@ -319,45 +280,6 @@ int appendCustomGridsFromJson(const QString &json) {
 }
 
 // --- Rounding --------------------------------------------------------------
-
-double getGridRound(CFigContext *ctx) {
-  double step = 0.0;
-  double half = 0.0;
-  getGridRoundHalf(ctx, &step, &half);
-  return step;
-}
-
-void getGridRoundHalf(CFigContext *ctx, double *step, double *half) {
-  const GridDefinition *grid = activeGrid(ctx);
-  if (!grid) {
-    *step = 0.0;
-    return;
-  }
-  double s = ctx->metric ? grid->metricStep : grid->imperialStep;
-  double h = ctx->metric ? grid->metricHalfStep : grid->imperialHalfStep;
-  switch (ctx->magnetMode) {
-  case 0:
-    s /= 10.0;
-    h /= 10.0;
-    break;
-  case 1:
-    s /= 5.0;
-    h /= 5.0;
-    break;
-  case 2:
-    s *= 0.25;
-    h *= 0.25;
-    break;
-  case 3:
-    s *= 0.5;
-    h *= 0.5;
-    break;
-  default:
-    break;
-  }
-  *step = s;
-  *half = h;
-}
 
 void roundCoords(CFigContext *ctx, int *x, int *y) {
   if (!activeGrid(ctx) || !(gridPreferences.snapFlags & SNAP_TO_GRID))

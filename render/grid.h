@@ -3,6 +3,8 @@
 // painting the grid and the page border into a document's back buffer, and
 // rounding drawing positions to the grid or to points of existing objects.
 
+#include "model/gridRound.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -12,25 +14,6 @@ class FigObject;
 class FigPoint;
 class QAction;
 struct StoredCustomGrid;
-
-// One grid. Records are made with new and owned by gridDefinitions.
-struct GridDefinition {
-  QString name;                  // shown in the grid menu and dialog
-  QString statusTip;             // description; "%1" stands for the unit word
-  QColor color;                  // grid colour when the record was made; lines use the preference
-  int penStyle = 3;              // Qt pen style of the grid lines
-  QString iconPath;              // resource path of the grid's icon
-  QAction *menuAction = nullptr; // borrows: entry in the grid menu, owned by the menu
-  float stepSize = 1.0f;         // centimetres for a metric document, inches otherwise
-  double metricStep = 0.0;       // stepSize in FIG units of a metric document
-  double imperialStep = 0.0;     // stepSize in FIG units of an imperial document
-  double metricHalfStep = 0.0;
-  double imperialHalfStep = 0.0;
-};
-
-// Indices 0 to 6 (BUILT_IN_GRID_COUNT of the settings) are the built-in grids,
-// custom grids follow.
-extern QList<GridDefinition *> gridDefinitions; // owns the records
 
 constexpr double ISO_COLUMN_FACTOR = 0.8660254037844387; // cos 30 degrees
 extern const char *const CUSTOM_GRID_ICON;
@@ -56,13 +39,6 @@ extern SnapPointSearch snapPointSearch;
 
 // --- Definitions -----------------------------------------------------------
 
-// A new record (owned by the caller until it is put into gridDefinitions)
-// with the derived steps filled in and no menu action.
-GridDefinition *createGridDefinition(const QString &name, const QString &statusTip,
-                                     const QColor &color, int penStyle, const QString &iconPath,
-                                     float stepSize);
-// Sets the step and recomputes the FIG-unit steps and half steps from it.
-void setGridStepSize(GridDefinition *grid, float stepSize);
 // Appends the seven built-in grids in the preferences' current grid colour and
 // connects the settings store's custom-grid hooks to gridDefinitions (see
 // installCustomGridHooks), so that readSettings, which runs next, appends the
@@ -73,8 +49,6 @@ void createDefaultGridDefinitions();
 void installCustomGridHooks();
 // Deletes every record and empties the list.
 void deleteGridDefinitions();
-// The definition at index, or null for an index outside the list.
-GridDefinition *gridDefinitionAt(int index);
 bool isIsoGrid(int index);
 
 // A new custom-grid record (owned by the caller) from a stored grid, with the
@@ -91,10 +65,6 @@ int appendCustomGridsFromJson(const QString &json);
 
 // --- Rounding --------------------------------------------------------------
 
-// Snap step of the document's grid in FIG units; 0 without a grid.
-double getGridRound(CFigContext *ctx);
-// Snap step and half step; without a grid only *step is set (to 0).
-void getGridRoundHalf(CFigContext *ctx, double *step, double *half);
 // Rounds a position to the nearest grid point when snapping to the grid is on.
 void roundCoords(CFigContext *ctx, int *x, int *y);
 // Moves the position onto an object point within 5 screen pixels when

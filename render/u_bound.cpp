@@ -38,34 +38,7 @@ int ceilToInt(double v) {
   return truncToInt(std::ceil(v));
 }
 
-struct Box {
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  bool started = false;
-
-  void add(int x, int y) {
-    if (!started) {
-      xmin = xmax = x;
-      ymin = ymax = y;
-      started = true;
-      return;
-    }
-    xmin = std::min(xmin, x);
-    ymin = std::min(ymin, y);
-    xmax = std::max(xmax, x);
-    ymax = std::max(ymax, y);
-  }
-  void add(int x0, int y0, int x1, int y1) {
-    add(x0, y0);
-    add(x1, y1);
-  }
-  // (0, 0, 0, 0) when nothing was added.
-  void store(int *x0, int *y0, int *x1, int *y1) const {
-    *x0 = xmin;
-    *y0 = ymin;
-    *x1 = xmax;
-    *y1 = ymax;
-  }
-};
+using bounds::Box;
 
 float unitsPerPixelX(const CFigContext *ctx) {
   return 1200.0f / ctx->pixPerInchX;
@@ -390,56 +363,6 @@ void arrow_bound(CFigContext *ctx, int kind, FigObject *obj, int *xmin, int *ymi
     widenByHead(ctx, obj, backward, barpts, nbpts, xmin, ymin, xmax, ymax);
 }
 
-void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin, int *xmax,
-                      int *ymax, bool onlyTagged, bool withDescent, bool withLineWidth) {
-  Box box;
-  if (list != nullptr)
-    for (FigObject *obj : std::as_const(*list)) {
-      if (obj == nullptr || (onlyTagged && !obj->tagged))
-        continue;
-      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      obj->getBounds(ctx, &x0, &y0, &x1, &y1, withDescent, withLineWidth);
-      box.add(x0, y0, x1, y1);
-    }
-  box.store(xmin, ymin, xmax, ymax);
-}
-
-void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *list, int *xmin,
-                                       int *ymin, int *xmax, int *ymax) {
-  Box box;
-  if (list != nullptr)
-    for (FigObject *obj : std::as_const(*list)) {
-      if (obj == nullptr)
-        continue;
-      if (obj->objectType == O_COMPOUND) {
-        const auto *c = static_cast<const FigCompound *>(obj);
-        box.add(c->upperLeft.x, c->upperLeft.y, c->lowerRight.x, c->lowerRight.y);
-        continue;
-      }
-      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      obj->getBounds(ctx, &x0, &y0, &x1, &y1, false, true);
-      box.add(x0, y0, x1, y1);
-    }
-  box.store(xmin, ymin, xmax, ymax);
-}
-
-void tagged_objects_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin,
-                          int *xmax, int *ymax) {
-  objectlist_bound(ctx, list, xmin, ymin, xmax, ymax, true, true, true);
-}
-
-void extendBounds(int *xmin, int *ymin, int *xmax, int *ymax, int margin) {
-  *xmin -= margin;
-  *ymin -= margin;
-  *xmax += margin;
-  *ymax += margin;
-}
-
-void extendBounds(QRect *rect, long margin) {
-  const int m = int(std::clamp(margin, long(INT_MIN / 2), long(INT_MAX / 2)));
-  rect->setCoords(rect->left() - m, rect->top() - m, rect->right() + m, rect->bottom() + m);
-}
-
 // --- Object kinds ----------------------------------------------------------
 
 void FigObject::getBounds(CFigContext *, int *xmin, int *ymin, int *xmax, int *ymax, bool, bool) {
@@ -474,7 +397,7 @@ void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   const double width = thickness > 0 ? strokeWidthUnits(ctx, thickness) / unitsPerPixel : 0.0;
   // An arc-box is stroked along its rounded outline with the pen's default
   // bevel joins.
-  const int joins = subType == 4 ? 2 : joinStyle;
+  const int joins = subType == T_ARCBOX ? 2 : joinStyle;
   widenByStroke(screenChain.data(), figChain.data(), long(figChain.size()), width, unitsPerPixel,
                 joins, capStyle, lineStyle > 0, &box);
   box.store(xmin, ymin, xmax, ymax);
@@ -541,7 +464,7 @@ void FigArc::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *y
   }
   // A pie wedge's outline runs through its centre, so the centre is widened
   // by the line like the rest.
-  if (subType == 1 && std::isfinite(cx) && std::isfinite(cy)) {
+  if (subType == T_PIE_WEDGE_ARC && std::isfinite(cx) && std::isfinite(cy)) {
     if (float(box.xmin) > cx)
       box.xmin = truncToInt(cx);
     if (float(box.xmax) < cx)
@@ -631,9 +554,9 @@ void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   const int g = round2(double(toFigY * float(descent)));
   const int base = withDescent ? y + g : y;
   int left = x;
-  if (subType == 1)
+  if (subType == T_CENTER_JUSTIFIED)
     left = x - w / 2;
-  else if (subType == 2)
+  else if (subType == T_RIGHT_JUSTIFIED)
     left = x - w;
   const int right = left + w;
   const int o = round2(double((float(fontSize) - float(descent) / zoom) * unitsPerPixelY(ctx)));

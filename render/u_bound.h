@@ -6,6 +6,8 @@
 // Arrowhead bounds use the screen point buffer: never take bounds while a
 // painter is filling it. GUI thread only.
 
+#include "model/listBounds.h"
+
 #include <QList>
 
 class CFigContext;
@@ -31,25 +33,3 @@ void general_spline_bound(FigSpline *spline, int *xmin, int *ymin, int *xmax, in
 // computed leaves the box as it is.
 void arrow_bound(CFigContext *ctx, int kind, FigObject *obj, int *xmin, int *ymin, int *xmax,
                  int *ymax);
-
-// Union of the boxes of the list's objects (only the tagged ones with
-// onlyTagged), each with the two getBounds flags; (0, 0, 0, 0) when no object
-// is taken.
-void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin, int *xmax,
-                      int *ymax, bool onlyTagged, bool withDescent, bool withLineWidth);
-
-// objectlist_bound of every object without descent and with line widths,
-// except that a compound counts with its stored corners instead of its
-// members measured anew. Right only while those corners hold that very box,
-// as they do for the compounds of a read just made: measuring every member
-// again at each level of nesting is most of the cost of reading.
-void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *list, int *xmin,
-                                       int *ymin, int *xmax, int *ymax);
-
-// objectlist_bound of the tagged objects with descent and line width.
-void tagged_objects_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin,
-                          int *xmax, int *ymax);
-
-// Moves the minima out by margin and the maxima out by margin.
-void extendBounds(int *xmin, int *ymin, int *xmax, int *ymax, int margin);
-void extendBounds(QRect *rect, long margin);

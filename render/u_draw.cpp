@@ -148,11 +148,11 @@ void draw_line(CFigContext *ctx, FigLine *line) {
     return;
   // Pictures and rounded boxes paint no heads, so their outline is not
   // clipped around heads that never show either.
-  if (line->subType == 5) {
+  if (line->subType == T_PICTURE) {
     pw_picture(ctx, line);
     return;
   }
-  if (line->subType == 4 && arcbox_shows_corners(ctx, line->radius)) {
+  if (line->subType == T_ARCBOX && arcbox_shows_corners(ctx, line->radius)) {
     draw_arcbox(ctx, line, mode);
     return;
   }
@@ -236,11 +236,11 @@ void draw_arc(CFigContext *ctx, FigArc *arc) {
   const int radius = round2(std::sqrt(static_cast<double>(dx1) * static_cast<double>(dx1) +
                                       static_cast<double>(dy1) * static_cast<double>(dy1)));
   curve(ctx, round2(static_cast<double>(dx1)), round2(static_cast<double>(dy1)),
-        round2(static_cast<double>(dx3)), round2(static_cast<double>(dy3)), arc->subType == 1,
-        arc->direction, radius, radius, round2(static_cast<double>(arc->centerX)),
-        round2(static_cast<double>(arc->centerY)), true);
+        round2(static_cast<double>(dx3)), round2(static_cast<double>(dy3)),
+        arc->subType == T_PIE_WEDGE_ARC, arc->direction, radius, radius,
+        round2(static_cast<double>(arc->centerX)), round2(static_cast<double>(arc->centerY)), true);
   ArrowWork work;
-  const bool open = arc->subType == 0;
+  const bool open = arc->subType == T_OPEN_ARC;
   if (open && npoints > 0)
     beginArrows(ctx, arc, O_ARC, 0, work);
   if (npoints > 0) {

@@ -55,7 +55,7 @@ void pw_picbox(CFigContext *ctx, FigLine *box, int left, int top, int width, int
   name.fontSize = 12;
   name.color = 0;
   name.angle = 0.0f;
-  name.subType = 0;
+  name.subType = T_LEFT_JUSTIFIED;
   name.text = getFileName(box->pic->fileName);
   pf_textwidth(ctx, &name, ctx->zoom);
   const int w = round2(static_cast<double>(ctx->pixPerInchX / 1200.0f * ctx->zoom *

@@ -134,7 +134,7 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
       y2 = std::max(y2, p->y);
     }
     // Interpolating splines can swing out of their points' hull.
-    if (obj->objectType == O_SPLINE && obj->subType >= 2) {
+    if (obj->objectType == O_SPLINE && obj->subType >= T_OPEN_INTERP) {
       const int swing = std::max(x2 - x1, y2 - y1) / 2;
       x1 -= swing;
       y1 -= swing;
@@ -288,7 +288,7 @@ private:
 void drawGestureBand(CFigContext *ctx) {
   if (!action_on)
     return;
-  if (cur_command == 32 && elastic_box_proc)
+  if (cur_command == cmd::Scale && elastic_box_proc)
     elastic_box_proc(ctx, fix_x, fix_y, cur_x, cur_y);
   if (action_on && elastic_proc)
     elastic_proc(ctx, fix_x, fix_y, cur_x, cur_y);

@@ -16,6 +16,28 @@
 #include <memory>
 #include <ostream>
 
+namespace childframetest {
+
+// Sends a mouse event to a document window's canvas (viewport coordinates).
+inline void mouse(QTChildFrm *child, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                  Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPointF local(pos);
+  QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons, modifiers);
+  QApplication::sendEvent(child->viewport(), &event);
+}
+
+inline void moveTo(QTChildFrm *child, QPoint pos) {
+  mouse(child, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
+}
+
+// A click: press and release of one button.
+inline void click(QTChildFrm *child, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+  mouse(child, QEvent::MouseButtonPress, pos, button, button);
+  mouse(child, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+}
+
+} // namespace childframetest
+
 class ChildFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -43,20 +65,15 @@ protected:
 
   static void resetModeState() {
     clearCanvasHandlers();
-    action_on = 0;
-    cur_command = -1;
+    resetEditorState();
     shift_down = false;
     ctrl_down = false;
-    elastic_proc = nullptr;
   }
 
   // Sends a mouse event to the canvas (viewport coordinates).
   void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF local(x, y);
-    const QPointF global = frame->viewport()->mapToGlobal(local);
-    QMouseEvent event(type, local, global, button, buttons, modifiers);
-    QApplication::sendEvent(frame->viewport(), &event);
+    childframetest::mouse(frame.get(), type, QPoint(x, y), button, buttons, modifiers);
   }
   void press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     mouse(QEvent::MouseButtonPress, x, y, button, button);

@@ -26,8 +26,7 @@ protected:
     appHomeDir = testsupport::privateRoot() + QStringLiteral("/apphome");
     QDir().mkpath(appHomeDir);
     reset_action_on();
-    cur_command = -1;
-    previous_command = -1;
+    resetEditorState();
     window = std::make_unique<QTMainFrm>();
     mainWnd = window.get();
     window->show();

@@ -15,8 +15,7 @@ namespace {
 class CoordsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    action_on = 0;
-    cur_command = -1;
+    resetEditorState();
     last_edited_point = FigPoint(0, 0);
     left_point = right_point = moved_pos = nullptr;
   }

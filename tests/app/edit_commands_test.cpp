@@ -4,6 +4,7 @@
 // of the manipulation actions.
 
 #include "Builders.h"
+#include "ChildFrameFixture.h"
 #include "MainWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
@@ -22,6 +23,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
+using childframetest::click;
+using childframetest::mouse;
+using childframetest::moveTo;
 using testsupport::linkTo;
 using testsupport::makeArc;
 using testsupport::makeBox;
@@ -31,24 +35,6 @@ using testsupport::makeLine;
 using testsupport::makeSpline;
 
 namespace {
-
-void mouse(QTChildFrm *child, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-           Qt::MouseButtons buttons) {
-  const QPointF local(pos);
-  QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                    Qt::NoModifier);
-  QApplication::sendEvent(child->viewport(), &event);
-}
-
-void moveTo(QTChildFrm *child, QPoint pos) {
-  mouse(child, QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
-}
-
-// A click: press and release of one button.
-void click(QTChildFrm *child, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
-  mouse(child, QEvent::MouseButtonPress, pos, button, button);
-  mouse(child, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
-}
 
 // Puts an object into the document's top-level list with the document's next
 // id (members of a compound first, in pre-order after the compound).

@@ -5,6 +5,7 @@
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "render/gfx_lowlevel.h"
+#include "render/splineSearch.h"
 
 #include <QPoint>
 #include <cmath>

@@ -44,16 +44,6 @@ Bounds boundsOf(CFigContext *ctx, FigObject *obj, bool withDescent, bool withWid
   return b;
 }
 
-FigArrow *newArrow(int type, int style, float thickness, float width, float height) {
-  auto *a = new FigArrow;
-  a->type = type;
-  a->style = style;
-  a->thickness = thickness;
-  a->width = width;
-  a->height = height;
-  return a;
-}
-
 // 80 pixels per inch: kx = ky = 15.
 struct BoundTest : ::testing::Test {
   CFigContext ctx;
@@ -243,7 +233,7 @@ TEST_F(BoundTest, WithoutWidthOnlyThePointsCount) {
   FigLine line;
   line.thickness = 20;
   line.points = geomtest::makeChain({{10, 50}, {-30, 7}, {400, 90}});
-  line.forwardArrow = newArrow(1, 1, 1, 1200, 2400);
+  line.forwardArrow = testsupport::makeArrow(1, 1, 1, 1200, 2400);
   EXPECT_EQ(boundsOf(&ctx, &line, true, false), (Bounds{-30, 7, 400, 90}));
   FigLine empty;
   EXPECT_EQ(boundsOf(&ctx, &empty, true, true), (Bounds{0, 0, 0, 0}));
@@ -367,8 +357,8 @@ std::vector<QPoint> paintedHeads(CFigContext *ctx, FigObject *obj) {
 TEST_F(BoundTest, BoundsCoverTheHeadsAsPaintedAtEveryZoom) {
   auto withHeads = [](FigObject *obj, int forwardType, int backwardType) {
     obj->thickness = 3;
-    obj->forwardArrow = newArrow(forwardType, 1, 2, 600, 1200);
-    obj->backwardArrow = newArrow(backwardType, 0, 2, 600, 1200);
+    obj->forwardArrow = testsupport::makeArrow(forwardType, 1, 2, 600, 1200);
+    obj->backwardArrow = testsupport::makeArrow(backwardType, 0, 2, 600, 1200);
     return obj;
   };
   std::vector<std::unique_ptr<FigObject>> objects;
@@ -448,8 +438,8 @@ TEST_F(BoundTest, SplineHeadsAreBoundWhereTheCurveEnds) {
       lastFactor = f;
     }
     spline->thickness = 1;
-    spline->forwardArrow = newArrow(1, 1, 1, 600, 1200);
-    spline->backwardArrow = newArrow(2, 0, 1, 600, 1200);
+    spline->forwardArrow = testsupport::makeArrow(1, 1, 1, 600, 1200);
+    spline->backwardArrow = testsupport::makeArrow(2, 0, 1, 600, 1200);
     for (float zoom : {1.0f, 4.0f}) {
       ctx.zoom = zoom;
       const Bounds full = boundsOf(&ctx, spline.get(), false, true);
@@ -483,8 +473,8 @@ TEST_F(BoundTest, HeadsThatCannotBeComputedAddNothing) {
     line.thickness = 1;
     line.points = geomtest::makeChain(c.points);
     const Bounds bare = boundsOf(&ctx, &line, false, true);
-    line.forwardArrow = newArrow(c.type, c.style, 1, c.width, c.height);
-    line.backwardArrow = newArrow(c.type, c.style, 1, c.width, c.height);
+    line.forwardArrow = testsupport::makeArrow(c.type, c.style, 1, c.width, c.height);
+    line.backwardArrow = testsupport::makeArrow(c.type, c.style, 1, c.width, c.height);
     EXPECT_EQ(boundsOf(&ctx, &line, false, true), bare) << c.what;
   }
 }
@@ -509,7 +499,7 @@ TEST_F(BoundTest, LongCurvesKeepTheirEndHeadAtHighZoom) {
     lastFactor = f;
   }
   spline->thickness = 1;
-  spline->forwardArrow = newArrow(1, 1, 1, 1200, 1200);
+  spline->forwardArrow = testsupport::makeArrow(1, 1, 1, 1200, 1200);
   ctx.zoom = 99.99f;
 
   static long evaluated = 0;

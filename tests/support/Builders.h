@@ -61,7 +61,7 @@ inline FigLine *makeLine(long id, int subType, std::initializer_list<QPoint> poi
 
 // A closed box: upper-left, upper-right, lower-right, lower-left, upper-left.
 inline FigLine *makeBox(long id, int x0, int y0, int x1, int y1) {
-  return makeLine(id, 2, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  return makeLine(id, T_BOX, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
 inline FigSpline *makeSpline(long id, int subType, std::initializer_list<QPoint> points,

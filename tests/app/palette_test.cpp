@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
-#include "app/modeEntries.h"
+#include "modes/modeEntries.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"

@@ -47,8 +47,8 @@ TEST(CommandNumbering, EveryValueRoundTripsAndTheTablesAreComplete) {
 }
 
 TEST(CommandNumbering, DragAndNoCommandHaveNoKeyName) {
-  EXPECT_TRUE(commandKeyName(DRAG_SELECTED_COMMAND).isEmpty());
-  EXPECT_TRUE(commandKeyName(NO_COMMAND).isEmpty());
+  EXPECT_TRUE(commandKeyName(cmd::DragSelected).isEmpty());
+  EXPECT_TRUE(commandKeyName(cmd::None).isEmpty());
   for (int unassigned : {14, 17, 31, 33, 35, 40, 45, 48, 60, 69, 70, 72, 75, 99, 123})
     EXPECT_TRUE(commandKeyName(unassigned).isEmpty()) << unassigned;
 }

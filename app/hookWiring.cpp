@@ -1,0 +1,178 @@
+// The wiring of every hook through which the core, the document windows and
+// the modes call up to the window: the program and the window tests install
+// the same set through these functions.
+#include "app/CoordsToolbar.h"
+#include "app/KeyCommand.h"
+#include "app/QTChildFrm.h"
+#include "app/QTMainFrm.h"
+#include "app/ShapesToolbar.h"
+#include "app/UpdateChecker.h"
+#include "app/childFrameHooks.h"
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/FontsDlg.h"
+#include "attributes/LayersToolbar.h"
+#include "attributes/TangnormAttrsToolbar.h"
+#include "library/LibraryDlg.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "modes/e_clipboard.h"
+#include "modes/modeHooks.h"
+#include "preferences/FigColorDlg.h"
+#include "preferences/MetricsDlg.h"
+#include "preferences/PreferencesDlg.h"
+#include "render/u_redraw.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolTip>
+
+// The core and the document windows call up through hooks; the window
+// answers them while it exists.
+void QTMainFrm::installHooks() {
+  hooks::WindowHooks &window = hooks::windowHooks();
+  window.layersChanged = [this](CFigContext *ctx) {
+    if (layersPanel)
+      layersPanel->drawLayerButtons(ctx);
+  };
+  window.showStatus = [this](const QString &text, int timeoutMs) {
+    statusBar()->showMessage(text, timeoutMs);
+  };
+  window.messageBox = [this](hooks::MessageKind kind, const QString &title, const QString &text,
+                             int buttons, int defaultButton) {
+    const auto icon = kind == hooks::MessageKind::Information ? QMessageBox::Information
+                      : kind == hooks::MessageKind::Warning   ? QMessageBox::Warning
+                      : kind == hooks::MessageKind::Critical  ? QMessageBox::Critical
+                                                              : QMessageBox::Question;
+    const struct {
+      int ours;
+      QMessageBox::StandardButton qt;
+    } map[] = {{hooks::Ok, QMessageBox::Ok},     {hooks::Cancel, QMessageBox::Cancel},
+               {hooks::Yes, QMessageBox::Yes},   {hooks::No, QMessageBox::No},
+               {hooks::Save, QMessageBox::Save}, {hooks::Discard, QMessageBox::Discard}};
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, this);
+    for (const auto &m : map) {
+      if (buttons & m.ours)
+        box.addButton(m.qt);
+      if (defaultButton == m.ours)
+        box.setDefaultButton(m.qt);
+    }
+    const int chosen = box.exec();
+    for (const auto &m : map)
+      if (chosen == m.qt)
+        return m.ours;
+    return static_cast<int>(hooks::NoButton);
+  };
+
+  childframe::Hooks &child = childframe::hooks();
+  child.showCoords = [this](CFigContext *ctx, int x, int y) {
+    if (coordsPanel)
+      coordsPanel->showCoords(ctx, x, y);
+  };
+  // A stopped tip also forgets its object: the object may be deleted by the
+  // next edit or with its document.
+  child.stopCommentTip = [this]() {
+    commentTipTimer.stop();
+    QToolTip::hideText();
+    tipObject = nullptr;
+    tipText.clear();
+  };
+  child.setTipObject = [this](FigObject *object) { tipObject = object; };
+  child.startCommentTip = [this](const QPoint &globalPos, const QString &text, int delayMs) {
+    tipPos = globalPos;
+    tipText = text;
+    commentTipTimer.start(delayMs);
+  };
+  child.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
+    if (object)
+      showAttributesBar(ctx, object);
+    else
+      showContextDialog(-1);
+  };
+  child.showPageSettings = [this](CFigContext *ctx) {
+    if (metricsDlg)
+      metricsDlg->showPageSettings(ctx);
+  };
+  child.updateLayers = [this](CFigContext *ctx) {
+    if (layersPanel)
+      layersPanel->drawLayerButtons(ctx);
+  };
+  child.deselectAll = [](QTChildFrm *frame) { frame->deselectAll(); };
+  child.updateButtonStates = [](QTChildFrm *frame) { frame->updateButtonStates(); };
+  child.cutTaggedObjects = cutTaggedOjects;
+
+  modehooks::Hooks &modes = modehooks::hooks();
+  modes.selectCommand = ::selectCommand;
+  modes.switchCommand = ::switchCommand;
+  modes.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
+    showAttributesBar(ctx, object);
+  };
+}
+
+void QTMainFrm::removeHooks() {
+  hooks::WindowHooks &window = hooks::windowHooks();
+  window.setWindowModified = nullptr;
+  window.layersChanged = nullptr;
+  window.showStatus = nullptr;
+  window.messageBox = nullptr;
+  childframe::Hooks &child = childframe::hooks();
+  child.showCoords = nullptr;
+  child.stopCommentTip = nullptr;
+  child.setTipObject = nullptr;
+  child.startCommentTip = nullptr;
+  child.showAttributesBar = nullptr;
+  child.showPageSettings = nullptr;
+  child.updateLayers = nullptr;
+  child.deselectAll = nullptr;
+  child.updateButtonStates = nullptr;
+  child.cutTaggedObjects = nullptr;
+  modehooks::hooks() = modehooks::Hooks();
+}
+
+void installDocumentWindowHooks() {
+  hooks::WindowHooks &h = hooks::windowHooks();
+  h.redisplayCanvas = [](CFigContext *ctx) {
+    if (ctx && ctx->frame)
+      ctx->frame->redisplayCanvas();
+    else
+      redisplay_canvas(ctx);
+  };
+  h.refreshObjects = [](CFigContext *ctx, const QList<FigObject *> &objects, bool erase) {
+    QList<FigObject *> list = objects;
+    if (ctx && ctx->frame)
+      ctx->frame->refreshObjArea(&list, erase);
+    else
+      refresh_obj_area(ctx, &list, erase);
+  };
+  h.refreshArea = [](CFigContext *ctx, int x1, int y1, int x2, int y2) {
+    if (ctx && ctx->frame)
+      ctx->frame->beginPaint();
+    refresh_area(ctx, x1, y1, x2, y2, static_cast<FigObject *>(nullptr), false);
+    if (ctx && ctx->frame)
+      ctx->frame->endPaint();
+  };
+  h.redisplayObjectList = [](CFigContext *ctx, QList<FigObject *> *list, int depth) {
+    if (ctx && ctx->frame)
+      ctx->frame->redisplayObjectList(list, depth, nullptr);
+    else
+      redisplay_object_list(ctx, list, depth, nullptr);
+  };
+  h.windowDpi = [](QTChildFrm *frame, float *dpiX, float *dpiY) {
+    if (!frame)
+      return false;
+    *dpiX = static_cast<float>(frame->logicalDpiX());
+    *dpiY = static_cast<float>(frame->logicalDpiY());
+    return true;
+  };
+  h.setWindowModified = [](CFigContext *ctx, bool modified) {
+    if (ctx && ctx->frame)
+      ctx->frame->setWindowModified(modified);
+  };
+}

@@ -1,0 +1,243 @@
+#include "fig/fontMetrics.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/gfx_math.h"
+#include "model/settings.h"
+#include "model/u_geom.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QStringList>
+#include <cmath>
+#include <utility>
+
+CFontMapEntry::CFontMapEntry(int index, QString psName, QString fileName, QString family,
+                             QFont::Weight weight, QFont::Style style, QFont::Stretch stretch)
+    : index(index), psName(std::move(psName)), fileName(std::move(fileName)),
+      family(std::move(family)), weight(weight), style(style), stretch(stretch) {}
+
+CFontMapEntry::~CFontMapEntry() = default;
+
+namespace {
+constexpr QFont::Weight W300 = QFont::Light;
+constexpr QFont::Weight W400 = QFont::Normal;
+constexpr QFont::Weight W600 = QFont::DemiBold;
+constexpr QFont::Weight W700 = QFont::Bold;
+constexpr QFont::Style NORMAL = QFont::StyleNormal;
+constexpr QFont::Style ITALIC = QFont::StyleItalic;
+constexpr QFont::Style OBLIQUE = QFont::StyleOblique;
+constexpr QFont::Stretch S100 = QFont::Unstretched;
+constexpr QFont::Stretch S87 = QFont::SemiCondensed;
+constexpr QFont::Stretch S75 = QFont::Condensed;
+} // namespace
+
+const CFontMapEntry fontmapQt[FONTMAP_COUNT] = {
+    {0, "Times Roman", "NimbusRomNo9L", "Nimbus Roman No9 L", W400, NORMAL, S100},
+    {1, "Times Italic", "NimbusRomNo9L", "Nimbus Roman No9 L", W400, ITALIC, S100},
+    {2, "Times Bold", "NimbusRomNo9L", "Nimbus Roman No9 L", W700, NORMAL, S100},
+    {3, "Times Bold Italic", "NimbusRomNo9L", "Nimbus Roman No9 L", W700, ITALIC, S100},
+    {4, "AvantGarde Book", "URWGothicL", "URW Gothic L", W400, NORMAL, S100},
+    {5, "AvantGarde Book Oblique", "URWGothicL", "URW Gothic L", W400, OBLIQUE, S100},
+    {6, "AvantGarde Demi", "URWGothicLDem", "URWGothicLDem", W400, NORMAL, S100},
+    {7, "AvantGarde Demi Oblique", "URWGothicLDem", "URWGothicLDem", W400, OBLIQUE, S100},
+    {8, "Bookman Light", "URWBookmanL", "URW Bookman L", W300, NORMAL, S100},
+    {9, "Bookman Light Italic", "URWBookmanL", "URW Bookman L", W300, ITALIC, S100},
+    {10, "Bookman Demi", "URWBookmanL", "URW Bookman L", W600, NORMAL, S100},
+    {11, "Bookman Demi Italic", "URWBookmanL", "URW Bookman L", W600, ITALIC, S100},
+    {12, "Courier", "NimbusMonL", "Nimbus Mono L", W400, NORMAL, S100},
+    {13, "Courier Oblique", "NimbusMonL", "Nimbus Mono L", W400, OBLIQUE, S100},
+    {14, "Courier Bold", "NimbusMonL", "Nimbus Mono L", W700, NORMAL, S100},
+    {15, "Courier Bold Oblique", "NimbusMonL", "Nimbus Mono L", W700, OBLIQUE, S100},
+    {16, "Helvetica", "NimbusSanL", "Nimbus Sans L", W400, NORMAL, S100},
+    {17, "Helvetica Oblique", "NimbusSanL", "Nimbus Sans L", W400, OBLIQUE, S100},
+    {18, "Helvetica Bold", "NimbusSanL", "Nimbus Sans L", W700, NORMAL, S100},
+    {19, "Helvetica Bold Oblique", "NimbusSanL", "Nimbus Sans L", W700, OBLIQUE, S100},
+    {20, "Helvetica Narrow", "NimbusSanL", "NimbusSanL", W400, NORMAL, S75},
+    {21, "Helvetica Narrow Oblique", "NimbusSanL", "NimbusSanL", W400, OBLIQUE, S75},
+    {22, "Helvetica Narrow Bold", "NimbusSanL", "NimbusSanL", W700, NORMAL, S75},
+    {23, "Helvetica Narrow Bold Oblique", "NimbusSanL", "NimbusSanL", W700, OBLIQUE, S75},
+    {24, "New Century Schoolbook Roman", "CenturySchL", "Century Schoolbook L", W400, NORMAL, S100},
+    {25, "New Century Schoolbook Italic", "CenturySchL", "Century Schoolbook L", W400, ITALIC,
+     S100},
+    {26, "New Century Schoolbook Bold", "CenturySchL", "Century Schoolbook L", W700, NORMAL, S100},
+    {27, "New Century Schoolbook Bold Italic", "CenturySchL", "Century Schoolbook L", W700, ITALIC,
+     S100},
+    {28, "Palatino Roman", "URWPalladioL", "URW Palladio L", W400, NORMAL, S100},
+    {29, "Palatino Italic", "URWPalladioL", "URW Palladio L", W400, ITALIC, S100},
+    {30, "Palatino Bold", "URWPalladioL", "URW Palladio L", W700, NORMAL, S100},
+    {31, "Palatino Bold Italic", "URWPalladioL", "URW Palladio L", W700, ITALIC, S100},
+    {32, "Symbol", "StandardSymL", "Standard Symbols L", W400, NORMAL, S100},
+    {33, "Zapf Chancery Medium Italic", "URWChanceryLMed", "URW Chancery L", W400, ITALIC, S87},
+    {34, "Zapf Dingbats", "Dingbats", "Dingbats", W400, NORMAL, S100},
+};
+
+const char *const latexFonts[LATEX_FONT_COUNT] = {"default", "roman",     "bold",
+                                                  "italic",  "sansserif", "typewriter"};
+
+namespace {
+
+// The URW fonts were renamed when they were re-released; the map keeps the
+// older family names, the systems of today install the newer ones.
+struct FamilySubstitution {
+  const char *oldFamily;
+  const char *newFamily;
+};
+
+const FamilySubstitution familySubstitutions[] = {
+    {"Nimbus Roman No9 L", "Nimbus Roman"},
+    {"URW Gothic L", "URW Gothic"},
+    {"URWGothicLDem", "URW Gothic"},
+    {"URW Bookman L", "URW Bookman"},
+    {"Nimbus Mono L", "Nimbus Mono PS"},
+    {"Nimbus Sans L", "Nimbus Sans"},
+    // Helvetica Narrow is Helvetica condensed to 82 %; its entries ask for
+    // stretch 75, which Qt applies on top of whatever face it finds, so the
+    // regular face comes closer to the printed width than the narrow one
+    // (which would end up at 61 %).
+    {"NimbusSanL", "Nimbus Sans"},
+    {"Century Schoolbook L", "C059"},
+    {"URW Palladio L", "P052"},
+    {"Standard Symbols L", "Standard Symbols PS"},
+    {"URW Chancery L", "Z003"},
+    {"Dingbats", "D050000L"},
+};
+
+// Metrics of the screen fonts by font number and pixel size. Building a font
+// and finding its engine costs far more than measuring a short text, and a
+// figure uses few fonts. The cache goes with the application (fonts need it)
+// and whenever the substitutions change.
+//
+// The widths measured go into the cache as well, by font, pixel size and
+// text: figures repeat their labels, and shaping a text costs far more than
+// finding its width again. A width depends on nothing else, so a cached one
+// is the one measuring gives.
+struct MetricsCache {
+  QHash<quint64, QFontMetrics> metrics;
+  // Fonts by font and pixel size: a font kept keeps the engine it resolved
+  // to, where a new one would go through the font database for every text.
+  QHash<quint64, QFont> fonts;
+  QHash<std::pair<quint64, QString>, int> widths;
+  bool cleanupInstalled = false;
+};
+
+// Widths kept at most; the cache starts afresh when it is full.
+constexpr qsizetype MAX_CACHED_WIDTHS = 50000;
+
+MetricsCache &metricsCache() {
+  // Never destroyed: it is emptied before the application goes.
+  static MetricsCache *cache = new MetricsCache;
+  return *cache;
+}
+
+void clearMetricsCache() {
+  metricsCache().metrics.clear();
+  metricsCache().fonts.clear();
+  metricsCache().widths.clear();
+  metricsCache().cleanupInstalled = false;
+}
+
+quint64 metricsKey(int font, int pixelSize) {
+  return (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
+}
+
+const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  const quint64 key = metricsKey(font, pixelSize);
+  auto it = cache.metrics.constFind(key);
+  if (it == cache.metrics.constEnd()) {
+    if (!cache.cleanupInstalled) {
+      qAddPostRoutine(clearMetricsCache);
+      cache.cleanupInstalled = true;
+    }
+    it = cache.metrics.insert(key, QFontMetrics(screenFont(font, pixelSize)));
+  }
+  return *it;
+}
+
+// The width of the text's bounding rectangle in the screen font, in pixels.
+int screenTextWidth(int font, int pixelSize, const QString &text) {
+  MetricsCache &cache = metricsCache();
+  std::pair<quint64, QString> key(metricsKey(font, pixelSize), text);
+  const auto it = cache.widths.constFind(key);
+  if (it != cache.widths.constEnd())
+    return *it;
+  const int w = screenFontMetrics(font, pixelSize).boundingRect(text).width();
+  if (cache.widths.size() >= MAX_CACHED_WIDTHS)
+    cache.widths.clear();
+  cache.widths.insert(std::move(key), w);
+  return w;
+}
+
+} // namespace
+
+const QFont &cachedScreenFont(int font, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  const quint64 key = metricsKey(font, pixelSize);
+  auto it = cache.fonts.constFind(key);
+  if (it == cache.fonts.constEnd()) {
+    if (!cache.cleanupInstalled) {
+      qAddPostRoutine(clearMetricsCache);
+      cache.cleanupInstalled = true;
+    }
+    it = cache.fonts.insert(key, screenFont(font, pixelSize));
+  }
+  return *it;
+}
+
+void installFontSubstitutions() {
+  metricsCache().metrics.clear();
+  metricsCache().fonts.clear();
+  metricsCache().widths.clear();
+  for (const FamilySubstitution &s : familySubstitutions) {
+    const QString oldFamily = QString::fromLatin1(s.oldFamily);
+    const QString newFamily = QString::fromLatin1(s.newFamily);
+    if (!QFont::substitutes(oldFamily).contains(newFamily))
+      QFont::insertSubstitution(oldFamily, newFamily);
+  }
+}
+
+const CFontMapEntry &fontMapEntry(int font) {
+  if (font < 0 || font >= FONTMAP_COUNT)
+    return fontmapQt[0];
+  return fontmapQt[font];
+}
+
+int textPixelSize(CFigContext *ctx, int fontSize, double zoom) {
+  const double ppi = ctx ? static_cast<double>(ctx->pixPerInchY) : 80.0;
+  const double base = gridPreferences.fontBase72dpi ? 72.0 : 80.0;
+  return round2(ppi / base * zoom * fontSize);
+}
+
+QFont screenFont(int font, int pixelSize) {
+  const CFontMapEntry &e = fontMapEntry(font);
+  QFont f(e.family);
+  if (pixelSize > 0)
+    f.setPixelSize(pixelSize);
+  f.setWeight(e.weight);
+  f.setStyle(e.style);
+  f.setStretch(e.stretch);
+  return f;
+}
+
+void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
+  if (!ctx || !text)
+    return;
+  const int pixelSize = textPixelSize(ctx, text->fontSize, zoom);
+  // A text too small to show keeps what it measured last: the font metrics
+  // of no size at all would make its box arbitrary.
+  if (pixelSize <= 0 || zoom <= 0.0)
+    return;
+  const int w = screenTextWidth(text->font, pixelSize, text->text);
+  const QFontMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+  const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
+  const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
+  text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
+  text->ascent = round2(static_cast<double>(static_cast<float>(metrics.ascent()) * toFigY));
+  text->cachedZoom = static_cast<float>(zoom);
+  text->descent = metrics.descent();
+  text->height = metrics.height();
+  text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
+}

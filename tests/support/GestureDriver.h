@@ -1,0 +1,58 @@
+#pragma once
+// Drives the drawing and editing modes without a window: one document
+// painting into an image, commands chosen as the tool palette chooses them,
+// and rows of pointer events handed to the mode handler slots the way the
+// document window hands them on.
+
+#include "Builders.h"
+#include "model/hooks.h"
+#include "modes/modeHooks.h"
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace testsupport {
+
+class GestureDriver {
+public:
+  enum class Kind { Press, Move, Release };
+  // One pointer event at (x, y) in FIG units; Shift held or not.
+  struct Row {
+    Kind kind;
+    int x;
+    int y;
+    Qt::MouseButton button = Qt::LeftButton;
+    bool shift = false;
+  };
+
+  explicit GestureDriver(int width = 400, int height = 400);
+  ~GestureDriver();
+  GestureDriver(const GestureDriver &) = delete;
+  GestureDriver &operator=(const GestureDriver &) = delete;
+
+  CFigContext &ctx() { return canvas_.ctx; }
+  QList<FigObject *> &objects() { return *canvas_.ctx.getWorkingRoot(); }
+
+  // As a palette button does: the command becomes current and its mode, when
+  // one is registered, is entered. The modes' own command changes (a paste
+  // returning to the command before it) come here too.
+  void selectCommand(int command);
+  // The document window's Paste with the pointer at (x, y).
+  void paste(int x, int y);
+  // Hands each row to the handler slot the document window would call.
+  void feed(const std::vector<Row> &rows);
+
+  // The back buffer with everything painted so far.
+  QImage &image() { return canvas_.finish(); }
+  // The document as the FIG writer writes it to a file; empty when writing
+  // failed.
+  QString figText();
+
+private:
+  Canvas canvas_;
+  hooks::WindowHooks savedWindowHooks_;
+  modehooks::Hooks savedModeHooks_;
+};
+
+} // namespace testsupport
