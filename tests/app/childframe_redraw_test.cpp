@@ -33,24 +33,7 @@ TEST_F(ChildFrameTest, MovingASwingingSplineAndUndoingLeavesNoInkBehind) {
   QApplication::processEvents();
   ctx->showMargin = false;
   ctx->gridOn = false;
-  // Twelve spread-out points of a closed interpolated spline, thickness 5:
-  // its curve overshoots its points by hundreds of units, further than a
-  // quarter of the neighbours' distance at each point.
-  FigSpline *spline = testsupport::makeSpline(1, 3,
-                                              {{1725, 7588},
-                                               {4840, 601},
-                                               {7384, 2567},
-                                               {8985, 3165},
-                                               {7960, 4469},
-                                               {7991, 5739},
-                                               {7378, 6313},
-                                               {8318, 5746},
-                                               {7205, 1812},
-                                               {4707, 970},
-                                               {6223, 5908},
-                                               {7128, 6857}},
-                                              {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
-  spline->thickness = 5;
+  FigSpline *spline = testsupport::makeSwingingSpline(1);
   spline->penColor = 0;
   spline->depth = 50;
   // A filled box below it, so a stale repaint shows on colour too.

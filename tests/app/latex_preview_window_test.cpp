@@ -2,6 +2,7 @@
 // texts, and closing the document or the whole main window while the batch
 // runs ends its program and removes its folder.
 #include "MainWindowFixture.h"
+#include "Processes.h"
 
 #include "model/FigContext.h"
 #include "model/settings.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-bool haveTools() {
-  for (const char *tool : {"latex", "dvips", "gs"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      return false;
-  return true;
-}
-
-bool processAlive(qint64 pid) {
-  return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) &&
-         ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
+using testsupport::processAlive;
 
 class LatexWindowTest : public MainWindowTest {
 protected:
@@ -90,7 +81,7 @@ protected:
 } // namespace
 
 TEST_F(LatexWindowTest, ClosingTheDocumentMidBatchLeavesNothing) {
-  if (!haveTools())
+  if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
   QTChildFrm *doc = nullptr;
   const qint64 pid = openWhilePreviewing(&doc);
@@ -108,7 +99,7 @@ TEST_F(LatexWindowTest, ClosingTheDocumentMidBatchLeavesNothing) {
 }
 
 TEST_F(LatexWindowTest, ProgramEndMidBatchLeavesNothing) {
-  if (!haveTools())
+  if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
   QTChildFrm *doc = nullptr;
   const qint64 pid = openWhilePreviewing(&doc);

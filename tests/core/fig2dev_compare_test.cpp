@@ -16,6 +16,8 @@
 //    length back, which tilts them inwards.
 // Texts are compared by their ink boxes only (the fonts' metrics and
 // hinting differ): width and height within 20 % plus 2 pixels.
+#include "InkMask.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,9 +28,7 @@
 
 namespace {
 
-constexpr int INK_LEVEL = 60;
 constexpr double MIN_OVERLAP = 0.90;
-constexpr int NEAR = 2;
 constexpr int BOX_SLACK = 3;
 constexpr double TEXT_SLACK = 0.20;
 
@@ -36,52 +36,7 @@ QString figrenderPath() {
   return QStringLiteral(TRAZEL_BINARY_DIR "/figrender");
 }
 
-bool isInk(QRgb c) {
-  if (qAlpha(c) < 128)
-    return false;
-  return 255 - qRed(c) > INK_LEVEL || 255 - qGreen(c) > INK_LEVEL || 255 - qBlue(c) > INK_LEVEL;
-}
-
-struct Mask {
-  QRect box;
-  std::vector<QPoint> points; // relative to the box's corner
-  std::vector<std::vector<bool>> grid;
-
-  explicit Mask(const QImage &image) {
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (isInk(image.pixel(x, y)))
-          box |= QRect(x, y, 1, 1);
-    if (box.isNull())
-      return;
-    grid.assign(box.height(), std::vector<bool>(box.width(), false));
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      for (int x = box.left(); x <= box.right(); ++x)
-        if (isInk(image.pixel(x, y))) {
-          points.emplace_back(x - box.left(), y - box.top());
-          grid[y - box.top()][x - box.left()] = true;
-        }
-  }
-  bool near(int x, int y) const {
-    for (int dy = -NEAR; dy <= NEAR; ++dy)
-      for (int dx = -NEAR; dx <= NEAR; ++dx) {
-        const int px = x + dx, py = y + dy;
-        if (py >= 0 && py < box.height() && px >= 0 && px < box.width() && grid[py][px])
-          return true;
-      }
-    return false;
-  }
-  // Share of this mask's ink lying near the other's.
-  double coveredBy(const Mask &other) const {
-    if (points.empty())
-      return 0.0;
-    size_t hit = 0;
-    for (const QPoint &p : points)
-      if (other.near(p.x(), p.y()))
-        ++hit;
-    return double(hit) / double(points.size());
-  }
-};
+using Mask = testsupport::InkMask;
 
 struct Record {
   QString text;

@@ -34,6 +34,7 @@
 //  - patterns: no colour check. Our pattern tiles draw lines one pixel
 //    wide (and shrink below zoom 1), fig2dev's pattern lines are wider, so
 //    its mean colour leans much further towards the pen colour.
+#include "InkMask.h"
 #include "TestEnvironment.h"
 #include "fig/f_read.h"
 #include "model/FigContext.h"
@@ -64,57 +65,11 @@ constexpr int COLUMNS = 6;
 constexpr int OBJECTS = 18;  // per figure
 constexpr int ORIGIN = 1200; // the cells start here, right of and below the marks
 constexpr int MARK = 60;     // side of the corner marks
-constexpr int INK_LEVEL = 60;
-constexpr int NEAR = 2;
 constexpr double MIN_SHARE = 0.90;
 constexpr double COLOUR_SLACK = 12.0; // mean channel difference inside a fill
 const float ZOOMS[] = {0.5f, 1.0f, 3.0f};
 
-bool isInk(QRgb c) {
-  return 255 - qRed(c) > INK_LEVEL || 255 - qGreen(c) > INK_LEVEL || 255 - qBlue(c) > INK_LEVEL;
-}
-
-// The ink of one rectangle of an image, relative to the ink's own box.
-struct Mask {
-  QRect box; // in image coordinates
-  std::vector<QPoint> points;
-  std::vector<std::vector<bool>> grid;
-
-  Mask(const QImage &image, const QRect &area) {
-    const QRect a = area & image.rect();
-    for (int y = a.top(); y <= a.bottom(); ++y)
-      for (int x = a.left(); x <= a.right(); ++x)
-        if (isInk(image.pixel(x, y)))
-          box |= QRect(x, y, 1, 1);
-    if (box.isNull())
-      return;
-    grid.assign(box.height(), std::vector<bool>(box.width(), false));
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      for (int x = box.left(); x <= box.right(); ++x)
-        if (isInk(image.pixel(x, y))) {
-          points.emplace_back(x - box.left(), y - box.top());
-          grid[y - box.top()][x - box.left()] = true;
-        }
-  }
-  bool near(int x, int y) const {
-    for (int dy = -NEAR; dy <= NEAR; ++dy)
-      for (int dx = -NEAR; dx <= NEAR; ++dx) {
-        const int px = x + dx, py = y + dy;
-        if (py >= 0 && py < box.height() && px >= 0 && px < box.width() && grid[py][px])
-          return true;
-      }
-    return false;
-  }
-  double coveredBy(const Mask &other) const {
-    if (points.empty())
-      return 0.0;
-    size_t hit = 0;
-    for (const QPoint &p : points)
-      if (other.near(p.x(), p.y()))
-        ++hit;
-    return double(hit) / double(points.size());
-  }
-};
+using Mask = testsupport::InkMask;
 
 // One generated object: its FIG record and what the checks need to know.
 struct Generated {

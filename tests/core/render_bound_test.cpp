@@ -272,21 +272,7 @@ TEST_F(BoundTest, ThickPolylinesHoldTheirStrokeWithEveryJoinAndCap) {
 TEST_F(BoundTest, ClosedInterpolatedSplineBoxHoldsItsSwingingCurve) {
   // Twelve spread-out points: the curve through them swings far outside
   // their box, and the bounds must follow the curve.
-  auto spline = geomtest::makeSpline(3,
-                                     {{1725, 7588},
-                                      {4840, 601},
-                                      {7384, 2567},
-                                      {8985, 3165},
-                                      {7960, 4469},
-                                      {7991, 5739},
-                                      {7378, 6313},
-                                      {8318, 5746},
-                                      {7205, 1812},
-                                      {4707, 970},
-                                      {6223, 5908},
-                                      {7128, 6857}},
-                                     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
-  spline->thickness = 5;
+  std::unique_ptr<FigSpline> spline(testsupport::makeSwingingSpline(1));
   for (float zoom : {0.5f, 1.0f, 3.0f}) {
     const Painted p = paintAlone(spline.get(), zoom);
     EXPECT_TRUE(p.box.adjusted(-1, -1, 1, 1).contains(p.ink))

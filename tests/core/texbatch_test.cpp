@@ -4,6 +4,7 @@
 // and no folder behind.
 #include "Builders.h"
 #include "LogCapture.h"
+#include "Processes.h"
 #include "TestEnvironment.h"
 
 #include "fig/f_read.h"
@@ -35,17 +36,7 @@ using namespace testsupport;
 
 namespace {
 
-bool haveTools() {
-  for (const char *tool : {"latex", "dvips", "gs"})
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-      return false;
-  return true;
-}
-
-bool processAlive(qint64 pid) {
-  return pid > 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) &&
-         ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
+using testsupport::processAlive;
 
 class TexBatch : public logtest::LoggedTest {
 protected:
@@ -117,7 +108,7 @@ protected:
 // One bad text in a batch: it stays plain, every other text gets its image,
 // and the errors are not logged once per text.
 TEST_F(TexBatch, ErrorInOneTextLeavesTheOthersPreviewed) {
-  if (!haveTools())
+  if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
   Document doc;
   const QStringList strings{QStringLiteral("$a^2$"), QStringLiteral("\\undefinedcommandhere"),
@@ -161,7 +152,7 @@ TEST_F(TexBatch, MissingLatexLogsOnce) {
 // Painting at a new zoom returns before any program ran; the event loop runs
 // while the batch works, and each arrival repaints its text's area.
 TEST_F(TexBatch, ZoomStepNeverWaits) {
-  if (!haveTools())
+  if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
   int repaints = 0;
   hooks::windowHooks().refreshArea = [&](CFigContext *, int, int, int, int) { ++repaints; };
@@ -219,7 +210,7 @@ TEST_F(TexBatch, ZoomStepNeverWaits) {
 // Closing a document while its batch runs ends the program and removes the
 // folder; so does the end of the program.
 TEST_F(TexBatch, ClosingMidBatchStopsAndCleansUp) {
-  if (!haveTools())
+  if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
   for (const bool programEnds : {false, true}) {
     SCOPED_TRACE(programEnds ? "program ends" : "document closes");
@@ -251,7 +242,8 @@ TEST_F(TexBatch, ClosingMidBatchStopsAndCleansUp) {
 // A figure made by gnuplot's FIG terminal with LaTeX texts: every text shows
 // as its image once the previews are in, all from one batch.
 TEST_F(TexBatch, GnuplotTexFigureShowsEveryImage) {
-  if (!haveTools() || QStandardPaths::findExecutable(QStringLiteral("gnuplot")).isEmpty())
+  if (!testsupport::haveLatexTools() ||
+      QStandardPaths::findExecutable(QStringLiteral("gnuplot")).isEmpty())
     GTEST_SKIP() << "latex, dvips, gs or gnuplot missing";
   const QString fig = base + QStringLiteral("/plot.fig");
   QProcess gnuplot;

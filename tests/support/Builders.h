@@ -74,6 +74,28 @@ inline FigSpline *makeSpline(long id, int subType, std::initializer_list<QPoint>
   return s;
 }
 
+// A closed interpolated spline of twelve spread-out points, thickness 5: its
+// curve swings hundreds of units outside its points' box, further than a
+// quarter of the neighbours' distance at each point.
+inline FigSpline *makeSwingingSpline(long id) {
+  FigSpline *s = makeSpline(id, T_CLOSED_INTERP,
+                            {{1725, 7588},
+                             {4840, 601},
+                             {7384, 2567},
+                             {8985, 3165},
+                             {7960, 4469},
+                             {7991, 5739},
+                             {7378, 6313},
+                             {8318, 5746},
+                             {7205, 1812},
+                             {4707, 970},
+                             {6223, 5908},
+                             {7128, 6857}},
+                            {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
+  s->thickness = 5;
+  return s;
+}
+
 // A spline whose first point has shape factor 0 and every other point 1.
 inline FigSpline *makeSpline(long id, int subType, std::initializer_list<QPoint> points) {
   FigSpline *s = makeSpline(id, subType, points, {});
