@@ -1,0 +1,130 @@
+#include "model/u_flip.h"
+
+#include "model/FigContext.h"
+#include "model/gfx_math.h"
+#include "model/u_linkFollow.h"
+#include "model/u_rotate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// 2 v0 - v in 64 bits, clamped to the int range.
+int mirrored(int v, int v0) {
+  return round2(double(2LL * v0 - v));
+}
+
+void mirror(int *x, int *y, int x0, int y0, int axis) {
+  if (axis == FLIP_UP_DOWN)
+    *y = mirrored(*y, y0);
+  else if (axis == FLIP_LEFT_RIGHT)
+    *x = mirrored(*x, x0);
+}
+
+void mirror(FigPoint *p, int x0, int y0, int axis) {
+  mirror(&p->x, &p->y, x0, y0, axis);
+}
+
+void flipMember(CFigContext *ctx, FigObject *obj, int x0, int y0, int axis) {
+  if (!obj)
+    return;
+  QList<FigObject *> *top = ctx ? &ctx->drawing.objects : nullptr;
+  switch (obj->objectType) {
+  case O_ELLIPSE:
+    flip_ellipse(top, static_cast<FigEllipse *>(obj), x0, y0, axis);
+    break;
+  case O_POLYLINE:
+    flip_line(top, static_cast<FigLine *>(obj), x0, y0, axis);
+    break;
+  case O_SPLINE:
+    flip_spline(static_cast<FigSpline *>(obj), x0, y0, axis);
+    break;
+  case O_TEXT:
+    flip_text(static_cast<FigText *>(obj), x0, y0, axis);
+    break;
+  case O_ARC:
+    flip_arc(static_cast<FigArc *>(obj), x0, y0, axis);
+    break;
+  case O_COMPOUND:
+    flip_compound(ctx, static_cast<FigCompound *>(obj), x0, y0, axis);
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace
+
+void flip_ellipse(QList<FigObject *> *list, FigEllipse *e, int x0, int y0, int axis) {
+  if (!e || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return;
+  // Mirrored in the ellipse's own axes: turned upright, mirrored, turned back
+  // by the same step (the mirror reverses the sense of the second turn).
+  const int a = round2(double(e->angle) * 180.0 / M_PI);
+  rotate_ellipse(e, x0, y0, a);
+  mirror(&e->center, x0, y0, axis);
+  mirror(&e->start, x0, y0, axis);
+  mirror(&e->end, x0, y0, axis);
+  e->direction = e->direction ? 0 : 1;
+  rotate_ellipse(e, x0, y0, a);
+  linkfollow::ellipseFlipped(list, e, x0, y0, axis);
+}
+
+void flip_line(QList<FigObject *> *list, FigLine *line, int x0, int y0, int axis) {
+  if (!line || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return;
+  int index = 0;
+  for (FigPoint *p = line->points; p; p = p->next, ++index) {
+    const int ox = p->x, oy = p->y;
+    mirror(p, x0, y0, axis);
+    linkfollow::vertexMoved(list, line, index, p->x - ox, p->y - oy);
+  }
+  if (line->subType == T_PICTURE && line->pic)
+    line->pic->flipped = 1 - line->pic->flipped;
+}
+
+void flip_spline(FigSpline *s, int x0, int y0, int axis) {
+  if (!s)
+    return;
+  for (FigPoint *p = s->points; p; p = p->next)
+    mirror(p, x0, y0, axis);
+}
+
+void flip_text(FigText *t, int x0, int y0, int axis) {
+  if (t)
+    mirror(&t->x, &t->y, x0, y0, axis);
+}
+
+void flip_arc(FigArc *a, int x0, int y0, int axis) {
+  if (!a || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return;
+  for (FigPoint &p : a->point)
+    mirror(&p, x0, y0, axis);
+  if (axis == FLIP_UP_DOWN)
+    a->centerY = float((double(y0) - a->centerY) + y0);
+  else
+    a->centerX = float((double(x0) - a->centerX) + x0);
+  a->direction = a->direction ? 0 : 1;
+}
+
+void flip_compound(CFigContext *ctx, FigCompound *c, int x0, int y0, int axis) {
+  if (!c || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return;
+  // The corners mirrored, upper-left kept above and left of lower-right.
+  FigPoint ul = c->upperLeft, lr = c->lowerRight;
+  mirror(&ul, x0, y0, axis);
+  mirror(&lr, x0, y0, axis);
+  c->upperLeft.x = std::min(ul.x, lr.x);
+  c->upperLeft.y = std::min(ul.y, lr.y);
+  c->lowerRight.x = std::max(ul.x, lr.x);
+  c->lowerRight.y = std::max(ul.y, lr.y);
+  if (!c->members || c->members->isEmpty())
+    return;
+  for (FigObject *m : std::as_const(*c->members))
+    flipMember(ctx, m, x0, y0, axis);
+  // Measured again rather than kept: the members' outlines (arrowheads, text
+  // extents) are not symmetric about the mirror line.
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
+               true);
+}

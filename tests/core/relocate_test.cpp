@@ -1,0 +1,292 @@
+// Moving one point of an object, and the hand-over to link following after
+// each moved vertex (point moves, turns and mirrorings of polylines).
+
+#include "Builders.h"
+#include "TestEnvironment.h"
+
+#include "model/FigContext.h"
+#include "model/u_flip.h"
+#include "model/u_linkFollow.h"
+#include "model/u_relocate.h"
+#include "model/u_rotate.h"
+
+#include <QPoint>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+QList<QPoint> pointsOf(const FigPath *path) {
+  QList<QPoint> out;
+  for (FigPoint *p = path->points; p; p = p->next)
+    out << QPoint(p->x, p->y);
+  return out;
+}
+
+// Whether the chain is a closed axis-aligned rectangle.
+bool isAxisAlignedBox(const QList<QPoint> &pts) {
+  if (pts.size() != 5 || pts.first() != pts.last())
+    return false;
+  for (int i = 0; i + 1 < pts.size(); ++i)
+    if (pts[i].x() != pts[i + 1].x() && pts[i].y() != pts[i + 1].y())
+      return false;
+  return true;
+}
+
+TEST(Relocate, BoxCornerTable) {
+  struct Case {
+    const char *name;
+    int corner;
+    QPoint d;
+    QList<QPoint> expected;
+  };
+  // The box (0,0) (1000,0) (1000,500) (0,500) (0,0).
+  const Case cases[] = {
+      {"upper-left outward",
+       0,
+       {-100, -50},
+       {{-100, -50}, {1000, -50}, {1000, 500}, {-100, 500}, {-100, -50}}},
+      {"upper-left across the opposite corner",
+       0,
+       {1500, 800},
+       {{1500, 800}, {1000, 800}, {1000, 500}, {1500, 500}, {1500, 800}}},
+      {"lower-right across the opposite corner",
+       2,
+       {-1300, -700},
+       {{0, 0}, {-300, 0}, {-300, -200}, {0, -200}, {0, 0}}},
+      {"the closing repeat grabbed",
+       4,
+       {10, 20},
+       {{10, 20}, {1000, 20}, {1000, 500}, {10, 500}, {10, 20}}},
+      {"upper-right sideways", 1, {300, 0}, {{0, 0}, {1300, 0}, {1300, 500}, {0, 500}, {0, 0}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FigLine> box(makeBox(1, 0, 0, 1000, 500));
+    relocate_boxpoint(nullptr, box.get(), c.d.x(), c.d.y(), box->getPoint(c.corner));
+    EXPECT_EQ(pointsOf(box.get()), c.expected);
+    EXPECT_TRUE(isAxisAlignedBox(pointsOf(box.get())));
+    // Moved back, it is the box it was.
+    relocate_boxpoint(nullptr, box.get(), -c.d.x(), -c.d.y(), box->getPoint(c.corner));
+    EXPECT_EQ(pointsOf(box.get()),
+              (QList<QPoint>{{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}}));
+  }
+}
+
+TEST(Relocate, PictureMirroredPerAxisPassed) {
+  struct Case {
+    const char *name;
+    int corner;
+    QPoint d;
+    int flipped;
+  };
+  const Case cases[] = {
+      {"inside both axes", 0, {900, 400}, 0},
+      {"past horizontally", 0, {1100, 0}, 1},
+      {"past vertically", 0, {0, 600}, 1},
+      {"past both", 0, {1100, 600}, 0},
+      {"outward", 0, {-2000, -2000}, 0},
+      {"lower-right past to the left", 2, {-1200, 0}, 1},
+      {"lower-right past upwards", 2, {0, -501}, 1},
+      {"lower-right exactly onto the left side", 2, {-1000, 0}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FigLine> pic(makeBox(1, 0, 0, 1000, 500));
+    pic->subType = T_PICTURE;
+    pic->pic = new FigPic;
+    relocate_boxpoint(nullptr, pic.get(), c.d.x(), c.d.y(), pic->getPoint(c.corner));
+    EXPECT_EQ(pic->pic->flipped, c.flipped);
+  }
+}
+
+TEST(Relocate, PolygonFirstPointMovesItsClosingRepeat) {
+  std::unique_ptr<FigLine> poly(makeLine(1, T_POLYGON, {{0, 0}, {100, 0}, {100, 100}, {0, 0}}));
+  relocate_linepoint(nullptr, poly.get(), -5, 7, poly->points);
+  EXPECT_EQ(pointsOf(poly.get()), (QList<QPoint>{{-5, 7}, {100, 0}, {100, 100}, {-5, 7}}));
+
+  std::unique_ptr<FigLine> open(makeLine(2, T_POLYLINE, {{0, 0}, {100, 0}, {0, 0}}));
+  relocate_linepoint(nullptr, open.get(), -5, 7, open->points);
+  EXPECT_EQ(pointsOf(open.get()), (QList<QPoint>{{-5, 7}, {100, 0}, {0, 0}}));
+
+  // A point of another chain is not this polyline's.
+  std::unique_ptr<FigLine> other(makeLine(3, T_POLYLINE, {{1, 1}, {2, 2}}));
+  relocate_linepoint(nullptr, open.get(), 50, 50, other->points);
+  EXPECT_EQ(pointsOf(other.get()), (QList<QPoint>{{1, 1}, {2, 2}}));
+}
+
+TEST(Relocate, SplinePointAlone) {
+  std::unique_ptr<FigSpline> s(makeSpline(1, T_CLOSED_XSPLINE, {{0, 0}, {100, 0}, {50, 80}}));
+  relocate_splinepoint(nullptr, s.get(), 3, -4, s->getPoint(1));
+  EXPECT_EQ(pointsOf(s.get()), (QList<QPoint>{{0, 0}, {103, -4}, {50, 80}}));
+}
+
+TEST(Relocate, ArcPoint) {
+  std::unique_ptr<FigArc> a(makeArc(1)); // (0,100) (100,0) (200,100)
+  a->direction = 0;
+  // Onto the line through the other two: refused, nothing changes.
+  EXPECT_FALSE(relocate_arcpoint(nullptr, a.get(), 0, 100, 1));
+  EXPECT_EQ(QPoint(a->point[1].x, a->point[1].y), QPoint(100, 0));
+  EXPECT_EQ(a->centerX, 100.0f);
+  EXPECT_FALSE(relocate_arcpoint(nullptr, a.get(), 200, 0, 0)); // onto point 2
+  EXPECT_FALSE(relocate_arcpoint(nullptr, a.get(), 1, 1, 3));
+  // Through to the other side: the arc now bends the other way.
+  ASSERT_TRUE(relocate_arcpoint(nullptr, a.get(), 0, 200, 1));
+  EXPECT_EQ(QPoint(a->point[1].x, a->point[1].y), QPoint(100, 200));
+  EXPECT_FLOAT_EQ(a->centerX, 100.0f);
+  EXPECT_FLOAT_EQ(a->centerY, 100.0f);
+  EXPECT_EQ(a->direction, 1);
+}
+
+TEST(Relocate, EllipseBySubType) {
+  struct Case {
+    const char *name;
+    int subType, index;
+    QPoint d;
+    QPoint center, radii, start, end;
+  };
+  // Each starts as centre (1000, 1000), radii (100, 50), start (1000, 1000)
+  // (by radius) or (900, 950) (by diameter), end (1100, 1050).
+  const Case cases[] = {
+      {"by radii",
+       T_ELLIPSE_BY_RAD,
+       1,
+       {-150, 20},
+       {1000, 1000},
+       {50, 70},
+       {1000, 1000},
+       {950, 1070}},
+      {"by diameter, end",
+       T_ELLIPSE_BY_DIA,
+       1,
+       {101, -3},
+       {1050, 999},
+       {150, 48},
+       {900, 950},
+       {1201, 1047}},
+      {"by diameter, start",
+       T_ELLIPSE_BY_DIA,
+       0,
+       {-7, 9},
+       {997, 1004},
+       {103, 45},
+       {893, 959},
+       {1100, 1050}},
+      {"by diameter, both ends",
+       T_ELLIPSE_BY_DIA,
+       -1,
+       {10, 20},
+       {1000, 1000},
+       {110, 70},
+       {890, 930},
+       {1110, 1070}},
+      {"circle by radius keeps its centre",
+       T_CIRCLE_BY_RAD,
+       1,
+       {200, -50},
+       {1000, 1000},
+       {300, 300},
+       {1000, 1000},
+       {1300, 1000}},
+      {"circle by diameter",
+       T_CIRCLE_BY_DIA,
+       1,
+       {-3, -101},
+       {999, 950},
+       {98, 98},
+       {900, 950},
+       {1097, 949}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FigEllipse> e(makeEllipse(1, 1000, 1000, 100, 50));
+    e->subType = c.subType;
+    if (c.subType == T_ELLIPSE_BY_DIA || c.subType == T_CIRCLE_BY_DIA)
+      e->start = FigPoint(900, 950);
+    relocate_ellipsepoint(nullptr, e.get(), c.d.x(), c.d.y(), c.index);
+    EXPECT_EQ(QPoint(e->center.x, e->center.y), c.center);
+    EXPECT_EQ(QPoint(e->radii.x, e->radii.y), c.radii);
+    EXPECT_EQ(QPoint(e->start.x, e->start.y), c.start);
+    EXPECT_EQ(QPoint(e->end.x, e->end.y), c.end);
+  }
+}
+
+// --- Hand-over to link following --------------------------------------------
+
+struct VertexCall {
+  int index;
+  QPoint d;
+  QList<QPoint> chain; // the target's chain when the follower ran
+  bool operator==(const VertexCall &o) const {
+    return index == o.index && d == o.d && chain == o.chain;
+  }
+};
+
+void PrintTo(const VertexCall &c, std::ostream *os) {
+  *os << "{" << c.index << " (" << c.d.x() << "," << c.d.y() << ")}";
+}
+
+class LinkHandOver : public HookedTest {
+protected:
+  LinkHandOver() : saved(linkfollow::followers()) {
+    linkfollow::followers().vertexMoved = [this](QList<FigObject *> *, FigLine *target, int index,
+                                                 int dx, int dy) {
+      calls.append({index, QPoint(dx, dy), pointsOf(target)});
+    };
+    linkfollow::followers().ellipseResized = [this](QList<FigObject *> *, FigEllipse *target,
+                                                    FigEllipse *before) {
+      resized.append({QPoint(before->end.x, before->end.y), QPoint(target->end.x, target->end.y)});
+    };
+  }
+  ~LinkHandOver() override { linkfollow::followers() = saved; }
+
+  linkfollow::Followers saved;
+  QList<VertexCall> calls;
+  QList<QPair<QPoint, QPoint>> resized;
+  QList<FigObject *> top;
+};
+
+// Each corner is handed over on its own, right after it moved: the follower
+// sees the chain with that corner, and the ones before it, in their new place.
+TEST_F(LinkHandOver, BoxCornerByCorner) {
+  std::unique_ptr<FigLine> box(makeBox(1, 0, 0, 1000, 500));
+  relocate_boxpoint(&top, box.get(), 100, 50, box->points);
+  const QList<VertexCall> expected = {
+      {0, {100, 50}, {{100, 50}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}}},
+      {1, {0, 50}, {{100, 50}, {1000, 50}, {1000, 500}, {0, 500}, {0, 0}}},
+      {3, {100, 0}, {{100, 50}, {1000, 50}, {1000, 500}, {100, 500}, {0, 0}}},
+      {4, {100, 50}, {{100, 50}, {1000, 50}, {1000, 500}, {100, 500}, {100, 50}}},
+  };
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(LinkHandOver, TurnAndMirrorVertexByVertex) {
+  std::unique_ptr<FigLine> line(makeLine(1, T_POLYGON, {{100, 0}, {0, 100}, {100, 0}}));
+  rotate_line(&top, line.get(), 0, 0, 90);
+  ASSERT_EQ(calls.size(), 3);
+  EXPECT_EQ(calls[0].index, 0);
+  EXPECT_EQ(calls[0].d, QPoint(-100, 100));
+  EXPECT_EQ(calls[0].chain, (QList<QPoint>{{0, 100}, {0, 100}, {100, 0}}));
+  EXPECT_EQ(calls[1].d, QPoint(-100, -100));
+  calls.clear();
+  flip_line(&top, line.get(), 0, 0, FLIP_LEFT_RIGHT);
+  ASSERT_EQ(calls.size(), 1); // the vertices on the mirror line do not move
+  EXPECT_EQ(calls[0].index, 1);
+  EXPECT_EQ(calls[0].d, QPoint(200, 0));
+  // Without a list there is nothing to follow.
+  calls.clear();
+  rotate_line(nullptr, line.get(), 0, 0, 90);
+  EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(LinkHandOver, EllipseResizeGetsTheShapeBefore) {
+  std::unique_ptr<FigEllipse> e(makeEllipse(1, 0, 0, 100, 50));
+  relocate_ellipsepoint(&top, e.get(), 10, 20, 1);
+  ASSERT_EQ(resized.size(), 1);
+  EXPECT_EQ(resized[0].first, QPoint(100, 50));
+  EXPECT_EQ(resized[0].second, QPoint(110, 70));
+}
+
+} // namespace
