@@ -244,9 +244,15 @@ void paintObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth, FigO
 // skipped compound hides its members) and then put in depth order by a
 // stable counting sort, deepest first, which is exactly the order the walks
 // per depth paint them in.
+//
+// Objects whose ink box lies wholly outside the visible area are left out as
+// they are gathered: the tree walk meets the objects and their points in the
+// order they lie in memory, where the walk in depth order jumps about the
+// whole figure and waits on memory for each of them.
 class DepthOrder {
 public:
-  DepthOrder(const bool *paintable, int maxDepth) : paintable(paintable), maxDepth(maxDepth) {}
+  DepthOrder(CFigContext *ctx, const QRect &visible, const bool *paintable, int maxDepth)
+      : ctx(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth) {}
 
   void collect(QList<FigObject *> *list, FigObject *skip) {
     for (FigObject *obj : std::as_const(*list)) {
@@ -255,6 +261,9 @@ public:
       if (obj->objectType == O_COMPOUND) {
         collect(static_cast<FigCompound *>(obj)->members, skip);
       } else if (obj->depth >= 0 && obj->depth <= maxDepth && paintable[obj->depth]) {
+        QRect box;
+        if (quickInkBox(ctx, obj, &box) && !box.intersects(visible))
+          continue;
         leaves.push_back(obj);
         ++counts[obj->depth];
       }
@@ -276,6 +285,8 @@ public:
   }
 
 private:
+  CFigContext *ctx; // borrows
+  QRect visible;
   const bool *paintable; // borrows: per depth, whether the redraw paints it
   int maxDepth;
   std::array<int, FIG_DEPTH_COUNT> counts{};
@@ -405,11 +416,10 @@ void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *sk
   for (int d = 0; d <= maxDepth; ++d)
     paintable[d] = !(counted && ctx->depthCounts[d] == 0) &&
                    (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
-  DepthOrder order(paintable, maxDepth);
+  DepthOrder order(ctx, visibleFigRect(ctx), paintable, maxDepth);
   order.collect(list, skip);
-  const QRect visible = visibleFigRect(ctx);
   for (FigObject *obj : order.sorted())
-    paintVisible(ctx, obj, visible);
+    obj->draw(ctx);
 }
 
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {

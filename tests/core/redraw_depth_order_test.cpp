@@ -12,8 +12,11 @@
 #include "render/paintMode.h"
 #include "render/u_redraw.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 using namespace testsupport;
 using rendertest::Canvas;
@@ -127,3 +130,83 @@ INSTANTIATE_TEST_SUITE_P(Trees, RedrawDepthOrder,
                                            Case{5, 999, PaintBlackWhite, true, true}));
 
 } // namespace
+
+namespace {
+
+// Every leaf of the drawing painted without any test of whether it shows,
+// deepest depth first and in drawing order within a depth.
+QImage paintEverything(Canvas &canvas) {
+  std::vector<FigObject *> leaves;
+  std::function<void(QList<FigObject *> *)> gather = [&](QList<FigObject *> *list) {
+    for (FigObject *obj : std::as_const(*list))
+      if (obj->objectType == O_COMPOUND)
+        gather(static_cast<FigCompound *>(obj)->members);
+      else
+        leaves.push_back(obj);
+  };
+  gather(&canvas.ctx.drawing.objects);
+  std::stable_sort(leaves.begin(), leaves.end(),
+                   [](const FigObject *a, const FigObject *b) { return a->depth > b->depth; });
+  for (FigObject *obj : leaves)
+    obj->draw(&canvas.ctx);
+  return canvas.finish().copy();
+}
+
+} // namespace
+
+// The redraw leaves out the objects whose ink cannot reach the canvas. Thick
+// lines with arrowheads, turned texts and boxes spread far beyond the canvas
+// on every side, seen from several scroll positions, must paint exactly what
+// painting every object does.
+TEST(RedrawCulling, PaintsWhatPaintingEveryObjectPaints) {
+  Canvas canvas(SIZE, SIZE);
+  CFigContext &ctx = canvas.ctx;
+  ctx.showMargin = false;
+  ctx.gridOn = false;
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int i = 0; i < 240; ++i) {
+    const int x = pick(-3000, 5000), y = pick(-3000, 5000);
+    FigObject *obj = nullptr;
+    switch (i % 3) {
+    case 0: {
+      FigLine *l = makeLine(0, T_POLYLINE, {{x, y}, {x + pick(-900, 900), y + pick(-900, 900)}});
+      l->forwardArrow = makeArrow(pick(1, 3), 1, 2.0f, 240.0f, 480.0f);
+      obj = l;
+      break;
+    }
+    case 1: {
+      FigLine *b = makeBox(0, x, y, x + pick(100, 600), y + pick(100, 600));
+      b->fillColor = pick(0, 31);
+      b->areaFill = 20;
+      obj = b;
+      break;
+    }
+    default: {
+      FigText *t = makeText(0, QStringLiteral("Reach %1 Wy").arg(i), x, y);
+      t->fontSize = pick(10, 60);
+      t->angle = static_cast<float>(pick(0, 628)) / 100.0f;
+      t->color = pick(0, 7);
+      obj = t;
+      break;
+    }
+    }
+    obj->thickness = pick(1, 8);
+    obj->penColor = pick(0, 31);
+    obj->depth = pick(0, 20);
+    list_add(&ctx, &ctx.drawing.objects, obj);
+  }
+  for (const QPoint &shift : {QPoint(0, 0), QPoint(-60, 40), QPoint(130, -90), QPoint(200, 200)}) {
+    ctx.shiftX = shift.x();
+    ctx.shiftY = shift.y();
+    canvas.image.fill(Qt::white);
+    canvas.restart();
+    redisplay_objects(&ctx);
+    const QImage culled = canvas.finish().copy();
+    canvas.image.fill(Qt::white);
+    canvas.restart();
+    const QImage everything = paintEverything(canvas);
+    ASSERT_FALSE(rendertest::inkBox(everything).isNull()) << shift.x() << "," << shift.y();
+    EXPECT_TRUE(culled == everything) << shift.x() << "," << shift.y();
+  }
+}
