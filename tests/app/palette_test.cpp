@@ -4,11 +4,11 @@
 #include "MainWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
-#include "modes/modeEntries.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
 #include "model/u_msg.h"
+#include "modes/modeEntries.h"
 
 #include <QAbstractButton>
 #include <QStatusBar>

@@ -18,13 +18,6 @@ using namespace testsupport;
 
 namespace {
 
-QList<QPoint> pointsOf(const FigPath *path) {
-  QList<QPoint> out;
-  for (FigPoint *p = path->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
 // Whether the chain is a closed axis-aligned rectangle.
 bool isAxisAlignedBox(const QList<QPoint> &pts) {
   if (pts.size() != 5 || pts.first() != pts.last())

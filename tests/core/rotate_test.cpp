@@ -16,13 +16,6 @@ using namespace testsupport;
 
 namespace {
 
-QList<QPoint> pointsOf(const FigPath *path) {
-  QList<QPoint> out;
-  for (FigPoint *p = path->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
 struct TurnCase {
   const char *name;
   QPoint p, c;

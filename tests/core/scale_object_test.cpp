@@ -17,13 +17,6 @@ using namespace testsupport;
 
 namespace {
 
-QList<QPoint> pointsOf(const FigPath *path) {
-  QList<QPoint> out;
-  for (FigPoint *p = path->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
 TEST(Scale, PointTable) {
   struct Case {
     const char *name;

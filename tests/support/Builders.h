@@ -59,6 +59,14 @@ inline FigLine *makeLine(long id, int subType, std::initializer_list<QPoint> poi
   return l;
 }
 
+// The points of a line's or spline's chain, in order.
+inline QList<QPoint> pointsOf(const FigPath *path) {
+  QList<QPoint> out;
+  for (FigPoint *p = path->points; p; p = p->next)
+    out << QPoint(p->x, p->y);
+  return out;
+}
+
 // A closed box: upper-left, upper-right, lower-right, lower-left, upper-left.
 inline FigLine *makeBox(long id, int x0, int y0, int x1, int y1) {
   return makeLine(id, T_BOX, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
