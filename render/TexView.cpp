@@ -1,7 +1,6 @@
 #include "render/TexView.h"
 
 #include "fig/externalPrograms.h"
-#include "fig/f_picobj.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -20,12 +19,9 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStringConverter>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cmath>
-
-const char *const TEX_WORK_NAME = "texclip";
 
 namespace {
 
@@ -59,25 +55,6 @@ int cacheIndex(int paintMode) {
   return 0;
 }
 
-QString previewBaseFolder() {
-  if (texViewPreferencesData.useDefaultTempDir || texViewPreferencesData.tempDir.isEmpty())
-    return QDir::tempPath();
-  return texViewPreferencesData.tempDir;
-}
-
-QList<QPair<QString, QString>> tokens(const QString &infile, const QString &outfile,
-                                      const QString &tempdir) {
-  return {{QStringLiteral("TEMPDIR"), tempdir},
-          {QStringLiteral("OUTFILE"), outfile},
-          {QStringLiteral("INFILE"), infile}};
-}
-
-bool runWords(const QStringList &words, const QString &tempdir) {
-  if (words.isEmpty() || words.first().isEmpty())
-    return false;
-  return executeCommand(words.first(), words.mid(1), false, -1, tempdir);
-}
-
 bool hasDescenderLetter(const QString &s) {
   for (QChar c : s)
     if (c == u'g' || c == u'j' || c == u'p' || c == u'q' || c == u'y' || c == u'Q')
@@ -86,6 +63,19 @@ bool hasDescenderLetter(const QString &s) {
 }
 
 } // namespace
+
+QString previewBaseFolder() {
+  if (texViewPreferencesData.useDefaultTempDir || texViewPreferencesData.tempDir.isEmpty())
+    return QDir::tempPath();
+  return texViewPreferencesData.tempDir;
+}
+
+QList<QPair<QString, QString>> texCommandTokens(const QString &infile, const QString &outfile,
+                                                const QString &tempdir) {
+  return {{QStringLiteral("TEMPDIR"), tempdir},
+          {QStringLiteral("OUTFILE"), outfile},
+          {QStringLiteral("INFILE"), infile}};
+}
 
 QString getTexColorCommand(QColor colour) {
   return QStringLiteral("\\color[rgb]{%1,%2,%3}")
@@ -140,8 +130,8 @@ bool writeTexFile(const QString &path, FigText *text, QColor colour) {
 
 QStringList latexCommandWords(const QString &infile, const QString &outfile,
                               const QString &tempdir) {
-  QStringList words =
-      expandCommandTemplate(texViewPreferencesData.latexCommand, tokens(infile, outfile, tempdir));
+  QStringList words = expandCommandTemplate(texViewPreferencesData.latexCommand,
+                                            texCommandTokens(infile, outfile, tempdir));
   if (words.isEmpty())
     return words;
   QStringList result{words.first(), QStringLiteral("-interaction=nonstopmode"),
@@ -158,54 +148,6 @@ QStringList latexCommandWords(const QString &infile, const QString &outfile,
     result.append(w);
   }
   return result;
-}
-
-bool callTex(const QString &infile, const QString &outfile, const QString &tempdir) {
-  return runWords(latexCommandWords(infile, outfile, tempdir), tempdir);
-}
-
-bool callDvips(const QString &infile, const QString &outfile, const QString &tempdir) {
-  return runWords(
-      expandCommandTemplate(texViewPreferencesData.dvipsCommand, tokens(infile, outfile, tempdir)),
-      tempdir);
-}
-
-bool convertEpsFile(const QString &eps, const QString &png, int resolution) {
-  QString gs = externalProgramsPreferences.ghostScriptProgram;
-  if (gs.isEmpty())
-    gs = QStringLiteral("gs");
-  const QStringList args =
-      eps_conversion_arguments(eps, png, QStringLiteral("pngalpha"), resolution);
-  if (!executeCommand(gs, args, false))
-    return false;
-  QFile::remove(eps);
-  return QFileInfo::exists(png);
-}
-
-bool loadTexImage(CFigContext *, FigText *text, QColor colour, int resolution, QPixmap **out) {
-  if (!text || !out)
-    return false;
-  QTemporaryDir folder(previewBaseFolder() + QStringLiteral("/trazel-tex-XXXXXX"));
-  if (!folder.isValid())
-    return false;
-  const QString dir = folder.path();
-  const QString name = QString::fromLatin1(TEX_WORK_NAME);
-  if (!writeTexFile(dir + u'/' + name + QStringLiteral(".tex"), text, colour))
-    return false;
-  if (!callTex(name + QStringLiteral(".tex"), name, dir))
-    return false;
-  if (!callDvips(name + QStringLiteral(".dvi"), name + QStringLiteral(".eps"), dir))
-    return false;
-  const QString png = dir + u'/' + name + QStringLiteral(".png");
-  if (!convertEpsFile(dir + u'/' + name + QStringLiteral(".eps"), png, resolution))
-    return false;
-  auto *pixmap = new QPixmap(png);
-  if (pixmap->isNull()) {
-    delete pixmap;
-    return false;
-  }
-  *out = pixmap;
-  return true;
 }
 
 void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {

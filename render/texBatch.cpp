@@ -63,12 +63,6 @@ QSet<TexPreviewBatch *> &liveBatches() {
   return batches;
 }
 
-QString baseFolder() {
-  if (texViewPreferencesData.useDefaultTempDir || texViewPreferencesData.tempDir.isEmpty())
-    return QDir::tempPath();
-  return texViewPreferencesData.tempDir;
-}
-
 QString preambleOf(const QString &source) {
   return source.left(source.indexOf(BEGIN_DOCUMENT));
 }
@@ -219,11 +213,12 @@ void TexPreviewBatch::schedule() {
 bool TexPreviewBatch::ensureFolder() {
   if (folder && folder->isValid())
     return true;
-  folder = std::make_unique<QTemporaryDir>(baseFolder() + QStringLiteral("/trazel-tex-XXXXXX"));
+  folder =
+      std::make_unique<QTemporaryDir>(previewBaseFolder() + QStringLiteral("/trazel-tex-XXXXXX"));
   if (folder->isValid())
     return true;
   logOnce(&loggedFolder,
-          QStringLiteral("LaTeX previews: cannot make a folder in %1").arg(baseFolder()));
+          QStringLiteral("LaTeX previews: cannot make a folder in %1").arg(previewBaseFolder()));
   return false;
 }
 
@@ -440,11 +435,9 @@ void TexPreviewBatch::latexDone(bool started, bool ok) {
 
 void TexPreviewBatch::runDvips() {
   const QString dir = folder->path();
-  const QStringList expanded =
-      expandCommandTemplate(texViewPreferencesData.dvipsCommand,
-                            {{QStringLiteral("TEMPDIR"), dir},
-                             {QStringLiteral("OUTFILE"), jobBase + QStringLiteral(".ps")},
-                             {QStringLiteral("INFILE"), jobBase + QStringLiteral(".dvi")}});
+  const QStringList expanded = expandCommandTemplate(
+      texViewPreferencesData.dvipsCommand,
+      texCommandTokens(jobBase + QStringLiteral(".dvi"), jobBase + QStringLiteral(".ps"), dir));
   // One PostScript file for all pages: no encapsulation of a single page.
   QStringList words;
   for (const QString &w : expanded)
