@@ -39,33 +39,11 @@ void point_search_left(CFigContext *ctx, int x, int y) {
   do_point_search(ctx, x, y);
 }
 
-namespace {
-
-// The kinds in the order they are searched; the first that hits wins. Only
-// the polyline search honours the excluded object.
-FigObject *searchKinds(CFigContext *ctx, int x, int y, int *hitX, int *hitY, FigObject *except) {
-  const int tol = searchTolerance(ctx);
-  QList<FigObject *> *root = ctx->getWorkingRoot();
-  if (FigObject *o = line_search(ctx, root, x, y, tol, hitX, hitY, except))
-    return o;
-  if (FigObject *o = ellipse_search(ctx, root, x, y, tol, hitX, hitY, nullptr))
-    return o;
-  if (FigObject *o = arc_search(ctx, x, y, tol, hitX, hitY, nullptr))
-    return o;
-  if (FigObject *o = spline_search(ctx, root, x, y, tol, hitX, hitY, nullptr))
-    return o;
-  if (FigObject *o = compound_search(ctx, x, y, tol, hitX, hitY, nullptr))
-    return o;
-  return text_search(ctx, x, y, tol, hitX, hitY, nullptr);
-}
-
-} // namespace
-
 FigObject *do_object_search(CFigContext *ctx, int x, int y, FigObject *except) {
   if (manipulate_proc == nullptr || ctx == nullptr)
     return nullptr;
   int hitX = 0, hitY = 0;
-  FigObject *found = searchKinds(ctx, x, y, &hitX, &hitY, except);
+  FigObject *found = search_all_kinds(ctx, x, y, searchTolerance(ctx), &hitX, &hitY, except);
   if (found) {
     manipulate_proc(ctx, found, found->objectType, x, y, hitX, hitY);
     return found;
@@ -78,7 +56,7 @@ FigObject *objectSearch(CFigContext *ctx, int x, int y, int *hitX, int *hitY, Fi
   if (ctx == nullptr)
     return nullptr;
   int hx = 0, hy = 0;
-  FigObject *found = searchKinds(ctx, x, y, &hx, &hy, except);
+  FigObject *found = search_all_kinds(ctx, x, y, searchTolerance(ctx), &hx, &hy, except);
   if (found) {
     *hitX = hx;
     *hitY = hy;
@@ -89,48 +67,28 @@ FigObject *objectSearch(CFigContext *ctx, int x, int y, int *hitX, int *hitY, Fi
 FigObject *do_point_search(CFigContext *ctx, int x, int y) {
   if (ctx == nullptr)
     return nullptr;
-  const int tol = searchTolerance(ctx);
-  int px = 0, py = 0, index = 0, kind = O_POLYLINE;
-  FigPoint *prev = nullptr, *point = nullptr;
-  FigObject *found = line_point_search(ctx, nullptr, x, y, tol, &px, &py, &prev, &point);
-  if (!found) {
-    kind = O_ELLIPSE;
-    found = ellipse_point_search(ctx, nullptr, x, y, tol, &px, &py, &point, &index);
-  }
-  if (!found) {
-    kind = O_ARC;
-    found = arc_point_search(ctx, nullptr, x, y, tol, &px, &py, &point, &index);
-  }
-  if (!found) {
-    kind = O_SPLINE;
-    found = spline_point_search(ctx, nullptr, x, y, tol, &px, &py, &prev, &point);
-  }
-  if (!found) {
-    kind = O_COMPOUND;
-    found = compound_point_search(ctx, nullptr, x, y, tol, &px, &py);
-  }
+  static const int order[] = {O_POLYLINE, O_ELLIPSE, O_ARC, O_SPLINE, O_COMPOUND};
+  PointHit hit;
+  const bool found =
+      point_search_in_order(ctx, order, 5, nullptr, x, y, searchTolerance(ctx), nullptr, &hit);
   if (pointManipulate_proc == nullptr)
-    return found;
+    return found ? hit.object : nullptr;
   if (!found) {
     pointManipulate_proc(ctx, nullptr, O_POLYLINE, x, y, 0, 0, nullptr, nullptr, 0);
     return nullptr;
   }
-  return pointManipulate_proc(ctx, found, kind, x, y, px, py, prev, point, index) ? found : nullptr;
+  return pointManipulate_proc(ctx, hit.object, hit.kind, x, y, hit.x, hit.y, hit.prev, hit.point,
+                              hit.index)
+             ? hit.object
+             : nullptr;
 }
 
 FigPoint *doPointSearchForSnapping(CFigContext *ctx, FigObject *skip, int tolerance, int x, int y) {
-  if (ctx == nullptr)
+  static const int order[] = {O_POLYLINE, O_ARC, O_SPLINE};
+  PointHit hit;
+  if (!point_search_in_order(ctx, order, 3, skip, x, y, tolerance, checkObjectForSnapping, &hit))
     return nullptr;
-  int px, py, index;
-  FigPoint *prev = nullptr, *point = nullptr;
-  if (line_point_search(ctx, skip, x, y, tolerance, &px, &py, &prev, &point))
-    return point;
-  if (arc_point_search(ctx, skip, x, y, tolerance, &px, &py, &point, &index))
-    return point;
-  if (spline_point_search(ctx, skip, x, y, tolerance, &px, &py, &prev, &point,
-                          checkObjectForSnapping))
-    return point;
-  return nullptr;
+  return hit.point;
 }
 
 namespace {

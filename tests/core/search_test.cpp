@@ -496,3 +496,149 @@ TEST(SearchTagging, TagAndAlterMakeTheObjectCurrent) {
   EXPECT_TRUE(l->tagged);
   EXPECT_NE(l->marked, 0);
 }
+
+namespace {
+
+// The reference: each kind's search in turn over the working root.
+FigObject *kindByKind(CFigContext *ctx, int x, int y, int tol, int *px, int *py) {
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  if (FigObject *o = line_search(ctx, root, x, y, tol, px, py, nullptr))
+    return o;
+  if (FigObject *o = ellipse_search(ctx, root, x, y, tol, px, py, nullptr))
+    return o;
+  if (FigObject *o = arc_search(ctx, x, y, tol, px, py, nullptr))
+    return o;
+  if (FigObject *o = spline_search(ctx, root, x, y, tol, px, py, nullptr))
+    return o;
+  if (FigObject *o = compound_search(ctx, x, y, tol, px, py, nullptr))
+    return o;
+  return text_search(ctx, x, y, tol, px, py, nullptr);
+}
+
+// A crowded figure of every kind, overlapping, in a deterministic mix.
+void crowd(CFigContext &ctx) {
+  unsigned seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  for (int i = 0; i < 120; ++i) {
+    const int x = next(3000), y = next(3000), w = 100 + next(900), h = 100 + next(900);
+    FigObject *o = nullptr;
+    switch (i % 7) {
+    case 0:
+      o = makeLine(i + 1, T_POLYLINE, {{x, y}, {x + w, y + h}, {x + w, y}});
+      break;
+    case 1:
+      o = makeBox(i + 1, x, y, x + w, y + h);
+      break;
+    case 2: {
+      FigEllipse *e = makeEllipse(i + 1, x, y, w / 2, h / 2);
+      e->angle = float(next(628)) / 100.0f;
+      o = e;
+      break;
+    }
+    case 3: {
+      FigArc *a = makeArc(i + 1);
+      a->point[0] = FigPoint(x - w / 2, y);
+      a->point[1] = FigPoint(x, y - w / 2);
+      a->point[2] = FigPoint(x + w / 2, y);
+      a->centerX = float(x);
+      a->centerY = float(y);
+      a->direction = 0;
+      o = a;
+      break;
+    }
+    case 4:
+      o = makeSpline(i + 1, i % 2 ? T_OPEN_INTERP : T_OPEN_APPROX,
+                     {{x, y}, {x + w / 2, y + h}, {x + w, y}, {x + w, y + h}},
+                     {0, i % 2 ? -1.0 : 1.0, i % 2 ? -1.0 : 1.0, 0});
+      break;
+    case 5: {
+      FigCompound *c = makeCompound(i + 1, {makeLine(1000 + i, T_POLYLINE, {{x, y}, {x + w, y}})});
+      c->upperLeft = FigPoint(x, y);
+      c->lowerRight = FigPoint(x + w, y + h);
+      o = c;
+      break;
+    }
+    default: {
+      FigText *t = makeText(i + 1, QStringLiteral("text"), x, y);
+      t->fontSize = 10 + next(20);
+      o = t;
+      break;
+    }
+    }
+    o->depth = next(3);
+    ctx.drawing.objects.append(o);
+  }
+  ctx.activeLayers[2] = false;
+}
+
+} // namespace
+
+TEST_P(SearchTest, OneWalkFindsWhatTheKindsInTurnFind) {
+  crowd(ctx);
+  // Positions on a grid and on every object point, so that most kinds hit
+  // somewhere and many positions hit several objects.
+  QList<QPoint> positions;
+  for (int x = -200; x < 4200; x += 37)
+    for (int y = -200; y < 4200; y += 41)
+      positions << QPoint(x, y);
+  for (FigObject *o : ctx.drawing.objects)
+    if (auto *path = dynamic_cast<FigPath *>(o))
+      for (FigPoint *p = path->points; p; p = p->next)
+        positions << QPoint(p->x, p->y);
+  int hits = 0;
+  for (const QPoint &p : positions) {
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    FigObject *expected = kindByKind(&ctx, p.x(), p.y(), tol(), &ax, &ay);
+    const bool expectedValid = smart_points_valid;
+    const QPoint e1(smart_point1.x, smart_point1.y), e2(smart_point2.x, smart_point2.y);
+    FigObject *found = search_all_kinds(&ctx, p.x(), p.y(), tol(), &bx, &by, nullptr);
+    ASSERT_EQ(found, expected) << p.x() << "," << p.y();
+    ASSERT_EQ(smart_points_valid, expectedValid) << p.x() << "," << p.y();
+    if (!found)
+      continue;
+    ++hits;
+    ASSERT_EQ(QPoint(bx, by), QPoint(ax, ay)) << p.x() << "," << p.y();
+    if (expectedValid) {
+      ASSERT_EQ(QPoint(smart_point1.x, smart_point1.y), e1);
+      ASSERT_EQ(QPoint(smart_point2.x, smart_point2.y), e2);
+    }
+  }
+  EXPECT_GT(hits, 100);
+}
+
+TEST_P(SearchTest, OnePointWalkFindsWhatTheKindsInTurnFind) {
+  crowd(ctx);
+  FigObject *skip = ctx.drawing.objects[4];
+  static const int order[] = {O_POLYLINE, O_ELLIPSE, O_ARC, O_SPLINE, O_COMPOUND};
+  int hits = 0;
+  for (int x = -200; x < 4200; x += 13) {
+    for (int y = -200; y < 4200; y += 17) {
+      const int t = std::max(tol(), 30);
+      int px, py, index = 0;
+      FigPoint *prev = nullptr, *point = nullptr;
+      FigObject *expected = line_point_search(&ctx, skip, x, y, t, &px, &py, &prev, &point);
+      if (!expected)
+        expected = ellipse_point_search(&ctx, skip, x, y, t, &px, &py, &point, &index);
+      if (!expected)
+        expected = arc_point_search(&ctx, skip, x, y, t, &px, &py, &point, &index);
+      if (!expected)
+        expected = spline_point_search(&ctx, skip, x, y, t, &px, &py, &prev, &point);
+      if (!expected)
+        expected = compound_point_search(&ctx, skip, x, y, t, &px, &py);
+      PointHit hit;
+      const bool found = point_search_in_order(&ctx, order, 5, skip, x, y, t, nullptr, &hit);
+      ASSERT_EQ(found ? hit.object : nullptr, expected) << x << "," << y;
+      if (!found)
+        continue;
+      ++hits;
+      ASSERT_EQ(QPoint(hit.x, hit.y), QPoint(px, py));
+      if (expected->objectType != O_COMPOUND) {
+        ASSERT_EQ(hit.point, point);
+      }
+    }
+  }
+  EXPECT_GT(hits, 20);
+}
