@@ -210,8 +210,26 @@ bool lineHit(FigLine *line, int x, int y, int tol, int onePixel, Hit *hit) {
   return true;
 }
 
+// Whether (x, y) may hit the ellipse: near enough to the centre for its
+// outline, its start or its end point, whatever the ellipse's angle (turning
+// keeps the distance to the centre, up to the rounding of the turned point).
+bool ellipseMayHit(const FigEllipse *e, int x, int y, int tol) {
+  const double dx = double(x) - e->center.x, dy = double(y) - e->center.y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const double slack = 2.0 * tol + 2.0;
+  const double radius = std::max(std::fabs(double(e->radii.x)), std::fabs(double(e->radii.y)));
+  if (d <= radius + slack)
+    return true;
+  for (const FigPoint *p : {&e->start, &e->end}) {
+    const double px = double(p->x) - e->center.x, py = double(p->y) - e->center.y;
+    if (d <= std::sqrt(px * px + py * py) + slack)
+      return true;
+  }
+  return false;
+}
+
 bool ellipseHit(FigEllipse *e, int x, int y, int tol, int onePixel, Hit *hit) {
-  if (!isPointOnEllipse(e, x, y, tol, &hit->x, &hit->y))
+  if (!ellipseMayHit(e, x, y, tol) || !isPointOnEllipse(e, x, y, tol, &hit->x, &hit->y))
     return false;
   ellipseDirection(onePixel, e, hit);
   return true;
