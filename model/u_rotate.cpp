@@ -168,23 +168,37 @@ bool rotate_arc(FigArc *a, int cx, int cy, int angle) {
   return true;
 }
 
-bool rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle) {
+namespace {
+
+bool rotateCompoundIn(CFigContext *ctx, QList<FigObject *> *linked, FigCompound *c, int cx, int cy,
+                      int angle) {
   if (!c)
     return false;
   bool all = true;
   if (c->members)
     for (FigObject *m : std::as_const(*c->members))
-      if (!rotate_object(ctx, m, cx, cy, angle))
+      if (!rotate_object(ctx, linked, m, cx, cy, angle))
         all = false;
   c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
                true);
   return all;
 }
 
+} // namespace
+
+bool rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle) {
+  return rotateCompoundIn(ctx, ctx ? &ctx->drawing.objects : nullptr, c, cx, cy, angle);
+}
+
 bool rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle) {
+  return rotate_object(ctx, ctx ? &ctx->drawing.objects : nullptr, obj, cx, cy, angle);
+}
+
+bool rotate_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int cx, int cy,
+                   int angle) {
   if (!obj)
     return false;
-  QList<FigObject *> *top = ctx ? &ctx->drawing.objects : nullptr;
+  QList<FigObject *> *top = linked;
   switch (obj->objectType) {
   case O_ELLIPSE:
     rotate_ellipse(top, static_cast<FigEllipse *>(obj), cx, cy, angle);
@@ -211,7 +225,7 @@ bool rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle) 
   case O_ARC:
     return rotate_arc(static_cast<FigArc *>(obj), cx, cy, angle);
   case O_COMPOUND:
-    return rotate_compound(ctx, static_cast<FigCompound *>(obj), cx, cy, angle);
+    return rotateCompoundIn(ctx, linked, static_cast<FigCompound *>(obj), cx, cy, angle);
   default:
     return false;
   }

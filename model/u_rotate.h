@@ -45,3 +45,9 @@ bool rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle
 // becomes a polygon first. False when the object, or a member of it, was
 // left unturned: refused, an arc whose centre failed, or an unknown kind.
 bool rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle);
+// The same with the points that follow the object searched for in `linked`
+// (lines and splines, inside compounds too; null: none) instead of the whole
+// drawing: a caller that knows which lines carry links to the object spares
+// a walk over the drawing per turned vertex.
+bool rotate_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int cx, int cy,
+                   int angle);

@@ -87,13 +87,19 @@ void saveCorners(StepGeometry &g, FigCompound *c) {
   g.savePoint(&c->lowerRight);
 }
 
+// What following a turned or mirrored object may move: the lines and
+// splines with points linked to it, and of those the ones inside compounds,
+// whose compounds must be measured again once the points moved.
+struct Followers {
+  QList<FigObject *> owners; // borrows
+  QList<FigObject *> held;   // borrows
+};
+
 // Saves the points of the lines and splines of list (inside compounds too,
 // self left out) that are linked to one of ids, and the corners of the
-// compound holding each such line: what following a turned or mirrored
-// object may move. Lines inside compounds go to held, whose holders must be
-// measured again once the points moved. One walk.
+// compound holding each such line. One walk.
 void saveLinkedPoints(StepGeometry &g, QList<FigObject *> *list, const QSet<long> &ids,
-                      const FigObject *self, FigCompound *holder, QList<FigObject *> &held) {
+                      const FigObject *self, FigCompound *holder, Followers &out) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
@@ -106,29 +112,31 @@ void saveLinkedPoints(StepGeometry &g, QList<FigObject *> *list, const QSet<long
           g.savePoint(p);
           linked = true;
         }
-      if (linked && holder) {
+      if (!linked)
+        continue;
+      out.owners.append(obj);
+      if (holder) {
         saveCorners(g, holder);
-        held.append(obj);
+        out.held.append(obj);
       }
     } else if (FigCompound *c = asCompound(obj)) {
-      saveLinkedPoints(g, c->members, ids, self, c, held);
+      saveLinkedPoints(g, c->members, ids, self, c, out);
     }
   }
 }
 
-// What turning or mirroring obj may change besides obj itself: the points
-// of other objects linked to an ellipse or a polyline follow it. Returns the
-// lines inside compounds that may follow.
-QList<FigObject *> saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj) {
-  QList<FigObject *> held;
+// Only ellipses and polylines (members of a compound too) carry linked
+// points along.
+Followers saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj) {
+  Followers out;
   if (obj->objectType != O_ELLIPSE && obj->objectType != O_POLYLINE &&
       obj->objectType != O_COMPOUND)
-    return held;
+    return out;
   QSet<long> ids;
   collectIds(obj, ids);
   if (!ids.isEmpty())
-    saveLinkedPoints(g, topOf(ctx), ids, obj, nullptr, held);
-  return held;
+    saveLinkedPoints(g, topOf(ctx), ids, obj, nullptr, out);
+  return out;
 }
 
 // Saves the arcs of obj (at any depth): a move adds whole units to their
@@ -148,32 +156,6 @@ void saveArcs(GeomSnapshot &g, FigObject *obj) {
 void recomputeBounds(CFigContext *ctx, FigCompound *c) {
   c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
                true);
-}
-
-bool flipObject(CFigContext *ctx, FigObject *obj, int x0, int y0, int axis) {
-  QList<FigObject *> *top = topOf(ctx);
-  switch (obj->objectType) {
-  case O_ELLIPSE:
-    flip_ellipse(top, static_cast<FigEllipse *>(obj), x0, y0, axis);
-    return true;
-  case O_POLYLINE:
-    flip_line(top, static_cast<FigLine *>(obj), x0, y0, axis);
-    return true;
-  case O_SPLINE:
-    flip_spline(static_cast<FigSpline *>(obj), x0, y0, axis);
-    return true;
-  case O_TEXT:
-    flip_text(static_cast<FigText *>(obj), x0, y0, axis);
-    return true;
-  case O_ARC:
-    flip_arc(static_cast<FigArc *>(obj), x0, y0, axis);
-    return true;
-  case O_COMPOUND:
-    flip_compound(ctx, static_cast<FigCompound *>(obj), x0, y0, axis);
-    return true;
-  default:
-    return false;
-  }
 }
 
 // Detaches the links of obj's own points, keeping the records in saved.
@@ -387,14 +369,16 @@ bool RotateAction::execute(CFigContext *ctx) {
     if (!valid_rot_angle(c->members, angle))
       return false;
   const bool first = !geometry_.isCaptured();
-  QList<FigObject *> held;
+  Followers followers;
   if (first) {
     geometry_.saveObject(object);
-    held = saveFollowingPoints(geometry_, ctx, object);
+    followers = saveFollowingPoints(geometry_, ctx, object);
   }
   detachOwnLinks(object, savedLinks);
   if (first) {
-    if (!rotate_object(ctx, object, cx, cy, angle)) {
+    // Only the lines found linked are searched for the points that follow.
+    QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
+    if (!rotate_object(ctx, linked, object, cx, cy, angle)) {
       // Something stayed unturned: nothing is turned.
       geometry_.restoreBefore();
       geometry_.clear();
@@ -404,7 +388,7 @@ bool RotateAction::execute(CFigContext *ctx) {
     }
     // Lines inside compounds whose linked points followed: their compounds
     // are measured again.
-    recalculateCompoundBoundsOfParents(ctx, &held);
+    recalculateCompoundBoundsOfParents(ctx, &followers.held);
     geometry_.captureAfter();
   } else {
     geometry_.restoreAfter();
@@ -436,15 +420,16 @@ bool FlipAction::execute(CFigContext *ctx) {
   if (!knownKind(object) || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
     return false;
   const bool first = !geometry_.isCaptured();
-  QList<FigObject *> held;
+  Followers followers;
   if (first) {
     geometry_.saveObject(object);
-    held = saveFollowingPoints(geometry_, ctx, object);
+    followers = saveFollowingPoints(geometry_, ctx, object);
   }
   detachOwnLinks(object, savedLinks);
   if (first) {
-    flipObject(ctx, object, x, y, axis);
-    recalculateCompoundBoundsOfParents(ctx, &held);
+    QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
+    flip_object(ctx, linked, object, x, y, axis);
+    recalculateCompoundBoundsOfParents(ctx, &followers.held);
     geometry_.captureAfter();
   } else {
     geometry_.restoreAfter();
