@@ -264,6 +264,10 @@ bool TranslateAction::execute(CFigContext *ctx) {
     FigCompound *c = asCompound(obj);
     if (first && c)
       recomputeBounds(ctx, c);
+    // No object listed to follow: no point of another object moves, and the
+    // drawing need not be searched for one.
+    if (followers_.isEmpty())
+      continue;
     QList<FigObject *> moved;
     QList<FigPoint *> done;
     adjust_links_translate(obj, top, dx, dy, &moved, &followers_, &done);
@@ -305,6 +309,8 @@ bool TranslateAction::undo(CFigContext *ctx) {
     if (!obj)
       continue;
     translate_object(obj, -dx, -dy);
+    if (followers_.isEmpty())
+      continue;
     QList<FigObject *> moved;
     QList<FigPoint *> done;
     adjust_links_translate(obj, top, -dx, -dy, &moved, &followers_, &done);
@@ -340,6 +346,8 @@ bool ScaleAction::execute(CFigContext *ctx) {
       continue;
     fix_links_before_translate(obj, parentList, &objects);
     scale_object(ctx, obj, sx, sy, cx, cy);
+    if (followers.isEmpty())
+      continue;
     QList<FigObject *> moved;
     QList<FigPoint *> done;
     adjust_links_scale(obj, sx, sy, cx, cy, &followers, &moved, &done);
