@@ -1,0 +1,190 @@
+#include "model/geomSnapshot.h"
+
+namespace {
+
+// One walk over the fields a geometric change can touch, shared by saving
+// and restoring so that the two can never disagree on the order.
+template <class Visit> void pointFields(FigPoint &p, Visit &v) {
+  v(p.x);
+  v(p.y);
+}
+
+template <class Visit> void arrowFields(FigArrow *a, Visit &v) {
+  if (!a)
+    return;
+  v(a->thickness);
+  v(a->width);
+  v(a->height);
+}
+
+template <class Visit> void chainFields(FigPath *path, Visit &v) {
+  for (FigPoint *p = path->points; p; p = p->next)
+    pointFields(*p, v);
+}
+
+template <class Visit> void fieldsOf(FigObject *obj, Visit &v) {
+  v(obj->subType);
+  v(obj->thickness);
+  arrowFields(obj->forwardArrow, v);
+  arrowFields(obj->backwardArrow, v);
+  switch (obj->objectType) {
+  case O_ELLIPSE: {
+    auto *e = static_cast<FigEllipse *>(obj);
+    v(e->angle);
+    v(e->direction);
+    pointFields(e->center, v);
+    pointFields(e->radii, v);
+    pointFields(e->start, v);
+    pointFields(e->end, v);
+    break;
+  }
+  case O_ARC: {
+    auto *a = static_cast<FigArc *>(obj);
+    v(a->direction);
+    v(a->centerX);
+    v(a->centerY);
+    for (FigPoint &p : a->point)
+      pointFields(p, v);
+    break;
+  }
+  case O_POLYLINE: {
+    auto *l = static_cast<FigLine *>(obj);
+    v(l->radius);
+    if (l->pic) {
+      v(l->pic->flipped);
+      v(l->pic->rotation);
+    }
+    chainFields(l, v);
+    break;
+  }
+  case O_SPLINE: {
+    auto *s = static_cast<FigSpline *>(obj);
+    chainFields(s, v);
+    for (FigShapeFactor *f = s->shapeFactors; f; f = f->next)
+      v(f->value);
+    break;
+  }
+  case O_TEXT: {
+    auto *t = static_cast<FigText *>(obj);
+    v(t->x);
+    v(t->y);
+    v(t->angle);
+    v(t->fontSize);
+    v(t->length);
+    v(t->ascent);
+    v(t->descent);
+    v(t->width);
+    v(t->height);
+    break;
+  }
+  case O_COMPOUND: {
+    auto *c = static_cast<FigCompound *>(obj);
+    pointFields(c->upperLeft, v);
+    pointFields(c->lowerRight, v);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+struct Writer {
+  QVector<double> *out;
+  void operator()(int &x) { out->append(x); }
+  void operator()(float &x) { out->append(double(x)); }
+  void operator()(double &x) { out->append(x); }
+};
+
+struct Reader {
+  const QVector<double> *in;
+  int at = 0;
+  bool ok = true;
+  double next() {
+    if (at >= in->size()) {
+      ok = false; // the chain grew since the save: leave the rest alone
+      return 0.0;
+    }
+    return (*in)[at++];
+  }
+  void operator()(int &x) {
+    const double d = next();
+    if (ok)
+      x = int(d);
+  }
+  void operator()(float &x) {
+    const double d = next();
+    if (ok)
+      x = float(d);
+  }
+  void operator()(double &x) {
+    const double d = next();
+    if (ok)
+      x = d;
+  }
+};
+
+} // namespace
+
+void GeomSnapshot::saveObject(FigObject *obj) {
+  if (!obj)
+    return;
+  if (seen_.contains(obj))
+    return;
+  seen_.insert(obj);
+  Entry saved;
+  saved.object = obj;
+  Writer w{&saved.values};
+  fieldsOf(obj, w);
+  entries_.append(saved);
+  if (obj->objectType == O_COMPOUND) {
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      saveObjects(*c->members);
+  }
+}
+
+void GeomSnapshot::saveObjects(const QList<FigObject *> &objs) {
+  for (FigObject *o : objs)
+    saveObject(o);
+}
+
+void GeomSnapshot::savePoint(FigPoint *p) {
+  if (!p)
+    return;
+  if (seen_.contains(p))
+    return;
+  seen_.insert(p);
+  Entry saved;
+  saved.point = p;
+  saved.x = p->x;
+  saved.y = p->y;
+  entries_.append(saved);
+}
+
+void GeomSnapshot::restore() const {
+  for (auto it = entries_.crbegin(); it != entries_.crend(); ++it) {
+    const Entry &s = *it;
+    if (s.point) {
+      s.point->x = s.x;
+      s.point->y = s.y;
+      continue;
+    }
+    FigText *text = nullptr;
+    int size = 0;
+    float angle = 0.0f;
+    if (s.object->objectType == O_TEXT) {
+      text = static_cast<FigText *>(s.object);
+      size = text->fontSize;
+      angle = text->angle;
+    }
+    Reader r{&s.values};
+    fieldsOf(s.object, r);
+    if (text && (text->fontSize != size || text->angle != angle))
+      text->disposeImages();
+  }
+}
+
+void GeomSnapshot::clear() {
+  entries_.clear();
+  seen_.clear();
+}

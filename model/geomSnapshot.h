@@ -1,0 +1,57 @@
+#pragma once
+// Where objects and points were, to put them back exactly. Undoing a
+// scaling, a turn or a point move by the inverse change drifts (a size-10
+// text scaled by 0.33 would come back as 9, a clamped corner radius not at
+// all), so those steps save the geometry they and their link following are
+// about to change and undo writes it back.
+//
+// Only values are saved: the objects and point chains must still be the same
+// records with the same number of points when restore() runs, which holds for
+// every change that moves, resizes or turns without adding or removing
+// points.
+
+#include "model/FigObjects.h"
+
+#include <QList>
+#include <QSet>
+#include <QVector>
+
+class GeomSnapshot {
+public:
+  GeomSnapshot() = default;
+  GeomSnapshot(const GeomSnapshot &) = delete;
+  GeomSnapshot &operator=(const GeomSnapshot &) = delete;
+
+  // Saves the geometry of obj: positions, sizes, angles, directions, the
+  // sub-type and corner radius (a turn can make a box a polygon), shape
+  // factors and arrowhead sizes; for a compound its corners and every member
+  // at any depth. An object saved before is not saved again, so the first
+  // save of a step wins.
+  void saveObject(FigObject *obj);
+  void saveObjects(const QList<FigObject *> &objs);
+  // Saves the coordinates of one point of any object.
+  void savePoint(FigPoint *p);
+
+  // Writes every saved value back, the earliest save of a value last. A
+  // text whose size or angle comes back different drops its cached LaTeX
+  // images.
+  void restore() const;
+
+  void clear();
+  bool isEmpty() const { return entries_.isEmpty(); }
+
+private:
+  // One saved object (object set) or one saved point (point set).
+  struct Entry {
+    FigObject *object = nullptr; // borrows: a record of the drawing or of an undo step
+    QVector<double> values;      // the object's own fields, in the order fieldsOf walks them
+    FigPoint *point = nullptr;   // borrows
+    int x = 0;
+    int y = 0;
+  };
+
+  // In saving order; restored backwards so that the earliest save of a
+  // value is the one left in place.
+  QList<Entry> entries_;
+  QSet<const void *> seen_; // borrows: the objects and points saved, to save each once
+};
