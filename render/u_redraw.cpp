@@ -422,6 +422,13 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
 
 } // namespace
 
+bool keptPointBox(FigObject *obj, QRect *box) {
+  if (!obj || (obj->objectType != O_POLYLINE && obj->objectType != O_SPLINE) || !pointHull(obj))
+    return false;
+  *box = QRect(QPoint(obj->hull[0], obj->hull[1]), QPoint(obj->hull[2], obj->hull[3]));
+  return true;
+}
+
 int refreshMargin(CFigContext *ctx) {
   return marginAtZoom1(4.0f, ctx->pixPerInchX);
 }
