@@ -109,6 +109,7 @@ void CFigContext::setPixPerInch() {
 
 void CFigContext::setModifiedflag() {
   modified = true;
+  bumpGeometryStamp();
   if (frame)
     hooks::setWindowModified(this, true);
 }
