@@ -7,6 +7,7 @@
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
 #include "app/UpdateChecker.h"
+#include "app/attrLoaders.h"
 #include "app/childFrameHooks.h"
 #include "attributes/AttrsToolbarHandler.h"
 #include "attributes/FontsDlg.h"
@@ -18,9 +19,12 @@
 #include "model/settings.h"
 #include "modes/e_clipboard.h"
 #include "modes/modeHooks.h"
+#include "modes/u_attrLoaders.h"
+#include "modes/u_search.h"
 #include "preferences/FigColorDlg.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
+#include "render/grid.h"
 #include "render/u_redraw.h"
 #include <QAction>
 #include <QComboBox>
@@ -114,6 +118,13 @@ void QTMainFrm::installHooks() {
   modes.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
     showAttributesBar(ctx, object);
   };
+
+  AttributeLoaders &loaders = attributeLoaders();
+  loaders.ellipse = get_ellipse_attrs;
+  loaders.line = get_line_attrs;
+  loaders.spline = get_spline_attrs;
+  loaders.text = get_text_attrs;
+  loaders.arc = get_arc_attrs;
 }
 
 void QTMainFrm::removeHooks() {
@@ -134,9 +145,16 @@ void QTMainFrm::removeHooks() {
   child.updateButtonStates = nullptr;
   child.cutTaggedObjects = nullptr;
   modehooks::hooks() = modehooks::Hooks();
+  attributeLoaders() = AttributeLoaders();
 }
 
 void installDocumentWindowHooks() {
+  // The hover search and the snap to object points are the modes' searches.
+  childframe::hooks().objectSearch = [](CFigContext *ctx, int x, int y) {
+    int hitX = 0, hitY = 0;
+    return objectSearch(ctx, x, y, &hitX, &hitY, nullptr);
+  };
+  snapPointSearch = doPointSearchForSnapping;
   hooks::WindowHooks &h = hooks::windowHooks();
   h.redisplayCanvas = [](CFigContext *ctx) {
     if (ctx && ctx->frame)
