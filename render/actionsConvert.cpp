@@ -2,6 +2,7 @@
 
 #include "fig/u_convert.h"
 #include "model/FigContext.h"
+#include "model/u_compound.h"
 #include "model/w_layers.h"
 
 #include <cstdint>
@@ -42,6 +43,15 @@ void seatOnNearestSide(FigLink *link, FigLine *line, const FigPoint *at) {
   }
 }
 
+// The compound that directly holds obj is measured again, as the undo queue
+// does on undo and redo, so that a first execute leaves what a redo leaves.
+void refreshHolderBounds(CFigContext *ctx, FigObject *obj) {
+  if (!ctx)
+    return;
+  QList<FigObject *> changed{obj};
+  recalculateCompoundBoundsOfParents(ctx, &changed);
+}
+
 } // namespace
 
 bool ConvertAction::execute(CFigContext *ctx) {
@@ -67,6 +77,7 @@ bool ConvertAction::execute(CFigContext *ctx) {
   }
   object = converted;
   applied_ = true;
+  refreshHolderBounds(ctx, converted);
   return true;
 }
 
@@ -81,6 +92,7 @@ bool ConvertAction::undo(CFigContext *ctx) {
   links_.reattach();
   object = source;
   applied_ = false;
+  refreshHolderBounds(ctx, source);
   return true;
 }
 
