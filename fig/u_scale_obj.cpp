@@ -4,6 +4,7 @@
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "model/gfx_math.h"
+#include "model/u_geom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +28,6 @@ void scalePath(FigPath *path, float sx, float sy, int cx, int cy) {
 
 bool valid_scale_factors(float sx, float sy) {
   return std::isfinite(sx) && std::isfinite(sy) && sx != 0.0f && sy != 0.0f;
-}
-
-void scale_point(FigPoint *p, float sx, float sy, int cx, int cy) {
-  if (!p)
-    return;
-  p->x = mapped(p->x, sx, cx);
-  p->y = mapped(p->y, sy, cy);
 }
 
 void scale_ellipse(FigEllipse *e, float sx, float sy, int cx, int cy) {

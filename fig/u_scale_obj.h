@@ -4,14 +4,12 @@
 // because a scaled text is measured again with its font.
 
 #include "model/FigObjects.h"
+#include "model/u_geom.h" // scale_point
 
 class CFigContext;
 
 // Whether sx, sy can scale: both finite and neither 0.
 bool valid_scale_factors(float sx, float sy);
-
-// x' = cx + (x - cx) sx, y' likewise.
-void scale_point(FigPoint *p, float sx, float sy, int cx, int cy);
 
 // Centre, start and end mapped, radii scaled; a circle whose radii come out
 // different becomes an ellipse and an ellipse with equal radii a circle.

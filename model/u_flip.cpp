@@ -2,7 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
-#include "model/u_linkFollow.h"
+#include "model/u_links.h"
 #include "model/u_rotate.h"
 
 #include <algorithm>
@@ -68,7 +68,8 @@ void flip_ellipse(QList<FigObject *> *list, FigEllipse *e, int x0, int y0, int a
   mirror(&e->end, x0, y0, axis);
   e->direction = e->direction ? 0 : 1;
   rotate_ellipse(e, x0, y0, a);
-  linkfollow::ellipseFlipped(list, e, x0, y0, axis);
+  QList<FigPoint *> moved;
+  adjust_links_flip_ellipse(e, x0, y0, axis, list, nullptr, &moved);
 }
 
 void flip_line(QList<FigObject *> *list, FigLine *line, int x0, int y0, int axis) {
@@ -78,7 +79,12 @@ void flip_line(QList<FigObject *> *list, FigLine *line, int x0, int y0, int axis
   for (FigPoint *p = line->points; p; p = p->next, ++index) {
     const int ox = p->x, oy = p->y;
     mirror(p, x0, y0, axis);
-    linkfollow::vertexMoved(list, line, index, p->x - ox, p->y - oy);
+    if (list && (p->x != ox || p->y != oy)) {
+      // A fresh moved list per vertex: a point is carried by both ends of its
+      // segment in turn.
+      QList<FigPoint *> moved;
+      adjust_links_move_point(line, index, list, p->x - ox, p->y - oy, nullptr, &moved);
+    }
   }
   if (line->subType == T_PICTURE && line->pic)
     line->pic->flipped = 1 - line->pic->flipped;

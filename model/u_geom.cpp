@@ -254,6 +254,15 @@ void getPointArray(FigLine *line, QPoint *pts, long *n, long capacity) {
   *n = count;
 }
 
+void scale_point(FigPoint *p, float sx, float sy, int cx, int cy) {
+  if (!p)
+    return;
+  // The difference of two ints may not fit an int, and a float holds whole
+  // units exactly only up to 2^24.
+  p->x = round2((double(p->x) - cx) * double(sx) + cx);
+  p->y = round2((double(p->y) - cy) * double(sy) + cy);
+}
+
 void rotatePoint(int cx, int cy, int px, int py, int *x, int *y, double a) {
   const double dx = double(px) - cx;
   const double dy = double(py) - cy;

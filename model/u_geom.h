@@ -8,6 +8,7 @@
 
 class FigLine;
 class FigEllipse;
+class FigPoint;
 
 // Return codes of intersection().
 enum IntersectionResult : int {
@@ -60,6 +61,9 @@ void calc_linebounds(QPoint *pts, long n, bool joinLastToFirst, float width, int
 // callers filling a fixed buffer stay inside it.
 void getPointArray(FigLine *line, QPoint *pts, long *n,
                    long capacity = std::numeric_limits<long>::max());
+
+// x' = cx + (x - cx) sx, y' likewise, in double precision, rounded.
+void scale_point(FigPoint *p, float sx, float sy, int cx, int cy);
 
 // p rotated about c by a radians (counter-clockwise on the y-down canvas for
 // positive a).

@@ -1,6 +1,15 @@
 #include "model/u_links.h"
 
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/gfx_math.h"
+#include "model/u_flip.h"
+#include "model/u_geom.h"
+#include "model/u_rotate.h"
+
 #include <QSet>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -16,50 +25,184 @@ inline FigPath *pathOf(FigObject *obj) {
   return nullptr;
 }
 
-void collectIds(FigObject *obj, QSet<long> &ids) {
-  if (!obj)
+// The ids a link may name to count as linking to obj: obj's own and, for a
+// compound, those of every object inside it. Objects without id are never
+// targets.
+class TargetIds {
+public:
+  explicit TargetIds(FigObject *obj) {
+    if (!obj)
+      return;
+    single_ = obj->id;
+    if (membersOf(obj)) {
+      compound_ = true;
+      collect(obj);
+    }
+  }
+  bool contains(long id) const {
+    if (id == -1)
+      return false;
+    return compound_ ? ids_.contains(id) : id == single_;
+  }
+  bool empty() const { return compound_ ? ids_.isEmpty() : single_ == -1; }
+
+private:
+  void collect(FigObject *obj) {
+    if (!obj)
+      return;
+    if (obj->id != -1)
+      ids_.insert(obj->id);
+    if (QList<FigObject *> *m = membersOf(obj))
+      for (FigObject *member : std::as_const(*m))
+        collect(member);
+  }
+  long single_ = -1;
+  bool compound_ = false;
+  QSet<long> ids_;
+};
+
+// Calls fn(path, object) for every polyline and spline of the tree, in list
+// order, compounds depth first. The object `skip` is left out with everything
+// inside it, and so are compounds sharing its id (working clones of it): their
+// links to it are links among the moving parts, not to them.
+template <typename Fn> void walkPaths(QList<FigObject *> *list, FigObject *skip, Fn &&fn) {
+  if (!list)
     return;
-  // An object without id is never a link target.
-  if (obj->id != -1)
-    ids.insert(obj->id);
-  if (QList<FigObject *> *m = membersOf(obj))
-    for (FigObject *member : std::as_const(*m))
-      collectIds(member, ids);
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj || obj == skip)
+      continue;
+    if (FigPath *path = pathOf(obj)) {
+      fn(path, obj);
+    } else if (QList<FigObject *> *m = membersOf(obj)) {
+      if (skip && obj->id == skip->id && obj->id != -1)
+        continue;
+      walkPaths(m, skip, fn);
+    }
+  }
 }
 
-void collectLinks(QList<FigObject *> *list, const QSet<long> &ids, QList<FigLink *> *out,
-                  QSet<FigLink *> &seen) {
+// Calls fn(point, object) for every point of the tree not yet in `moved`
+// whose link links to target, after recording it in `moved`.
+template <typename Fn>
+void forEachLinkedPoint(FigObject *target, QList<FigObject *> *list, QList<FigPoint *> *moved,
+                        Fn &&fn) {
+  if (!target || !list)
+    return;
+  const TargetIds ids(target);
+  if (ids.empty())
+    return;
+  walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
+    for (FigPoint *p = path->points; p; p = p->next) {
+      if (!p->link || !ids.contains(p->link->targetObjId))
+        continue;
+      if (moved) {
+        if (moved->contains(p))
+          continue;
+        moved->append(p);
+      }
+      fn(p, obj);
+    }
+  });
+}
+
+void noteChanged(QList<FigObject *> *changed, FigObject *obj) {
+  if (changed && !changed->contains(obj))
+    changed->append(obj);
+}
+
+void collectTree(QList<FigObject *> *list, QSet<FigObject *> &out) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj)
       continue;
-    if (FigPath *path = pathOf(obj)) {
-      for (FigPoint *p = path->points; p; p = p->next)
-        if (p->link && ids.contains(p->link->targetObjId) && !seen.contains(p->link)) {
-          seen.insert(p->link);
-          out->append(p->link);
-        }
-    } else if (QList<FigObject *> *m = membersOf(obj)) {
-      collectLinks(m, ids, out, seen);
-    }
+    out.insert(obj);
+    collectTree(membersOf(obj), out);
   }
+}
+
+void fixLinks(FigObject *obj, QList<FigObject *> *list,
+              const std::function<bool(FigObject *)> &targetMoves) {
+  if (!obj)
+    return;
+  if (FigPath *path = pathOf(obj)) {
+    for (FigPoint *p = path->points; p; p = p->next) {
+      if (!p->link)
+        continue;
+      FigObject *target = findObjectById(list, p->link->targetObjId);
+      p->link->anchored = !target || !targetMoves(target);
+    }
+  } else if (QList<FigObject *> *m = membersOf(obj)) {
+    for (FigObject *member : std::as_const(*m))
+      fixLinks(member, list, targetMoves);
+  }
+}
+
+// 1 - t^2 with t clamped to [-1, 1]: a point turned into the ellipse's axes
+// can end a unit beyond its height by rounding.
+double ellipseRoot(double t) {
+  if (t > 1.0)
+    t = 1.0;
+  else if (t < -1.0)
+    t = -1.0;
+  return std::sqrt(1.0 - t * t);
 }
 
 } // namespace
 
-bool findLinksThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<FigLink *> *out) {
-  if (!out)
+bool isLinkableSourceObject(FigObject *object) {
+  if (!object)
     return false;
-  if (!list || !obj)
-    return !out->isEmpty();
-  QSet<long> ids;
-  collectIds(obj, ids);
-  if (!ids.isEmpty()) {
-    QSet<FigLink *> seen(out->cbegin(), out->cend());
-    collectLinks(list, ids, out, seen);
+  if (object->objectType == O_POLYLINE)
+    return object->subType == T_POLYLINE;
+  if (object->objectType == O_SPLINE)
+    return object->subType == T_OPEN_APPROX || object->subType == T_OPEN_INTERP;
+  return false;
+}
+
+bool isLinkableTargetObject(FigObject *object) {
+  if (!object)
+    return false;
+  switch (object->objectType) {
+  case O_ELLIPSE:
+    return true;
+  case O_POLYLINE:
+    return object->subType != T_POLYLINE;
+  case O_SPLINE:
+    return object->subType != T_OPEN_APPROX && object->subType != T_OPEN_INTERP;
+  default:
+    return false;
   }
-  return !out->isEmpty();
+}
+
+// ---- Collecting and detaching -----------------------------------------------
+
+void getAllLinks(FigPath *path, QList<FigLink *> &out) {
+  if (!path)
+    return;
+  for (FigPoint *p = path->points; p; p = p->next)
+    if (p->link)
+      out.append(p->link);
+}
+
+void getAllLinks(QList<FigObject *> *list, QList<FigLink *> &out) {
+  walkPaths(list, nullptr, [&](FigPath *path, FigObject *) { getAllLinks(path, out); });
+}
+
+void getLinksInObject(FigPath *path, QList<FigLink *> &out) {
+  getAllLinks(path, out);
+}
+
+void removeAllLinks(FigPath *path, bool keep) {
+  if (!path)
+    return;
+  for (FigPoint *p = path->points; p; p = p->next) {
+    if (!p->link)
+      continue;
+    if (!keep)
+      delete p->link;
+    p->link = nullptr;
+  }
 }
 
 void removeAllLinks(QList<FigLink *> *links, bool keep) {
@@ -75,10 +218,287 @@ void removeAllLinks(QList<FigLink *> *links, bool keep) {
   }
 }
 
+void removeAllLinks(QList<FigObject *> *list, bool keep) {
+  walkPaths(list, nullptr, [&](FigPath *path, FigObject *) { removeAllLinks(path, keep); });
+}
+
 void restoreLinks(QList<FigLink *> *links) {
   if (!links)
     return;
   for (FigLink *link : std::as_const(*links))
     if (link && link->srcPoint)
       link->srcPoint->link = link;
+}
+
+// ---- Who links to an object -------------------------------------------------
+
+void findObjectsThatConnectTo(QList<FigObject *> *list, FigObject *obj,
+                              QList<FigObject *> *result) {
+  if (!result)
+    return;
+  forEachLinkedPoint(obj, list, nullptr, [&](FigPoint *, FigObject *owner) {
+    if (!result->contains(owner))
+      result->append(owner);
+  });
+}
+
+void collectWorkingObjects4MovePoint(QList<FigObject *> *list, FigObject *obj,
+                                     QList<FigObject *> *result) {
+  findObjectsThatConnectTo(list, obj, result);
+}
+
+void collectWorkingObjects4Translate(QList<FigObject *> *list, FigObject *obj,
+                                     QList<FigObject *> *result) {
+  findObjectsThatConnectTo(list, obj, result);
+}
+
+void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *> *moving,
+                                     QList<FigObject *> *result) {
+  if (!result || !moving)
+    return;
+  QList<FigObject *> found;
+  for (FigObject *obj : std::as_const(*moving))
+    findObjectsThatConnectTo(list, obj, &found);
+  if (found.isEmpty())
+    return;
+  QSet<FigObject *> movingTree;
+  collectTree(moving, movingTree);
+  for (FigObject *obj : std::as_const(found))
+    if (!movingTree.contains(obj) && !result->contains(obj))
+      result->append(obj);
+}
+
+bool findLinksThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<FigLink *> *out) {
+  if (!out)
+    return false;
+  QSet<FigLink *> seen(out->cbegin(), out->cend());
+  forEachLinkedPoint(obj, list, nullptr, [&](FigPoint *p, FigObject *) {
+    if (!seen.contains(p->link)) {
+      seen.insert(p->link);
+      out->append(p->link);
+    }
+  });
+  return !out->isEmpty();
+}
+
+void findPointsThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<FigPoint *> *out) {
+  if (!out)
+    return;
+  QSet<FigPoint *> seen(out->cbegin(), out->cend());
+  forEachLinkedPoint(obj, list, nullptr, [&](FigPoint *p, FigObject *owner) {
+    p->owner = owner;
+    if (!seen.contains(p)) {
+      seen.insert(p);
+      out->append(p);
+    }
+  });
+}
+
+// ---- Segment bookkeeping of polyline targets --------------------------------
+
+void updateLinks4removedPoint(CFigContext *ctx, FigObject *obj, FigPath *path, bool openPolyline,
+                              FigPoint *point) {
+  if (!ctx || !obj || !path || !point || path->getIndex(point) < 0)
+    return;
+  QList<FigPoint *> linked;
+  findPointsThatConnectTo(ctx->getWorkingRoot(), obj, &linked);
+  FigPoint *last = path->points;
+  while (last && last->next)
+    last = last->next;
+  for (FigPoint *p : std::as_const(linked)) {
+    FigLink *link = p->link;
+    if (link->targetLeftPoint == point) {
+      if (point == path->points) {
+        if (openPolyline) {
+          delete link;
+          p->link = nullptr;
+        } else {
+          // The segment closing the shape now runs from the last distinct
+          // vertex to the point that becomes first.
+          link->targetLeftPoint = path->findPredecessor(last);
+          link->targetRightPoint = point->next;
+          link->targetRightPointIdx = 0;
+        }
+      } else {
+        link->targetLeftPoint = path->findPredecessor(point);
+      }
+    } else if (link->targetRightPoint == point) {
+      if (point->next) {
+        if (!openPolyline && point->next == last)
+          link->targetRightPoint = path->points;
+        else
+          link->targetRightPoint = point->next;
+      } else if (openPolyline) {
+        delete link;
+        p->link = nullptr;
+      }
+    }
+  }
+}
+
+void updateLinkLRPointIndex(QList<FigPoint *> *points, FigPath *path) {
+  if (!points || !path)
+    return;
+  for (FigPoint *p : std::as_const(*points)) {
+    if (!p || !p->link)
+      continue;
+    p->link->targetLeftPointIdx = path->getIndex(p->link->targetLeftPoint);
+    p->link->targetRightPointIdx = path->getIndex(p->link->targetRightPoint);
+  }
+}
+
+// ---- Before a move ----------------------------------------------------------
+
+void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list) {
+  fixLinks(obj, list, [](FigObject *target) { return target->tagged; });
+}
+
+void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list,
+                                QList<FigObject *> *moving) {
+  QSet<FigObject *> movingTree;
+  collectTree(moving, movingTree);
+  fixLinks(obj, list, [&](FigObject *target) { return movingTree.contains(target); });
+}
+
+// ---- Followers --------------------------------------------------------------
+
+void adjust_links_translate(FigObject *target, QList<FigObject *> *list, int dx, int dy,
+                            QList<FigObject *> *changed, QList<FigObject *> *affected,
+                            QList<FigPoint *> *moved) {
+  // Built on the first linked point only: most calls find none.
+  QSet<FigObject *> admitted;
+  bool admittedBuilt = false;
+  auto isAffected = [&](FigObject *obj) {
+    if (!affected)
+      return true;
+    if (!admittedBuilt) {
+      collectTree(affected, admitted);
+      admittedBuilt = true;
+    }
+    return admitted.contains(obj);
+  };
+  if (!target || !list)
+    return;
+  const TargetIds ids(target);
+  if (ids.empty())
+    return;
+  walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
+    for (FigPoint *p = path->points; p; p = p->next) {
+      if (!p->link || !ids.contains(p->link->targetObjId) || !isAffected(obj))
+        continue;
+      if (moved) {
+        if (moved->contains(p))
+          continue;
+        moved->append(p);
+      }
+      p->x += dx;
+      p->y += dy;
+      noteChanged(changed, obj);
+    }
+  });
+}
+
+void adjust_links_scale(FigObject *target, float sx, float sy, int cx, int cy,
+                        QList<FigObject *> *list, QList<FigObject *> *changed,
+                        QList<FigPoint *> *moved) {
+  forEachLinkedPoint(target, list, moved, [&](FigPoint *p, FigObject *owner) {
+    scale_point(p, sx, sy, cx, cy);
+    noteChanged(changed, owner);
+  });
+}
+
+void adjust_links_rotate_ellipse(FigEllipse *target, int cx, int cy, int angle,
+                                 QList<FigObject *> *list, QList<FigObject *> *changed,
+                                 QList<FigPoint *> *moved) {
+  forEachLinkedPoint(target, list, moved, [&](FigPoint *p, FigObject *owner) {
+    rotate_pos(p, cx, cy, angle);
+    noteChanged(changed, owner);
+  });
+}
+
+void adjust_links_flip_ellipse(FigEllipse *target, int x0, int y0, int axis,
+                               QList<FigObject *> *list, QList<FigObject *> *changed,
+                               QList<FigPoint *> *moved) {
+  if (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT)
+    return;
+  forEachLinkedPoint(target, list, moved, [&](FigPoint *p, FigObject *owner) {
+    if (axis == FLIP_UP_DOWN)
+      p->y = round2(2.0 * y0 - p->y);
+    else
+      p->x = round2(2.0 * x0 - p->x);
+    noteChanged(changed, owner);
+  });
+}
+
+void adjust_links_move_point(FigLine *target, int k, QList<FigObject *> *list, int dx, int dy,
+                             QList<FigObject *> *changed, QList<FigPoint *> *moved) {
+  if (!target)
+    return;
+  const FigPoint *m = target->getPoint(k);
+  if (!m)
+    return;
+  const int mx = m->x, my = m->y;
+  const int ox = round2(double(mx) - dx), oy = round2(double(my) - dy);
+  forEachLinkedPoint(target, list, moved, [&](FigPoint *p, FigObject *owner) {
+    const FigLink *link = p->link;
+    const FigPoint *left = target->getPoint(link->targetLeftPointIdx);
+    const FigPoint *right = target->getPoint(link->targetRightPointIdx);
+    const FigPoint *fixed = nullptr;
+    if (link->targetLeftPointIdx == k)
+      fixed = right;
+    else if (link->targetRightPointIdx == k)
+      fixed = left;
+    if (!fixed)
+      return;
+    int fx = fixed->x, fy = fixed->y;
+    const double oldLength = std::hypot(double(ox) - fx, double(oy) - fy);
+    // Two coincident vertices carry no direction: the point stays.
+    if (oldLength == 0.0)
+      return;
+    const double f = std::hypot(double(mx) - fx, double(my) - fy) / oldLength;
+    int px = p->x, py = p->y;
+    lengthen_line(&fx, &fy, &px, &py, f, false, true);
+    const double theta = getAngle(fx, fy, ox, oy, fx, fy, mx, my);
+    rotatePoint(fx, fy, px, py, &p->x, &p->y, theta);
+    noteChanged(changed, owner);
+  });
+}
+
+void adjust_links_resize_ellipse(FigEllipse *target, FigEllipse *before, QList<FigObject *> *list,
+                                 QList<FigObject *> *changed, QList<FigPoint *> *moved) {
+  if (!target || !before)
+    return;
+  const int a = round2(double(before->angle) * 180.0 / M_PI);
+  const int ocx = before->center.x, ocy = before->center.y;
+  const double ory = before->radii.y;
+  const double ncx = target->center.x, ncy = target->center.y;
+  const double nrx = target->radii.x, nry = target->radii.y;
+  const bool mirrorable =
+      (target->subType == T_ELLIPSE_BY_RAD || target->subType == T_ELLIPSE_BY_DIA) &&
+      before->angle == 0.0f;
+  forEachLinkedPoint(target, list, moved, [&](FigPoint *p, FigObject *owner) {
+    // Without the old height or the new width the point has no place on the
+    // new outline: it stays.
+    if (ory == 0.0 || nrx == 0.0)
+      return;
+    FigPoint q(p->x, p->y);
+    rotate_pos(&q, ocx, ocy, a); // into the old ellipse's own axes
+    bool right = q.x > ocx, below = q.y > ocy;
+    if (mirrorable) {
+      if (isFlippedX(before, target))
+        right = !right;
+      if (isFlippedY(before, target))
+        below = !below;
+    }
+    const double dxr = nrx * ellipseRoot((double(q.y) - ocy) / ory);
+    const double x = right ? ncx + dxr : ncx - dxr;
+    const double dyr = nry * ellipseRoot((x - ncx) / nrx);
+    const double y = below ? ncy + dyr : ncy - dyr;
+    q.x = round2(x);
+    q.y = round2(y);
+    rotate_pos(&q, ocx, ocy, -a);
+    p->x = q.x;
+    p->y = q.y;
+    noteChanged(changed, owner);
+  });
 }

@@ -2,7 +2,7 @@
 
 #include "model/geom_helpers.h"
 #include "model/gfx_math.h"
-#include "model/u_linkFollow.h"
+#include "model/u_links.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +19,17 @@ int moved(int v, long long d) {
 void movePoint(FigPoint *p, int dx, int dy) {
   p->x = moved(p->x, dx);
   p->y = moved(p->y, dy);
+}
+
+// Points linked to the segments at vertex `index` follow its move. Every call
+// starts with no point marked as moved: when several vertices move one after
+// the other, a point is carried by both ends of its segment in turn, and so
+// keeps its fraction along it.
+void followVertex(QList<FigObject *> *list, FigLine *line, int index, int dx, int dy) {
+  if (!list || (dx == 0 && dy == 0))
+    return;
+  QList<FigPoint *> moved;
+  adjust_links_move_point(line, index, list, dx, dy, nullptr, &moved);
 }
 
 // Half of a 64-bit value, truncated toward zero as C division does.
@@ -42,7 +53,7 @@ void relocate_linepoint(QList<FigObject *> *list, FigLine *line, int dx, int dy,
     if (last != point)
       movePoint(last, dx, dy);
   }
-  linkfollow::vertexMoved(list, line, index, dx, dy);
+  followVertex(list, line, index, dx, dy);
 }
 
 void relocate_boxpoint(QList<FigObject *> *list, FigLine *line, int dx, int dy, FigPoint *point) {
@@ -77,7 +88,7 @@ void relocate_boxpoint(QList<FigObject *> *list, FigLine *line, int dx, int dy, 
     if (mx == 0 && my == 0)
       continue;
     movePoint(p, mx, my);
-    linkfollow::vertexMoved(list, line, index, mx, my);
+    followVertex(list, line, index, mx, my);
   }
 }
 
@@ -106,7 +117,7 @@ void relocate_ellipsepoint(QList<FigObject *> *list, FigEllipse *e, int dx, int 
   if (!e)
     return;
   FigEllipse *before = nullptr; // owns: the shape the linked points are carried from
-  if (list && linkfollow::followsEllipseResize())
+  if (list)
     before = static_cast<FigEllipse *>(e->clone());
 
   // Sub-types 2 and 4: the points by index, the centre by half the move.
@@ -147,7 +158,8 @@ void relocate_ellipsepoint(QList<FigObject *> *list, FigEllipse *e, int dx, int 
     break;
   }
   if (before) {
-    linkfollow::ellipseResized(list, e, before);
+    QList<FigPoint *> moved;
+    adjust_links_resize_ellipse(e, before, list, nullptr, &moved);
     delete before;
   }
 }

@@ -3,7 +3,7 @@
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "model/gfx_math.h"
-#include "model/u_linkFollow.h"
+#include "model/u_links.h"
 #include "model/u_msg.h"
 
 #include <cmath>
@@ -31,6 +31,16 @@ void turnPoint(int *x, int *y, int cx, int cy, int angle, bool bothQuarters) {
 
 void turnPoint(FigPoint *p, int cx, int cy, int angle, bool bothQuarters) {
   turnPoint(&p->x, &p->y, cx, cy, angle, bothQuarters);
+}
+
+// Points linked to the segments at a moved vertex follow it. Each vertex
+// starts with no point marked as moved, so a point is carried by both ends of
+// its segment in turn.
+void followVertex(QList<FigObject *> *list, FigLine *line, int index, int dx, int dy) {
+  if (!list || (dx == 0 && dy == 0))
+    return;
+  QList<FigPoint *> moved;
+  adjust_links_move_point(line, index, list, dx, dy, nullptr, &moved);
 }
 
 // angle - step, brought once into [0, 2 pi).
@@ -98,7 +108,8 @@ void rotate_ellipse(FigEllipse *e, int cx, int cy, int angle) {
 
 void rotate_ellipse(QList<FigObject *> *list, FigEllipse *e, int cx, int cy, int angle) {
   rotate_ellipse(e, cx, cy, angle);
-  linkfollow::ellipseRotated(list, e, cx, cy, angle);
+  QList<FigPoint *> moved;
+  adjust_links_rotate_ellipse(e, cx, cy, angle, list, nullptr, &moved);
 }
 
 void rotate_line(QList<FigObject *> *list, FigLine *line, int cx, int cy, int angle) {
@@ -108,7 +119,7 @@ void rotate_line(QList<FigObject *> *list, FigLine *line, int cx, int cy, int an
   for (FigPoint *p = line->points; p; p = p->next, ++index) {
     const int ox = p->x, oy = p->y;
     turnPoint(p, cx, cy, angle, false);
-    linkfollow::vertexMoved(list, line, index, p->x - ox, p->y - oy);
+    followVertex(list, line, index, p->x - ox, p->y - oy);
   }
 }
 

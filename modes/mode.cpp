@@ -105,28 +105,3 @@ void registerCancelCreateObjFunction(CanvasProc handler) {
 bool isCancelCreateObjFunction(CanvasProc handler) {
   return handler && cancelCreateObjFunctions().contains(handler);
 }
-
-bool isLinkableSourceObject(FigObject *object) {
-  if (!object)
-    return false;
-  if (object->objectType == O_POLYLINE)
-    return object->subType == T_POLYLINE;
-  if (object->objectType == O_SPLINE)
-    return object->subType == T_OPEN_APPROX || object->subType == T_OPEN_INTERP;
-  return false;
-}
-
-bool isLinkableTargetObject(FigObject *object) {
-  if (!object)
-    return false;
-  switch (object->objectType) {
-  case O_ELLIPSE:
-    return true;
-  case O_POLYLINE:
-    return object->subType != T_POLYLINE;
-  case O_SPLINE:
-    return object->subType != T_OPEN_APPROX && object->subType != T_OPEN_INTERP;
-  default:
-    return false;
-  }
-}

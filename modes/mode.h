@@ -5,6 +5,7 @@
 
 #include "model/FigObjects.h"
 #include "model/editorState.h"
+#include "model/u_links.h" // the smart-link roles the canvas tests
 #include "render/globals.h"
 
 #include <QList>
@@ -71,9 +72,3 @@ bool isSmartLinkCreateAction(int command); // 37
 // that the canvas cancels a drawing without antialiasing.
 void registerCancelCreateObjFunction(CanvasProc handler);
 bool isCancelCreateObjFunction(CanvasProc handler);
-
-// Smart-link roles: sources are open polylines and open approximating or
-// interpolating splines; targets are ellipses and every other polyline and
-// spline.
-bool isLinkableSourceObject(FigObject *object);
-bool isLinkableTargetObject(FigObject *object);

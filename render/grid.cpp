@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
+#include "render/kindSearch.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -310,7 +311,7 @@ void roundCoords(CFigContext *ctx, int *x, int *y) {
 bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y) {
   if (!ctx || !(gridPreferences.snapFlags & SNAP_TO_VERTEX) || !snapPointSearch)
     return false;
-  const int tolerance = round2(1200 / ctx->pixPerInchX / ctx->zoom * 5.0);
+  const int tolerance = searchTolerance(ctx, 5);
   const FigPoint *point = snapPointSearch(ctx, ctx->curObject, tolerance, *x, *y);
   if (!point)
     return false;

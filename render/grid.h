@@ -31,8 +31,8 @@ enum Orientation : int {
 
 // The point search of the editing modes used for snapping to object points:
 // the first point of the working root (skipping `skip`) within `tolerance` FIG
-// units of (x, y) in both axes, or null. The modes install it at start-up;
-// while it is null nothing snaps to object points.
+// units of (x, y) in both axes, or null. The document windows install the
+// modes' search; while it is null nothing snaps to object points.
 using SnapPointSearch = FigPoint *(*)(CFigContext *ctx, FigObject *skip, int tolerance, int x,
                                       int y);
 extern SnapPointSearch snapPointSearch;
@@ -67,8 +67,8 @@ int appendCustomGridsFromJson(const QString &json);
 
 // Rounds a position to the nearest grid point when snapping to the grid is on.
 void roundCoords(CFigContext *ctx, int *x, int *y);
-// Moves the position onto an object point within 5 screen pixels when
-// snapping to object points is on; true when it moved.
+// Moves the position onto an object point within 5 screen pixels (at least
+// one FIG unit) when snapping to object points is on; true when it moved.
 bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y);
 // Adjusts the pointer position (x, y) of a drag anchored at (fixX, fixY) so
 // that the chosen bounding edges of the tagged objects land on the grid.

@@ -1,12 +1,12 @@
-// Moving one point of an object, and the hand-over to link following after
-// each moved vertex (point moves, turns and mirrorings of polylines).
+// Moving one point of an object, and the points of other objects linked to
+// it that follow each moved vertex (point moves, turns and mirrorings).
 
 #include "Builders.h"
 #include "TestEnvironment.h"
 
 #include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
 #include "model/u_flip.h"
-#include "model/u_linkFollow.h"
 #include "model/u_relocate.h"
 #include "model/u_rotate.h"
 
@@ -206,80 +206,111 @@ TEST(Relocate, EllipseBySubType) {
   }
 }
 
-// --- Hand-over to link following --------------------------------------------
+// --- Linked points follow --------------------------------------------------
 
-struct VertexCall {
-  int index;
-  QPoint d;
-  QList<QPoint> chain; // the target's chain when the follower ran
-  bool operator==(const VertexCall &o) const {
-    return index == o.index && d == o.d && chain == o.chain;
+// A box with a line linked at the middle of each side, in a document whose
+// drawing holds them all.
+struct BoxWithMidSideLinks {
+  CFigContext ctx;
+  FigLine *box = makeBox(1, 0, 0, 1000, 600);
+  QList<FigLine *> lines;
+
+  BoxWithMidSideLinks() {
+    ctx.drawing.objects.append(box);
+    const QPoint mids[] = {{500, 0}, {1000, 300}, {500, 600}, {0, 300}};
+    for (int side = 0; side < 4; ++side) {
+      FigLine *l = makeLine(10 + side, T_POLYLINE, {mids[side], {5000, 5000}});
+      linkTo(l->points, box, box, side, side == 3 ? 0 : side + 1);
+      ctx.drawing.objects.append(l);
+      lines.append(l);
+    }
+  }
+  ~BoxWithMidSideLinks() { deleteObjectList(&ctx.drawing.objects); }
+  QList<FigObject *> *list() { return &ctx.drawing.objects; }
+
+  // Each linked end is within two units of the middle of its side: every
+  // vertex step rounds the point twice, and the turned vertices are rounded
+  // themselves.
+  void expectMidSide() {
+    for (int side = 0; side < 4; ++side) {
+      SCOPED_TRACE(testing::Message() << "side " << side);
+      const FigPoint *a = box->getPoint(side), *b = box->getPoint(side + 1);
+      const FigPoint *p = lines[side]->points;
+      EXPECT_LE(std::abs(2 * p->x - (a->x + b->x)), 4) << p->x << "," << p->y;
+      EXPECT_LE(std::abs(2 * p->y - (a->y + b->y)), 4) << p->x << "," << p->y;
+      // The far ends never move.
+      EXPECT_EQ(QPoint(lines[side]->getPoint(1)->x, lines[side]->getPoint(1)->y),
+                QPoint(5000, 5000));
+    }
   }
 };
 
-void PrintTo(const VertexCall &c, std::ostream *os) {
-  *os << "{" << c.index << " (" << c.d.x() << "," << c.d.y() << ")}";
-}
-
-class LinkHandOver : public HookedTest {
-protected:
-  LinkHandOver() : saved(linkfollow::followers()) {
-    linkfollow::followers().vertexMoved = [this](QList<FigObject *> *, FigLine *target, int index,
-                                                 int dx, int dy) {
-      calls.append({index, QPoint(dx, dy), pointsOf(target)});
-    };
-    linkfollow::followers().ellipseResized = [this](QList<FigObject *> *, FigEllipse *target,
-                                                    FigEllipse *before) {
-      resized.append({QPoint(before->end.x, before->end.y), QPoint(target->end.x, target->end.y)});
-    };
-  }
-  ~LinkHandOver() override { linkfollow::followers() = saved; }
-
-  linkfollow::Followers saved;
-  QList<VertexCall> calls;
-  QList<QPair<QPoint, QPoint>> resized;
-  QList<FigObject *> top;
-};
-
-// Each corner is handed over on its own, right after it moved: the follower
-// sees the chain with that corner, and the ones before it, in their new place.
-TEST_F(LinkHandOver, BoxCornerByCorner) {
-  std::unique_ptr<FigLine> box(makeBox(1, 0, 0, 1000, 500));
-  relocate_boxpoint(&top, box.get(), 100, 50, box->points);
-  const QList<VertexCall> expected = {
-      {0, {100, 50}, {{100, 50}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}}},
-      {1, {0, 50}, {{100, 50}, {1000, 50}, {1000, 500}, {0, 500}, {0, 0}}},
-      {3, {100, 0}, {{100, 50}, {1000, 50}, {1000, 500}, {100, 500}, {0, 0}}},
-      {4, {100, 50}, {{100, 50}, {1000, 50}, {1000, 500}, {100, 500}, {100, 50}}},
+TEST(RelocateLinks, MidSideStaysMidSideAfterACornerMove) {
+  struct Case {
+    int corner;
+    QPoint d;
   };
-  EXPECT_EQ(calls, expected);
+  const Case cases[] = {{0, {-100, -50}}, {1, {200, -300}}, {2, {150, 250}},
+                        {3, {-400, 100}}, {4, {10, 20}},    {2, {-1400, -900}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "corner " << c.corner << " by " << c.d.x() << "," << c.d.y());
+    BoxWithMidSideLinks f;
+    relocate_boxpoint(f.list(), f.box, c.d.x(), c.d.y(), f.box->getPoint(c.corner));
+    f.expectMidSide();
+  }
 }
 
-TEST_F(LinkHandOver, TurnAndMirrorVertexByVertex) {
-  std::unique_ptr<FigLine> line(makeLine(1, T_POLYGON, {{100, 0}, {0, 100}, {100, 0}}));
-  rotate_line(&top, line.get(), 0, 0, 90);
-  ASSERT_EQ(calls.size(), 3);
-  EXPECT_EQ(calls[0].index, 0);
-  EXPECT_EQ(calls[0].d, QPoint(-100, 100));
-  EXPECT_EQ(calls[0].chain, (QList<QPoint>{{0, 100}, {0, 100}, {100, 0}}));
-  EXPECT_EQ(calls[1].d, QPoint(-100, -100));
-  calls.clear();
-  flip_line(&top, line.get(), 0, 0, FLIP_LEFT_RIGHT);
-  ASSERT_EQ(calls.size(), 1); // the vertices on the mirror line do not move
-  EXPECT_EQ(calls[0].index, 1);
-  EXPECT_EQ(calls[0].d, QPoint(200, 0));
-  // Without a list there is nothing to follow.
-  calls.clear();
-  rotate_line(nullptr, line.get(), 0, 0, 90);
-  EXPECT_TRUE(calls.isEmpty());
+TEST(RelocateLinks, MidSideStaysMidSideAfterATurnAndAFlip) {
+  const int angles[] = {30, -30, 90, 45};
+  for (int angle : angles) {
+    SCOPED_TRACE(angle);
+    BoxWithMidSideLinks f;
+    rotate_object(&f.ctx, f.box, 200, -300, angle);
+    if (angle % 90 != 0) {
+      EXPECT_EQ(f.box->subType, T_POLYGON);
+    }
+    f.expectMidSide();
+  }
+  const int axes[] = {FLIP_UP_DOWN, FLIP_LEFT_RIGHT};
+  for (int axis : axes) {
+    SCOPED_TRACE(axis);
+    BoxWithMidSideLinks f;
+    rotate_object(&f.ctx, f.box, 0, 0, 30);
+    flip_line(f.list(), f.box, 700, 100, axis);
+    f.expectMidSide();
+  }
 }
 
-TEST_F(LinkHandOver, EllipseResizeGetsTheShapeBefore) {
-  std::unique_ptr<FigEllipse> e(makeEllipse(1, 0, 0, 100, 50));
-  relocate_ellipsepoint(&top, e.get(), 10, 20, 1);
-  ASSERT_EQ(resized.size(), 1);
-  EXPECT_EQ(resized[0].first, QPoint(100, 50));
-  EXPECT_EQ(resized[0].second, QPoint(110, 70));
+TEST(RelocateLinks, PointOnASideFollowsAVertexDrag) {
+  // (400,0) on the side (0,0)-(1000,0): the vertex dragged to (1000,1000).
+  CFigContext ctx;
+  FigLine *polygon = makeLine(1, T_POLYGON, {{0, 0}, {1000, 0}, {500, -800}, {0, 0}});
+  FigLine *line = makeLine(2, T_POLYLINE, {{400, 0}, {400, -500}});
+  linkTo(line->points, polygon, polygon, 0, 1);
+  ctx.drawing.objects << polygon << line;
+  relocate_linepoint(&ctx.drawing.objects, polygon, 0, 1000, polygon->getPoint(1));
+  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{400, 400}, {400, -500}}));
+  // Without a list nothing else moves.
+  relocate_linepoint(nullptr, polygon, 0, -1000, polygon->getPoint(1));
+  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{400, 400}, {400, -500}}));
+  deleteObjectList(&ctx.drawing.objects);
+}
+
+TEST(RelocateLinks, EllipsePointsFollowATurnAFlipAndAResize) {
+  CFigContext ctx;
+  FigEllipse *e = makeEllipse(1, 0, 0, 100, 50);
+  FigLine *line = makeLine(2, T_POLYLINE, {{100, 0}, {1000, 1000}});
+  linkTo(line->points, e, nullptr, -1, -1);
+  ctx.drawing.objects << e << line;
+  relocate_ellipsepoint(&ctx.drawing.objects, e, 100, 0, 1); // radii 200, 50
+  EXPECT_EQ(pointsOf(line).first(), QPoint(200, 0));
+  rotate_object(&ctx, e, 0, 0, 90);
+  EXPECT_EQ(pointsOf(line).first(), QPoint(0, 200));
+  flip_ellipse(&ctx.drawing.objects, e, 0, 50, FLIP_UP_DOWN);
+  EXPECT_EQ(pointsOf(line).first(), QPoint(0, -100));
+  EXPECT_EQ(pointsOf(line).last(), QPoint(1000, 1000));
+  deleteObjectList(&ctx.drawing.objects);
 }
 
 } // namespace
