@@ -7,6 +7,7 @@
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
 #include "app/UpdateChecker.h"
+#include "app/attrLoaders.h"
 #include "app/childFrameHooks.h"
 #include "attributes/AttrsToolbarHandler.h"
 #include "attributes/FontsDlg.h"
@@ -18,6 +19,7 @@
 #include "model/settings.h"
 #include "modes/e_clipboard.h"
 #include "modes/modeHooks.h"
+#include "modes/u_attrLoaders.h"
 #include "preferences/FigColorDlg.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
@@ -114,6 +116,13 @@ void QTMainFrm::installHooks() {
   modes.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
     showAttributesBar(ctx, object);
   };
+
+  AttributeLoaders &loaders = attributeLoaders();
+  loaders.ellipse = get_ellipse_attrs;
+  loaders.line = get_line_attrs;
+  loaders.spline = get_spline_attrs;
+  loaders.text = get_text_attrs;
+  loaders.arc = get_arc_attrs;
 }
 
 void QTMainFrm::removeHooks() {
@@ -134,6 +143,7 @@ void QTMainFrm::removeHooks() {
   child.updateButtonStates = nullptr;
   child.cutTaggedObjects = nullptr;
   modehooks::hooks() = modehooks::Hooks();
+  attributeLoaders() = AttributeLoaders();
 }
 
 void installDocumentWindowHooks() {

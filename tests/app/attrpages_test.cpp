@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "model/FigObjects.h"
+#include "model/editorState.h"
 
 TEST(AttributePages, PageByCommand) {
   const struct {
@@ -87,4 +88,34 @@ TEST_F(MainWindowTest, ShowAttributesBarWithoutDocumentChangesNothing) {
   window->showAttributesBar(nullptr, &text);
   EXPECT_EQ(window->currentAttrPage(), 13);
   EXPECT_EQ(spy.size(), 0);
+}
+
+// Showing a selected object loads its attributes into the current settings
+// through the loaders the window installs; a compound loads nothing.
+TEST_F(MainWindowTest, ShowAttributesBarLoadsTheObjectsAttributes) {
+  FigLine line;
+  line.objectType = O_POLYLINE;
+  line.subType = T_POLYLINE;
+  line.thickness = 2;
+  line.depth = 70;
+  line.backwardArrow = new FigArrow;
+  line.backwardArrow->type = 2;
+  line.backwardArrow->style = 1;
+  line.backwardArrow->thickness = 1.0f;
+  line.backwardArrow->width = 50.0f;
+  line.backwardArrow->height = 100.0f;
+  autoforwardarrow_mode = true;
+  window->showAttributesBar(nullptr, &line);
+  EXPECT_EQ(cur_depth, 70);
+  EXPECT_EQ(cur_linewidth, 2);
+  EXPECT_EQ(cur_barrowtype, 4);
+  EXPECT_TRUE(autobackwardarrow_mode);
+  EXPECT_FALSE(autoforwardarrow_mode);
+  EXPECT_FLOAT_EQ(cur_arrow_multwidth, 25.0f);
+
+  FigCompound compound;
+  compound.objectType = O_COMPOUND;
+  compound.depth = 3;
+  window->showAttributesBar(nullptr, &compound);
+  EXPECT_EQ(cur_depth, 70);
 }
