@@ -51,5 +51,7 @@ Hooks &hooks();
 // windows, so that undo, redo, layer and compound changes repaint inside a
 // paint bracket of the document's window; a context without a window is
 // painted directly when its painter is active. Also answers the window's
-// resolution and shows the modified mark. Called once at start-up.
+// resolution, shows the modified mark, and installs the modes' hover search
+// (Hooks::objectSearch) and snap-to-point search (render/grid.h). Called at
+// start-up and by each new document window.
 void installDocumentWindowHooks();

@@ -20,9 +20,11 @@
 #include "modes/e_clipboard.h"
 #include "modes/modeHooks.h"
 #include "modes/u_attrLoaders.h"
+#include "modes/u_search.h"
 #include "preferences/FigColorDlg.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
+#include "render/grid.h"
 #include "render/u_redraw.h"
 #include <QAction>
 #include <QComboBox>
@@ -147,6 +149,12 @@ void QTMainFrm::removeHooks() {
 }
 
 void installDocumentWindowHooks() {
+  // The hover search and the snap to object points are the modes' searches.
+  childframe::hooks().objectSearch = [](CFigContext *ctx, int x, int y) {
+    int hitX = 0, hitY = 0;
+    return objectSearch(ctx, x, y, &hitX, &hitY, nullptr);
+  };
+  snapPointSearch = doPointSearchForSnapping;
   hooks::WindowHooks &h = hooks::windowHooks();
   h.redisplayCanvas = [](CFigContext *ctx) {
     if (ctx && ctx->frame)

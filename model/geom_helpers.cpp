@@ -16,6 +16,15 @@ bool withinSquare(int ax, int ay, int bx, int by, int tol) {
   return std::llabs(int64_t(ax) - bx) <= tol && std::llabs(int64_t(ay) - by) <= tol;
 }
 
+// Whether (px, py) lies outside the segment's box widened by tol, where
+// close_to_vector finds nothing.
+bool outsideSegmentBox(int x1, int y1, int x2, int y2, int px, int py, int tol) {
+  return int64_t(px) < int64_t(std::min(x1, x2)) - tol ||
+         int64_t(px) > int64_t(std::max(x1, x2)) + tol ||
+         int64_t(py) < int64_t(std::min(y1, y2)) - tol ||
+         int64_t(py) > int64_t(std::max(y1, y2)) + tol;
+}
+
 } // namespace
 
 bool close_to_vector(int x1, int y1, int x2, int y2, int px, int py, int tol, float tol2, int *fx,
@@ -72,6 +81,10 @@ bool close_to_polyline(FigLine *line, int x, int y, int tol, int endTol, int *fx
   const float tol2 = float(tol) * float(tol);
   for (const FigPoint *prev = first, *cur = first->next; cur != nullptr;
        prev = cur, cur = cur->next) {
+    // Most segments of a large drawing lie far away: the same box test that
+    // close_to_vector makes, without the call.
+    if (outsideSegmentBox(prev->x, prev->y, cur->x, cur->y, x, y, tol))
+      continue;
     if (close_to_vector(prev->x, prev->y, cur->x, cur->y, x, y, tol, tol2, fx, fy)) {
       *x1 = prev->x;
       *y1 = prev->y;

@@ -18,18 +18,42 @@ void recomputeBounds(CFigContext *ctx, FigCompound *c) {
                true);
 }
 
+bool holdsAny(const FigCompound *c, const QSet<FigObject *> &wanted) {
+  if (!c->members)
+    return false;
+  for (FigObject *m : std::as_const(*c->members))
+    if (wanted.contains(m))
+      return true;
+  return false;
+}
+
 // Members before the compounds that hold them.
-void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list,
-                      const QSet<FigCompound *> &holders) {
+void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list, const QSet<FigObject *> &wanted) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
     FigCompound *c = asCompound(obj);
     if (!c)
       continue;
-    recomputeHolders(ctx, c->members, holders);
-    if (holders.contains(c))
+    recomputeHolders(ctx, c->members, wanted);
+    if (holdsAny(c, wanted))
       recomputeBounds(ctx, c);
+  }
+}
+
+void collectHolders(QList<FigObject *> *list, const QSet<FigObject *> &wanted,
+                    QSet<FigCompound *> &seen, QList<FigCompound *> *out) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    FigCompound *c = asCompound(obj);
+    if (!c)
+      continue;
+    if (!seen.contains(c) && holdsAny(c, wanted)) {
+      seen.insert(c);
+      out->append(c);
+    }
+    collectHolders(c->members, wanted, seen, out);
   }
 }
 
@@ -91,13 +115,17 @@ void close_compound(CFigContext *ctx, bool redraw) {
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects) {
   if (!ctx || !objects || objects->isEmpty())
     return;
-  QList<FigObject *> *top = &ctx->drawing.objects;
-  QSet<FigCompound *> holders;
-  for (FigObject *obj : std::as_const(*objects))
-    if (FigCompound *h = getParentCompound(top, obj))
-      holders.insert(h);
-  if (!holders.isEmpty())
-    recomputeHolders(ctx, top, holders);
+  const QSet<FigObject *> wanted(objects->cbegin(), objects->cend());
+  recomputeHolders(ctx, &ctx->drawing.objects, wanted);
+}
+
+void collectParentCompounds(CFigContext *ctx, QList<FigObject *> *objects,
+                            QList<FigCompound *> *out) {
+  if (!ctx || !objects || !out || objects->isEmpty())
+    return;
+  const QSet<FigObject *> wanted(objects->cbegin(), objects->cend());
+  QSet<FigCompound *> seen(out->cbegin(), out->cend());
+  collectHolders(&ctx->drawing.objects, wanted, seen, out);
 }
 
 void close_compounds_leaving(CFigContext *ctx, FigObject *obj, bool membersStay) {

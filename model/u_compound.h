@@ -22,8 +22,13 @@ void close_compound(CFigContext *ctx, bool redraw);
 // null when obj lies in that list or is not found.
 FigCompound *getEnclosingCompound(CFigContext *ctx, QList<FigObject *> *top, FigObject *obj);
 // Recomputes the bounds of each compound that directly holds one of the
-// objects, inner compounds before the ones around them.
+// objects, inner compounds before the ones around them. One walk over the
+// drawing however many objects are listed.
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects);
+// Appends to out each compound of the drawing that directly holds one of the
+// objects and is not in out yet, in drawing order. One walk over the drawing.
+void collectParentCompounds(CFigContext *ctx, QList<FigObject *> *objects,
+                            QList<FigCompound *> *out);
 
 // Before obj leaves the drawing: closes every open compound that is obj or
 // lies inside it, so the working root never points into a detached list, and

@@ -26,10 +26,14 @@ void mirror(FigPoint *p, int x0, int y0, int axis) {
   mirror(&p->x, &p->y, x0, y0, axis);
 }
 
-void flipMember(CFigContext *ctx, FigObject *obj, int x0, int y0, int axis) {
-  if (!obj)
-    return;
-  QList<FigObject *> *top = ctx ? &ctx->drawing.objects : nullptr;
+void flipCompoundIn(CFigContext *ctx, QList<FigObject *> *linked, FigCompound *c, int x0, int y0,
+                    int axis);
+
+bool flipMember(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int x0, int y0,
+                int axis) {
+  if (!obj || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return false;
+  QList<FigObject *> *top = linked;
   switch (obj->objectType) {
   case O_ELLIPSE:
     flip_ellipse(top, static_cast<FigEllipse *>(obj), x0, y0, axis);
@@ -47,11 +51,34 @@ void flipMember(CFigContext *ctx, FigObject *obj, int x0, int y0, int axis) {
     flip_arc(static_cast<FigArc *>(obj), x0, y0, axis);
     break;
   case O_COMPOUND:
-    flip_compound(ctx, static_cast<FigCompound *>(obj), x0, y0, axis);
+    flipCompoundIn(ctx, linked, static_cast<FigCompound *>(obj), x0, y0, axis);
     break;
   default:
-    break;
+    return false;
   }
+  return true;
+}
+
+void flipCompoundIn(CFigContext *ctx, QList<FigObject *> *linked, FigCompound *c, int x0, int y0,
+                    int axis) {
+  if (!c || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return;
+  // The corners mirrored, upper-left kept above and left of lower-right.
+  FigPoint ul = c->upperLeft, lr = c->lowerRight;
+  mirror(&ul, x0, y0, axis);
+  mirror(&lr, x0, y0, axis);
+  c->upperLeft.x = std::min(ul.x, lr.x);
+  c->upperLeft.y = std::min(ul.y, lr.y);
+  c->lowerRight.x = std::max(ul.x, lr.x);
+  c->lowerRight.y = std::max(ul.y, lr.y);
+  if (!c->members || c->members->isEmpty())
+    return;
+  for (FigObject *m : std::as_const(*c->members))
+    flipMember(ctx, linked, m, x0, y0, axis);
+  // Measured again rather than kept: the members' outlines (arrowheads, text
+  // extents) are not symmetric about the mirror line.
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
+               true);
 }
 
 } // namespace
@@ -115,22 +142,10 @@ void flip_arc(FigArc *a, int x0, int y0, int axis) {
 }
 
 void flip_compound(CFigContext *ctx, FigCompound *c, int x0, int y0, int axis) {
-  if (!c || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
-    return;
-  // The corners mirrored, upper-left kept above and left of lower-right.
-  FigPoint ul = c->upperLeft, lr = c->lowerRight;
-  mirror(&ul, x0, y0, axis);
-  mirror(&lr, x0, y0, axis);
-  c->upperLeft.x = std::min(ul.x, lr.x);
-  c->upperLeft.y = std::min(ul.y, lr.y);
-  c->lowerRight.x = std::max(ul.x, lr.x);
-  c->lowerRight.y = std::max(ul.y, lr.y);
-  if (!c->members || c->members->isEmpty())
-    return;
-  for (FigObject *m : std::as_const(*c->members))
-    flipMember(ctx, m, x0, y0, axis);
-  // Measured again rather than kept: the members' outlines (arrowheads, text
-  // extents) are not symmetric about the mirror line.
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
-               true);
+  flipCompoundIn(ctx, ctx ? &ctx->drawing.objects : nullptr, c, x0, y0, axis);
+}
+
+bool flip_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int x0, int y0,
+                 int axis) {
+  return flipMember(ctx, linked, obj, x0, y0, axis);
 }

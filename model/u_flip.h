@@ -25,3 +25,8 @@ void flip_arc(FigArc *a, int x0, int y0, int axis);
 // Every member by kind (nested compounds too), then the corners from the
 // members' bounds.
 void flip_compound(CFigContext *ctx, FigCompound *c, int x0, int y0, int axis);
+// One object by kind, the points that follow it searched for in `linked`
+// (lines and splines, inside compounds too; null: none) instead of the whole
+// drawing. False, with nothing changed, for an unknown kind or axis.
+bool flip_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int x0, int y0,
+                 int axis);

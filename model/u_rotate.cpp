@@ -140,9 +140,9 @@ void rotate_text(FigText *t, int cx, int cy, int angle) {
   t->angle = a;
 }
 
-void rotate_arc(FigArc *a, int cx, int cy, int angle) {
+bool rotate_arc(FigArc *a, int cx, int cy, int angle) {
   if (!a)
-    return;
+    return false;
   if (angle == 90) {
     for (FigPoint &p : a->point)
       quarterTurn(&p.x, &p.y, cx, cy, 1);
@@ -150,14 +150,14 @@ void rotate_arc(FigArc *a, int cx, int cy, int angle) {
     const double ncy = double(cy) + (double(a->centerX) - cx);
     a->centerX = float(ncx);
     a->centerY = float(ncy);
-    return;
+    return true;
   }
   FigPoint p[3] = {a->point[0], a->point[1], a->point[2]};
   for (FigPoint &q : p)
     rotate_pos(&q, cx, cy, angle);
   float ncx = 0, ncy = 0;
   if (!compute_arccenter(p[0], p[1], p[2], &ncx, &ncy))
-    return;
+    return false;
   for (int i = 0; i < 3; ++i) {
     a->point[i].x = p[i].x;
     a->point[i].y = p[i].y;
@@ -165,22 +165,40 @@ void rotate_arc(FigArc *a, int cx, int cy, int angle) {
   a->centerX = ncx;
   a->centerY = ncy;
   a->direction = compute_direction(a->point[0], a->point[1], a->point[2]) ? 1 : 0;
+  return true;
 }
 
-void rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle) {
+namespace {
+
+bool rotateCompoundIn(CFigContext *ctx, QList<FigObject *> *linked, FigCompound *c, int cx, int cy,
+                      int angle) {
   if (!c)
-    return;
+    return false;
+  bool all = true;
   if (c->members)
     for (FigObject *m : std::as_const(*c->members))
-      rotate_object(ctx, m, cx, cy, angle);
+      if (!rotate_object(ctx, linked, m, cx, cy, angle))
+        all = false;
   c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
                true);
+  return all;
 }
 
-void rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle) {
+} // namespace
+
+bool rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle) {
+  return rotateCompoundIn(ctx, ctx ? &ctx->drawing.objects : nullptr, c, cx, cy, angle);
+}
+
+bool rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle) {
+  return rotate_object(ctx, ctx ? &ctx->drawing.objects : nullptr, obj, cx, cy, angle);
+}
+
+bool rotate_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int cx, int cy,
+                   int angle) {
   if (!obj)
-    return;
-  QList<FigObject *> *top = ctx ? &ctx->drawing.objects : nullptr;
+    return false;
+  QList<FigObject *> *top = linked;
   switch (obj->objectType) {
   case O_ELLIPSE:
     rotate_ellipse(top, static_cast<FigEllipse *>(obj), cx, cy, angle);
@@ -190,7 +208,7 @@ void rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle) 
     if (angle % 90 != 0) {
       if (line->subType == T_ARCBOX || line->subType == T_PICTURE) {
         put_msg("This object can't be rotated by angles other than 90 degrees!");
-        return;
+        return false;
       }
       if (line->subType == T_BOX)
         convert_box_poly(line);
@@ -205,12 +223,11 @@ void rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle) 
     rotate_text(static_cast<FigText *>(obj), cx, cy, angle);
     break;
   case O_ARC:
-    rotate_arc(static_cast<FigArc *>(obj), cx, cy, angle);
-    break;
+    return rotate_arc(static_cast<FigArc *>(obj), cx, cy, angle);
   case O_COMPOUND:
-    rotate_compound(ctx, static_cast<FigCompound *>(obj), cx, cy, angle);
-    break;
+    return rotateCompoundIn(ctx, linked, static_cast<FigCompound *>(obj), cx, cy, angle);
   default:
-    break;
+    return false;
   }
+  return true;
 }

@@ -34,11 +34,20 @@ void rotate_spline(FigSpline *s, int cx, int cy, int angle);
 // The base point turned and the angle changed; a result within 0.01 of a
 // full turn becomes exactly 0.
 void rotate_text(FigText *t, int cx, int cy, int angle);
-// A turn whose centre cannot be recomputed leaves the arc unchanged.
-void rotate_arc(FigArc *a, int cx, int cy, int angle);
+// A turn whose centre cannot be recomputed leaves the arc unchanged and
+// returns false.
+bool rotate_arc(FigArc *a, int cx, int cy, int angle);
 // Every member by rotate_object, then the corners from the members' bounds.
-void rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle);
+// False when a member was left unturned (the others are turned).
+bool rotate_compound(CFigContext *ctx, FigCompound *c, int cx, int cy, int angle);
 // One object by kind. A rounded box or picture refuses a step that is not a
 // multiple of 90 (status message, unchanged); a box turned by such a step
-// becomes a polygon first.
-void rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle);
+// becomes a polygon first. False when the object, or a member of it, was
+// left unturned: refused, an arc whose centre failed, or an unknown kind.
+bool rotate_object(CFigContext *ctx, FigObject *obj, int cx, int cy, int angle);
+// The same with the points that follow the object searched for in `linked`
+// (lines and splines, inside compounds too; null: none) instead of the whole
+// drawing: a caller that knows which lines carry links to the object spares
+// a walk over the drawing per turned vertex.
+bool rotate_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int cx, int cy,
+                   int angle);

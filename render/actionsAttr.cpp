@@ -3,6 +3,7 @@
 #include "fig/fontMetrics.h"
 #include "model/FigContext.h"
 #include "model/u_addArrow.h"
+#include "model/u_compound.h"
 
 namespace {
 
@@ -36,7 +37,46 @@ bool putArrow(CFigContext *ctx, FigObject *obj, ArrowDirection dir, FigArrow *ar
   }
 }
 
+// Compounds inside obj (obj too when it is one) before those around it.
+void collectMeasured(CFigContext *ctx, FigObject *obj, QList<FigCompound *> *out) {
+  if (obj && obj->objectType == O_COMPOUND) {
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        if (m && m->objectType == O_COMPOUND)
+          collectMeasured(ctx, m, out);
+    out->append(c);
+  }
+}
+
+// Codes whose change can move an object's edges.
+bool movesEdges(int code) {
+  return code == ATTR_LINE_WIDTH || code == ATTR_CAP_STYLE || code == ATTR_JOIN_STYLE ||
+         code == ATTR_ARC_TYPE || code == ATTR_ELLIPSE_ANGLE || code == ATTR_FONT ||
+         code == ATTR_TEXT_JUST || code == ATTR_FONT_SIZE || code == ATTR_TEXT_ANGLE ||
+         code == ATTR_PS_FONT_FLAG;
+}
+
 } // namespace
+
+void HolderCorners::remeasure(CFigContext *ctx, FigObject *obj) {
+  if (!ctx || !obj)
+    return;
+  QList<FigCompound *> compounds;
+  collectMeasured(ctx, obj, &compounds);
+  for (FigObject *o = obj; o;) {
+    FigCompound *holder = getEnclosingCompound(ctx, &ctx->drawing.objects, o);
+    if (holder)
+      compounds.append(holder);
+    o = holder;
+  }
+  for (FigCompound *c : std::as_const(compounds)) {
+    saved_.savePoint(&c->upperLeft);
+    saved_.savePoint(&c->lowerRight);
+    c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
+                 true);
+  }
+}
 
 // ---- ChangeAttributeAction
 
@@ -76,6 +116,8 @@ bool ChangeAttributeAction::execute(CFigContext *ctx) {
   if (!keepsImagesOnExecute(change->code))
     for (const Former &f : std::as_const(formers_))
       disposeTextImages(f.object);
+  if (movesEdges(change->code))
+    corners_.remeasure(ctx, object);
   applied_ = true;
   return true;
 }
@@ -89,6 +131,7 @@ bool ChangeAttributeAction::undo(CFigContext *ctx) {
     if (!keepsImagesOnUndo(change->code))
       disposeTextImages(it->object);
   }
+  corners_.restore();
   applied_ = false;
   return true;
 }
@@ -124,6 +167,7 @@ bool ChangeArrowAction::execute(CFigContext *ctx) {
     return false;
   }
   oldArrow = previous;
+  corners_.remeasure(ctx, object);
   applied_ = true;
   return true;
 }
@@ -135,6 +179,7 @@ bool ChangeArrowAction::undo(CFigContext *ctx) {
   if (!putArrow(ctx, object, direction, oldArrow, &taken))
     return false;
   newArrow = taken;
+  corners_.restore();
   applied_ = false;
   return true;
 }
@@ -182,6 +227,7 @@ bool EditTextAction::execute(CFigContext *ctx) {
   if (!object || object->objectType != O_TEXT)
     return false;
   setText(ctx, object, newText, false);
+  corners_.remeasure(ctx, object);
   return true;
 }
 
@@ -189,5 +235,6 @@ bool EditTextAction::undo(CFigContext *ctx) {
   if (!object || object->objectType != O_TEXT)
     return false;
   setText(ctx, object, oldText, oldTexCallFailed);
+  corners_.restore();
   return true;
 }

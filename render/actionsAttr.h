@@ -11,9 +11,24 @@
 
 #include "fig/u_attrChange.h"
 #include "model/actions.h"
+#include "model/geomSnapshot.h"
 
 #include <QList>
 #include <QString>
+
+// The stored corners of the compounds around an object, and inside it when
+// it is one: a change that moves the object's edges (width, font, size,
+// arrowheads, string) measures them again, since the file stores them; undo
+// puts the former corners back exactly.
+class HolderCorners {
+public:
+  // The first call saves the corners it is about to measure.
+  void remeasure(CFigContext *ctx, FigObject *obj);
+  void restore() const { saved_.restore(); }
+
+private:
+  GeomSnapshot saved_;
+};
 
 // Applies change to object: the object's own attribute, or for a compound
 // the attribute of every member at any depth. Undo gives every object
@@ -40,6 +55,7 @@ private:
     float styleVal;
   };
   QList<Former> formers_;
+  HolderCorners corners_;
   bool applied_ = false; // the change is in place
 };
 
@@ -65,6 +81,7 @@ public:
   FigArrow *oldArrow = nullptr; // owns while the change is in place
 
 private:
+  HolderCorners corners_;
   bool applied_ = false; // newArrow is on the object
   bool refused_ = false; // the object refused the arrow; the action does nothing
 };
@@ -81,4 +98,7 @@ public:
   QString newText;
   QString oldText;
   bool oldTexCallFailed = false;
+
+private:
+  HolderCorners corners_;
 };

@@ -145,12 +145,37 @@ bool nearChainSegment(const FigPoint *first, bool closing, int x, int y, int tol
   return false;
 }
 
-// Sets the smart points of an ellipse hit: the tangent there, or no
-// direction at the centre.
-void ellipseSmartPoints(CFigContext *ctx, FigEllipse *e, int hx, int hy) {
-  const int onePixel = searchTolerance(ctx, 1);
+// What one object's test found: the point hit and, on a curve, two points
+// whose difference is the curve's direction there.
+struct Hit {
+  int x = 0, y = 0;
+  bool direction = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+  void setDirection(int ax, int ay, int bx, int by) {
+    direction = true;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+  }
+};
+
+// Hands a hit to the caller and records its direction as the smart points.
+FigObject *report(FigObject *obj, const Hit &hit, int *px, int *py) {
+  *px = hit.x;
+  *py = hit.y;
+  if (hit.direction)
+    set_smart_points(hit.x1, hit.y1, hit.x2, hit.y2);
+  return obj;
+}
+
+// The direction of an ellipse at a hit: the tangent there, none at the
+// centre (both points the hit point).
+void ellipseDirection(int onePixel, FigEllipse *e, Hit *hit) {
+  const int hx = hit->x, hy = hit->y;
   if (nearPoint(hx, hy, e->center.x, e->center.y, onePixel)) {
-    set_smart_points(hx, hy, hx, hy);
+    hit->setDirection(hx, hy, hx, hy);
     return;
   }
   const double angle = double(e->angle);
@@ -163,7 +188,120 @@ void ellipseSmartPoints(CFigContext *ctx, FigEllipse *e, int hx, int hy) {
   get2ndPointForLine(fx, fy, tangent, 1200.0, &ex, &ey);
   if (angle != 0.0)
     rotatePoint(e->center.x, e->center.y, ex, ey, &ex, &ey, angle);
-  set_smart_points(hx, hy, ex, ey);
+  hit->setDirection(hx, hy, ex, ey);
+}
+
+// The position and tolerance of a search in screen pixels, for the tests
+// that run on the painted curve.
+struct ScreenProbe {
+  int x = 0, y = 0, tol = 0;
+  ScreenProbe(const CFigContext *ctx, int fx, int fy, int ftol)
+      : x(toScreenX(ctx, fx)), y(toScreenY(ctx, fy)),
+        tol(scaleToScreen(screenScaleX(ctx), float(ftol))) {}
+};
+
+// --- One object of each kind ---------------------------------------------------
+
+bool lineHit(FigLine *line, int x, int y, int tol, int onePixel, Hit *hit) {
+  int x1, y1, x2, y2;
+  if (!close_to_polyline(line, x, y, tol, onePixel, &hit->x, &hit->y, &x1, &y1, &x2, &y2))
+    return false;
+  hit->setDirection(x1, y1, x2, y2);
+  return true;
+}
+
+// Whether (x, y) may hit the ellipse: near enough to the centre for its
+// outline, its start or its end point, whatever the ellipse's angle (turning
+// keeps the distance to the centre, up to the rounding of the turned point).
+bool ellipseMayHit(const FigEllipse *e, int x, int y, int tol) {
+  const double dx = double(x) - e->center.x, dy = double(y) - e->center.y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const double slack = 2.0 * tol + 2.0;
+  const double radius = std::max(std::fabs(double(e->radii.x)), std::fabs(double(e->radii.y)));
+  if (d <= radius + slack)
+    return true;
+  for (const FigPoint *p : {&e->start, &e->end}) {
+    const double px = double(p->x) - e->center.x, py = double(p->y) - e->center.y;
+    if (d <= std::sqrt(px * px + py * py) + slack)
+      return true;
+  }
+  return false;
+}
+
+bool ellipseHit(FigEllipse *e, int x, int y, int tol, int onePixel, Hit *hit) {
+  if (!ellipseMayHit(e, x, y, tol) || !isPointOnEllipse(e, x, y, tol, &hit->x, &hit->y))
+    return false;
+  ellipseDirection(onePixel, e, hit);
+  return true;
+}
+
+bool arcHit(CFigContext *ctx, FigArc *arc, int x, int y, int tol, Hit *hit) {
+  if (!arcMayHit(ctx, arc, x, y, tol) || !isPointOnArc(ctx, arc, x, y, tol, &hit->x, &hit->y))
+    return false;
+  // Perpendicular to the radius.
+  hit->setDirection(hit->x, hit->y, hit->x + round2(double(hit->y) - double(arc->centerY)),
+                    hit->y - round2(double(hit->x) - double(arc->centerX)));
+  return true;
+}
+
+bool splineHit(CFigContext *ctx, FigSpline *spline, int x, int y, int tol, const ScreenProbe &probe,
+               Hit *hit) {
+  if (!splineMayHit(ctx, spline, x, y, tol))
+    return false;
+  int fx, fy, x1, y1, x2, y2;
+  if (close_to_spline(ctx, spline, probe.x, probe.y, probe.tol, &fx, &fy, &x1, &y1, &x2, &y2)) {
+    hit->x = pixelToFig(ctx->pixPerInchX, ctx->zoom, fx + ctx->shiftX);
+    hit->y = pixelToFig(ctx->pixPerInchY, ctx->zoom, fy + ctx->shiftY);
+    // Only the direction counts: the scroll offsets are left out.
+    hit->setDirection(
+        pixelToFig(ctx->pixPerInchX, ctx->zoom, x1), pixelToFig(ctx->pixPerInchY, ctx->zoom, y1),
+        pixelToFig(ctx->pixPerInchX, ctx->zoom, x2), pixelToFig(ctx->pixPerInchY, ctx->zoom, y2));
+    return true;
+  }
+  for (const FigPoint *p = spline->points; p != nullptr; p = p->next) {
+    if (nearPoint(p->x, p->y, x, y, tol)) {
+      hit->x = p->x;
+      hit->y = p->y;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool compoundHit(FigCompound *c, int x, int y, int tol, Hit *hit) {
+  const float tol2 = float(tol) * float(tol);
+  const int left = c->upperLeft.x, top = c->upperLeft.y;
+  const int right = c->lowerRight.x, bottom = c->lowerRight.y;
+  const int edges[4][4] = {{left, top, left, bottom},
+                           {left, bottom, right, bottom},
+                           {right, bottom, right, top},
+                           {right, top, left, top}};
+  for (const auto &e : edges)
+    if (close_to_vector(e[0], e[1], e[2], e[3], x, y, tol, tol2, &hit->x, &hit->y))
+      return true;
+  return false;
+}
+
+bool textHit(const CFigContext *ctx, FigText *t, int x, int y, int tol, Hit *hit) {
+  if (nearPoint(t->x, t->y, x, y, tol)) {
+    hit->x = t->x;
+    hit->y = t->y;
+    return true;
+  }
+  const float height =
+      (float(t->fontSize) - float(t->descent) / ctx->zoom) * (1200.0f / ctx->pixPerInchY);
+  const int h = round2(double(height));
+  // Cheap refusal before the turn: the top handle lies within h of the anchor.
+  if (!nearPoint(t->x, t->y, x, y, tol + std::abs(h)))
+    return false;
+  const double angle = double(t->angle);
+  const int hx = t->x - round2(h * std::sin(angle));
+  const int hy = t->y - round2(h * std::cos(angle));
+  if (!nearPoint(hx, hy, x, y, tol))
+    return false;
+  hit->x = hx;
+  hit->y = hy;
+  return true;
 }
 
 } // namespace
@@ -176,16 +314,11 @@ FigObject *line_search(CFigContext *ctx, QList<FigObject *> *list, int x, int y,
   if (ctx == nullptr || list == nullptr)
     return nullptr;
   const int onePixel = searchTolerance(ctx, 1);
-  for (FigObject *obj : *list) {
-    if (obj->objectType != O_POLYLINE || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    int x1, y1, x2, y2;
-    if (close_to_polyline(static_cast<FigLine *>(obj), x, y, tol, onePixel, px, py, &x1, &y1, &x2,
-                          &y2)) {
-      set_smart_points(x1, y1, x2, y2);
-      return obj;
-    }
-  }
+  Hit hit;
+  for (FigObject *obj : *list)
+    if (obj->objectType == O_POLYLINE && obj != except && onActiveDepth(ctx, obj) &&
+        lineHit(static_cast<FigLine *>(obj), x, y, tol, onePixel, &hit))
+      return report(obj, hit, px, py);
   return nullptr;
 }
 
@@ -249,15 +382,12 @@ FigObject *ellipse_search(CFigContext *ctx, QList<FigObject *> *list, int x, int
   smart_points_valid = false;
   if (ctx == nullptr || list == nullptr)
     return nullptr;
-  for (FigObject *obj : *list) {
-    if (obj->objectType != O_ELLIPSE || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    auto *e = static_cast<FigEllipse *>(obj);
-    if (isPointOnEllipse(e, x, y, tol, px, py)) {
-      ellipseSmartPoints(ctx, e, *px, *py);
-      return obj;
-    }
-  }
+  const int onePixel = searchTolerance(ctx, 1);
+  Hit hit;
+  for (FigObject *obj : *list)
+    if (obj->objectType == O_ELLIPSE && obj != except && onActiveDepth(ctx, obj) &&
+        ellipseHit(static_cast<FigEllipse *>(obj), x, y, tol, onePixel, &hit))
+      return report(obj, hit, px, py);
   return nullptr;
 }
 
@@ -266,32 +396,12 @@ FigObject *spline_search(CFigContext *ctx, QList<FigObject *> *list, int x, int 
   smart_points_valid = false;
   if (ctx == nullptr || list == nullptr)
     return nullptr;
-  const float sx = screenScaleX(ctx);
-  const int posX = toScreenX(ctx, x), posY = toScreenY(ctx, y);
-  const int tolPx = scaleToScreen(sx, float(tol));
-  for (FigObject *obj : *list) {
-    if (obj->objectType != O_SPLINE || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    auto *spline = static_cast<FigSpline *>(obj);
-    if (!splineMayHit(ctx, spline, x, y, tol))
-      continue;
-    int fx, fy, x1, y1, x2, y2;
-    if (close_to_spline(ctx, spline, posX, posY, tolPx, &fx, &fy, &x1, &y1, &x2, &y2)) {
-      *px = pixelToFig(ctx->pixPerInchX, ctx->zoom, fx + ctx->shiftX);
-      *py = pixelToFig(ctx->pixPerInchY, ctx->zoom, fy + ctx->shiftY);
-      set_smart_points(
-          pixelToFig(ctx->pixPerInchX, ctx->zoom, x1), pixelToFig(ctx->pixPerInchY, ctx->zoom, y1),
-          pixelToFig(ctx->pixPerInchX, ctx->zoom, x2), pixelToFig(ctx->pixPerInchY, ctx->zoom, y2));
-      return obj;
-    }
-    for (FigPoint *p = spline->points; p != nullptr; p = p->next) {
-      if (nearPoint(p->x, p->y, x, y, tol)) {
-        *px = p->x;
-        *py = p->y;
-        return obj;
-      }
-    }
-  }
+  const ScreenProbe probe(ctx, x, y, tol);
+  Hit hit;
+  for (FigObject *obj : *list)
+    if (obj->objectType == O_SPLINE && obj != except && onActiveDepth(ctx, obj) &&
+        splineHit(ctx, static_cast<FigSpline *>(obj), x, y, tol, probe, &hit))
+      return report(obj, hit, px, py);
   return nullptr;
 }
 
@@ -338,17 +448,11 @@ FigObject *arc_search(CFigContext *ctx, int x, int y, int tol, int *px, int *py,
   smart_points_valid = false;
   if (ctx == nullptr)
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_ARC || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    auto *arc = static_cast<FigArc *>(obj);
-    if (!arcMayHit(ctx, arc, x, y, tol) || !isPointOnArc(ctx, arc, x, y, tol, px, py))
-      continue;
-    const int hx = *px, hy = *py;
-    set_smart_points(hx, hy, hx + round2(double(hy) - double(arc->centerY)),
-                     hy - round2(double(hx) - double(arc->centerX)));
-    return obj;
-  }
+  Hit hit;
+  for (FigObject *obj : *ctx->getWorkingRoot())
+    if (obj->objectType == O_ARC && obj != except && onActiveDepth(ctx, obj) &&
+        arcHit(ctx, static_cast<FigArc *>(obj), x, y, tol, &hit))
+      return report(obj, hit, px, py);
   return nullptr;
 }
 
@@ -365,21 +469,11 @@ FigObject *compound_search(CFigContext *ctx, int x, int y, int tol, int *px, int
                            FigObject *except) {
   if (ctx == nullptr)
     return nullptr;
-  const float tol2 = float(tol) * float(tol);
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_COMPOUND || obj == except || !compoundTakesPart(ctx, obj))
-      continue;
-    auto *c = static_cast<FigCompound *>(obj);
-    const int left = c->upperLeft.x, top = c->upperLeft.y;
-    const int right = c->lowerRight.x, bottom = c->lowerRight.y;
-    const int edges[4][4] = {{left, top, left, bottom},
-                             {left, bottom, right, bottom},
-                             {right, bottom, right, top},
-                             {right, top, left, top}};
-    for (const auto &e : edges)
-      if (close_to_vector(e[0], e[1], e[2], e[3], x, y, tol, tol2, px, py))
-        return obj;
-  }
+  Hit hit;
+  for (FigObject *obj : *ctx->getWorkingRoot())
+    if (obj->objectType == O_COMPOUND && obj != except && compoundTakesPart(ctx, obj) &&
+        compoundHit(static_cast<FigCompound *>(obj), x, y, tol, &hit))
+      return report(obj, hit, px, py);
   return nullptr;
 }
 
@@ -387,28 +481,90 @@ FigObject *text_search(CFigContext *ctx, int x, int y, int tol, int *px, int *py
                        FigObject *except) {
   if (ctx == nullptr)
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_TEXT || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    auto *t = static_cast<FigText *>(obj);
-    if (nearPoint(t->x, t->y, x, y, tol)) {
-      *px = t->x;
-      *py = t->y;
-      return obj;
-    }
-    const float height =
-        (float(t->fontSize) - float(t->descent) / ctx->zoom) * (1200.0f / ctx->pixPerInchY);
-    const int h = round2(double(height));
-    const double angle = double(t->angle);
-    const int hx = t->x - round2(h * std::sin(angle));
-    const int hy = t->y - round2(h * std::cos(angle));
-    if (nearPoint(hx, hy, x, y, tol)) {
-      *px = hx;
-      *py = hy;
-      return obj;
-    }
-  }
+  Hit hit;
+  for (FigObject *obj : *ctx->getWorkingRoot())
+    if (obj->objectType == O_TEXT && obj != except && onActiveDepth(ctx, obj) &&
+        textHit(ctx, static_cast<FigText *>(obj), x, y, tol, &hit))
+      return report(obj, hit, px, py);
   return nullptr;
+}
+
+namespace {
+
+// Rank of a kind in the order the full object search tries them; 6 for
+// kinds it does not search.
+int objectRank(int objectType) {
+  switch (objectType) {
+  case O_POLYLINE:
+    return 0;
+  case O_ELLIPSE:
+    return 1;
+  case O_ARC:
+    return 2;
+  case O_SPLINE:
+    return 3;
+  case O_COMPOUND:
+    return 4;
+  case O_TEXT:
+    return 5;
+  }
+  return 6;
+}
+
+} // namespace
+
+FigObject *search_all_kinds(CFigContext *ctx, int x, int y, int tol, int *px, int *py,
+                            FigObject *except) {
+  smart_points_valid = false;
+  if (ctx == nullptr)
+    return nullptr;
+  const int onePixel = searchTolerance(ctx, 1);
+  const ScreenProbe probe(ctx, x, y, tol);
+  // One walk instead of one per kind: an object is tested only while no
+  // object of its kind or of a kind searched before it has been hit, which
+  // gives what the searches one kind after the other would give.
+  int best = 6;
+  FigObject *winner = nullptr;
+  Hit winnerHit;
+  for (FigObject *obj : *ctx->getWorkingRoot()) {
+    const int rank = objectRank(obj->objectType);
+    if (rank >= best)
+      continue;
+    Hit hit;
+    bool found = false;
+    switch (obj->objectType) {
+    case O_POLYLINE:
+      found = obj != except && onActiveDepth(ctx, obj) &&
+              lineHit(static_cast<FigLine *>(obj), x, y, tol, onePixel, &hit);
+      break;
+    case O_ELLIPSE:
+      found = onActiveDepth(ctx, obj) &&
+              ellipseHit(static_cast<FigEllipse *>(obj), x, y, tol, onePixel, &hit);
+      break;
+    case O_ARC:
+      found = onActiveDepth(ctx, obj) && arcHit(ctx, static_cast<FigArc *>(obj), x, y, tol, &hit);
+      break;
+    case O_SPLINE:
+      found = onActiveDepth(ctx, obj) &&
+              splineHit(ctx, static_cast<FigSpline *>(obj), x, y, tol, probe, &hit);
+      break;
+    case O_COMPOUND:
+      found = compoundTakesPart(ctx, obj) &&
+              compoundHit(static_cast<FigCompound *>(obj), x, y, tol, &hit);
+      break;
+    case O_TEXT:
+      found = onActiveDepth(ctx, obj) && textHit(ctx, static_cast<FigText *>(obj), x, y, tol, &hit);
+      break;
+    }
+    if (!found)
+      continue;
+    best = rank;
+    winner = obj;
+    winnerHit = hit;
+    if (best == 0)
+      break;
+  }
+  return winner ? report(winner, winnerHit, px, py) : nullptr;
 }
 
 FigObject *picbox_search(CFigContext *ctx, int x, int y, int tol, int *px, int *py,
@@ -453,120 +609,177 @@ FigPoint *chainPointNear(CFigContext *ctx, FigObject *owner, FigPoint *first, in
   return nullptr;
 }
 
+bool chainPointHit(CFigContext *ctx, FigObject *obj, FigPoint *first, int x, int y, int tol,
+                   SplinePointFilter filter, PointHit *hit) {
+  FigPoint *prev = nullptr;
+  FigPoint *found = chainPointNear(ctx, obj, first, x, y, tol, filter, &prev);
+  if (found == nullptr)
+    return false;
+  *hit = PointHit{obj, obj->objectType, found->x, found->y, prev, found, 0};
+  return true;
+}
+
+bool ellipsePointHit(FigEllipse *e, int x, int y, int tol, PointHit *hit) {
+  FigPoint *candidates[2] = {&e->start, &e->end};
+  for (int i = 0; i < 2; ++i) {
+    if (nearPoint(candidates[i]->x, candidates[i]->y, x, y, tol)) {
+      *hit = PointHit{e, O_ELLIPSE, candidates[i]->x, candidates[i]->y, nullptr, candidates[i], i};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool arcPointHit(FigArc *arc, int x, int y, int tol, PointHit *hit) {
+  for (int i = 0; i < 3; ++i) {
+    if (nearPoint(arc->point[i].x, arc->point[i].y, x, y, tol)) {
+      *hit = PointHit{arc, O_ARC, arc->point[i].x, arc->point[i].y, nullptr, &arc->point[i], i};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool compoundCornerHit(FigCompound *c, int x, int y, int tol, PointHit *hit) {
+  int cornerX;
+  if (near(c->upperLeft.x, x, tol))
+    cornerX = c->upperLeft.x;
+  else if (near(c->lowerRight.x, x, tol))
+    cornerX = c->lowerRight.x;
+  else
+    return false;
+  // Upper corner before lower; the right corners only when the left edge is
+  // out of reach.
+  int cornerY;
+  if (near(c->upperLeft.y, y, tol))
+    cornerY = c->upperLeft.y;
+  else if (near(c->lowerRight.y, y, tol))
+    cornerY = c->lowerRight.y;
+  else
+    return false;
+  *hit = PointHit{c, O_COMPOUND, cornerX, cornerY, nullptr, nullptr, 0};
+  return true;
+}
+
+// Tests one object's points for the kind its objectType names.
+bool pointHitOf(CFigContext *ctx, FigObject *obj, int x, int y, int tol, SplinePointFilter filter,
+                PointHit *hit) {
+  switch (obj->objectType) {
+  case O_POLYLINE:
+    return onActiveDepth(ctx, obj) &&
+           chainPointHit(ctx, obj, static_cast<FigLine *>(obj)->points, x, y, tol, nullptr, hit);
+  case O_SPLINE:
+    return onActiveDepth(ctx, obj) &&
+           chainPointHit(ctx, obj, static_cast<FigSpline *>(obj)->points, x, y, tol, filter, hit);
+  case O_ELLIPSE:
+    return onActiveDepth(ctx, obj) &&
+           ellipsePointHit(static_cast<FigEllipse *>(obj), x, y, tol, hit);
+  case O_ARC:
+    return onActiveDepth(ctx, obj) && arcPointHit(static_cast<FigArc *>(obj), x, y, tol, hit);
+  case O_COMPOUND:
+    return compoundTakesPart(ctx, obj) &&
+           compoundCornerHit(static_cast<FigCompound *>(obj), x, y, tol, hit);
+  }
+  return false;
+}
+
+// One kind's point search over the working root; ellipses ignore `except`.
+FigObject *pointSearchOfKind(CFigContext *ctx, int kind, FigObject *except, int x, int y, int tol,
+                             SplinePointFilter filter, PointHit *hit) {
+  if (ctx == nullptr)
+    return nullptr;
+  for (FigObject *obj : *ctx->getWorkingRoot())
+    if (obj->objectType == kind && (kind == O_ELLIPSE || obj != except) &&
+        pointHitOf(ctx, obj, x, y, tol, filter, hit))
+      return obj;
+  return nullptr;
+}
+
 } // namespace
+
+bool point_search_in_order(CFigContext *ctx, const int *kinds, int kindCount, FigObject *except,
+                           int x, int y, int tol, SplinePointFilter filter, PointHit *hit) {
+  if (ctx == nullptr)
+    return false;
+  // One walk over the root for all kinds: an object is tested only while
+  // nothing of its kind or of a kind earlier in the order has been hit.
+  int best = kindCount;
+  for (FigObject *obj : *ctx->getWorkingRoot()) {
+    int rank = 0;
+    while (rank < best && kinds[rank] != obj->objectType)
+      ++rank;
+    if (rank >= best)
+      continue;
+    if (obj->objectType != O_ELLIPSE && obj == except)
+      continue;
+    PointHit candidate;
+    if (!pointHitOf(ctx, obj, x, y, tol, filter, &candidate))
+      continue;
+    best = rank;
+    *hit = candidate;
+    if (best == 0)
+      break;
+  }
+  return best < kindCount;
+}
 
 FigObject *line_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol, int *px,
                              int *py, FigPoint **prev, FigPoint **point) {
-  if (ctx == nullptr)
+  PointHit hit;
+  if (!pointSearchOfKind(ctx, O_POLYLINE, except, x, y, tol, nullptr, &hit))
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_POLYLINE || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    FigPoint *found =
-        chainPointNear(ctx, obj, static_cast<FigLine *>(obj)->points, x, y, tol, nullptr, prev);
-    if (found) {
-      *px = found->x;
-      *py = found->y;
-      *point = found;
-      return obj;
-    }
-  }
-  return nullptr;
+  *px = hit.x;
+  *py = hit.y;
+  *prev = hit.prev;
+  *point = hit.point;
+  return hit.object;
 }
 
 FigObject *spline_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol, int *px,
                                int *py, FigPoint **prev, FigPoint **point,
                                SplinePointFilter filter) {
-  if (ctx == nullptr)
+  PointHit hit;
+  if (!pointSearchOfKind(ctx, O_SPLINE, except, x, y, tol, filter, &hit))
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_SPLINE || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    FigPoint *found =
-        chainPointNear(ctx, obj, static_cast<FigSpline *>(obj)->points, x, y, tol, filter, prev);
-    if (found) {
-      *px = found->x;
-      *py = found->y;
-      *point = found;
-      return obj;
-    }
-  }
-  return nullptr;
+  *px = hit.x;
+  *py = hit.y;
+  *prev = hit.prev;
+  *point = hit.point;
+  return hit.object;
 }
 
 FigObject *ellipse_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol, int *px,
                                 int *py, FigPoint **point, int *index) {
-  (void)except; // start and end points of ellipses are offered whatever is excluded
-  if (ctx == nullptr)
+  PointHit hit;
+  if (!pointSearchOfKind(ctx, O_ELLIPSE, except, x, y, tol, nullptr, &hit))
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_ELLIPSE || !onActiveDepth(ctx, obj))
-      continue;
-    auto *e = static_cast<FigEllipse *>(obj);
-    FigPoint *candidates[2] = {&e->start, &e->end};
-    for (int i = 0; i < 2; ++i) {
-      if (nearPoint(candidates[i]->x, candidates[i]->y, x, y, tol)) {
-        *px = candidates[i]->x;
-        *py = candidates[i]->y;
-        *point = candidates[i];
-        *index = i;
-        return obj;
-      }
-    }
-  }
-  return nullptr;
+  *px = hit.x;
+  *py = hit.y;
+  *point = hit.point;
+  *index = hit.index;
+  return hit.object;
 }
 
 FigObject *arc_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol, int *px,
                             int *py, FigPoint **point, int *index) {
-  if (ctx == nullptr)
+  PointHit hit;
+  if (!pointSearchOfKind(ctx, O_ARC, except, x, y, tol, nullptr, &hit))
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_ARC || obj == except || !onActiveDepth(ctx, obj))
-      continue;
-    auto *arc = static_cast<FigArc *>(obj);
-    for (int i = 0; i < 3; ++i) {
-      if (nearPoint(arc->point[i].x, arc->point[i].y, x, y, tol)) {
-        *px = arc->point[i].x;
-        *py = arc->point[i].y;
-        *point = &arc->point[i];
-        *index = i;
-        return obj;
-      }
-    }
-  }
-  return nullptr;
+  *px = hit.x;
+  *py = hit.y;
+  *point = hit.point;
+  *index = hit.index;
+  return hit.object;
 }
 
 FigObject *compound_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol,
                                  int *px, int *py) {
-  if (ctx == nullptr)
+  PointHit hit;
+  if (!pointSearchOfKind(ctx, O_COMPOUND, except, x, y, tol, nullptr, &hit))
     return nullptr;
-  for (FigObject *obj : *ctx->getWorkingRoot()) {
-    if (obj->objectType != O_COMPOUND || obj == except || !compoundTakesPart(ctx, obj))
-      continue;
-    auto *c = static_cast<FigCompound *>(obj);
-    int cornerX;
-    if (near(c->upperLeft.x, x, tol))
-      cornerX = c->upperLeft.x;
-    else if (near(c->lowerRight.x, x, tol))
-      cornerX = c->lowerRight.x;
-    else
-      continue;
-    // Upper corner before lower; the right corners only when the left edge
-    // is out of reach.
-    int cornerY;
-    if (near(c->upperLeft.y, y, tol))
-      cornerY = c->upperLeft.y;
-    else if (near(c->lowerRight.y, y, tol))
-      cornerY = c->lowerRight.y;
-    else
-      continue;
-    *px = cornerX;
-    *py = cornerY;
-    return obj;
-  }
-  return nullptr;
+  *px = hit.x;
+  *py = hit.y;
+  return hit.object;
 }
 
 bool checkObjectForSnapping(CFigContext *ctx, FigSpline *spline, FigPoint *point) {

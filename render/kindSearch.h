@@ -65,6 +65,13 @@ FigObject *text_search(CFigContext *ctx, int x, int y, int tol, int *px, int *py
 FigObject *picbox_search(CFigContext *ctx, int x, int y, int tol, int *px, int *py,
                          FigObject *except);
 
+// Polylines (skipping `except`), ellipses, arcs, splines, compounds and texts
+// of the working root, in one walk: the first kind in that order that hits
+// wins, and within it the first object in list order, as if each kind were
+// searched in turn. The smart points are those of the winning hit.
+FigObject *search_all_kinds(CFigContext *ctx, int x, int y, int tol, int *px, int *py,
+                            FigObject *except);
+
 // --- Per-object tests ---------------------------------------------------------------
 
 // Within tol of the centre (strictly): hit at the centre.
@@ -81,6 +88,18 @@ bool isPointOnSpline(CFigContext *ctx, FigSpline *spline, int x, int y, int tol,
 // Over the working root in list order and each object's points in chain
 // order: the first point within tol of (x, y) on both axes. `except` is
 // skipped (the ellipse search has none). *px, *py receive the point found.
+
+// A point found: its object and kind code, position, the point before it in
+// a chain (null for the first and for other kinds), the point (null for a
+// compound corner) and its index in an ellipse (0 start, 1 end) or arc.
+struct PointHit {
+  FigObject *object = nullptr; // borrows
+  int kind = 2;
+  int x = 0, y = 0;
+  FigPoint *prev = nullptr;  // borrows
+  FigPoint *point = nullptr; // borrows
+  int index = 0;
+};
 
 // Polyline points, with the point before the one found (null for the first).
 FigObject *line_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol, int *px,
@@ -100,6 +119,12 @@ FigObject *arc_point_search(CFigContext *ctx, FigObject *except, int x, int y, i
 // Compound corners: upper-left, lower-left, upper-right, lower-right.
 FigObject *compound_point_search(CFigContext *ctx, FigObject *except, int x, int y, int tol,
                                  int *px, int *py);
+
+// The point searches of the kinds listed (object type codes, first wins) in
+// one walk over the working root, as if each kind were searched in turn; the
+// filter applies to spline points. False when nothing is within reach.
+bool point_search_in_order(CFigContext *ctx, const int *kinds, int kindCount, FigObject *except,
+                           int x, int y, int tol, SplinePointFilter filter, PointHit *hit);
 
 // The spline points that lie on the drawn curve: every point of an
 // interpolating spline, the end points of any other open spline.

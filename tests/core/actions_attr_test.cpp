@@ -460,4 +460,35 @@ TEST_F(AttrActions, TextEditMeasuresAndRestoresTheFailureMark) {
   EXPECT_LT(t->width, longWidth / 4);
 }
 
+// A member text grown to four times its size sticks out of both compounds
+// around it: their stored corners, which the file keeps, are measured again;
+// undo gives the former corners back.
+TEST_F(AttrActions, GrowingAMemberMeasuresTheCompoundsAroundIt) {
+  CFigContext ctx;
+  ASSERT_TRUE(figtest::loadBytes(&ctx, figure()));
+  auto *outer = static_cast<FigCompound *>(at(&ctx, COMPOUND));
+  auto *inner = static_cast<FigCompound *>(outer->members->at(1));
+  FigObject *text = inner->members->at(1);
+  ASSERT_EQ(text->objectType, O_TEXT);
+  const QRect outerBefore(QPoint(outer->upperLeft.x, outer->upperLeft.y),
+                          QPoint(outer->lowerRight.x, outer->lowerRight.y));
+
+  ChangeAttributeAction action(text, inner->members, changeOf(ATTR_FONT_SIZE, 10, 40));
+  ASSERT_TRUE(action.execute(&ctx));
+  for (FigCompound *c : {inner, outer}) {
+    int x0, y0, x1, y1;
+    c->getBounds(&ctx, &x0, &y0, &x1, &y1, true, true);
+    EXPECT_EQ(
+        QRect(QPoint(c->upperLeft.x, c->upperLeft.y), QPoint(c->lowerRight.x, c->lowerRight.y)),
+        QRect(QPoint(x0, y0), QPoint(x1, y1)));
+  }
+  EXPECT_LT(outer->upperLeft.x, outerBefore.left());
+  EXPECT_GT(outer->lowerRight.x, outerBefore.right());
+
+  ASSERT_TRUE(action.undo(&ctx));
+  EXPECT_EQ(QRect(QPoint(outer->upperLeft.x, outer->upperLeft.y),
+                  QPoint(outer->lowerRight.x, outer->lowerRight.y)),
+            outerBefore);
+}
+
 } // namespace

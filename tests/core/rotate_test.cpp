@@ -117,6 +117,33 @@ TEST(Rotate, ArcOtherStepRecomputesCentreAndDirection) {
   EXPECT_NEAR(a->centerY, cy, 1.0);
 }
 
+// Turned by 30 about (0, 0), the points (0, 0), (1, 1), (1, 2) lie on a line.
+FigArc *arcThatTurnsFlat(long id) {
+  FigArc *a = makeArc(id);
+  a->point[0] = FigPoint(0, 0);
+  a->point[1] = FigPoint(1, 1);
+  a->point[2] = FigPoint(1, 2);
+  a->centerX = -1.5f;
+  a->centerY = 1.5f;
+  a->direction = 1;
+  return a;
+}
+
+TEST(Rotate, ArcWhoseCentreFailsIsLeftAndSaysSo) {
+  std::unique_ptr<FigArc> a(arcThatTurnsFlat(1));
+  EXPECT_FALSE(rotate_arc(a.get(), 0, 0, 30));
+  EXPECT_EQ(QPoint(a->point[1].x, a->point[1].y), QPoint(1, 1));
+  EXPECT_EQ(a->centerX, -1.5f);
+  EXPECT_EQ(a->direction, 1);
+  EXPECT_TRUE(rotate_arc(a.get(), 0, 0, 90));
+
+  CFigContext ctx;
+  std::unique_ptr<FigCompound> c(
+      makeCompound(3, {makeLine(2, T_POLYLINE, {{0, 0}, {100, 0}}), arcThatTurnsFlat(4)}));
+  EXPECT_FALSE(rotate_object(&ctx, c.get(), 0, 0, 30)) << "a member stayed unturned";
+  EXPECT_TRUE(rotate_object(&ctx, c.get(), 0, 0, 90));
+}
+
 class RotateObject : public HookedTest {};
 
 TEST_F(RotateObject, BoxesAndPicturesByKind) {
@@ -146,7 +173,7 @@ TEST_F(RotateObject, BoxesAndPicturesByKind) {
     box->radius = 7;
     ctx.drawing.objects.append(box);
     const QList<QPoint> before = pointsOf(box);
-    rotate_object(&ctx, box, 0, 0, c.angle);
+    EXPECT_EQ(rotate_object(&ctx, box, 0, 0, c.angle), c.turned);
     EXPECT_EQ(pointsOf(box) != before, c.turned);
     EXPECT_EQ(box->subType, c.subTypeAfter);
     EXPECT_EQ(box->radius, c.subTypeAfter == T_POLYGON ? 0 : 7);

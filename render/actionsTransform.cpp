@@ -1,0 +1,462 @@
+#include "render/actionsTransform.h"
+
+#include "fig/u_scale_obj.h"
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/u_compound.h"
+#include "model/u_flip.h"
+#include "model/u_links.h"
+#include "model/u_rotate.h"
+#include "model/u_translate.h"
+
+#include <QSet>
+
+namespace {
+
+inline FigCompound *asCompound(FigObject *obj) {
+  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
+}
+
+inline FigPath *pathOf(FigObject *obj) {
+  if (obj && obj->objectType == O_POLYLINE)
+    return static_cast<FigLine *>(obj);
+  if (obj && obj->objectType == O_SPLINE)
+    return static_cast<FigSpline *>(obj);
+  return nullptr;
+}
+
+inline QList<FigObject *> *topOf(CFigContext *ctx) {
+  return ctx ? &ctx->drawing.objects : nullptr;
+}
+
+inline bool knownKind(const FigObject *obj) {
+  return obj && obj->objectType >= O_ELLIPSE && obj->objectType <= O_COMPOUND;
+}
+
+void addTree(FigObject *obj, QSet<FigObject *> &out) {
+  if (!obj)
+    return;
+  out.insert(obj);
+  if (FigCompound *c = asCompound(obj))
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        addTree(m, out);
+}
+
+// The objects of affected that do not move themselves. A line that moves
+// along with its target already carries its linked points; following the
+// target as well would move them twice.
+QList<FigObject *> followersOf(const QList<FigObject *> &affected,
+                               const QList<FigObject *> &moving) {
+  QList<FigObject *> out;
+  if (affected.isEmpty())
+    return out;
+  QSet<FigObject *> inside;
+  for (FigObject *m : moving)
+    addTree(m, inside);
+  for (FigObject *a : affected)
+    if (a && !inside.contains(a))
+      out.append(a);
+  return out;
+}
+
+// The links carried by the points of obj (of its members at any depth).
+QList<FigLink *> ownLinks(FigObject *obj) {
+  QList<FigLink *> links;
+  if (FigPath *path = pathOf(obj)) {
+    getAllLinks(path, links);
+  } else if (FigCompound *c = asCompound(obj)) {
+    getAllLinks(c->members, links);
+  }
+  return links;
+}
+
+void collectIds(FigObject *obj, QSet<long> &ids) {
+  if (!obj)
+    return;
+  if (obj->id != -1)
+    ids.insert(obj->id);
+  if (FigCompound *c = asCompound(obj))
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        collectIds(m, ids);
+}
+
+void saveCorners(StepGeometry &g, FigCompound *c) {
+  g.savePoint(&c->upperLeft);
+  g.savePoint(&c->lowerRight);
+}
+
+// What following a turned or mirrored object may move: the lines and
+// splines with points linked to it, and of those the ones inside compounds,
+// whose compounds must be measured again once the points moved.
+struct Followers {
+  QList<FigObject *> owners; // borrows
+  QList<FigObject *> held;   // borrows
+};
+
+// Saves the points of the lines and splines of list (inside compounds too,
+// self left out) that are linked to one of ids, and the corners of the
+// compound holding each such line. One walk.
+void saveLinkedPoints(StepGeometry &g, QList<FigObject *> *list, const QSet<long> &ids,
+                      const FigObject *self, FigCompound *holder, Followers &out) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj || obj == self)
+      continue;
+    if (FigPath *path = pathOf(obj)) {
+      bool linked = false;
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link && ids.contains(p->link->targetObjId)) {
+          g.savePoint(p);
+          linked = true;
+        }
+      if (!linked)
+        continue;
+      out.owners.append(obj);
+      if (holder) {
+        saveCorners(g, holder);
+        out.held.append(obj);
+      }
+    } else if (FigCompound *c = asCompound(obj)) {
+      saveLinkedPoints(g, c->members, ids, self, c, out);
+    }
+  }
+}
+
+// Only ellipses and polylines (members of a compound too) carry linked
+// points along.
+Followers saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj) {
+  Followers out;
+  if (obj->objectType != O_ELLIPSE && obj->objectType != O_POLYLINE &&
+      obj->objectType != O_COMPOUND)
+    return out;
+  QSet<long> ids;
+  collectIds(obj, ids);
+  if (!ids.isEmpty())
+    saveLinkedPoints(g, topOf(ctx), ids, obj, nullptr, out);
+  return out;
+}
+
+// Saves the arcs of obj (at any depth): a move adds whole units to their
+// real-valued centres, which single precision does not always take back.
+void saveArcs(GeomSnapshot &g, FigObject *obj) {
+  if (!obj)
+    return;
+  if (obj->objectType == O_ARC) {
+    g.saveObject(obj);
+  } else if (FigCompound *c = asCompound(obj)) {
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        saveArcs(g, m);
+  }
+}
+
+void recomputeBounds(CFigContext *ctx, FigCompound *c) {
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
+               true);
+}
+
+// Detaches the links of obj's own points, keeping the records in saved.
+void detachOwnLinks(FigObject *obj, QList<FigLink *> &saved) {
+  saved = ownLinks(obj);
+  removeAllLinks(&saved, true);
+}
+
+} // namespace
+
+// ---- StepGeometry
+
+void StepGeometry::saveObject(FigObject *obj) {
+  if (!obj)
+    return;
+  before_.saveObject(obj);
+  objects_.append(obj);
+}
+
+void StepGeometry::savePoint(FigPoint *p) {
+  if (!p)
+    return;
+  before_.savePoint(p);
+  points_.append(p);
+}
+
+void StepGeometry::captureAfter() {
+  after_.clear();
+  after_.saveObjects(objects_);
+  for (FigPoint *p : std::as_const(points_))
+    after_.savePoint(p);
+  captured_ = true;
+}
+
+void StepGeometry::clear() {
+  before_.clear();
+  after_.clear();
+  objects_.clear();
+  points_.clear();
+  captured_ = false;
+}
+
+// ---- TranslateAction
+
+TranslateAction::TranslateAction(QList<FigObject *> *list, FigObject *obj, int ddx, int ddy,
+                                 QList<FigObject *> *linked) {
+  parentList = list;
+  object = obj;
+  dx = ddx;
+  dy = ddy;
+  if (linked && !linked->isEmpty()) {
+    refreshObjects.append(*linked);
+    affected.append(*linked);
+  }
+}
+
+QList<FigObject *> TranslateAction::moving() const {
+  if (!objects.isEmpty())
+    return objects;
+  QList<FigObject *> one;
+  if (object)
+    one.append(object);
+  return one;
+}
+
+void TranslateAction::applyAnchoring() const {
+  for (const auto &flag : anchoring_)
+    flag.first->anchored = flag.second;
+}
+
+bool TranslateAction::execute(CFigContext *ctx) {
+  if (executed_)
+    return true;
+  const QList<FigObject *> objs = moving();
+  QList<FigObject *> *top = topOf(ctx);
+  const bool first = !ranOnce_;
+  QList<FigCompound *> measured; // compounds whose corners this move measures
+  if (first) {
+    followers_ = followersOf(affected, objs);
+    for (FigObject *obj : objs) {
+      saveArcs(before_, obj);
+      if (FigCompound *c = asCompound(obj)) {
+        before_.savePoint(&c->upperLeft);
+        before_.savePoint(&c->lowerRight);
+        measured.append(c);
+      }
+    }
+  } else {
+    applyAnchoring();
+  }
+  for (FigObject *obj : objs) {
+    if (!obj)
+      continue;
+    if (first) {
+      if (objects.isEmpty())
+        fix_links_before_translate(obj, parentList);
+      else
+        fix_links_before_translate(obj, parentList, &objects);
+      QList<FigObject *> one{obj};
+      QList<FigLink *> links;
+      getAllLinks(&one, links);
+      for (FigLink *link : std::as_const(links))
+        anchoring_.append({link, link->anchored});
+    }
+    translate_object(obj, dx, dy);
+    FigCompound *c = asCompound(obj);
+    if (first && c)
+      recomputeBounds(ctx, c);
+    // No object listed to follow: no point of another object moves, and the
+    // drawing need not be searched for one.
+    if (followers_.isEmpty())
+      continue;
+    QList<FigObject *> moved;
+    QList<FigPoint *> done;
+    adjust_links_translate(obj, top, dx, dy, &moved, &followers_, &done);
+    if (!first || moved.isEmpty())
+      continue;
+    QList<FigCompound *> holders;
+    collectParentCompounds(ctx, &moved, &holders);
+    for (FigCompound *h : std::as_const(holders)) {
+      before_.savePoint(&h->upperLeft);
+      before_.savePoint(&h->lowerRight);
+      measured.append(h);
+    }
+    recalculateCompoundBoundsOfParents(ctx, &moved);
+    for (FigCompound *h : std::as_const(holders))
+      if (!isInList(&refreshObjects, h, false))
+        refreshObjects.append(h);
+  }
+  if (first) {
+    for (FigCompound *c : std::as_const(measured)) {
+      after_.savePoint(&c->upperLeft);
+      after_.savePoint(&c->lowerRight);
+    }
+    ranOnce_ = true;
+  } else {
+    after_.restore();
+  }
+  executed_ = true;
+  return true;
+}
+
+bool TranslateAction::undo(CFigContext *ctx) {
+  if (!executed_)
+    return true;
+  applyAnchoring();
+  QList<FigObject *> *top = topOf(ctx);
+  const QList<FigObject *> objs = moving();
+  for (auto it = objs.crbegin(); it != objs.crend(); ++it) {
+    FigObject *obj = *it;
+    if (!obj)
+      continue;
+    translate_object(obj, -dx, -dy);
+    if (followers_.isEmpty())
+      continue;
+    QList<FigObject *> moved;
+    QList<FigPoint *> done;
+    adjust_links_translate(obj, top, -dx, -dy, &moved, &followers_, &done);
+  }
+  before_.restore();
+  executed_ = false;
+  return true;
+}
+
+// ---- ScaleAction
+
+bool ScaleAction::execute(CFigContext *ctx) {
+  if (!valid_scale_factors(sx, sy))
+    return false;
+  if (executed_)
+    return true;
+  if (geometry_.isCaptured()) {
+    geometry_.restoreAfter();
+    executed_ = true;
+    return true;
+  }
+  QList<FigObject *> followers = followersOf(affected, objects);
+  for (FigObject *obj : std::as_const(objects))
+    geometry_.saveObject(obj);
+  for (FigObject *obj : std::as_const(followers))
+    geometry_.saveObject(obj);
+  QList<FigCompound *> holders;
+  collectParentCompounds(ctx, &followers, &holders);
+  for (FigCompound *h : std::as_const(holders))
+    saveCorners(geometry_, h);
+  for (FigObject *obj : std::as_const(objects)) {
+    if (!obj)
+      continue;
+    fix_links_before_translate(obj, parentList, &objects);
+    scale_object(ctx, obj, sx, sy, cx, cy);
+    if (followers.isEmpty())
+      continue;
+    QList<FigObject *> moved;
+    QList<FigPoint *> done;
+    adjust_links_scale(obj, sx, sy, cx, cy, &followers, &moved, &done);
+    recalculateCompoundBoundsOfParents(ctx, &moved);
+  }
+  geometry_.captureAfter();
+  executed_ = true;
+  return true;
+}
+
+bool ScaleAction::undo(CFigContext *) {
+  if (!executed_)
+    return true;
+  geometry_.restoreBefore();
+  executed_ = false;
+  return true;
+}
+
+// ---- RotateAction
+
+bool RotateAction::execute(CFigContext *ctx) {
+  if (executed_)
+    return true;
+  if (!knownKind(object))
+    return false;
+  if (FigCompound *c = asCompound(object))
+    if (!valid_rot_angle(c->members, angle))
+      return false;
+  const bool first = !geometry_.isCaptured();
+  Followers followers;
+  if (first) {
+    geometry_.saveObject(object);
+    followers = saveFollowingPoints(geometry_, ctx, object);
+  }
+  detachOwnLinks(object, savedLinks);
+  if (first) {
+    // Only the lines found linked are searched for the points that follow.
+    QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
+    if (!rotate_object(ctx, linked, object, cx, cy, angle)) {
+      // Something stayed unturned: nothing is turned.
+      geometry_.restoreBefore();
+      geometry_.clear();
+      restoreLinks(&savedLinks);
+      savedLinks.clear();
+      return false;
+    }
+    // Lines inside compounds whose linked points followed: their compounds
+    // are measured again.
+    recalculateCompoundBoundsOfParents(ctx, &followers.held);
+    geometry_.captureAfter();
+  } else {
+    geometry_.restoreAfter();
+  }
+  executed_ = true;
+  return true;
+}
+
+bool RotateAction::undo(CFigContext *) {
+  if (!executed_)
+    return true;
+  geometry_.restoreBefore();
+  restoreLinks(&savedLinks);
+  executed_ = false;
+  return true;
+}
+
+void RotateAction::disposeAsUndo() {
+  if (executed_)
+    qDeleteAll(savedLinks);
+  savedLinks.clear();
+}
+
+// ---- FlipAction
+
+bool FlipAction::execute(CFigContext *ctx) {
+  if (executed_)
+    return true;
+  if (!knownKind(object) || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return false;
+  const bool first = !geometry_.isCaptured();
+  Followers followers;
+  if (first) {
+    geometry_.saveObject(object);
+    followers = saveFollowingPoints(geometry_, ctx, object);
+  }
+  detachOwnLinks(object, savedLinks);
+  if (first) {
+    QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
+    flip_object(ctx, linked, object, x, y, axis);
+    recalculateCompoundBoundsOfParents(ctx, &followers.held);
+    geometry_.captureAfter();
+  } else {
+    geometry_.restoreAfter();
+  }
+  executed_ = true;
+  return true;
+}
+
+bool FlipAction::undo(CFigContext *) {
+  if (!executed_)
+    return true;
+  geometry_.restoreBefore();
+  restoreLinks(&savedLinks);
+  executed_ = false;
+  return true;
+}
+
+void FlipAction::disposeAsUndo() {
+  if (executed_)
+    qDeleteAll(savedLinks);
+  savedLinks.clear();
+}

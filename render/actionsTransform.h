@@ -1,0 +1,140 @@
+#pragma once
+// Undoable moves, scalings, turns and mirrorings of whole objects, with the
+// points of other objects linked to them following.
+//
+// Undo puts back the geometry saved at the first execute instead of applying
+// the inverse change: scaling and turning round to whole units, so the
+// inverse would drift (a size-10 text scaled by 0.33 and back would be 9, a
+// clamped corner radius would not come back at all). Redo puts back the
+// geometry the first execute produced, so it equals the first execute even
+// when measuring has changed since (zoom). A translation is exact in whole
+// units and undoes by the inverse move; only what it measures (compound
+// corners) and the real-valued arc centres are saved.
+//
+// execute returns false when the action refuses and changes nothing; undo of
+// such an action does nothing. A caller must then neither record the action
+// as an undo step nor mark the document modified (it still owns the action
+// and deletes it).
+
+#include "model/actions.h"
+#include "model/geomSnapshot.h"
+
+#include <QList>
+#include <QPair>
+
+// The geometry one step changes, saved before its first execute and right
+// after it.
+class StepGeometry {
+public:
+  void saveObject(FigObject *obj);
+  void savePoint(FigPoint *p);
+  // Saves, with the values they have now, every object and point saved
+  // before: the state the step left.
+  void captureAfter();
+  void restoreBefore() const { before_.restore(); }
+  void restoreAfter() const { after_.restore(); }
+  bool isCaptured() const { return captured_; }
+  void clear();
+
+private:
+  GeomSnapshot before_;
+  GeomSnapshot after_;
+  QList<FigObject *> objects_; // borrows: saved before the change
+  QList<FigPoint *> points_;   // borrows
+  bool captured_ = false;
+};
+
+// Moves object (objects empty) or every object of objects by (dx, dy). The
+// points of the objects in affected that are linked to a moved object follow;
+// with affected empty no other object moves. A point linked to an object that
+// stays is left where it is (anchored), as decided at the first execute: undo
+// and redo use that decision, whatever the selection is by then.
+class TranslateAction : public ActionItem {
+public:
+  TranslateAction() = default;
+  // Fills parentList, object, dx and dy; a non-empty affected list is copied
+  // into affected and refreshObjects.
+  TranslateAction(QList<FigObject *> *parentList, FigObject *object, int dx, int dy,
+                  QList<FigObject *> *affected);
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+
+  int dx = 0;
+  int dy = 0;
+  QList<FigObject *> affected; // borrows
+
+private:
+  QList<FigObject *> moving() const;
+  void move(CFigContext *ctx, FigObject *obj, int ddx, int ddy, bool first);
+  void applyAnchoring() const;
+
+  QList<QPair<FigLink *, bool>> anchoring_; // borrows the links: flags of the first execute
+  GeomSnapshot before_;                     // compound corners and arc centres
+  GeomSnapshot after_;                      // compound corners as the first execute measured
+  QList<FigObject *> followers_;            // borrows: affected without the moving objects
+  bool executed_ = false;                   // the state the object is in now
+  bool ranOnce_ = false;
+};
+
+// Scales every object of objects by (sx, sy) about (cx, cy); the points of
+// the objects in affected linked to them follow. A factor of 0 or one that is
+// not finite is refused.
+class ScaleAction : public ActionItem {
+public:
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+
+  float sx = 1.0f;
+  float sy = 1.0f;
+  int cx = 0;
+  int cy = 0;
+  QList<FigObject *> affected; // borrows
+
+private:
+  StepGeometry geometry_;
+  bool executed_ = false;
+};
+
+// Turns object about (cx, cy) by angle degrees (positive: clockwise on the
+// screen). While the turn stands, the links carried by the object's own
+// points (members' at any depth) are detached and kept in savedLinks. A
+// rounded box or picture (or a compound holding one) refuses a step that is
+// not a multiple of 90; a turn that leaves an arc unturned (its centre cannot
+// be recomputed) is refused as a whole.
+class RotateAction : public ActionItem {
+public:
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+  // Frees the detached link records.
+  void disposeAsUndo() override;
+
+  int cx = 0;
+  int cy = 0;
+  int angle = 0;
+  QList<FigLink *> savedLinks; // owns the records while the turn stands
+
+private:
+  StepGeometry geometry_;
+  bool executed_ = false;
+};
+
+// Mirrors object about the point (x, y): axis 1 mirrors y about the
+// horizontal line through it, axis 2 x about the vertical line; any other
+// axis is refused. Links of the object's own points are detached while the
+// mirroring stands, as for RotateAction.
+class FlipAction : public ActionItem {
+public:
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+  // Frees the detached link records.
+  void disposeAsUndo() override;
+
+  int x = 0;
+  int y = 0;
+  int axis = 0;
+  QList<FigLink *> savedLinks; // owns the records while the mirroring stands
+
+private:
+  StepGeometry geometry_;
+  bool executed_ = false;
+};
