@@ -22,4 +22,9 @@ void showAttributesBar(CFigContext *ctx, FigObject *object) {
     hook(ctx, object);
 }
 
+void runPictureDialog(CFigContext *ctx, FigLine *picture) {
+  if (auto &hook = hooks().runPictureDialog)
+    hook(ctx, picture);
+}
+
 } // namespace modehooks

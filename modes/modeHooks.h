@@ -1,12 +1,14 @@
 #pragma once
-// What the editing modes ask of the window: choosing a command and showing
-// an object's attribute page. The main window fills these in when it starts;
-// every hook may be empty, and an empty hook does nothing, so the modes also
-// run without a window.
+// What the editing modes ask of the window: choosing a command, showing an
+// object's attribute page and running the picture dialog on a picture box.
+// The main window fills in the first three when it starts, every document
+// window the dialog; every hook may be empty, and an empty hook does
+// nothing, so the modes also run without a window.
 
 #include <functional>
 
 class CFigContext;
+class FigLine;
 class FigObject;
 
 namespace modehooks {
@@ -18,6 +20,9 @@ struct Hooks {
   std::function<void(int command)> switchCommand;
   // Shows the attribute page of an object (null: the empty page).
   std::function<void(CFigContext *ctx, FigObject *object)> showAttributesBar;
+  // Runs the picture dialog on a picture box of ctx until it is closed,
+  // modal over the document window.
+  std::function<void(CFigContext *ctx, FigLine *picture)> runPictureDialog;
 };
 
 Hooks &hooks();
@@ -26,5 +31,6 @@ Hooks &hooks();
 void selectCommand(int command);
 void switchCommand(int command);
 void showAttributesBar(CFigContext *ctx, FigObject *object);
+void runPictureDialog(CFigContext *ctx, FigLine *picture);
 
 } // namespace modehooks
