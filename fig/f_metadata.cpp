@@ -94,14 +94,6 @@ bool addIds(QList<FigObject *> *list, FigIdTable *table) {
   return true;
 }
 
-FigPath *pathOf(FigObject *o) {
-  if (o->objectType == O_POLYLINE)
-    return static_cast<FigLine *>(o);
-  if (o->objectType == O_SPLINE)
-    return static_cast<FigSpline *>(o);
-  return nullptr;
-}
-
 FigPoint *pointAt(FigPath *path, long long index) {
   if (index < 0 || index > INT_MAX)
     return nullptr;

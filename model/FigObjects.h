@@ -344,3 +344,20 @@ public:
   FigPoint lowerRight;
   QList<FigObject *> *members; // owns the list and its members
 };
+
+// Kind casts that tolerate null and any other kind (they give null then).
+inline FigCompound *asCompound(FigObject *obj) {
+  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
+}
+inline QList<FigObject *> *membersOf(FigObject *obj) {
+  FigCompound *c = asCompound(obj);
+  return c ? c->members : nullptr;
+}
+// The point chain of a polyline or spline.
+inline FigPath *pathOf(FigObject *obj) {
+  if (obj && obj->objectType == O_POLYLINE)
+    return static_cast<FigLine *>(obj);
+  if (obj && obj->objectType == O_SPLINE)
+    return static_cast<FigSpline *>(obj);
+  return nullptr;
+}

@@ -8,21 +8,7 @@
 
 namespace {
 
-inline QList<FigObject *> *membersOf(FigObject *obj) {
-  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
-}
-
 // The point chain of a polyline or spline, else null.
-inline FigPath *pathOf(FigObject *obj) {
-  if (!obj)
-    return nullptr;
-  if (obj->objectType == O_POLYLINE)
-    return static_cast<FigLine *>(obj);
-  if (obj->objectType == O_SPLINE)
-    return static_cast<FigSpline *>(obj);
-  return nullptr;
-}
-
 // Calls fn for every object of the tree in pre-order.
 template <typename Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
   if (!list)

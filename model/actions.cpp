@@ -10,10 +10,6 @@
 
 namespace {
 
-inline FigCompound *asCompound(FigObject *obj) {
-  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
-}
-
 // Takes the compound's members out of list in one pass and returns, for each
 // member taken, the place it had. Members are matched by pointer, each entry
 // of the member list taking the first unmatched occurrence in the list.

@@ -9,10 +9,6 @@
 
 namespace {
 
-inline FigCompound *asCompound(FigObject *obj) {
-  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
-}
-
 void recomputeBounds(CFigContext *ctx, FigCompound *c) {
   c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
                true);

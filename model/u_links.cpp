@@ -13,18 +13,6 @@
 
 namespace {
 
-inline QList<FigObject *> *membersOf(FigObject *obj) {
-  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
-}
-
-inline FigPath *pathOf(FigObject *obj) {
-  if (obj && obj->objectType == O_POLYLINE)
-    return static_cast<FigLine *>(obj);
-  if (obj && obj->objectType == O_SPLINE)
-    return static_cast<FigSpline *>(obj);
-  return nullptr;
-}
-
 // The ids a link may name to count as linking to obj: obj's own and, for a
 // compound, those of every object inside it. Objects without id are never
 // targets.

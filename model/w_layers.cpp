@@ -9,10 +9,6 @@
 
 namespace {
 
-inline QList<FigObject *> *membersOf(FigObject *obj) {
-  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj)->members : nullptr;
-}
-
 void rescanRange(CFigContext *ctx) {
   ctx->minDepth = -1;
   ctx->maxDepth = -1;

@@ -13,18 +13,6 @@
 
 namespace {
 
-inline FigCompound *asCompound(FigObject *obj) {
-  return obj && obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
-}
-
-inline FigPath *pathOf(FigObject *obj) {
-  if (obj && obj->objectType == O_POLYLINE)
-    return static_cast<FigLine *>(obj);
-  if (obj && obj->objectType == O_SPLINE)
-    return static_cast<FigSpline *>(obj);
-  return nullptr;
-}
-
 inline QList<FigObject *> *topOf(CFigContext *ctx) {
   return ctx ? &ctx->drawing.objects : nullptr;
 }
