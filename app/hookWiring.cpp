@@ -13,6 +13,7 @@
 #include "attributes/FontsDlg.h"
 #include "attributes/LayersToolbar.h"
 #include "attributes/TangnormAttrsToolbar.h"
+#include "attributes/TextEnterDlg.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
 #include "model/hooks.h"
@@ -144,7 +145,11 @@ void QTMainFrm::removeHooks() {
   child.deselectAll = nullptr;
   child.updateButtonStates = nullptr;
   child.cutTaggedObjects = nullptr;
-  modehooks::hooks() = modehooks::Hooks();
+  // The text question belongs to the document windows and stays.
+  modehooks::Hooks &modes = modehooks::hooks();
+  modes.selectCommand = nullptr;
+  modes.switchCommand = nullptr;
+  modes.showAttributesBar = nullptr;
   attributeLoaders() = AttributeLoaders();
 }
 
@@ -155,6 +160,15 @@ void installDocumentWindowHooks() {
     return objectSearch(ctx, x, y, &hitX, &hitY, nullptr);
   };
   snapPointSearch = doPointSearchForSnapping;
+  modehooks::hooks().enterText = [](CFigContext *ctx, QString *text) {
+    TextEnterDlg dialog(ctx ? ctx->frame : nullptr);
+    dialog.setModal(true);
+    dialog.setText(*text);
+    if (dialog.exec() == 0)
+      return false;
+    *text = dialog.getText();
+    return true;
+  };
   hooks::WindowHooks &h = hooks::windowHooks();
   h.redisplayCanvas = [](CFigContext *ctx) {
     if (ctx && ctx->frame)

@@ -22,4 +22,10 @@ void showAttributesBar(CFigContext *ctx, FigObject *object) {
     hook(ctx, object);
 }
 
+bool enterText(CFigContext *ctx, QString *text) {
+  if (auto &hook = hooks().enterText)
+    return hook(ctx, text);
+  return false;
+}
+
 } // namespace modehooks

@@ -1,9 +1,10 @@
 #pragma once
-// What the editing modes ask of the window: choosing a command and showing
-// an object's attribute page. The main window fills these in when it starts;
-// every hook may be empty, and an empty hook does nothing, so the modes also
-// run without a window.
+// What the editing modes ask of the window: choosing a command, showing an
+// object's attribute page and asking for the line of a text. The main window fills these in when it
+// starts; every hook may be empty, and an empty hook does nothing, so the modes also run without a
+// window.
 
+#include <QString>
 #include <functional>
 
 class CFigContext;
@@ -18,6 +19,10 @@ struct Hooks {
   std::function<void(int command)> switchCommand;
   // Shows the attribute page of an object (null: the empty page).
   std::function<void(CFigContext *ctx, FigObject *object)> showAttributesBar;
+  // Asks for one line of text over the document window of ctx, starting
+  // from *text. Accepted: *text is the line as entered (it may be empty) and
+  // the answer is true. Cancelled: *text is left alone, the answer false.
+  std::function<bool(CFigContext *ctx, QString *text)> enterText;
 };
 
 Hooks &hooks();
@@ -26,5 +31,7 @@ Hooks &hooks();
 void selectCommand(int command);
 void switchCommand(int command);
 void showAttributesBar(CFigContext *ctx, FigObject *object);
+// Without a window nobody can answer: the question counts as cancelled.
+bool enterText(CFigContext *ctx, QString *text);
 
 } // namespace modehooks
