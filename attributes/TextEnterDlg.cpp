@@ -30,6 +30,8 @@ TextEnterDlg::TextEnterDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), ui(std::make_unique<Ui_TextEnterDlgForm>()) {
   ui->setupUi(this);
   ui->lineEdit->setValidator(new OneLineValidator(ui->lineEdit));
+  // Typing goes to the line at once.
+  ui->lineEdit->setFocus();
   // Enter in the line accepts it.
   ui->buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
 }

@@ -20,6 +20,7 @@ struct Answer {
   bool accepted = false;
   QString text;
   bool dialogSeen = false;
+  bool active = false;
   bool leftOpen = false; // the script's last step did not close the dialog
 };
 
@@ -33,6 +34,8 @@ Answer ask(CFigContext *ctx, const QString &preset,
     if (!dialog)
       return;
     answer.dialogSeen = true;
+    // Typing starts once the dialog is the active window, as for a user.
+    answer.active = QTest::qWaitForWindowActive(dialog);
     script(dialog, dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit")));
     // A fault must fail the test, not hang it.
     if (dialog->isVisible()) {
@@ -91,6 +94,7 @@ TEST_F(ChildFrameTest, TextQuestionShowsTheOneLineFormOverTheDocumentWindow) {
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   ASSERT_TRUE(answer.dialogSeen);
+  EXPECT_TRUE(answer.active);
   EXPECT_FALSE(answer.leftOpen);
   EXPECT_EQ(title, QStringLiteral("Enter text"));
   EXPECT_EQ(groupTitle, QStringLiteral("Enter text"));
@@ -221,6 +225,7 @@ TEST_F(ChildFrameTest, TextQuestionAnswersAsTheLineIsLeft) {
     SCOPED_TRACE(c.name);
     const Answer answer = ask(ctx, c.preset, c.script);
     ASSERT_TRUE(answer.dialogSeen);
+    EXPECT_TRUE(answer.active);
     EXPECT_FALSE(answer.leftOpen);
     EXPECT_EQ(answer.accepted, c.accepted);
     // A cancelled question leaves the caller's string as it was.
