@@ -30,7 +30,13 @@ Answer ask(CFigContext *ctx, const QString &preset,
            const std::function<void(TextEnterDlg *, QLineEdit *)> &script) {
   Answer answer;
   QTimer::singleShot(0, [&]() {
-    auto *dialog = qobject_cast<TextEnterDlg *>(QApplication::activeModalWidget());
+    // Looked up among all windows: a dialog that failed to be modal still
+    // gets closed below instead of hanging the test.
+    TextEnterDlg *dialog = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (auto *candidate = qobject_cast<TextEnterDlg *>(window);
+          candidate && candidate->isVisible())
+        dialog = candidate;
     if (!dialog)
       return;
     answer.dialogSeen = true;
