@@ -97,6 +97,9 @@ public:
   // Only when the current object is a compound.
   void onOpenCompound();
   void onCloseCompound();
+  // Asks, then links every free end point of the working root to the target
+  // under it, as one undo step.
+  void createSmartLinks();
   // Emit which manipulation actions may be enabled (the signals below).
   void updateCompoundButtons();
   void updateConvertLineSplineButton();

@@ -8,14 +8,18 @@
 #include "app/childFrameHooks.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/hooks.h"
 #include "model/settings.h"
 #include "model/u_compound.h"
 #include "model/u_msg.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
 #include "modes/mode.h"
+#include "render/actionsLinks.h"
 #include "render/markers.h"
 #include "render/u_redraw.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -181,4 +185,24 @@ void QTChildFrm::updateButtonStates() {
   updateConvertLineSplineButton();
   updateAlignButtons();
   updateAddClipToLibraryButton();
+}
+
+void QTChildFrm::createSmartLinks() {
+  if (!figContext)
+    return;
+  const int answer = hooks::messageBox(
+      hooks::MessageKind::Warning, tr("Create Smart Links?"),
+      tr("Trazel will now search for possible connections between objects and create smart "
+         "links. A later undo will be possible.\n\nDo you wish to continue?"),
+      hooks::Yes | hooks::Cancel, hooks::Yes);
+  if (answer != hooks::Yes)
+    return;
+  QList<FigObject *> *root = figContext->getWorkingRoot();
+  auto *action = new CreateSmartLinksForDrawingAction(root);
+  // Every end point searches the whole drawing.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  action->execute(figContext);
+  QGuiApplication::restoreOverrideCursor();
+  figContext->undoQueue.addAction(action);
+  refreshObjArea(root, false);
 }

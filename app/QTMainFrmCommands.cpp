@@ -72,6 +72,10 @@ void QTMainFrm::onCloseCompound() {
   onActive(this, &QTChildFrm::onCloseCompound);
 }
 
+void QTMainFrm::createSmartLinks() {
+  onActive(this, &QTChildFrm::createSmartLinks);
+}
+
 void QTMainFrm::alignLeft() {
   setAlignment(1, 0);
 }

@@ -34,6 +34,7 @@ void QTMainFrm::createActions() {
   connect(ui.actionCopy, &QAction::triggered, this, &QTMainFrm::copy);
   connect(ui.actionPaste, &QAction::triggered, this, &QTMainFrm::paste);
   connect(ui.actionSelectAll, &QAction::triggered, this, &QTMainFrm::selectAll);
+  connect(ui.actionCreateSmartLinks, &QAction::triggered, this, &QTMainFrm::createSmartLinks);
   connect(ui.actionCreateCompound, &QAction::triggered, this, &QTMainFrm::onCreateCompound);
   connect(ui.actionBreakCompound, &QAction::triggered, this, &QTMainFrm::onBreakCompound);
   connect(ui.actionOpenCompound, &QAction::triggered, this, &QTMainFrm::onOpenCompound);

@@ -5,6 +5,7 @@
 
 #include "app/QTChildFrm.h"
 #include "model/FigContext.h"
+#include "model/editorState.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
 #include "preferences/MetricsDlg.h"
@@ -19,21 +20,23 @@ struct ConstraintMode {
   const char *text;
   const char *icon;
   const char *status;
+  // The flags the mode sets once all four are cleared.
+  int manhattan, mountain, latexarrow, latexline;
 };
 
 const ConstraintMode CONSTRAINTS[6] = {
     {"unconstraint", ":/constraints/images/constraints/unconstraint.png",
-     "UNCONSTRAINT geometry (for POLYLINE and SPLINE)"},
+     "UNCONSTRAINT geometry (for POLYLINE and SPLINE)", 0, 0, 0, 0},
     {"mounthattan", ":/constraints/images/constraints/mounthattan.png",
-     "MOUNT-HATTAN geometry (for POLYLINE and SPLINE)"},
+     "MOUNT-HATTAN geometry (for POLYLINE and SPLINE)", 1, 1, 0, 0},
     {"manhattan", ":/constraints/images/constraints/manhattan.png",
-     "MANHATTAN geometry (for POLYLINE and SPLINE)"},
+     "MANHATTAN geometry (for POLYLINE and SPLINE)", 1, 0, 0, 0},
     {"mountain", ":/constraints/images/constraints/mountain.png",
-     "MOUNTAIN geometry (for POLYLINE and SPLINE)"},
+     "MOUNTAIN geometry (for POLYLINE and SPLINE)", 0, 1, 0, 0},
     {"latex arrow", ":/constraints/images/constraints/latexarrow.png",
-     "LATEX ARROW geometry: allow only LaTeX arrow slopes"},
+     "LATEX ARROW geometry: allow only LaTeX arrow slopes", 0, 0, 1, 0},
     {"latex line", ":/constraints/images/constraints/latexline.png",
-     "LATEX LINE geometry: allow only LaTeX line slopes"},
+     "LATEX LINE geometry: allow only LaTeX line slopes", 0, 0, 0, 1},
 };
 } // namespace
 
@@ -99,12 +102,18 @@ void QTMainFrm::createMainToolbarControls() {
   connect(snapVertexAction, &QAction::triggered, this, &QTMainFrm::setSnapModeVertex);
 }
 
-// The constraint flags themselves belong to the drawing modes, which read
-// the chosen mode from the button.
+// The choice holds for every document until the next one.
 void QTMainFrm::setConstraint(int index) {
-  constraintButton.setIcon(QIcon(QString::fromLatin1(CONSTRAINTS[index].icon)));
-  constraintButton.setProperty("constraintMode", index);
-  put_msg(CONSTRAINTS[index].status);
+  if (index < 0 || index >= 6)
+    return;
+  const ConstraintMode &mode = CONSTRAINTS[index];
+  constraintButton.setIcon(QIcon(QString::fromLatin1(mode.icon)));
+  put_msg(mode.status);
+  resetConstraints();
+  manhattan_mode = mode.manhattan;
+  mountain_mode = mode.mountain;
+  latexarrow_mode = mode.latexarrow;
+  latexline_mode = mode.latexline;
 }
 
 void QTMainFrm::setUnconstraint() {

@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <utility>
 
-FigPoint last_edited_point;
-
 namespace {
 
 // Lengths in the unit of the document.

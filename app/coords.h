@@ -3,14 +3,11 @@
 // arithmetic shared by the document window and the page setup.
 
 #include "model/FigObjects.h"
+#include "model/editorState.h"
 
 #include <QString>
 
 class CFigContext;
-
-// The point the drawing modes fixed last (first corner, centre, last point);
-// the panel measures the gesture in progress from it.
-extern FigPoint last_edited_point;
 
 // A measure in the document's unit: the value cut toward zero to two
 // decimals, at most six significant digits, no trailing zeros ("1.25 cm").

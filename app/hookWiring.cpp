@@ -9,11 +9,14 @@
 #include "app/UpdateChecker.h"
 #include "app/attrLoaders.h"
 #include "app/childFrameHooks.h"
+#include "app/fileDialogs.h"
 #include "attributes/AttrsToolbarHandler.h"
 #include "attributes/FontsDlg.h"
 #include "attributes/LayersToolbar.h"
+#include "attributes/PictureDlg.h"
 #include "attributes/TangnormAttrsToolbar.h"
 #include "attributes/TextEnterDlg.h"
+#include "attributes/dialogHooks.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
 #include "model/hooks.h"
@@ -145,7 +148,7 @@ void QTMainFrm::removeHooks() {
   child.deselectAll = nullptr;
   child.updateButtonStates = nullptr;
   child.cutTaggedObjects = nullptr;
-  // The text question belongs to the document windows and stays.
+  // The dialogs of the modes belong to the document windows and stay.
   modehooks::Hooks &modes = modehooks::hooks();
   modes.selectCommand = nullptr;
   modes.switchCommand = nullptr;
@@ -206,5 +209,15 @@ void installDocumentWindowHooks() {
   h.setWindowModified = [](CFigContext *ctx, bool modified) {
     if (ctx && ctx->frame)
       ctx->frame->setWindowModified(modified);
+  };
+  // The dialogs ask for files as the document commands do, so the same
+  // stand-ins answer them.
+  dialoghooks::hooks().askOpenFileName = askOpenFileName;
+  modehooks::hooks().runPictureDialog = [](CFigContext *ctx, FigLine *picture) {
+    QWidget *parent = ctx ? ctx->frame : nullptr;
+    PictureDlg dialog(parent, Qt::Dialog, ctx, picture);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.exec();
   };
 }

@@ -260,37 +260,48 @@ bool create_pic_pixmap(CFigContext *, FigLine *box, int rotation, int displayWid
   if (!cachedImage(box))
     return false;
   FigPic *pic = box->pic;
+  // The turns and mirrors are applied to one image, which becomes the
+  // picture once: each round trip through a pixmap copies every pixel.
+  QImage image = pic->pixmap->toImage();
+  auto turn = [&image](int angle) { image = image.transformed(QTransform().rotate(-angle)); };
+  auto mirror = [&image](bool horizontal, bool vertical) {
+    image = image.mirrored(horizontal, vertical);
+  };
+  bool changed = true;
   if (flipped == pic->pixmapFlipped) {
     switch (normalizedAngle(rotation - pic->rotation)) {
     case 90:
     case 270:
-      rotate_bitmap(box, rotation - pic->rotation);
+      turn(rotation - pic->rotation);
       break;
     case 180:
-      flipx_bitmap(box);
-      flipy_bitmap(box);
+      mirror(true, false);
+      mirror(false, true);
       break;
     default:
+      changed = false;
       break;
     }
   } else {
     switch (normalizedAngle(rotation + pic->rotation)) {
     case 90:
-      flipy_bitmap(box);
+      mirror(false, true);
       break;
     case 270:
-      flipx_bitmap(box);
+      mirror(true, false);
       break;
     case 0: // the mirror about the main diagonal
-      rotate_bitmap(box, -90);
-      flipx_bitmap(box);
+      turn(-90);
+      mirror(true, false);
       break;
     default: // 180: the mirror about the other diagonal
-      rotate_bitmap(box, 90);
-      flipx_bitmap(box);
+      turn(90);
+      mirror(true, false);
       break;
     }
   }
+  if (changed)
+    replaceImage(box, image);
   pic->rotation = rotation;
   pic->pixmapFlipped = flipped;
   pic->displayWidth = displayWidth;

@@ -43,8 +43,8 @@ void CFigContext::initMembers() {
   curObject = nullptr;
   delete reshapeCopy;
   reshapeCopy = nullptr;
-  drawFirstPoint = nullptr;
-  drawLastPoint = nullptr;
+  tracePoints = nullptr;
+  traceTail = nullptr;
   shiftX = 0;
   shiftY = 0;
   savedShiftX = 0;
@@ -109,6 +109,7 @@ void CFigContext::setPixPerInch() {
 
 void CFigContext::setModifiedflag() {
   modified = true;
+  bumpGeometryStamp();
   if (frame)
     hooks::setWindowModified(this, true);
 }

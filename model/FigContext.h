@@ -88,8 +88,10 @@ public:
   QList<FigObject *> *movingObjects = nullptr;   // owns the list, not its objects
   FigObject *curObject = nullptr;                // borrows
   FigObject *reshapeCopy = nullptr;              // owns
-  FigPoint *drawFirstPoint = nullptr;            // borrows: chain of the object being drawn
-  FigPoint *drawLastPoint = nullptr;             // borrows
+  // The chain a polyline, polygon or spline gesture is tracing: its head and
+  // last point. The gesture frees it when cancelled; the new object takes it.
+  FigPoint *tracePoints = nullptr; // borrows: the gesture's chain
+  FigPoint *traceTail = nullptr;   // borrows: last point of tracePoints
   int shiftX = 0;
   int shiftY = 0;
   float zoom = 1.0f;

@@ -111,6 +111,19 @@ FigPic::~FigPic() {
 
 // ---- FigObject
 
+namespace {
+unsigned currentGeometryStamp = 1;
+} // namespace
+
+unsigned geometryStamp() {
+  return currentGeometryStamp;
+}
+
+void bumpGeometryStamp() {
+  if (++currentGeometryStamp == 0)
+    currentGeometryStamp = 1;
+}
+
 FigObject::~FigObject() {
   delete forwardArrow;
   delete backwardArrow;

@@ -154,7 +154,17 @@ struct FigObjectHandling {
   bool tagged = false;
   int marked = 0; // 0 no markers, 1 markers shown, 2 markers of a tagged object
   bool ignore = false;
+  // The box around the object's points as the painter last found it; it
+  // holds only while hullStamp equals geometryStamp().
+  int hull[4] = {0, 0, 0, 0};
+  unsigned hullStamp = 0;
 };
+
+// A count of the edits that may have moved the points of any object. Boxes
+// kept from points (FigObjectHandling::hull) hold while it stays the same;
+// it is never 0, so a new object's box never holds.
+unsigned geometryStamp();
+void bumpGeometryStamp();
 
 class FigObject : public FigObjectHandling {
 public:

@@ -15,6 +15,17 @@ int cur_y = 0;
 bool setcenter = false;
 int setcenter_x = 0;
 int setcenter_y = 0;
+int num_point = 0;
+int min_num_points = 0;
+FigPoint last_edited_point;
+float cur_angle = 0.0f;
+int cur_halign = 0;
+int cur_valign = 0;
+
+int manhattan_mode = 0;
+int mountain_mode = 0;
+int latexline_mode = 0;
+int latexarrow_mode = 0;
 
 int cur_depth;
 int cur_linewidth;
@@ -91,6 +102,13 @@ const bool attributesStarted = (resetCurrentAttributes(), true);
 
 } // namespace
 
+void resetConstraints() {
+  manhattan_mode = 0;
+  mountain_mode = 0;
+  latexline_mode = 0;
+  latexarrow_mode = 0;
+}
+
 void resetEditorState() {
   (void)attributesStarted;
   action_on = 0;
@@ -101,5 +119,10 @@ void resetEditorState() {
   fix_x = fix_y = cur_x = cur_y = 0;
   setcenter = false;
   setcenter_x = setcenter_y = 0;
+  num_point = min_num_points = 0;
+  last_edited_point = FigPoint();
+  cur_angle = 0.0f;
+  cur_halign = cur_valign = 0;
+  resetConstraints();
   resetCurrentAttributes();
 }

@@ -5,6 +5,8 @@
 // drawing attributes. resetEditorState() puts all of it back to the start
 // values.
 
+#include "model/FigObjects.h"
+
 class CFigContext;
 
 // One numbering for every tool (1 to 74) and every bindable menu command (100
@@ -90,6 +92,34 @@ extern int fix_x, fix_y, cur_x, cur_y;
 // A rotation or flip centre is set, and where (FIG units).
 extern bool setcenter;
 extern int setcenter_x, setcenter_y;
+// Points the polyline, polygon, spline and arc gestures have fixed so far,
+// and how many they need before their finishing handler is installed.
+extern int num_point;
+extern int min_num_points;
+// The point the drawing modes fixed last (first corner, centre, last point);
+// the coordinates panel measures the gesture in progress from it. Only x and
+// y are used.
+extern FigPoint last_edited_point;
+// Angle of the ellipse being drawn (radians), taken from cur_ellipseangle at
+// the gesture's first press.
+extern float cur_angle;
+// Alignment chosen by the last align command: cur_halign 0 none, 1 left,
+// 2 centre, 3 right; cur_valign 0 none, 1 top, 2 centre, 3 bottom.
+extern int cur_halign;
+extern int cur_valign;
+
+// --- Line constraints ----------------------------------------------------------
+// Restrict the free end of a segment drawn or moved by a line gesture: 0 or 1
+// each. Manhattan allows horizontal and vertical, mountain the two diagonals,
+// both together all eight; the LaTeX flags allow only the slopes the LaTeX
+// picture environment draws for lines or arrows. Only the main window's
+// constraint menu writes them; the choice holds for every document.
+extern int manhattan_mode;
+extern int mountain_mode;
+extern int latexline_mode;
+extern int latexarrow_mode;
+// All four flags to 0 (no constraint).
+void resetConstraints();
 
 // --- Current drawing attributes ----------------------------------------------
 // New objects take them; the attribute hub changes them.
@@ -127,6 +157,6 @@ extern int cur_rotnangle; // degrees
 extern int cur_numcopies;
 extern float cur_tangnormlen; // cm in a metric document, else inches
 
-// Every value above back to its start value: no command, no gesture, the
-// documented current attributes. Runs at start-up; tests call it to reset.
+// Every value above back to its start value: no command, no gesture, no
+// constraint, the documented current attributes. Runs at start-up; tests call it to reset.
 void resetEditorState();

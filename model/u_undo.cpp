@@ -145,6 +145,8 @@ void UndoQueue::addAction(ActionItem *action) {
 void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   if (!actions)
     return;
+  // The step's actions have run: boxes kept from points may be out of date.
+  bumpGeometryStamp();
   undoList.append(actions);
   if (undoList.size() > maxEntries)
     removeFirstElement();
@@ -184,6 +186,7 @@ void UndoQueue::undo() {
     if (ctx)
       ctx->setModifiedflag();
   }
+  bumpGeometryStamp();
   redoList.append(step);
   if (ctx)
     redrawAfter(ctx, step);
@@ -203,6 +206,7 @@ void UndoQueue::redo() {
     if (ctx)
       ctx->setModifiedflag();
   }
+  bumpGeometryStamp();
   // The step limit is not applied here: redo only moves a step back.
   undoList.append(step);
   if (ctx)
@@ -215,6 +219,7 @@ void executeActions(CFigContext *ctx, QList<ActionItem *> *actions) {
   for (ActionItem *action : std::as_const(*actions))
     if (action)
       action->execute(ctx);
+  bumpGeometryStamp();
 }
 
 void getChangedObjects(QList<ActionItem *> *actions, QList<FigObject *> *out) {

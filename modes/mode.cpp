@@ -7,14 +7,13 @@ CanvasProc canvas_leftbutUp_proc = nullptr;
 CanvasProc canvas_locmove_proc = nullptr;
 CanvasListProc canvas_locmove_proc2 = nullptr;
 CanvasProc canvas_middlebut_proc = nullptr;
-CanvasProc canvas_kbd_proc = nullptr;
+KeyboardProc canvas_kbd_proc = nullptr;
 CanvasProc canvas_qualifier_proc = nullptr;
-
-int cur_halign = 0;
-int cur_valign = 0;
+CanvasProc canvas_middlebut_save = nullptr;
 
 QList<FigObject *> *clipObjects = nullptr;
 QList<FigObject *> oldElasticObjectList;
+FigPoint arcPoints[3];
 
 int horizGrip = 0, vertGrip = 0;
 FigPoint *moved_pos = nullptr;
@@ -52,6 +51,16 @@ void clearCanvasHandlers() {
   canvas_middlebut_proc = nullptr;
   canvas_kbd_proc = nullptr;
   canvas_qualifier_proc = nullptr;
+  canvas_middlebut_save = nullptr;
+}
+
+void set_functions(CanvasProc qualifier, KeyboardProc kbd, CanvasProc locmove, CanvasProc leftbut,
+                   CanvasProc middlebut) {
+  canvas_qualifier_proc = qualifier;
+  canvas_kbd_proc = kbd;
+  canvas_locmove_proc = locmove;
+  canvas_leftbut_proc = leftbut;
+  canvas_middlebut_proc = middlebut;
 }
 
 bool isDrawingFunction(int command) {
@@ -91,6 +100,14 @@ bool useCrossCursor(int command) {
   default:
     return false;
   }
+}
+
+bool isSnapCursorCommand(bool flag) {
+  if (cur_command == cmd::SelectObjects)
+    return false;
+  if (flag)
+    return true;
+  return !useCrossCursor(cur_command);
 }
 
 bool isSmartLinkCreateAction(int command) {

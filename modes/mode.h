@@ -21,14 +21,20 @@ extern CanvasProc canvas_leftbutUp_proc;
 extern CanvasProc canvas_locmove_proc;
 extern CanvasListProc canvas_locmove_proc2;
 extern CanvasProc canvas_middlebut_proc;
-extern CanvasProc canvas_kbd_proc;
+// Stored by set_functions; the canvas never calls it.
+using KeyboardProc = void (*)(unsigned long key);
+extern KeyboardProc canvas_kbd_proc;
 // Called with 0, 0 when Shift is pressed or released on the canvas.
 extern CanvasProc canvas_qualifier_proc;
+// A finishing handler held back until the gesture has fixed enough points
+// (polygon, closed splines); not a slot the canvas calls.
+extern CanvasProc canvas_middlebut_save;
 
-// Alignment chosen by the last align command: cur_halign 0 none, 1 left,
-// 2 centre, 3 right; cur_valign 0 none, 1 top, 2 centre, 3 bottom.
-extern int cur_halign;
-extern int cur_valign;
+// Installs a mode's handlers, in this order: qualifier, keyboard, move, left
+// press, right press. The release and list-move slots stay as they are: the
+// edit modes that use them set and clear them themselves.
+void set_functions(CanvasProc qualifier, KeyboardProc kbd, CanvasProc locmove, CanvasProc leftbut,
+                   CanvasProc middlebut);
 
 // Objects cut or copied, shared by all documents; null until the first cut
 // or copy. Replaced as a whole by the next one.
@@ -36,6 +42,8 @@ extern QList<FigObject *> *clipObjects; // owns the list and its objects
 // Clones of the objects of the last drag-preview frame at their previewed
 // place, so that the next frame repaints that area too.
 extern QList<FigObject *> oldElasticObjectList; // owns the objects
+// The first, middle and last point of the arc being drawn.
+extern FigPoint arcPoints[3];
 
 // Gesture state read by the canvas and the coordinates panel, besides
 // action_on, cur_command, elastic_proc, fix_x, fix_y, cur_x and cur_y, which
@@ -57,7 +65,8 @@ void reset_action_on();
 // from under it (undo, redo, Delete, arrow-key moves) are refused then.
 bool gestureInProgress();
 
-// Drops every handler slot (no mode active).
+// Drops every handler slot and the held-back finishing handler (no mode
+// active).
 void clearCanvasHandlers();
 
 // Command tests.
@@ -66,6 +75,10 @@ bool isObjectDrawingCommand();       // the same for cur_command
 bool isSnapObjectsCommand();         // cur_command 34 or 68
 bool useAntialiasing(int command);   // false for 67 and the drawing commands
 bool useCrossCursor(int command);
+// Whether the pointer is shown as the snap cross: never in the select mode;
+// otherwise with `flag` set, and without it for every command that does not
+// pick objects (no command chosen included).
+bool isSnapCursorCommand(bool flag);
 bool isSmartLinkCreateAction(int command); // 37
 
 // The cancel handlers of the object-drawing modes register themselves here so

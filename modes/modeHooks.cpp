@@ -22,6 +22,11 @@ void showAttributesBar(CFigContext *ctx, FigObject *object) {
     hook(ctx, object);
 }
 
+void runPictureDialog(CFigContext *ctx, FigLine *picture) {
+  if (auto &hook = hooks().runPictureDialog)
+    hook(ctx, picture);
+}
+
 bool enterText(CFigContext *ctx, QString *text) {
   if (auto &hook = hooks().enterText)
     return hook(ctx, text);

@@ -366,16 +366,13 @@ bool ScaleAction::undo(CFigContext *) {
   return true;
 }
 
-// ---- RotateAction
+// ---- RotateAction and FlipAction
 
-bool RotateAction::execute(CFigContext *ctx) {
+bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
   if (executed_)
     return true;
-  if (!knownKind(object))
+  if (!accepts())
     return false;
-  if (FigCompound *c = asCompound(object))
-    if (!valid_rot_angle(c->members, angle))
-      return false;
   const bool first = !geometry_.isCaptured();
   Followers followers;
   if (first) {
@@ -386,8 +383,7 @@ bool RotateAction::execute(CFigContext *ctx) {
   if (first) {
     // Only the lines found linked are searched for the points that follow.
     QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
-    if (!rotate_object(ctx, linked, object, cx, cy, angle)) {
-      // Something stayed unturned: nothing is turned.
+    if (!apply(ctx, linked)) {
       geometry_.restoreBefore();
       geometry_.clear();
       restoreLinks(&savedLinks);
@@ -405,7 +401,7 @@ bool RotateAction::execute(CFigContext *ctx) {
   return true;
 }
 
-bool RotateAction::undo(CFigContext *) {
+bool OwnLinksDetachingAction::undo(CFigContext *) {
   if (!executed_)
     return true;
   geometry_.restoreBefore();
@@ -414,49 +410,30 @@ bool RotateAction::undo(CFigContext *) {
   return true;
 }
 
-void RotateAction::disposeAsUndo() {
+void OwnLinksDetachingAction::disposeAsUndo() {
   if (executed_)
     qDeleteAll(savedLinks);
   savedLinks.clear();
 }
 
-// ---- FlipAction
-
-bool FlipAction::execute(CFigContext *ctx) {
-  if (executed_)
-    return true;
-  if (!knownKind(object) || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+bool RotateAction::accepts() const {
+  if (!knownKind(object))
     return false;
-  const bool first = !geometry_.isCaptured();
-  Followers followers;
-  if (first) {
-    geometry_.saveObject(object);
-    followers = saveFollowingPoints(geometry_, ctx, object);
-  }
-  detachOwnLinks(object, savedLinks);
-  if (first) {
-    QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
-    flip_object(ctx, linked, object, x, y, axis);
-    recalculateCompoundBoundsOfParents(ctx, &followers.held);
-    geometry_.captureAfter();
-  } else {
-    geometry_.restoreAfter();
-  }
-  executed_ = true;
+  if (FigCompound *c = asCompound(object))
+    return valid_rot_angle(c->members, angle);
   return true;
 }
 
-bool FlipAction::undo(CFigContext *) {
-  if (!executed_)
-    return true;
-  geometry_.restoreBefore();
-  restoreLinks(&savedLinks);
-  executed_ = false;
-  return true;
+bool RotateAction::apply(CFigContext *ctx, QList<FigObject *> *linked) {
+  // Something left unturned means nothing is turned.
+  return rotate_object(ctx, linked, object, cx, cy, angle);
 }
 
-void FlipAction::disposeAsUndo() {
-  if (executed_)
-    qDeleteAll(savedLinks);
-  savedLinks.clear();
+bool FlipAction::accepts() const {
+  return knownKind(object) && (axis == FLIP_UP_DOWN || axis == FLIP_LEFT_RIGHT);
+}
+
+bool FlipAction::apply(CFigContext *ctx, QList<FigObject *> *linked) {
+  flip_object(ctx, linked, object, x, y, axis);
+  return true;
 }

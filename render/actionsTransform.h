@@ -95,46 +95,57 @@ private:
   bool executed_ = false;
 };
 
-// Turns object about (cx, cy) by angle degrees (positive: clockwise on the
-// screen). While the turn stands, the links carried by the object's own
-// points (members' at any depth) are detached and kept in savedLinks. A
-// rounded box or picture (or a compound holding one) refuses a step that is
-// not a multiple of 90; a turn that leaves an arc unturned (its centre cannot
-// be recomputed) is refused as a whole.
-class RotateAction : public ActionItem {
+// What turning and mirroring share: while the change stands, the links
+// carried by the object's own points (members' at any depth) are detached and
+// kept in savedLinks; undo puts back the geometry saved before the first
+// execute, redo the geometry it made.
+class OwnLinksDetachingAction : public ActionItem {
 public:
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
   // Frees the detached link records.
   void disposeAsUndo() override;
 
-  int cx = 0;
-  int cy = 0;
-  int angle = 0;
-  QList<FigLink *> savedLinks; // owns the records while the turn stands
+  QList<FigLink *> savedLinks; // owns the records while the change stands
+
+protected:
+  // Whether the object and the values allow the change at all.
+  virtual bool accepts() const = 0;
+  // The change itself, on the first execute; linked: the lines whose points
+  // follow, null for none. False when part of it could not be made: the
+  // action then puts everything back and reports nothing done.
+  virtual bool apply(CFigContext *ctx, QList<FigObject *> *linked) = 0;
 
 private:
   StepGeometry geometry_;
   bool executed_ = false;
 };
 
+// Turns object about (cx, cy) by angle degrees (positive: clockwise on the
+// screen). A rounded box or picture (or a compound holding one) refuses a
+// step that is not a multiple of 90; a turn that leaves an arc unturned (its
+// centre cannot be recomputed) is refused as a whole.
+class RotateAction : public OwnLinksDetachingAction {
+public:
+  int cx = 0;
+  int cy = 0;
+  int angle = 0;
+
+protected:
+  bool accepts() const override;
+  bool apply(CFigContext *ctx, QList<FigObject *> *linked) override;
+};
+
 // Mirrors object about the point (x, y): axis 1 mirrors y about the
 // horizontal line through it, axis 2 x about the vertical line; any other
-// axis is refused. Links of the object's own points are detached while the
-// mirroring stands, as for RotateAction.
-class FlipAction : public ActionItem {
+// axis is refused.
+class FlipAction : public OwnLinksDetachingAction {
 public:
-  bool execute(CFigContext *ctx) override;
-  bool undo(CFigContext *ctx) override;
-  // Frees the detached link records.
-  void disposeAsUndo() override;
-
   int x = 0;
   int y = 0;
   int axis = 0;
-  QList<FigLink *> savedLinks; // owns the records while the mirroring stands
 
-private:
-  StepGeometry geometry_;
-  bool executed_ = false;
+protected:
+  bool accepts() const override;
+  bool apply(CFigContext *ctx, QList<FigObject *> *linked) override;
 };

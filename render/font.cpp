@@ -8,7 +8,12 @@
 #include "render/gfx_lowlevel.h"
 #include "render/paintMode.h"
 
+#include <QCoreApplication>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
+
 #include <cmath>
 
 QRect textReach(CFigContext *ctx, const FigText *text, int x, int y) {
@@ -17,6 +22,86 @@ QRect textReach(CFigContext *ctx, const FigText *text, int x, int y) {
                 static_cast<int>(std::ceil(4.0f * unitsPerPixel));
   return QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
 }
+
+namespace {
+
+// A text's glyphs as laid out for one font and pixel size. Laying out
+// (shaping) is most of what painting a short text costs, and a redraw at an
+// unchanged zoom paints the same texts again.
+struct LaidOutText {
+  int font = -1;
+  int pixelSize = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  QString text;
+  QList<QGlyphRun> runs;
+  qreal ascent = 0;
+};
+
+// Texts laid out already, by the object painted last. An entry is used only
+// when the font, size, direction and characters all match, so a text that
+// changed, or another text at the address of a deleted one, is laid out
+// afresh.
+struct LayoutCache {
+  QHash<const FigText *, LaidOutText> texts;
+  bool cleanupInstalled = false;
+};
+
+// From this pixel size on, glyphs are filled as outlines rather than taken
+// from the glyph cache, and a laid-out run is not filled quite like a text
+// drawn as such: large texts are drawn directly (they are few on a screen).
+constexpr int LARGEST_LAID_OUT_PIXELS = 64;
+
+// Entries kept at most; the cache starts afresh when it is full.
+constexpr qsizetype MAX_LAID_OUT_TEXTS = 400000;
+
+LayoutCache &layoutCache() {
+  // Never destroyed: it is emptied before the application goes, with the
+  // fonts its glyph runs hold.
+  static LayoutCache *cache = new LayoutCache;
+  return *cache;
+}
+
+void clearLayoutCache() {
+  layoutCache().texts.clear();
+  layoutCache().cleanupInstalled = false;
+}
+
+const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirection direction) {
+  LayoutCache &cache = layoutCache();
+  auto it = cache.texts.find(text);
+  if (it != cache.texts.end() && it->font == text->font && it->pixelSize == pixelSize &&
+      it->direction == direction && it->text == text->text)
+    return *it;
+  if (!cache.cleanupInstalled) {
+    qAddPostRoutine(clearLayoutCache);
+    cache.cleanupInstalled = true;
+  }
+  if (it == cache.texts.end()) {
+    if (cache.texts.size() >= MAX_LAID_OUT_TEXTS)
+      cache.texts.clear();
+    it = cache.texts.insert(text, LaidOutText());
+  }
+  LaidOutText &entry = *it;
+  entry.font = text->font;
+  entry.pixelSize = pixelSize;
+  entry.direction = direction;
+  entry.text = text->text;
+  QTextLayout layout(text->text, cachedScreenFont(text->font, pixelSize));
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(direction);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid())
+    line.setLineWidth(1.0e9);
+  layout.endLayout();
+  entry.ascent = line.isValid() ? line.ascent() : 0.0;
+  entry.runs = layout.glyphRuns();
+  return entry;
+}
+
+} // namespace
 
 void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   if (!ctx || !text || !ctx->painter)
@@ -47,9 +132,15 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   painter->rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
   if (mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed ||
       mode == PaintBlackWhite) {
-    painter->setFont(cachedScreenFont(text->font, pixelSize));
     painter->setPen(QPen(getQColor(&ctx->drawing.shades, text->color, mode, true)));
-    painter->drawText(0, 0, text->text);
+    if (pixelSize >= LARGEST_LAID_OUT_PIXELS) {
+      painter->setFont(cachedScreenFont(text->font, pixelSize));
+      painter->drawText(0, 0, text->text);
+    } else {
+      const LaidOutText &glyphs = laidOut(text, pixelSize, painter->layoutDirection());
+      for (const QGlyphRun &run : glyphs.runs)
+        painter->drawGlyphRun(QPointF(0, -glyphs.ascent), run);
+    }
   }
   painter->resetTransform();
 }

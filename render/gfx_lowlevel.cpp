@@ -91,8 +91,10 @@ bool initPointListFromLine(CFigContext *ctx, FigLine *line) {
   if (ctx == nullptr || line == nullptr || line->points == nullptr)
     return false;
   init_pointlist();
-  for (const FigPoint *p = line->points; p != nullptr; p = p->next)
-    add_point_to_list_scale(ctx, p->x, p->y);
+  // The scales once for the whole chain; each point as toScreen maps it.
+  const float sx = screenScaleX(ctx), sy = screenScaleY(ctx);
+  for (const FigPoint *p = line->points; p != nullptr && npoints < MAX_POLYGON_POINTS; p = p->next)
+    add_point_to_list(figToScreen(sx, p->x, ctx->shiftX), figToScreen(sy, p->y, ctx->shiftY));
   return true;
 }
 

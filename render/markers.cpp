@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 QPixmap *dotMarkerSmallNormalBitmap = nullptr;
@@ -313,11 +314,50 @@ void unmarkAllUntaggedObjects(CFigContext *ctx) {
     refresh_obj_area(ctx, &collected, false);
 }
 
+namespace {
+
+// Leaves out the markers of lines and splines lying wholly off the canvas
+// before their points are turned into screen positions one by one: a redraw
+// zoomed in on a figure with every object marked would otherwise spend most
+// of its time on markers that never show.
+class FarMarkers {
+public:
+  explicit FarMarkers(CFigContext *ctx) : ctx(ctx) {
+    QPainter *painter = ctx->painter;
+    active = painter && painter->device() && painter->transform().type() == QTransform::TxNone;
+    if (!active)
+      return;
+    // Room for the largest marker image around its point.
+    const int m = static_cast<int>(
+        std::ceil(32.0f * 1200.0f / ctx->pixPerInchX / std::max(ctx->zoom, 1e-6f)));
+    visible = visibleFigRect(ctx).adjusted(-m, -m, m, m);
+  }
+
+  // True when obj's markers all fall off the canvas; it is then marked as
+  // showing them would mark it.
+  bool skip(FigObject *obj) const {
+    QRect box;
+    if (!active || !depthVisible(ctx, obj->depth) || !keptPointBox(obj, &box) ||
+        box.intersects(visible))
+      return false;
+    obj->marked = obj->tagged ? 2 : 1;
+    return true;
+  }
+
+private:
+  CFigContext *ctx; // borrows
+  bool active = false;
+  QRect visible;
+};
+
+} // namespace
+
 void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
   if (!ctx)
     return;
+  const FarMarkers far(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && obj != except && obj->marked != 0)
+    if (obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
       showPointMarker(ctx, obj);
   if (setcenter)
     center_marker(ctx, setcenter_x, setcenter_y);
@@ -326,8 +366,10 @@ void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
 void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {
   if (!ctx)
     return;
+  const FarMarkers far(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && !(except && except->contains(obj)) && obj->marked != 0)
+    if (obj && !obj->ignore && !(except && except->contains(obj)) && obj->marked != 0 &&
+        !far.skip(obj))
       showPointMarker(ctx, obj);
 }
 

@@ -35,7 +35,10 @@ void clearIgnoreTree(QList<FigObject *> *list) {
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj)
       continue;
-    obj->ignore = false;
+    // Written only when set: a repaint of a small area reads every object
+    // of the figure, and writing them all would cost as much again.
+    if (obj->ignore)
+      obj->ignore = false;
     if (obj->objectType == O_COMPOUND)
       clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
   }
@@ -101,14 +104,80 @@ float unitsPerPixel(CFigContext *ctx) {
 
 // Room around a figure object's geometry that its ink can take: line width
 // (at least one pixel), caps and joins (a miter reaches up to three widths
-// from its corner), arrowheads and antialiasing.
-int inkMargin(CFigContext *ctx, FigObject *obj) {
-  const float upp = unitsPerPixel(ctx);
-  float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 3.0f + 4.0f * upp;
+// from its corner), arrowheads and antialiasing. The arrowheads' share in
+// FIG units and the share in pixels are apart, so that the first can be
+// kept with the object's points.
+float arrowMargin(const FigObject *obj) {
+  float m = 0.0f;
   for (const FigArrow *head : {obj->forwardArrow, obj->backwardArrow})
     if (head)
-      m += 3.0f * std::max(head->width, head->height) + head->thickness * 30.0f + 2.0f * upp;
+      m += 3.0f * std::max(head->width, head->height) + head->thickness * 30.0f;
+  return m;
+}
+
+int pixelMargin(CFigContext *ctx, const FigObject *obj, float fixed) {
+  const int heads = (obj->forwardArrow ? 1 : 0) + (obj->backwardArrow ? 1 : 0);
+  const float m = static_cast<float>(obj->thickness) * 1200.0f / 80.0f * 3.0f + fixed +
+                  static_cast<float>(4 + 2 * heads) * unitsPerPixel(ctx);
   return static_cast<int>(std::ceil(m));
+}
+
+int inkMargin(CFigContext *ctx, FigObject *obj) {
+  return pixelMargin(ctx, obj, arrowMargin(obj));
+}
+
+// The box around the points of a line or spline, widened by the swing of an
+// interpolating spline and by its arrowheads, kept in the object: a partial
+// repaint tests every top-level object of the figure, and walking all their
+// points costs more than the painting. False without points.
+bool pointHull(FigObject *obj) {
+  if (obj->hullStamp == geometryStamp())
+    return true;
+  FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<FigLine *>(obj)->points
+                                              : static_cast<FigSpline *>(obj)->points;
+  // A picture paints inside its box (image, or frame and file name).
+  if (!p)
+    return false;
+  int x1 = p->x, x2 = p->x, y1 = p->y, y2 = p->y;
+  for (p = p->next; p; p = p->next) {
+    x1 = std::min(x1, p->x);
+    x2 = std::max(x2, p->x);
+    y1 = std::min(y1, p->y);
+    y2 = std::max(y2, p->y);
+  }
+  // Interpolating splines can swing out of their points' hull.
+  if (obj->objectType == O_SPLINE && obj->subType >= T_OPEN_INTERP) {
+    const int swing = std::max(x2 - x1, y2 - y1) / 2;
+    x1 -= swing;
+    y1 -= swing;
+    x2 += swing;
+    y2 += swing;
+  }
+  const int heads = static_cast<int>(std::ceil(arrowMargin(obj)));
+  obj->hull[0] = x1 - heads;
+  obj->hull[1] = y1 - heads;
+  obj->hull[2] = x2 + heads;
+  obj->hull[3] = y2 + heads;
+  obj->hullStamp = geometryStamp();
+  return true;
+}
+
+// An object a repaint names may have just changed: its kept box, and those
+// of its members, are found again.
+void forgetHulls(FigObject *obj) {
+  if (!obj)
+    return;
+  obj->hullStamp = 0;
+  if (obj->objectType == O_COMPOUND)
+    if (QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members)
+      for (FigObject *member : std::as_const(*members))
+        forgetHulls(member);
+}
+
+void forgetHulls(const QList<FigObject *> *list) {
+  if (list)
+    for (FigObject *obj : *list)
+      forgetHulls(obj);
 }
 
 // A cheap box that holds all the ink of a line, spline, arc or ellipse, for
@@ -120,28 +189,12 @@ bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
   switch (obj->objectType) {
   case O_POLYLINE:
   case O_SPLINE: {
-    FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<FigLine *>(obj)->points
-                                                : static_cast<FigSpline *>(obj)->points;
-    // A picture paints inside its box (image, or frame and file name).
-    if (!p)
+    if (!pointHull(obj))
       return false;
-    x1 = x2 = p->x;
-    y1 = y2 = p->y;
-    for (p = p->next; p; p = p->next) {
-      x1 = std::min(x1, p->x);
-      x2 = std::max(x2, p->x);
-      y1 = std::min(y1, p->y);
-      y2 = std::max(y2, p->y);
-    }
-    // Interpolating splines can swing out of their points' hull.
-    if (obj->objectType == O_SPLINE && obj->subType >= T_OPEN_INTERP) {
-      const int swing = std::max(x2 - x1, y2 - y1) / 2;
-      x1 -= swing;
-      y1 -= swing;
-      x2 += swing;
-      y2 += swing;
-    }
-    break;
+    const int m = pixelMargin(ctx, obj, 0.0f);
+    *box = QRect(QPoint(obj->hull[0] - m, obj->hull[1] - m),
+                 QPoint(obj->hull[2] + m, obj->hull[3] + m));
+    return true;
   }
   case O_ELLIPSE: {
     auto *e = static_cast<FigEllipse *>(obj);
@@ -359,13 +412,22 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
     refreshKeptMarkers(ctx, kept, skip, nullptr, false);
   drawGestureBand(ctx);
   painter->setClipping(false);
-  // Only top-level objects were flagged.
-  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+  // Only top-level objects were flagged, and only the kept ones when the
+  // drawing is the working root (see selectTopLevel).
+  const bool drawingRoot = !ctx->workingRoot || ctx->workingRoot == &ctx->drawing.objects;
+  for (FigObject *obj : drawingRoot ? kept : std::as_const(ctx->drawing.objects))
     if (obj)
       obj->ignore = false;
 }
 
 } // namespace
+
+bool keptPointBox(FigObject *obj, QRect *box) {
+  if (!obj || (obj->objectType != O_POLYLINE && obj->objectType != O_SPLINE) || !pointHull(obj))
+    return false;
+  *box = QRect(QPoint(obj->hull[0], obj->hull[1]), QPoint(obj->hull[2], obj->hull[3]));
+  return true;
+}
 
 int refreshMargin(CFigContext *ctx) {
   return marginAtZoom1(4.0f, ctx->pixPerInchX);
@@ -387,6 +449,9 @@ void redisplay_canvas(CFigContext *ctx) {
 void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   if (!ctx || !ctx->painter)
     return;
+  // A whole redraw finds every kept box again, so that whatever changed
+  // without telling shows right after it.
+  bumpGeometryStamp();
   QColor background = gridPreferences.backgroundColour;
   clear_canvas(ctx, background, x1, y1, x2, y2);
   clearAllIgnoreFlags(ctx);
@@ -425,6 +490,7 @@ void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *sk
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {
   if (!ctx || !list || !ctx->painter)
     return;
+  bumpGeometryStamp();
   paintObjectList(ctx, list, depth, skip, visibleFigRect(ctx));
 }
 
@@ -449,23 +515,33 @@ void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int
   // Every flag of the drawing ends up cleared or chosen: members of
   // compounds are cleared here, top-level objects chosen below.
   const OverlapTest overlap(ctx);
+  const bool flagAll = !kept || (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects);
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
     if (!obj)
       continue;
     if (obj->objectType == O_COMPOUND)
       clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
     QRect quick;
+    bool ignore;
     if (isLeftOut(obj)) {
-      obj->ignore = leaveOut;
+      ignore = leaveOut;
     } else if (quickInkBox(ctx, obj, &quick) &&
                !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2)) {
-      obj->ignore = true; // far away: its exact bounds cannot reach the area either
+      ignore = true; // far away: its exact bounds cannot reach the area either
     } else {
       int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
       obj->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);
-      obj->ignore = !overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2);
+      ignore = !overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2);
     }
-    if (kept && !obj->ignore)
+    // When the drawing itself is the working root, a repaint of the kept
+    // objects reads no other flag: they are left clear, as the repaint
+    // leaves them, and written only when set, since writing every object of
+    // the figure costs as much as reading it.
+    if (flagAll)
+      obj->ignore = ignore;
+    else if (obj->ignore)
+      obj->ignore = false;
+    if (kept && !ignore)
       kept->append(obj);
   }
 }
@@ -476,6 +552,7 @@ void select_redisplay_objects(CFigContext *ctx, FigObject *object, bool leaveOut
                               int x2, int y2) {
   if (!ctx)
     return;
+  forgetHulls(object);
   selectTopLevel(ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; });
 }
 
@@ -483,6 +560,7 @@ void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, boo
                               int y1, int x2, int y2) {
   if (!ctx)
     return;
+  forgetHulls(objects);
   selectTopLevel(ctx, leaveOut, x1, y1, x2, y2,
                  [objects](FigObject *o) { return objects && objects->contains(o); });
 }
@@ -491,6 +569,11 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
+  // An area named without an object may hold any changed object.
+  if (object)
+    forgetHulls(object);
+  else
+    bumpGeometryStamp();
   QList<FigObject *> kept;
   selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept);
@@ -501,6 +584,10 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
+  if (objects && !objects->isEmpty())
+    forgetHulls(objects);
+  else
+    bumpGeometryStamp();
   QList<FigObject *> kept;
   selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2,
@@ -530,6 +617,8 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase)
 void refresh_obj_area(CFigContext *ctx, FigObject *first, FigObject *second, FigObject *skip) {
   if (!ctx || !ctx->painter)
     return;
+  forgetHulls(first);
+  forgetHulls(second);
   const QRect a = objectRect(ctx, first);
   const int m5 = refreshMargin5(ctx);
   const QRect b = objectRect(ctx, second).adjusted(-m5, -m5, m5, m5);
@@ -542,6 +631,8 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
                       FigObject *skip) {
   if (!ctx || !ctx->painter)
     return;
+  forgetHulls(first);
+  forgetHulls(second);
   QRect u(QPoint(0, 0), QPoint(-1, -1));
   bool seen = false;
   const int m5 = refreshMargin5(ctx);

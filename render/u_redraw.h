@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class QRect;
+
 class CFigContext;
 class FigObject;
 
@@ -56,6 +58,11 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *se
                       FigObject *skip);
 
 // Margins in FIG units: 4 and 5 pixels at zoom 1.
+// The box around the points of a line or spline, widened by its arrowheads
+// and the swing of an interpolating spline, kept in the object between
+// repaints; false for other kinds and for a chain without points.
+bool keptPointBox(FigObject *obj, QRect *box);
+
 int refreshMargin(CFigContext *ctx);
 int refreshMargin5(CFigContext *ctx);
 

@@ -44,8 +44,8 @@ TEST_F(ContextTest, NewContextHasItsInitialValues) {
   EXPECT_EQ(ctx.movingObjects, nullptr);
   EXPECT_EQ(ctx.curObject, nullptr);
   EXPECT_EQ(ctx.reshapeCopy, nullptr);
-  EXPECT_EQ(ctx.drawFirstPoint, nullptr);
-  EXPECT_EQ(ctx.drawLastPoint, nullptr);
+  EXPECT_EQ(ctx.tracePoints, nullptr);
+  EXPECT_EQ(ctx.traceTail, nullptr);
   EXPECT_EQ(ctx.shiftX, 0);
   EXPECT_EQ(ctx.shiftY, 0);
   EXPECT_EQ(ctx.zoom, 1.0f);

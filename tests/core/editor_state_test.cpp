@@ -35,6 +35,14 @@ TEST(EditorState, ResetRestoresTheStartValues) {
       {"cur_command", &cur_command, -1},
       {"previous_command", &previous_command, -1},
       {"action_on", &action_on, 0},
+      {"num_point", &num_point, 0},
+      {"min_num_points", &min_num_points, 0},
+      {"cur_halign", &cur_halign, 0},
+      {"cur_valign", &cur_valign, 0},
+      {"manhattan_mode", &manhattan_mode, 0},
+      {"mountain_mode", &mountain_mode, 0},
+      {"latexline_mode", &latexline_mode, 0},
+      {"latexarrow_mode", &latexarrow_mode, 0},
   };
   const struct {
     const char *name;
@@ -51,6 +59,7 @@ TEST(EditorState, ResetRestoresTheStartValues) {
       {"cur_arrow_multwidth", &cur_arrow_multwidth, 60.0f},
       {"cur_arrow_multheight", &cur_arrow_multheight, 120.0f},
       {"cur_tangnormlen", &cur_tangnormlen, 1.0f},
+      {"cur_angle", &cur_angle, 0.0f},
   };
   for (const auto &c : ints) {
     EXPECT_EQ(*c.value, c.start) << c.name;
@@ -62,6 +71,7 @@ TEST(EditorState, ResetRestoresTheStartValues) {
   }
   autoforwardarrow_mode = autobackwardarrow_mode = use_abs_arrowvals = setcenter = true;
   elastic_proc = elastic_box_proc = [](CFigContext *, int, int, int, int) {};
+  last_edited_point = FigPoint(-5, 9);
 
   resetEditorState();
   for (const auto &c : ints)
@@ -74,6 +84,8 @@ TEST(EditorState, ResetRestoresTheStartValues) {
   EXPECT_FALSE(setcenter);
   EXPECT_EQ(elastic_proc, nullptr);
   EXPECT_EQ(elastic_box_proc, nullptr);
+  EXPECT_EQ(last_edited_point.x, 0);
+  EXPECT_EQ(last_edited_point.y, 0);
 }
 
 } // namespace

@@ -395,3 +395,69 @@ TEST(PartialRedrawEdges, MiterTipReachingIntoTheCanvasIsPainted) {
   EXPECT_LE(ink.left(), 192);
   EXPECT_GE(ink.left(), 188);
 }
+
+// A line moved without a repaint of its own, then a repaint of the area of a
+// box it now crosses: the line must show there, whichever way it was moved.
+// Lines keep the box of their points between repaints, so each way of
+// moving has to make that box be found again.
+namespace {
+enum class MoveRoute { RecordedStep, UndoneStep, MovedThenFullRedraw, MovedThenAreaRepaint };
+} // namespace
+
+class KeptBoxes : public ::testing::TestWithParam<MoveRoute> {};
+
+TEST_P(KeptBoxes, MovedLineShowsInAnotherObjectsRepaint) {
+  Canvas canvas(200, 100);
+  canvas.ctx.showMargin = false;
+  CFigContext &ctx = canvas.ctx;
+  // 15 units a pixel: the line runs over pixels 10..90 at row 50, the box
+  // over 110..190 x 10..90; moved 1500 units right, the line crosses the box.
+  FigLine *line = makeLine(1, T_POLYLINE, {{150, 750}, {1350, 750}});
+  line->thickness = 2;
+  FigLine *box = makeBox(2, 1650, 150, 2850, 1350);
+  box->thickness = 1;
+  list_add(&ctx, &ctx.drawing.objects, line);
+  list_add(&ctx, &ctx.drawing.objects, box);
+  const int dx = GetParam() == MoveRoute::UndoneStep ? -1500 : 1500;
+  if (GetParam() == MoveRoute::UndoneStep)
+    translate_object(line, 1500, 0); // the undo brings it back over the box
+  redisplay_canvas(&ctx, 0, 0, 199, 99);
+  ASSERT_EQ(canvas.at(150, 50), GetParam() == MoveRoute::UndoneStep ? 0u : 0xffffffu);
+  canvas.restart();
+
+  switch (GetParam()) {
+  case MoveRoute::RecordedStep: {
+    auto *step = new QList<ActionItem *>{new MoveInPlace(line, &ctx.drawing.objects, dx, 0)};
+    executeActions(&ctx, step);
+    ctx.undoQueue.addActionList(step);
+    break;
+  }
+  case MoveRoute::UndoneStep: {
+    auto *step = new QList<ActionItem *>{new MoveInPlace(line, &ctx.drawing.objects, dx, 0)};
+    executeActions(&ctx, step);
+    ctx.undoQueue.addActionList(step);
+    // Painted at its place left of the box, its box kept there.
+    redisplay_canvas(&ctx, 0, 0, 199, 99);
+    ctx.undoQueue.undo();
+    break;
+  }
+  case MoveRoute::MovedThenFullRedraw:
+    translate_object(line, dx, 0);
+    redisplay_canvas(&ctx, 0, 0, 199, 99);
+    break;
+  case MoveRoute::MovedThenAreaRepaint:
+    translate_object(line, dx, 0);
+    refresh_area(&ctx, 1500, 0, 3000, 1500, static_cast<FigObject *>(nullptr), false);
+    EXPECT_EQ(canvas.at(150, 50), 0u) << "the area repaint left the moved line out";
+    canvas.restart();
+    break;
+  }
+  refresh_obj_area(&ctx, box, false);
+  EXPECT_EQ(canvas.at(150, 50), 0u) << "the box's repaint left the moved line out";
+  EXPECT_EQ(canvas.at(110, 10), 0u) << "the box itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, KeptBoxes,
+                         ::testing::Values(MoveRoute::RecordedStep, MoveRoute::UndoneStep,
+                                           MoveRoute::MovedThenFullRedraw,
+                                           MoveRoute::MovedThenAreaRepaint));

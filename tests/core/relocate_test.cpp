@@ -3,6 +3,7 @@
 
 #include "Builders.h"
 #include "TestEnvironment.h"
+#include "fig_test_util.h"
 
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
@@ -212,20 +213,38 @@ TEST(Relocate, EllipseBySubType) {
 // drawing holds them all.
 struct BoxWithMidSideLinks {
   CFigContext ctx;
-  FigLine *box = makeBox(1, 0, 0, 1000, 600);
+  // Clear of negative coordinates, which the reader would move back.
+  FigLine *box = makeBox(1, 3000, 3000, 4000, 3600);
   QList<FigLine *> lines;
 
   BoxWithMidSideLinks() {
     ctx.drawing.objects.append(box);
-    const QPoint mids[] = {{500, 0}, {1000, 300}, {500, 600}, {0, 300}};
+    const QPoint mids[] = {{3500, 3000}, {4000, 3300}, {3500, 3600}, {3000, 3300}};
     for (int side = 0; side < 4; ++side) {
-      FigLine *l = makeLine(10 + side, T_POLYLINE, {mids[side], {5000, 5000}});
+      FigLine *l = makeLine(10 + side, T_POLYLINE, {mids[side], {8000, 8000}});
       linkTo(l->points, box, box, side, side == 3 ? 0 : side + 1);
       ctx.drawing.objects.append(l);
       lines.append(l);
     }
   }
   ~BoxWithMidSideLinks() { deleteObjectList(&ctx.drawing.objects); }
+
+  // Saved and reopened, every line keeps its end and its link to the side.
+  void expectSurvivesReopening() {
+    const QByteArray bytes = figtest::writeBytes(&ctx, QStringLiteral("midside.fig"));
+    CFigContext reopened;
+    ASSERT_TRUE(figtest::loadBytes(&reopened, bytes, QStringLiteral("midside.fig")));
+    ASSERT_EQ(reopened.drawing.objects.size(), 5);
+    for (int side = 0; side < 4; ++side) {
+      SCOPED_TRACE(testing::Message() << "side " << side);
+      auto *line = static_cast<FigLine *>(reopened.drawing.objects[side + 1]);
+      EXPECT_EQ(pointsOf(line), pointsOf(lines[side]));
+      ASSERT_NE(line->points->link, nullptr);
+      EXPECT_EQ(line->points->link->targetObjId, 1);
+      EXPECT_EQ(line->points->link->targetLeftPointIdx, side);
+      EXPECT_EQ(line->points->link->targetRightPointIdx, side == 3 ? 0 : side + 1);
+    }
+  }
   QList<FigObject *> *list() { return &ctx.drawing.objects; }
 
   // Each linked end is within two units of the middle of its side: every
@@ -240,7 +259,7 @@ struct BoxWithMidSideLinks {
       EXPECT_LE(std::abs(2 * p->y - (a->y + b->y)), 4) << p->x << "," << p->y;
       // The far ends never move.
       EXPECT_EQ(QPoint(lines[side]->getPoint(1)->x, lines[side]->getPoint(1)->y),
-                QPoint(5000, 5000));
+                QPoint(8000, 8000));
     }
   }
 };
@@ -258,6 +277,7 @@ TEST(RelocateLinks, MidSideStaysMidSideAfterACornerMove) {
     BoxWithMidSideLinks f;
     relocate_boxpoint(f.list(), f.box, c.d.x(), c.d.y(), f.box->getPoint(c.corner));
     f.expectMidSide();
+    f.expectSurvivesReopening();
   }
 }
 
@@ -266,19 +286,21 @@ TEST(RelocateLinks, MidSideStaysMidSideAfterATurnAndAFlip) {
   for (int angle : angles) {
     SCOPED_TRACE(angle);
     BoxWithMidSideLinks f;
-    rotate_object(&f.ctx, f.box, 200, -300, angle);
+    rotate_object(&f.ctx, f.box, 3200, 2700, angle);
     if (angle % 90 != 0) {
       EXPECT_EQ(f.box->subType, T_POLYGON);
     }
     f.expectMidSide();
+    f.expectSurvivesReopening();
   }
   const int axes[] = {FLIP_UP_DOWN, FLIP_LEFT_RIGHT};
   for (int axis : axes) {
     SCOPED_TRACE(axis);
     BoxWithMidSideLinks f;
-    rotate_object(&f.ctx, f.box, 0, 0, 30);
-    flip_line(f.list(), f.box, 700, 100, axis);
+    rotate_object(&f.ctx, f.box, 3000, 3000, 30);
+    flip_line(f.list(), f.box, 3700, 3100, axis);
     f.expectMidSide();
+    f.expectSurvivesReopening();
   }
 }
 

@@ -425,3 +425,31 @@ TEST_F(TextTest, BoundsCoverThePaintedInkOfLargeText) {
     }
   }
 }
+
+// A text painted once and then changed in place paints as a fresh text with
+// the new content would, whatever changed: glyphs laid out for the old
+// content are never reused for the new.
+TEST_F(TextTest, TextChangedInPlacePaintsLikeAFreshOne) {
+  struct Change {
+    const char *what;
+    void (*apply)(FigText *);
+  };
+  const Change changes[] = {
+      {"characters", [](FigText *t) { t->text = QStringLiteral("WWWW"); }},
+      {"one character", [](FigText *t) { t->text = QStringLiteral("HHHI"); }},
+      {"font", [](FigText *t) { t->font = 4; }},
+      {"size", [](FigText *t) { t->fontSize = 30; }},
+  };
+  for (const Change &change : changes) {
+    std::unique_ptr<FigText> text(makeText("HHHH"));
+    const QImage before = paint(text.get());
+    change.apply(text.get());
+    std::unique_ptr<FigText> fresh(makeText("HHHH"));
+    change.apply(fresh.get());
+    const QImage expected = paint(fresh.get());
+    fresh.reset();
+    const QImage after = paint(text.get());
+    EXPECT_NE(after, before) << change.what;
+    EXPECT_EQ(after, expected) << change.what;
+  }
+}

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 using namespace testsupport;
@@ -27,6 +28,10 @@ struct View {
   int shiftX, shiftY;
   int tolerance; // two pixels in FIG units
 };
+
+void PrintTo(const View &v, std::ostream *os) {
+  *os << v.name;
+}
 
 // One pixel is 15 FIG units in the first view and an eighth of a unit in the
 // second, where the tolerance would round to 0 without its floor.

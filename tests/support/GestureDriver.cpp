@@ -82,6 +82,11 @@ void GestureDriver::feed(const std::vector<Row> &rows) {
   }
 }
 
+void GestureDriver::redraw() {
+  canvas_.restart();
+  redisplay_canvas(&canvas_.ctx, 0, 0, canvas_.image.width() - 1, canvas_.image.height() - 1);
+}
+
 QString GestureDriver::figText() {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("driven.fig"));

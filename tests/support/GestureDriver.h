@@ -43,6 +43,9 @@ public:
   // Hands each row to the handler slot the document window would call.
   void feed(const std::vector<Row> &rows);
 
+  // Repaints the whole back buffer from the document, as the window does
+  // when it is exposed (a gesture's band included).
+  void redraw();
   // The back buffer with everything painted so far.
   QImage &image() { return canvas_.finish(); }
   // The document as the FIG writer writes it to a file; empty when writing

@@ -1,0 +1,76 @@
+// "Create Smart Links" on the objects of bench/bigFigure.h without their
+// compounds (the first n of them, every kind, one METADATA-style link in ten),
+// at 80 pixels per inch and zoom 1: the step's first execute, which detaches
+// the old links and searches a target for both ends of every open polyline
+// and open spline over the whole list. Each end searches every object, so
+// the time grows with the square of the count.
+#include "bench/bigFigure.h"
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/w_layers.h"
+#include "render/actionsLinks.h"
+#include "render/colorFunctions.h"
+#include "render/patterns.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct Ungrouped {
+  CFigContext ctx;
+  QImage image{1600, 1200, QImage::Format_RGB32};
+  QPainter painter;
+
+  explicit Ungrouped(int count) {
+    set_colors();
+    initializePatternBitmaps();
+    long lastBox = 0;
+    ctx.drawing.objects.reserve(count);
+    for (int i = 0; i < count; ++i)
+      ctx.drawing.objects.append(
+          bigfigure::makeObject(&ctx, i, &lastBox, bigfigure::Pictures::Present));
+    resolveLinkPoints(&ctx.drawing.objects);
+    reset_depths(&ctx);
+    add_depth(&ctx, &ctx.drawing.objects);
+    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+    ctx.zoom = 1.0f;
+    painter.begin(&image);
+    ctx.setPainter(&painter);
+  }
+  ~Ungrouped() {
+    ctx.setPainter(nullptr);
+    painter.end();
+  }
+};
+
+void BM_CreateSmartLinksUngrouped(benchmark::State &state) {
+  const int count = int(state.range(0));
+  qsizetype made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<Ungrouped>(count);
+    CreateSmartLinksForDrawingAction action(&scene->ctx.drawing.objects);
+    state.ResumeTiming();
+    action.execute(&scene->ctx);
+    state.PauseTiming();
+    made = action.newLinks.size();
+    action.disposeAsUndo();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = count;
+  state.counters["links"] = double(made);
+}
+
+} // namespace
+
+BENCHMARK(BM_CreateSmartLinksUngrouped)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
