@@ -15,6 +15,7 @@
 #include "attributes/LayersToolbar.h"
 #include "attributes/PictureDlg.h"
 #include "attributes/TangnormAttrsToolbar.h"
+#include "attributes/TextEnterDlg.h"
 #include "attributes/dialogHooks.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
@@ -147,7 +148,11 @@ void QTMainFrm::removeHooks() {
   child.deselectAll = nullptr;
   child.updateButtonStates = nullptr;
   child.cutTaggedObjects = nullptr;
-  modehooks::hooks() = modehooks::Hooks();
+  // The dialogs of the modes belong to the document windows and stay.
+  modehooks::Hooks &modes = modehooks::hooks();
+  modes.selectCommand = nullptr;
+  modes.switchCommand = nullptr;
+  modes.showAttributesBar = nullptr;
   attributeLoaders() = AttributeLoaders();
 }
 
@@ -158,6 +163,15 @@ void installDocumentWindowHooks() {
     return objectSearch(ctx, x, y, &hitX, &hitY, nullptr);
   };
   snapPointSearch = doPointSearchForSnapping;
+  modehooks::hooks().enterText = [](CFigContext *ctx, QString *text) {
+    TextEnterDlg dialog(ctx ? ctx->frame : nullptr);
+    dialog.setModal(true);
+    dialog.setText(*text);
+    if (dialog.exec() == 0)
+      return false;
+    *text = dialog.getText();
+    return true;
+  };
   hooks::WindowHooks &h = hooks::windowHooks();
   h.redisplayCanvas = [](CFigContext *ctx) {
     if (ctx && ctx->frame)

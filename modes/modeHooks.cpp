@@ -27,4 +27,10 @@ void runPictureDialog(CFigContext *ctx, FigLine *picture) {
     hook(ctx, picture);
 }
 
+bool enterText(CFigContext *ctx, QString *text) {
+  if (auto &hook = hooks().enterText)
+    return hook(ctx, text);
+  return false;
+}
+
 } // namespace modehooks

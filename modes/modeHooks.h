@@ -1,10 +1,12 @@
 #pragma once
 // What the editing modes ask of the window: choosing a command, showing an
-// object's attribute page and running the picture dialog on a picture box.
-// The main window fills in the first three when it starts, every document
-// window the dialog; every hook may be empty, and an empty hook does
-// nothing, so the modes also run without a window.
+// object's attribute page, running the picture dialog on a picture box and
+// asking for the line of a text. The main window fills in the first three
+// when it starts, every document window the two dialogs; every hook may be
+// empty, and an empty hook does nothing, so the modes also run without a
+// window.
 
+#include <QString>
 #include <functional>
 
 class CFigContext;
@@ -23,6 +25,10 @@ struct Hooks {
   // Runs the picture dialog on a picture box of ctx until it is closed,
   // modal over the document window.
   std::function<void(CFigContext *ctx, FigLine *picture)> runPictureDialog;
+  // Asks for one line of text over the document window of ctx, starting
+  // from *text. Accepted: *text is the line as entered (it may be empty) and
+  // the answer is true. Cancelled: *text is left alone, the answer false.
+  std::function<bool(CFigContext *ctx, QString *text)> enterText;
 };
 
 Hooks &hooks();
@@ -32,5 +38,7 @@ void selectCommand(int command);
 void switchCommand(int command);
 void showAttributesBar(CFigContext *ctx, FigObject *object);
 void runPictureDialog(CFigContext *ctx, FigLine *picture);
+// Without a window nobody can answer: the question counts as cancelled.
+bool enterText(CFigContext *ctx, QString *text);
 
 } // namespace modehooks
