@@ -1,0 +1,255 @@
+// One table over every kind of undo step: on a figure read from disk (a
+// Latin-1 text, a compound, a line linked to a box), the file saved before a
+// step equals the file saved after its undo byte for byte, also after 100
+// undo-redo cycles, and every redo gives the file of the first execute.
+
+#include "drawing_fixtures.h"
+#include "fig_test_util.h"
+
+#include "fig/u_attrChange.h"
+#include "model/actions.h"
+#include "model/editorState.h"
+#include "render/actionsAttr.h"
+#include "render/actionsConvert.h"
+#include "render/actionsLinks.h"
+#include "render/actionsPoint.h"
+#include "render/actionsTransform.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+using testsupport::makeArrow;
+using testsupport::makeEllipse;
+
+QByteArray figure() {
+  return figtest::header32() +
+         // 0 box
+         "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+         "\t 1000 1000 3000 1000 3000 2000 1000 2000 1000 1000\n"
+         // 1 open polyline ending on the box's top side
+         "2 1 0 2 0 7 50 -1 -1 0.000 0 0 -1 0 0 3\n"
+         "\t 200 200 600 500 2000 1000\n"
+         // 2 polygon
+         "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+         "\t 4000 1000 5000 1200 5200 2000 4300 2300 4000 1000\n"
+         // 3 ellipse
+         "1 1 0 1 0 7 50 -1 -1 0.000 1 0.0000 2500 4000 600 300 2500 4000 3100 4000\n"
+         // 4 arc
+         "5 1 0 1 0 7 50 -1 -1 0.000 0 0 0 0 5000.000 4000.000 4500 4000 5000 3500 5500 4000\n"
+         // 5 open approximated spline starting on the ellipse's lowest point
+         "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 4\n"
+         "\t 2500 4300 1500 5500 2500 5000 3500 5500\n"
+         "\t 0.000 1.000 1.000 0.000\n"
+         // 6 closed interpolated spline
+         "3 3 0 1 0 7 50 -1 -1 0.000 0 0 0 4\n"
+         "\t 4000 5000 5000 5000 5000 6000 4000 6000\n"
+         "\t -1.000 -1.000 -1.000 -1.000\n"
+         // 7 text
+         "4 0 0 50 -1 0 10 0.0000 4 135 450 1000 7000 Gr\xfc\xdf"
+         "e\\001\n"
+         // 8 compound
+         "6 3000 7000 5000 8000\n"
+         "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
+         "\t 3000 7000 5000 7000\n"
+         "4 0 0 50 -1 0 12 0.0000 4 135 450 3000 8000 inner\\001\n"
+         "-6\n";
+}
+
+enum Index { BOX, LINE, POLYGON, ELLIPSE, ARC, SPLINE, CLOSED_SPLINE, TEXT, COMPOUND, COUNT };
+
+QList<FigObject *> *top(CFigContext *ctx) {
+  return &ctx->drawing.objects;
+}
+FigObject *at(CFigContext *ctx, int i) {
+  return ctx->drawing.objects.at(i);
+}
+FigLine *line(CFigContext *ctx, int i) {
+  return static_cast<FigLine *>(at(ctx, i));
+}
+FigSpline *spline(CFigContext *ctx, int i) {
+  return static_cast<FigSpline *>(at(ctx, i));
+}
+
+using StepBuilder = std::function<ActionItem *(CFigContext *ctx)>;
+
+struct Case {
+  const char *name;
+  StepBuilder build;
+};
+
+void PrintTo(const Case &c, std::ostream *os) {
+  *os << c.name;
+}
+
+const Case CASES[] = {
+    {"add an ellipse",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new AddAction(makeEllipse(100, 7000, 7000, 200, 100), top(ctx));
+     }},
+    {"delete the box a line is linked to",
+     [](CFigContext *ctx) -> ActionItem * { return new DeleteAction(at(ctx, BOX), top(ctx)); }},
+    {"group the ellipse and the arc",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigCompound *c = testsupport::makeCompound(101, {at(ctx, ELLIPSE), at(ctx, ARC)});
+       return new CreateCompoundAction(c, top(ctx));
+     }},
+    {"break the compound",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new BreakCompoundAction(static_cast<FigCompound *>(at(ctx, COMPOUND)), top(ctx));
+     }},
+    {"move the box, its linked line following",
+     [](CFigContext *ctx) -> ActionItem * {
+       QList<FigObject *> affected{at(ctx, LINE)};
+       return new TranslateAction(top(ctx), at(ctx, BOX), 130, -70, &affected);
+     }},
+    {"scale the compound and the text by 0.33",
+     [](CFigContext *ctx) -> ActionItem * {
+       auto *a = new ScaleAction;
+       a->parentList = top(ctx);
+       a->objects = {at(ctx, COMPOUND), at(ctx, TEXT)};
+       a->sx = a->sy = 0.33f;
+       a->cx = 100;
+       a->cy = 200;
+       return a;
+     }},
+    {"turn the box by 30 degrees",
+     [](CFigContext *ctx) -> ActionItem * {
+       auto *a = new RotateAction;
+       a->parentList = top(ctx);
+       a->object = at(ctx, BOX);
+       a->cx = 2000;
+       a->cy = 1500;
+       a->angle = 30;
+       return a;
+     }},
+    {"mirror the arc left to right",
+     [](CFigContext *ctx) -> ActionItem * {
+       auto *a = new FlipAction;
+       a->parentList = top(ctx);
+       a->object = at(ctx, ARC);
+       a->x = 5100;
+       a->axis = 2;
+       return a;
+     }},
+    {"move the arc's middle point",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new MoveArcPointAction(static_cast<FigArc *>(at(ctx, ARC)), top(ctx), 1, 30, -20);
+     }},
+    {"pull the ellipse's end through its centre",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new MoveEllipsePointAction(static_cast<FigEllipse *>(at(ctx, ELLIPSE)), top(ctx), 1,
+                                         -850, 0);
+     }},
+    {"drag a box corner, the linked end following",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigLine *box = line(ctx, BOX);
+       return new MoveLinePointAction(box, top(ctx), box->getPoint(1), 200, 100, false);
+     }},
+    {"drop the line's free end on the ellipse",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigLine *l = line(ctx, LINE);
+       return new MoveLinePointAction(l, top(ctx), l->points, 1700, 3800, true);
+     }},
+    {"move a spline point",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigSpline *s = spline(ctx, SPLINE);
+       return new MoveSplinePointAction(s, top(ctx), s->getPoint(1), 10, 20, false);
+     }},
+    {"insert a polygon point",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigLine *p = line(ctx, POLYGON);
+       return new AddLinePointAction(p, top(ctx), p->getPoint(1), new FigPoint(5300, 1500));
+     }},
+    {"remove a polygon point",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigLine *p = line(ctx, POLYGON);
+       return new DeleteLinePointAction(p, top(ctx), p->getPoint(1), p->getPoint(2));
+     }},
+    {"insert a spline point",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigSpline *s = spline(ctx, SPLINE);
+       return new AddSplinePointAction(s, top(ctx), s->getPoint(1), new FigPoint(2000, 5300),
+                                       s->getPoint(2));
+     }},
+    {"remove a spline point",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigSpline *s = spline(ctx, SPLINE);
+       return new DeleteSplinePointAction(s, top(ctx), s->getPoint(0), s->getPoint(1));
+     }},
+    {"change a shape factor",
+     [](CFigContext *ctx) -> ActionItem * {
+       FigSpline *s = spline(ctx, SPLINE);
+       return new ChangeShapeFactorAction(s, top(ctx), &s->getShapeFactor(1)->value, 0.5, 1.0);
+     }},
+    {"grow the text",
+     [](CFigContext *ctx) -> ActionItem * {
+       auto *c = new AttributeChange;
+       c->code = ATTR_FONT_SIZE;
+       c->oldValue = 10;
+       c->newValue = 31;
+       return new ChangeAttributeAction(at(ctx, TEXT), top(ctx), c);
+     }},
+    {"put an arrowhead on the line",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new ChangeArrowAction(at(ctx, LINE), top(ctx), FORWARD,
+                                    makeArrow(1, 1, 1.0f, 60.0f, 120.0f));
+     }},
+    {"edit the text",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new EditTextAction(static_cast<FigText *>(at(ctx, TEXT)), top(ctx),
+                                 QString::fromUtf8("K\xc3\xb6ln"));
+     }},
+    {"make the polygon a spline",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new ConvertLineToSplineAction(line(ctx, POLYGON), top(ctx));
+     }},
+    {"make the closed spline a polygon",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new ConvertSplineToLineAction(spline(ctx, CLOSED_SPLINE), top(ctx));
+     }},
+    {"create smart links",
+     [](CFigContext *ctx) -> ActionItem * {
+       return new CreateSmartLinksForDrawingAction(top(ctx));
+     }},
+};
+
+class EveryAction : public testsupport::HookedTest, public ::testing::WithParamInterface<Case> {
+protected:
+  void TearDown() override { resetEditorState(); }
+};
+
+TEST_P(EveryAction, UndoGivesTheFormerFileBackAndRedoTheFirstResult) {
+  CFigContext ctx;
+  ASSERT_TRUE(figtest::loadBytes(&ctx, figure()));
+  ASSERT_EQ(ctx.drawing.objects.size(), COUNT);
+  // The line's end lies on the box's top side.
+  FigLine *l = line(&ctx, LINE);
+  testsupport::linkTo(l->getPoint(2), at(&ctx, BOX), line(&ctx, BOX), 0, 1);
+  const QByteArray before = figtest::writeBytes(&ctx);
+  ASSERT_FALSE(before.isEmpty());
+
+  ActionItem *action = GetParam().build(&ctx);
+  ASSERT_TRUE(action->execute(&ctx));
+  ctx.undoQueue.addAction(action);
+  const QByteArray done = figtest::writeBytes(&ctx);
+  ASSERT_NE(done, before) << "the step changed nothing the file shows";
+
+  for (int cycle = 0; cycle < 100; cycle++) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::writeBytes(&ctx), before) << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::writeBytes(&ctx), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+  }
+  // Leave it undone, so the step leaves the history by the redo side.
+  ctx.undoQueue.undo();
+  EXPECT_EQ(figtest::writeBytes(&ctx), before);
+  ctx.undoQueue.clearRedoList();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, EveryAction, ::testing::ValuesIn(CASES));
+
+} // namespace
