@@ -2,6 +2,7 @@
 // undo history, refused arrows, and the LaTeX images a text keeps.
 #include "TestEnvironment.h"
 #include "drawing_fixtures.h"
+#include "exact_undo.h"
 #include "fig_test_util.h"
 
 #include "model/editorState.h"
@@ -189,23 +190,8 @@ TEST_P(ExactUndo, UndoGivesTheFormerFileBack) {
   auto *step = new QList<ActionItem *>(GetParam().build(&ctx));
   for (ActionItem *action : std::as_const(*step))
     ASSERT_TRUE(action->execute(&ctx));
-  ctx.undoQueue.addActionList(step);
-  const QByteArray done = figtest::writeBytes(&ctx);
-  ASSERT_NE(done, before);
-
-  for (int cycle = 0; cycle < 100; cycle++) {
-    ctx.undoQueue.undo();
-    const QByteArray undone = figtest::writeBytes(&ctx);
-    ASSERT_EQ(undone, before) << "cycle " << cycle;
-    ctx.undoQueue.redo();
-    ASSERT_EQ(figtest::writeBytes(&ctx), done) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
-  }
-  ctx.undoQueue.undo();
-  EXPECT_EQ(figtest::writeBytes(&ctx), before);
-  // The undone step leaves with the redo list; the document then frees the
-  // done steps: each arrow once.
-  ctx.undoQueue.clearRedoList();
+  // The document then frees the done steps: each arrow once.
+  figtest::expectExactUndo(&ctx, step, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(AttributeActions, ExactUndo, ::testing::ValuesIn(UNDO_CASES));

@@ -3,6 +3,7 @@
 // first execute made, also after many cycles; links of other objects survive
 // both ways.
 
+#include "exact_undo.h"
 #include "fig_test_util.h"
 
 #include "fig/u_convert.h"
@@ -199,22 +200,7 @@ TEST_P(PointExactUndo, UndoGivesTheFileBackAndRedoTheFirstExecute) {
   ASSERT_FALSE(before.isEmpty());
   ActionItem *action = GetParam().make(this);
   ASSERT_TRUE(action->execute(&ctx));
-  ctx.undoQueue.addAction(action);
-  const QByteArray executed = saved("executed.fig");
-  ASSERT_NE(executed, before) << "the step changes the figure";
-
-  ctx.undoQueue.undo();
-  EXPECT_EQ(saved("undone.fig"), before);
-  ctx.undoQueue.redo();
-  EXPECT_EQ(saved("redone.fig"), executed);
-  for (int i = 0; i < 100; ++i) {
-    ctx.undoQueue.undo();
-    ctx.undoQueue.redo();
-  }
-  EXPECT_EQ(saved("cycled.fig"), executed);
-  ctx.undoQueue.undo();
-  EXPECT_EQ(saved("cycled-undone.fig"), before);
-  // Left undone: the step leaves the history in that state with the document.
+  figtest::expectExactUndo(&ctx, new QList<ActionItem *>{action}, before);
 }
 
 const UndoCase undoCases[] = {

@@ -4,6 +4,7 @@
 // linked points follow or stay as the move decides.
 
 #include "drawing_fixtures.h"
+#include "exact_undo.h"
 #include "fig_test_util.h"
 
 #include "model/ObjectFunctions.h"
@@ -207,21 +208,7 @@ TEST_F(TransformUndo, FileComesBackByteForByteAndRedoRepeatsTheFirstResult) {
         continue;
       }
       ASSERT_TRUE(action->execute(&ctx));
-      ctx.undoQueue.addAction(action);
-      const QByteArray done = figtest::writeBytes(&ctx, "done.fig");
-      ASSERT_NE(done, before) << "the step must change the file";
-
-      ctx.undoQueue.undo();
-      EXPECT_TRUE(sameFile(figtest::writeBytes(&ctx, "undone.fig"), before));
-      ctx.undoQueue.redo();
-      EXPECT_TRUE(sameFile(figtest::writeBytes(&ctx, "redone.fig"), done));
-      for (int i = 0; i < 100; ++i) {
-        ctx.undoQueue.undo();
-        ctx.undoQueue.redo();
-      }
-      EXPECT_TRUE(sameFile(figtest::writeBytes(&ctx, "redone.fig"), done));
-      ctx.undoQueue.undo();
-      EXPECT_TRUE(sameFile(figtest::writeBytes(&ctx, "undone.fig"), before));
+      figtest::expectExactUndo(&ctx, new QList<ActionItem *>{action}, before);
     }
   }
 }

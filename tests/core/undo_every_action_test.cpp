@@ -3,8 +3,7 @@
 // step equals the file saved after its undo byte for byte, also after 100
 // undo-redo cycles, and every redo gives the file of the first execute.
 
-#include "drawing_fixtures.h"
-#include "fig_test_util.h"
+#include "exact_undo.h"
 
 #include "fig/u_attrChange.h"
 #include "model/actions.h"
@@ -233,21 +232,7 @@ TEST_P(EveryAction, UndoGivesTheFormerFileBackAndRedoTheFirstResult) {
 
   ActionItem *action = GetParam().build(&ctx);
   ASSERT_TRUE(action->execute(&ctx));
-  ctx.undoQueue.addAction(action);
-  const QByteArray done = figtest::writeBytes(&ctx);
-  ASSERT_NE(done, before) << "the step changed nothing the file shows";
-
-  for (int cycle = 0; cycle < 100; cycle++) {
-    ctx.undoQueue.undo();
-    ASSERT_EQ(figtest::writeBytes(&ctx), before) << "cycle " << cycle;
-    ctx.undoQueue.redo();
-    ASSERT_EQ(figtest::writeBytes(&ctx), done) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
-  }
-  // Leave it undone, so the step leaves the history by the redo side.
-  ctx.undoQueue.undo();
-  EXPECT_EQ(figtest::writeBytes(&ctx), before);
-  ctx.undoQueue.clearRedoList();
+  figtest::expectExactUndo(&ctx, new QList<ActionItem *>{action}, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, EveryAction, ::testing::ValuesIn(CASES));
