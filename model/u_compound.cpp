@@ -9,11 +9,6 @@
 
 namespace {
 
-void recomputeBounds(CFigContext *ctx, FigCompound *c) {
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
-               true);
-}
-
 bool holdsAny(const FigCompound *c, const QSet<FigObject *> &wanted) {
   if (!c->members)
     return false;
@@ -33,7 +28,7 @@ void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list, const QSet<Fig
       continue;
     recomputeHolders(ctx, c->members, wanted);
     if (holdsAny(c, wanted))
-      recomputeBounds(ctx, c);
+      recomputeCompoundBounds(ctx, c);
   }
 }
 
@@ -102,10 +97,22 @@ void close_compound(CFigContext *ctx, bool redraw) {
   // An emptied compound keeps its old bounds; undoing the deletions puts the
   // members back.
   if (c->members && !c->members->isEmpty())
-    recomputeBounds(ctx, c);
+    recomputeCompoundBounds(ctx, c);
   ctx->workingRoot = holder ? holder->members : nullptr;
   if (redraw)
     hooks::redisplayCanvas(ctx);
+}
+
+void recomputeCompoundBounds(CFigContext *ctx, FigCompound *c) {
+  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
+               true);
+}
+
+void recalculateHolderBounds(CFigContext *ctx, FigObject *obj) {
+  if (!ctx || !obj)
+    return;
+  QList<FigObject *> one{obj};
+  recalculateCompoundBoundsOfParents(ctx, &one);
 }
 
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects) {

@@ -25,6 +25,11 @@ FigCompound *getEnclosingCompound(CFigContext *ctx, QList<FigObject *> *top, Fig
 // objects, inner compounds before the ones around them. One walk over the
 // drawing however many objects are listed.
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects);
+// The same for the one object obj.
+void recalculateHolderBounds(CFigContext *ctx, FigObject *obj);
+// Measures c's stored corners again from its members (line widths,
+// arrowheads and text descents included).
+void recomputeCompoundBounds(CFigContext *ctx, FigCompound *c);
 // Appends to out each compound of the drawing that directly holds one of the
 // objects and is not in out yet, in drawing order. One walk over the drawing.
 void collectParentCompounds(CFigContext *ctx, QList<FigObject *> *objects,

@@ -237,8 +237,7 @@ FigCompound *checkForUpdateCompoundArea(CFigContext *ctx, FigObject *, QList<Fig
     return nullptr;
   const QRect before(QPoint(c->upperLeft.x, c->upperLeft.y),
                      QPoint(c->lowerRight.x, c->lowerRight.y));
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
-               true);
+  recomputeCompoundBounds(ctx, c);
   const QRect after(QPoint(c->upperLeft.x, c->upperLeft.y),
                     QPoint(c->lowerRight.x, c->lowerRight.y));
   const QRect area = before | after;

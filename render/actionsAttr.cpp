@@ -73,8 +73,7 @@ void HolderCorners::remeasure(CFigContext *ctx, FigObject *obj) {
   for (FigCompound *c : std::as_const(compounds)) {
     saved_.savePoint(&c->upperLeft);
     saved_.savePoint(&c->lowerRight);
-    c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
-                 true);
+    recomputeCompoundBounds(ctx, c);
   }
 }
 

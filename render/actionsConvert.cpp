@@ -43,15 +43,6 @@ void seatOnNearestSide(FigLink *link, FigLine *line, const FigPoint *at) {
   }
 }
 
-// The compound that directly holds obj is measured again, as the undo queue
-// does on undo and redo, so that a first execute leaves what a redo leaves.
-void refreshHolderBounds(CFigContext *ctx, FigObject *obj) {
-  if (!ctx)
-    return;
-  QList<FigObject *> changed{obj};
-  recalculateCompoundBoundsOfParents(ctx, &changed);
-}
-
 } // namespace
 
 bool ConvertAction::execute(CFigContext *ctx) {
@@ -77,7 +68,9 @@ bool ConvertAction::execute(CFigContext *ctx) {
   }
   object = converted;
   applied_ = true;
-  refreshHolderBounds(ctx, converted);
+  // As the undo queue does on undo and redo, so that a first execute leaves
+  // what a redo leaves.
+  recalculateHolderBounds(ctx, converted);
   return true;
 }
 
@@ -92,7 +85,7 @@ bool ConvertAction::undo(CFigContext *ctx) {
   links_.reattach();
   object = source;
   applied_ = false;
-  refreshHolderBounds(ctx, source);
+  recalculateHolderBounds(ctx, source);
   return true;
 }
 

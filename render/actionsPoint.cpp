@@ -40,16 +40,6 @@ void reindexSplineTargets(QList<FigPoint *> linked, FigSpline *s, FigPoint *gone
   updateLinkLRPointIndex(&seated, s);
 }
 
-// The compound that directly holds obj gets its bounds measured again (as
-// the undo queue does on undo and redo), so that a first execute leaves the
-// same drawing as a redo.
-void refreshHolderBounds(CFigContext *ctx, FigObject *obj) {
-  if (!ctx || !obj)
-    return;
-  QList<FigObject *> changed{obj};
-  recalculateCompoundBoundsOfParents(ctx, &changed);
-}
-
 } // namespace
 
 // ---- PointAction
@@ -74,21 +64,23 @@ void PointAction::endFirstChange(CFigContext *ctx) {
   links_.recordAfter();
   executedOnce_ = true;
   applied_ = true;
-  refreshHolderBounds(ctx, object);
+  // The undo queue measures the holding compound again on undo and redo;
+  // doing it here too makes a first execute leave what a redo leaves.
+  recalculateHolderBounds(ctx, object);
 }
 
 void PointAction::replayChange(CFigContext *ctx) {
   after_.restore();
   links_.replayAfter();
   applied_ = true;
-  refreshHolderBounds(ctx, object);
+  recalculateHolderBounds(ctx, object);
 }
 
 void PointAction::revertChange(CFigContext *ctx) {
   before_.restore();
   links_.reattach();
   applied_ = false;
-  refreshHolderBounds(ctx, object);
+  recalculateHolderBounds(ctx, object);
 }
 
 void PointAction::abandonChange() {

@@ -141,11 +141,6 @@ void saveArcs(GeomSnapshot &g, FigObject *obj) {
   }
 }
 
-void recomputeBounds(CFigContext *ctx, FigCompound *c) {
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
-               true);
-}
-
 // Detaches the links of obj's own points, keeping the records in saved.
 void detachOwnLinks(FigObject *obj, QList<FigLink *> &saved) {
   saved = ownLinks(obj);
@@ -251,7 +246,7 @@ bool TranslateAction::execute(CFigContext *ctx) {
     translate_object(obj, dx, dy);
     FigCompound *c = asCompound(obj);
     if (first && c)
-      recomputeBounds(ctx, c);
+      recomputeCompoundBounds(ctx, c);
     // No object listed to follow: no point of another object moves, and the
     // drawing need not be searched for one.
     if (followers_.isEmpty())
