@@ -188,3 +188,33 @@ void GeomSnapshot::clear() {
   entries_.clear();
   seen_.clear();
 }
+
+void StepGeometry::saveObject(FigObject *obj) {
+  if (!obj)
+    return;
+  before_.saveObject(obj);
+  objects_.append(obj);
+}
+
+void StepGeometry::savePoint(FigPoint *p) {
+  if (!p)
+    return;
+  before_.savePoint(p);
+  points_.append(p);
+}
+
+void StepGeometry::captureAfter() {
+  after_.clear();
+  after_.saveObjects(objects_);
+  for (FigPoint *p : std::as_const(points_))
+    after_.savePoint(p);
+  captured_ = true;
+}
+
+void StepGeometry::clear() {
+  before_.clear();
+  after_.clear();
+  objects_.clear();
+  points_.clear();
+  captured_ = false;
+}

@@ -55,3 +55,25 @@ private:
   QList<Entry> entries_;
   QSet<const void *> seen_; // borrows: the objects and points saved, to save each once
 };
+
+// The geometry one step changes, saved before its first execute and right
+// after it: undo writes back the first, redo the second.
+class StepGeometry {
+public:
+  void saveObject(FigObject *obj);
+  void savePoint(FigPoint *p);
+  // Saves, with the values they have now, every object and point saved
+  // before: the state the step left.
+  void captureAfter();
+  void restoreBefore() const { before_.restore(); }
+  void restoreAfter() const { after_.restore(); }
+  bool isCaptured() const { return captured_; }
+  void clear();
+
+private:
+  GeomSnapshot before_;
+  GeomSnapshot after_;
+  QList<FigObject *> objects_; // borrows: saved before the change
+  QList<FigPoint *> points_;   // borrows
+  bool captured_ = false;
+};

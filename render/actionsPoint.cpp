@@ -52,15 +52,13 @@ void PointAction::beginChange(CFigContext *ctx) {
   links_.detach(topList(ctx), object);
   if (executedOnce_)
     return;
-  before_.saveObject(object);
+  geometry_.saveObject(object);
   for (FigPoint *p : links_.points())
-    before_.savePoint(p);
+    geometry_.savePoint(p);
 }
 
 void PointAction::endFirstChange(CFigContext *ctx) {
-  after_.saveObject(object);
-  for (FigPoint *p : links_.points())
-    after_.savePoint(p);
+  geometry_.captureAfter();
   links_.recordAfter();
   executedOnce_ = true;
   applied_ = true;
@@ -70,14 +68,14 @@ void PointAction::endFirstChange(CFigContext *ctx) {
 }
 
 void PointAction::replayChange(CFigContext *ctx) {
-  after_.restore();
+  geometry_.restoreAfter();
   links_.replayAfter();
   applied_ = true;
   recalculateHolderBounds(ctx, object);
 }
 
 void PointAction::revertChange(CFigContext *ctx) {
-  before_.restore();
+  geometry_.restoreBefore();
   links_.reattach();
   applied_ = false;
   recalculateHolderBounds(ctx, object);

@@ -46,8 +46,7 @@ protected:
   bool applied_ = false;      // the change is in the drawing now
 
 private:
-  GeomSnapshot before_;
-  GeomSnapshot after_;
+  StepGeometry geometry_;
   LinkSwap links_;
 };
 

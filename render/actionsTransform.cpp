@@ -149,38 +149,6 @@ void detachOwnLinks(FigObject *obj, QList<FigLink *> &saved) {
 
 } // namespace
 
-// ---- StepGeometry
-
-void StepGeometry::saveObject(FigObject *obj) {
-  if (!obj)
-    return;
-  before_.saveObject(obj);
-  objects_.append(obj);
-}
-
-void StepGeometry::savePoint(FigPoint *p) {
-  if (!p)
-    return;
-  before_.savePoint(p);
-  points_.append(p);
-}
-
-void StepGeometry::captureAfter() {
-  after_.clear();
-  after_.saveObjects(objects_);
-  for (FigPoint *p : std::as_const(points_))
-    after_.savePoint(p);
-  captured_ = true;
-}
-
-void StepGeometry::clear() {
-  before_.clear();
-  after_.clear();
-  objects_.clear();
-  points_.clear();
-  captured_ = false;
-}
-
 // ---- TranslateAction
 
 TranslateAction::TranslateAction(QList<FigObject *> *list, FigObject *obj, int ddx, int ddy,

@@ -22,28 +22,6 @@
 #include <QList>
 #include <QPair>
 
-// The geometry one step changes, saved before its first execute and right
-// after it.
-class StepGeometry {
-public:
-  void saveObject(FigObject *obj);
-  void savePoint(FigPoint *p);
-  // Saves, with the values they have now, every object and point saved
-  // before: the state the step left.
-  void captureAfter();
-  void restoreBefore() const { before_.restore(); }
-  void restoreAfter() const { after_.restore(); }
-  bool isCaptured() const { return captured_; }
-  void clear();
-
-private:
-  GeomSnapshot before_;
-  GeomSnapshot after_;
-  QList<FigObject *> objects_; // borrows: saved before the change
-  QList<FigPoint *> points_;   // borrows
-  bool captured_ = false;
-};
-
 // Moves object (objects empty) or every object of objects by (dx, dy). The
 // points of the objects in affected that are linked to a moved object follow;
 // with affected empty no other object moves. A point linked to an object that
