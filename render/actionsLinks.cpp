@@ -7,7 +7,7 @@ namespace {
 
 // The end points of every link source in the tree: the only points a search
 // for links moves.
-void saveEndPoints(QList<FigObject *> *list, GeomSnapshot &snapshot) {
+void saveEndPoints(QList<FigObject *> *list, StepGeometry &snapshot) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
@@ -19,14 +19,9 @@ void saveEndPoints(QList<FigObject *> *list, GeomSnapshot &snapshot) {
     }
     if (!isLinkableSourceObject(obj))
       continue;
-    FigPath *path = obj->objectType == O_POLYLINE
-                        ? static_cast<FigPath *>(static_cast<FigLine *>(obj))
-                        : static_cast<FigSpline *>(obj);
-    FigPoint *last = path->points;
-    while (last && last->next)
-      last = last->next;
+    FigPath *path = pathOf(obj);
     snapshot.savePoint(path->points);
-    snapshot.savePoint(last);
+    snapshot.savePoint(path->findPredecessor(nullptr)); // the last point
   }
 }
 
@@ -43,24 +38,23 @@ bool CreateSmartLinksForDrawingAction::execute(CFigContext *ctx) {
   oldLinks.clear();
   getAllLinks(parentList, oldLinks);
   removeAllLinks(parentList, true);
-  if (!searched_) {
-    saveEndPoints(parentList, before_);
+  if (!endPoints_.isCaptured()) {
+    saveEndPoints(parentList, endPoints_);
     createSmartLinks(ctx, parentList, parentList, &newLinks);
-    saveEndPoints(parentList, after_);
-    searched_ = true;
+    endPoints_.captureAfter();
   } else {
     restoreLinks(&newLinks);
-    after_.restore();
+    endPoints_.restoreAfter();
   }
   return true;
 }
 
 bool CreateSmartLinksForDrawingAction::undo(CFigContext *) {
-  if (!searched_)
+  if (!endPoints_.isCaptured())
     return false;
   removeAllLinks(parentList, true);
   restoreLinks(&oldLinks);
-  before_.restore();
+  endPoints_.restoreBefore();
   return true;
 }
 

@@ -31,7 +31,7 @@ public:
   QList<FigLink *> newLinks; // owns the records while the step is undone
 
 private:
-  bool searched_ = false;
-  GeomSnapshot before_; // the end points of the link sources before the first execute
-  GeomSnapshot after_;  // the same points after it
+  // The end points of the link sources before and after the first execute,
+  // which searched; captured once it has run.
+  StepGeometry endPoints_;
 };
