@@ -70,10 +70,11 @@ template <typename Fn> void walkPaths(QList<FigObject *> *list, FigObject *skip,
 }
 
 // Calls fn(point, object) for every point of the tree not yet in `moved`
-// whose link links to target, after recording it in `moved`.
-template <typename Fn>
-void forEachLinkedPoint(FigObject *target, QList<FigObject *> *list, QList<FigPoint *> *moved,
-                        Fn &&fn) {
+// whose link links to target and whose object `admits` accepts, after
+// recording it in `moved`.
+template <typename Admits, typename Fn>
+void forEachLinkedPointOf(FigObject *target, QList<FigObject *> *list, QList<FigPoint *> *moved,
+                          Admits &&admits, Fn &&fn) {
   if (!target || !list)
     return;
   const TargetIds ids(target);
@@ -81,7 +82,7 @@ void forEachLinkedPoint(FigObject *target, QList<FigObject *> *list, QList<FigPo
     return;
   walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
     for (FigPoint *p = path->points; p; p = p->next) {
-      if (!p->link || !ids.contains(p->link->targetObjId))
+      if (!p->link || !ids.contains(p->link->targetObjId) || !admits(obj))
         continue;
       if (moved) {
         if (moved->contains(p))
@@ -91,6 +92,13 @@ void forEachLinkedPoint(FigObject *target, QList<FigObject *> *list, QList<FigPo
       fn(p, obj);
     }
   });
+}
+
+template <typename Fn>
+void forEachLinkedPoint(FigObject *target, QList<FigObject *> *list, QList<FigPoint *> *moved,
+                        Fn &&fn) {
+  forEachLinkedPointOf(
+      target, list, moved, [](FigObject *) { return true; }, fn);
 }
 
 void noteChanged(QList<FigObject *> *changed, FigObject *obj) {
@@ -365,24 +373,10 @@ void adjust_links_translate(FigObject *target, QList<FigObject *> *list, int dx,
     }
     return admitted.contains(obj);
   };
-  if (!target || !list)
-    return;
-  const TargetIds ids(target);
-  if (ids.empty())
-    return;
-  walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
-    for (FigPoint *p = path->points; p; p = p->next) {
-      if (!p->link || !ids.contains(p->link->targetObjId) || !isAffected(obj))
-        continue;
-      if (moved) {
-        if (moved->contains(p))
-          continue;
-        moved->append(p);
-      }
-      p->x += dx;
-      p->y += dy;
-      noteChanged(changed, obj);
-    }
+  forEachLinkedPointOf(target, list, moved, isAffected, [&](FigPoint *p, FigObject *owner) {
+    p->x += dx;
+    p->y += dy;
+    noteChanged(changed, owner);
   });
 }
 
