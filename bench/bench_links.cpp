@@ -1,10 +1,12 @@
 // "Create Smart Links" on the objects of bench/bigFigure.h without their
-// compounds (the first n of them, every kind, one METADATA-style link in ten),
+// compounds (the first n of them, every kind, one METADATA-style link in ten)
+// and on n objects of the realistic figure (bench/realFigure.h),
 // at 80 pixels per inch and zoom 1: the step's first execute, which detaches
 // the old links and searches a target for both ends of every open polyline
 // and open spline over the whole list. Each end searches every object, so
 // the time grows with the square of the count.
 #include "bench/bigFigure.h"
+#include "bench/realFigure.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/w_layers.h"
@@ -25,14 +27,18 @@ struct Ungrouped {
   QImage image{1600, 1200, QImage::Format_RGB32};
   QPainter painter;
 
-  explicit Ungrouped(int count) {
+  Ungrouped(int count, bool realistic) {
     set_colors();
     initializePatternBitmaps();
-    long lastBox = 0;
-    ctx.drawing.objects.reserve(count);
-    for (int i = 0; i < count; ++i)
-      ctx.drawing.objects.append(
-          bigfigure::makeObject(&ctx, i, &lastBox, bigfigure::Pictures::Present));
+    if (realistic) {
+      realfigure::build(&ctx, count);
+    } else {
+      long lastBox = 0;
+      ctx.drawing.objects.reserve(count);
+      for (int i = 0; i < count; ++i)
+        ctx.drawing.objects.append(
+            bigfigure::makeObject(&ctx, i, &lastBox, bigfigure::Pictures::Present));
+    }
     resolveLinkPoints(&ctx.drawing.objects);
     reset_depths(&ctx);
     add_depth(&ctx, &ctx.drawing.objects);
@@ -47,12 +53,12 @@ struct Ungrouped {
   }
 };
 
-void BM_CreateSmartLinksUngrouped(benchmark::State &state) {
+void runCreateSmartLinks(benchmark::State &state, bool realistic) {
   const int count = int(state.range(0));
   qsizetype made = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<Ungrouped>(count);
+    auto scene = std::make_unique<Ungrouped>(count, realistic);
     CreateSmartLinksForDrawingAction action(&scene->ctx.drawing.objects);
     state.ResumeTiming();
     action.execute(&scene->ctx);
@@ -66,11 +72,24 @@ void BM_CreateSmartLinksUngrouped(benchmark::State &state) {
   state.counters["links"] = double(made);
 }
 
+void BM_CreateSmartLinksUngrouped(benchmark::State &state) {
+  runCreateSmartLinks(state, false);
+}
+
+void BM_CreateSmartLinksRealistic(benchmark::State &state) {
+  runCreateSmartLinks(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_CreateSmartLinksUngrouped)
     ->Arg(2000)
     ->Arg(20000)
     ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_CreateSmartLinksRealistic)
+    ->Arg(2000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
