@@ -23,6 +23,7 @@
 #include "model/settings.h"
 #include "modes/e_clipboard.h"
 #include "modes/modeHooks.h"
+#include "modes/modeRegistry.h"
 #include "modes/u_attrLoaders.h"
 #include "modes/u_search.h"
 #include "preferences/FigColorDlg.h"
@@ -45,6 +46,7 @@
 // The core and the document windows call up through hooks; the window
 // answers them while it exists.
 void QTMainFrm::installHooks() {
+  registerModeEntries();
   hooks::WindowHooks &window = hooks::windowHooks();
   window.layersChanged = [this](CFigContext *ctx) {
     if (layersPanel)

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "modes/modeRegistry.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -134,6 +136,8 @@ void prepareProcessEnvironment() {
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("TMPDIR", tmpdir.c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The palette modes as the window has them.
+  registerModeEntries();
 }
 
 QString privateRoot() {

@@ -1,0 +1,8 @@
+#include "modes/modeRegistry.h"
+
+#include "modes/modeEntries.h"
+
+void registerModeEntries() {
+  // One line per family of modes; each family registers its own entries and
+  // cancel handlers.
+}
