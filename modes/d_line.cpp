@@ -145,9 +145,8 @@ void elastic_trace(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   if (!ctx)
     return;
   BandPainting band(ctx);
-  // Each fixed segment was left on the canvas as a rubber line of its own,
-  // so each is drawn on its own: drawn as one outline, the pixels where two
-  // segments meet would be inverted once instead of twice.
+  // Each fixed segment was left on the canvas as a rubber line of its own;
+  // drawn again exactly so, it goes without a pixel left.
   for (FigPoint *p = ctx->tracePoints; p && p->next; p = p->next)
     elastic_line(ctx, p->x, p->y, p->next->x, p->next->y);
   elastic_line(ctx, x1, y1, x2, y2);

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -278,6 +279,57 @@ TEST_F(TraceModesTest, ToolChangeAndSaveDuringATraceLeaveNoTrace) {
       }
     }
   }
+}
+
+// With Shift held the pointer's band keeps its x while the press lands where
+// the pointer really is: the press moves the band in its own paint bracket,
+// which the window opens with antialiasing. The trace still goes without a
+// trace.
+TEST_F(TraceModesTest, ATraceWithShiftHeldIsAbandonedExactly) {
+  ASSERT_TRUE(otherPreferencesData.antialiasing);
+  tool(cmd::Polyline);
+  child->redisplayCanvas();
+  const QImage before = canvas();
+  clickAt({60, 60});
+  moveTo({200, 90});
+  // As the platform sends them: a modifier key's event carries the state
+  // before it.
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(child, &shift);
+  ASSERT_TRUE(shift_down);
+  moveTo({260, 200}); // the band's end stays at x 200
+  mouse(QEvent::MouseButtonPress, {260, 200}, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, {260, 200}, Qt::LeftButton, Qt::NoButton);
+  QKeyEvent unshift(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+  QApplication::sendEvent(child, &unshift);
+  moveTo({150, 240});
+  ASSERT_EQ(num_point, 2);
+  tool(cmd::Box);
+  EXPECT_TRUE(ctx->drawing.objects.isEmpty());
+  EXPECT_TRUE(canvas() == before) << "band or fixed segments left on the canvas";
+}
+
+// A pasted copy follows the pointer as an object of the drawing until it is
+// placed; Save in the meantime writes the drawing without it.
+TEST_F(TraceModesTest, SaveWhileAPastedCopyFollowsThePointer) {
+  tool(cmd::Polyline);
+  clickAt({60, 60});
+  clickAt({200, 60}, Qt::RightButton);
+  ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  const QString path = saveAs(QStringLiteral("before-paste.fig"));
+  const QByteArray original = testsupport::readFile(path);
+  tool(cmd::SelectObjects);
+  window->ui.actionSelectAll->trigger();
+  window->ui.actionCopy->trigger();
+  moveTo({100, 150});
+  window->ui.actionPaste->trigger();
+  ASSERT_EQ(action_on, 1);
+  moveTo({120, 200});
+  window->ui.actionSave->trigger();
+  EXPECT_EQ(action_on, 0);
+  EXPECT_EQ(ctx->drawing.objects.size(), 1);
+  EXPECT_EQ(steps(), 1) << "only the polyline's step";
+  EXPECT_EQ(testsupport::readFile(path), original);
 }
 
 // Close in the middle of a trace: an unmodified document closes without a
