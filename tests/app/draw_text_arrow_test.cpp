@@ -27,6 +27,7 @@ class DrawTextArrowTest : public ChildFrameTest {
 protected:
   void SetUp() override {
     ChildFrameTest::SetUp();
+    frame->newFile();
     // Presses land where they are sent.
     gridPreferences.snapFlags = 0;
   }
