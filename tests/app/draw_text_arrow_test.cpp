@@ -114,6 +114,8 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
   cur_fontsize = 14;
   cur_textangle = 0.25f;
   ctx->penColor = 1;
+  frame->redisplayCanvas();
+  const QImage empty = frame->backBuffer->copy();
   scriptDialog([](TextEnterDlg *, QLineEdit *line) {
     typeLine(line, QStringLiteral("abc"));
     QTest::keyClick(line, Qt::Key_Return);
@@ -131,6 +133,7 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
   EXPECT_TRUE(frame->isWindowModified());
   EXPECT_EQ(ctx->curObject, text);
   EXPECT_FALSE(frame->painter.isActive()) << "the bracket is closed";
+  EXPECT_NE(*frame->backBuffer, empty) << "the text is painted";
 
   std::unique_ptr<CFigContext> copy = saveAndReadBack();
   ASSERT_EQ(copy->drawing.objects.size(), 1);
@@ -146,6 +149,7 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
 
   frame->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
+  EXPECT_EQ(*frame->backBuffer, empty) << "no trace of the text";
   frame->redo();
   ASSERT_EQ(ctx->drawing.objects.size(), 1);
   EXPECT_EQ(static_cast<FigText *>(ctx->drawing.objects.first())->text, QStringLiteral("abc"));
