@@ -2,6 +2,7 @@
 
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
+#include "modes/d_text.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -9,4 +10,5 @@ void registerModeEntries() {
   // cancel handlers.
   registerShapeModes();
   registerTracingModes();
+  registerTextArrowModes();
 }
