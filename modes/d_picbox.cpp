@@ -79,7 +79,10 @@ void cancel_picobj(CFigContext *ctx, int, int) {
 }
 
 bool resizePic(CFigContext *ctx, FigLine *box, int width, int height) {
-  FigPoint *p0 = box ? box->points : nullptr;
+  // Only the rectangular kinds keep their shape when one corner moves.
+  const bool rectangular =
+      box && (box->subType == T_PICTURE || box->subType == T_BOX || box->subType == T_ARCBOX);
+  FigPoint *p0 = rectangular ? box->points : nullptr;
   FigPoint *p2 = p0 && p0->next ? p0->next->next : nullptr;
   if (!ctx || !p2)
     return false;

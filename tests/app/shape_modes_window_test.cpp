@@ -125,6 +125,7 @@ struct ToolCase {
   QPoint first, second;
   int subType;
   QList<QPoint> points;
+  bool arrowsOff; // its attributes become current: no automatic arrows
 };
 
 const ToolCase TOOL_CASES[] = {
@@ -133,19 +134,22 @@ const ToolCase TOOL_CASES[] = {
      {100, 200},
      {400, 50},
      T_BOX,
-     {{100, 200}, {400, 200}, {400, 50}, {100, 50}, {100, 200}}},
+     {{100, 200}, {400, 200}, {400, 50}, {100, 50}, {100, 200}},
+     true},
     {"picture box",
      cmd::PicObj,
      {100, 200},
      {400, 50},
      T_PICTURE,
-     {{100, 200}, {100, 50}, {400, 50}, {400, 200}, {100, 200}}},
+     {{100, 200}, {100, 50}, {400, 50}, {400, 200}, {100, 200}},
+     false},
     {"regular polygon of 4",
      cmd::RegPoly,
      {300, 400},
      {400, 400},
      T_POLYGON,
-     {{400, 400}, {300, 300}, {200, 400}, {300, 500}, {400, 400}}},
+     {{400, 400}, {300, 300}, {200, 400}, {300, 500}, {400, 400}},
+     true},
 };
 
 } // namespace
@@ -158,6 +162,7 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
     ASSERT_EQ(cur_command, c.command);
     const int before = ctx->drawing.objects.size();
     const int steps = ctx->undoQueue.undoList.size();
+    autoforwardarrow_mode = autobackwardarrow_mode = true;
     if (c.command == cmd::PicObj)
       whenPictureDialogOpens([](PictureDlg *) {});
     press(c.first.x(), c.first.y());
@@ -172,6 +177,8 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
     EXPECT_EQ(ctx->undoQueue.undoList.size(), steps + 1);
     EXPECT_TRUE(frame->isWindowModified());
     EXPECT_EQ(cur_command, c.command) << "the tool stays";
+    EXPECT_EQ(autoforwardarrow_mode, !c.arrowsOff);
+    EXPECT_EQ(autobackwardarrow_mode, !c.arrowsOff);
 
     EXPECT_TRUE(savedAndReadBack(QString::fromLatin1(c.name) + ".fig").contains(c.points));
     EXPECT_FALSE(frame->isWindowModified());
@@ -302,4 +309,39 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   frame->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
   EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN, QRect(200, 150, 301, 251)), 0);
+}
+
+TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {
+  const QByteArray text = "Gr\xFC\xDF"
+                          "e aus M\xFCnchen\\001\n";
+  const QString path = folder + "/latin1.fig";
+  ASSERT_TRUE(testsupport::writeFile(path, "#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\n"
+                                           "Single\n-2\n1200 2\n"
+                                           "4 0 0 50 -1 0 12 0.0000 4 150 600 150 600 " +
+                                               text));
+  ASSERT_TRUE(frame->loadFile(path));
+  ctx = frame->figContext;
+  ctx->zoom = 15.0f;
+  ctx->shiftX = ctx->shiftY = 0;
+  cur_numsides = 4;
+  choose(cmd::RegPoly);
+  press(300, 400);
+  moveTo(400, 400);
+  press(400, 400);
+  choose(cmd::Box);
+  press(100, 200);
+  moveTo(400, 50);
+  press(400, 50);
+  ASSERT_EQ(ctx->drawing.objects.size(), 3);
+
+  ASSERT_TRUE(frame->save());
+  const QByteArray saved = testsupport::readFile(path);
+  EXPECT_TRUE(saved.contains(" " + text)) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\t 400 400 300 300 200 400 300 500 400 400\n"));
+  EXPECT_TRUE(saved.contains("\t 100 200 400 200 400 50 100 50 100 200\n"));
+  CFigContext reread(nullptr);
+  ASSERT_TRUE(load_file(&reread, path));
+  ASSERT_EQ(reread.drawing.objects.size(), 3);
+  EXPECT_EQ(static_cast<FigText *>(reread.drawing.objects.first())->text,
+            QStringLiteral("Grüße aus München"));
 }

@@ -383,13 +383,18 @@ TEST_F(ShapeModesTest, ResizingAPictureMovesTheCornerOppositeTheFirst) {
   }
 }
 
-TEST(ResizePic, WithoutADocumentOrABoxNothingHappens) {
+TEST(ResizePic, WithoutADocumentOrARectangleNothingHappens) {
   CFigContext ctx;
   FigLine *stub = testsupport::makeLine(1, T_PICTURE, {{0, 0}, {100, 0}});
   ctx.drawing.objects.append(stub);
   EXPECT_FALSE(resizePic(&ctx, nullptr, 10, 10));
   EXPECT_FALSE(resizePic(nullptr, stub, 10, 10));
   EXPECT_FALSE(resizePic(&ctx, stub, 10, 10)) << "fewer than three points";
+  FigLine *polyline =
+      testsupport::makeLine(2, T_POLYLINE, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+  ctx.drawing.objects.append(polyline);
+  EXPECT_FALSE(resizePic(&ctx, polyline, 10, 10)) << "it would lose its shape";
+  EXPECT_EQ(pointsOf(polyline), (QList<QPoint>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
   EXPECT_TRUE(ctx.undoQueue.undoList.isEmpty());
   EXPECT_FALSE(ctx.modified);
 }
