@@ -89,6 +89,8 @@ void init_regpoly_drawing(CFigContext *ctx, int x, int y) {
 }
 
 void create_regpoly(CFigContext *ctx, int x, int y) {
+  if (!ctx)
+    return;
   // A polygon needs a radius: the band stays as it is and the gesture goes
   // on.
   if (x == fix_x && y == fix_y)

@@ -278,6 +278,7 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   EXPECT_EQ(box->pic->imageWidth, 40);
   EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000)
       << "the image fills the box";
+  EXPECT_EQ(ctx->undoQueue.undoList.size(), 1) << "the box with its file is one step";
 
   const QString fig = folder + "/picture.fig";
   ASSERT_TRUE(frame->saveFile(fig));
@@ -303,12 +304,13 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   frame->undo();
   EXPECT_EQ(pointsOf(box), drawn);
 
-  // The chosen file was a step of its own; the next undo takes the box away.
-  frame->undo();
-  EXPECT_EQ(box->pic->fileName, "<empty>");
   frame->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
   EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN, QRect(200, 150, 301, 251)), 0);
+  frame->redo();
+  ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  EXPECT_EQ(box->pic->fileName, png);
+  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000);
 }
 
 TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {

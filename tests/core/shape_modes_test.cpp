@@ -50,6 +50,8 @@ protected:
     h.runPictureDialog = [this](CFigContext *ctx, FigLine *picture) {
       dialogRuns.append({picture, ctx->getWorkingRoot()->contains(picture),
                          int(ctx->undoQueue.undoList.size()), action_on});
+      if (duringDialog)
+        duringDialog(ctx, picture);
     };
     // A thick coloured object under every gesture: the bands invert it and
     // must give it back exactly.
@@ -75,6 +77,8 @@ protected:
   FigLine *under = nullptr; // borrows: owned by the document
   QList<FigObject *> shown;
   QList<DialogRun> dialogRuns;
+  // What the dialog does to the new picture before it is closed.
+  std::function<void(CFigContext *, FigLine *)> duringDialog;
 };
 
 struct ShapeCase {
@@ -328,6 +332,37 @@ TEST_F(ShapeModesTest, ThePictureBoxIsOneStepAndThenTheDialogRunsOnIt) {
   EXPECT_TRUE(driver.figText().contains(QStringLiteral("2 5 0 0 1 3 30 0 -1 0.000 0 0 0 0 0 5\n"
                                                        "\t0 <empty>\n")))
       << driver.figText().toStdString();
+}
+
+// Changes made in the dialog that opens on a new picture are part of
+// drawing it.
+TEST_F(ShapeModesTest, WhatTheDialogChangesJoinsTheStepThatMadeThePicture) {
+  CFigContext &ctx = driver.ctx();
+  driver.selectCommand(cmd::Box);
+  driver.feed({{Kind::Press, 3000, 3000}, {Kind::Press, 3600, 3300}});
+  duringDialog = [](CFigContext *c, FigLine *picture) {
+    EXPECT_TRUE(resizePic(c, picture, 600, 300));
+    EXPECT_TRUE(resizePic(c, picture, 900, 450));
+  };
+  driver.selectCommand(cmd::PicObj);
+  driver.feed({{Kind::Press, 600, 1500}, {Kind::Press, 1500, 2100}});
+  ASSERT_EQ(dialogRuns.size(), 1);
+  const QList<QPoint> resized{{600, 1500}, {600, 1950}, {1500, 1950}, {1500, 1500}, {600, 1500}};
+  EXPECT_EQ(pointsOf(lastLine()), resized);
+  EXPECT_EQ(ctx.undoQueue.undoList.size(), 2) << "the box before it, and the picture";
+
+  driver.redraw(); // undo and redo repaint into the back buffer
+  ctx.undoQueue.undo();
+  ASSERT_EQ(driver.objects().size(), 2) << "one undo takes the new picture away";
+  EXPECT_EQ(lastLine()->subType, T_BOX);
+  ctx.undoQueue.redo();
+  ASSERT_EQ(driver.objects().size(), 3);
+  EXPECT_EQ(lastLine()->subType, T_PICTURE);
+  EXPECT_EQ(pointsOf(lastLine()), resized) << "as the dialog left it";
+  ctx.undoQueue.undo();
+  ctx.undoQueue.undo();
+  EXPECT_EQ(driver.objects().size(), 1);
+  EXPECT_TRUE(ctx.undoQueue.undoList.isEmpty());
 }
 
 TEST_F(ShapeModesTest, ResizingAPictureMovesTheCornerOppositeTheFirst) {
