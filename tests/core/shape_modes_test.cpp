@@ -16,6 +16,7 @@
 #include "modes/modeHooks.h"
 #include "modes/u_elastic.h"
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -463,6 +464,14 @@ TEST(RegularPolygonCorners, BothFormsWalkTheCornersTheirWay) {
        4,
        [pi] { return calculateRepolyPoints(0, 0, 1000.0, -pi / 2); },
        {{0, -1000}, {1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}},
+      {"script form, a radius beyond the coordinate range",
+       4,
+       [] { return calculateRepolyPoints(2000000000, 0, 1e12, 0.0); },
+       {{INT_MAX, 0},
+        {2000000000, INT_MAX},
+        {2000000000 + INT_MIN, 0},
+        {2000000000, INT_MIN},
+        {INT_MAX, 0}}},
       {"script form, one side",
        1,
        [] { return calculateRepolyPoints(10, 20, 100.0, 0.0); },
