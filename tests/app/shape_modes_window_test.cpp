@@ -193,8 +193,9 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
 }
 
 // Whatever the band went over, the canvas is as it was before the first
-// press, and the document as it was.
-TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGesture) {
+// press, and the document as it was; Save writes the drawing without the
+// abandoned shape.
+TEST_F(ShapeToolsTest, ARightPressAToolChangeOrSaveAbandonsTheGesture) {
   cur_numsides = 5;
   FigLine *under = testsupport::makeBox(ctx->getNextId(), 150, 100, 450, 350);
   under->thickness = 6;
@@ -203,11 +204,14 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGesture) {
   under->areaFill = 20;
   list_add(ctx, ctx->getWorkingRoot(), under);
   frame->redisplayCanvas();
+  ASSERT_EQ(savedAndReadBack(QStringLiteral("under.fig")).size(), 1);
+  enum class End { RightPress, ToolChange, Save };
+  const std::pair<End, const char *> ends[] = {
+      {End::RightPress, "right press"}, {End::ToolChange, "tool change"}, {End::Save, "Save"}};
   for (const ToolCase &c : TOOL_CASES) {
-    for (bool toolChange : {false, true}) {
+    for (const auto &[end, endName] : ends) {
       for (bool modified : {false, true}) {
-        SCOPED_TRACE(std::string(c.name) + (toolChange ? ", tool change" : ", right press") +
-                     (modified ? ", modified" : ""));
+        SCOPED_TRACE(std::string(c.name) + ", " + endName + (modified ? ", modified" : ""));
         ctx->modified = modified;
         frame->setWindowModified(modified);
         choose(c.command);
@@ -217,18 +221,30 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGesture) {
         moveTo(330, 250);
         moveTo(c.second.x(), c.second.y());
         ASSERT_NE(*frame->backBuffer, before) << "the band shows";
-        if (toolChange)
-          choose(cmd::Polyline);
-        else
+        switch (end) {
+        case End::RightPress:
           press(c.second.x(), c.second.y(), Qt::RightButton);
+          break;
+        case End::ToolChange:
+          choose(cmd::Polyline);
+          break;
+        case End::Save:
+          ASSERT_TRUE(frame->save());
+          break;
+        }
 
         EXPECT_EQ(*frame->backBuffer, before);
         EXPECT_EQ(ctx->drawing.objects.size(), 1);
         EXPECT_EQ(ctx->undoQueue.undoList.size(), steps);
-        EXPECT_EQ(ctx->modified, modified);
-        EXPECT_EQ(frame->isWindowModified(), modified);
+        const bool modifiedAfter = modified && end != End::Save;
+        EXPECT_EQ(ctx->modified, modifiedAfter);
+        EXPECT_EQ(frame->isWindowModified(), modifiedAfter);
         EXPECT_EQ(action_on, 0);
         EXPECT_EQ(dialogsRun, 0);
+        if (end == End::Save) {
+          const QByteArray saved = testsupport::readFile(folder + "/under.fig");
+          EXPECT_EQ(saved.count("\n2 "), 1) << saved.toStdString();
+        }
       }
     }
   }
