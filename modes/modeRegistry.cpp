@@ -1,10 +1,14 @@
 #include "modes/modeRegistry.h"
 
+#include "modes/d_shapes.h"
 #include "modes/d_spline.h"
+#include "modes/d_text.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
   // One line per family of modes; each family registers its own entries and
   // cancel handlers.
+  registerShapeModes();
   registerTracingModes();
+  registerTextArrowModes();
 }
