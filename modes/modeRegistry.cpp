@@ -1,8 +1,12 @@
 #include "modes/modeRegistry.h"
 
+#include "modes/d_arc.h"
+#include "modes/d_ellipse.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
   // One line per family of modes; each family registers its own entries and
   // cancel handlers.
+  registerEllipseModes();
+  registerArcMode();
 }
