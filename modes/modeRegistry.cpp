@@ -2,11 +2,15 @@
 
 #include "modes/d_arc.h"
 #include "modes/d_ellipse.h"
+#include "modes/d_shapes.h"
+#include "modes/d_spline.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
   // One line per family of modes; each family registers its own entries and
   // cancel handlers.
+  registerShapeModes();
+  registerTracingModes();
   registerEllipseModes();
   registerArcMode();
 }
