@@ -22,6 +22,15 @@ void rubberLine(CFigContext *ctx) {
   elastic_line(ctx, fix_x, fix_y, cur_x, cur_y);
 }
 
+// What the gesture shows, in the form the redraws call while it runs: the
+// rubber line and, once two points are fixed, the first chord, which the
+// next erase would otherwise leave behind after a repaint.
+void elastic_arc(CFigContext *ctx, int, int, int, int) {
+  if (num_point == 2)
+    chord(ctx, 0, 1);
+  rubberLine(ctx);
+}
+
 } // namespace
 
 FigArc *createArcFromCurrentAttrs(CFigContext *ctx) {
@@ -54,7 +63,7 @@ void init_arc_drawing(CFigContext *ctx, int x, int y) {
   set_functions(nullptr, nullptr, freehand_line, get_arcpoint, cancel_arc_drawing);
   rubberLine(ctx);
   set_action_on();
-  elastic_proc = elastic_line;
+  elastic_proc = elastic_arc;
 }
 
 void get_arcpoint(CFigContext *ctx, int x, int y) {

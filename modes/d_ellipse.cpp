@@ -72,6 +72,19 @@ int span(int a, int b) {
   return int(std::llabs(int64_t(a) - b));
 }
 
+// The mode of the gesture in progress, for the redraws.
+const EllipseMode *gestureMode = nullptr;
+
+// What the gesture shows, in the form the redraws call while it runs: the
+// band and the cross at the first press. Erasing the band alone after a
+// repaint would leave the cross behind on the next erase.
+void elastic_withcross(CFigContext *ctx, int, int, int, int) {
+  if (!gestureMode)
+    return;
+  gestureMode->band(ctx, fix_x, fix_y, cur_x, cur_y);
+  center_marker(ctx, fix_x, fix_y);
+}
+
 void enter(CFigContext *, const EllipseMode &mode) {
   set_functions(nullptr, nullptr, nullptr, mode.init, nullptr);
   reset_action_on();
@@ -89,7 +102,8 @@ void start(CFigContext *ctx, int x, int y, const EllipseMode &mode) {
   set_functions(nullptr, nullptr, mode.move, mode.create, mode.cancel);
   mode.band(ctx, fix_x, fix_y, cur_x, cur_y);
   set_action_on();
-  elastic_proc = mode.band;
+  gestureMode = &mode;
+  elastic_proc = elastic_withcross;
   last_edited_point.x = x;
   last_edited_point.y = y;
 }

@@ -202,7 +202,14 @@ const CancelCase CANCELS[] = {
     {"arc, one chord fixed, no move since", cmd::CircularArc, {press(100, 100), press(180, 60)}},
 };
 
-TEST_F(RoundShapeTest, ARightPressDuringTheGestureLeavesNoTrace) {
+// How a gesture is left half done.
+enum class Leave {
+  RightPress,
+  ToolChange,
+  RightPressAfterARepaint, // the window repainted everything meanwhile
+};
+
+TEST_F(RoundShapeTest, AGestureLeftHalfDoneLeavesNoTrace) {
   FigLine *under = testsupport::makeBox(driver.ctx().getNextId(), 80, 80, 260, 200);
   under->penColor = 4;
   under->fillColor = 2;
@@ -210,27 +217,45 @@ TEST_F(RoundShapeTest, ARightPressDuringTheGestureLeavesNoTrace) {
   under->thickness = 2;
   list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), under);
   driver.redraw();
-  for (const CancelCase &c : CANCELS) {
-    SCOPED_TRACE(c.name);
-    const QImage before = driver.image().copy();
-    cur_ellipseangle = 0.3f;
-    driver.selectCommand(c.command);
-    const CanvasProc firstPress = canvas_leftbut_proc;
-    driver.feed(c.rows);
-    EXPECT_EQ(action_on, 1);
-    EXPECT_TRUE(isCancelCreateObjFunction(canvas_middlebut_proc));
-    EXPECT_NE(driver.image(), before) << "the gesture shows on the canvas";
-    driver.feed({rightPress(300, 300)});
+  for (Leave leave : {Leave::RightPress, Leave::ToolChange, Leave::RightPressAfterARepaint}) {
+    SCOPED_TRACE(int(leave));
+    for (const CancelCase &c : CANCELS) {
+      SCOPED_TRACE(c.name);
+      driver.redraw(); // a fault in one case stays out of the next
+      const QImage before = driver.image().copy();
+      cur_ellipseangle = 0.3f;
+      driver.selectCommand(c.command);
+      const CanvasProc firstPress = canvas_leftbut_proc;
+      driver.feed(c.rows);
+      EXPECT_EQ(action_on, 1);
+      EXPECT_TRUE(isCancelCreateObjFunction(canvas_middlebut_proc));
+      EXPECT_NE(driver.image(), before) << "the gesture shows on the canvas";
+      switch (leave) {
+      case Leave::RightPress:
+        driver.feed({rightPress(300, 300)});
+        break;
+      case Leave::ToolChange:
+        driver.selectCommand(c.command == cmd::CircularArc ? cmd::CirclyByRadius
+                                                           : cmd::CircularArc);
+        break;
+      case Leave::RightPressAfterARepaint:
+        driver.redraw();
+        driver.feed({move(230, 170), rightPress(300, 300)});
+        break;
+      }
 
-    EXPECT_EQ(driver.objects().size(), 1);
-    EXPECT_TRUE(driver.ctx().undoQueue.undoList.isEmpty());
-    EXPECT_FALSE(driver.ctx().modified);
-    EXPECT_EQ(action_on, 0);
-    EXPECT_EQ(elastic_proc, nullptr);
-    EXPECT_EQ(canvas_leftbut_proc, firstPress) << "the mode is entered again";
-    EXPECT_EQ(canvas_middlebut_proc, nullptr);
-    EXPECT_EQ(canvas_locmove_proc, nullptr);
-    EXPECT_EQ(driver.image(), before) << "band, cross and chords are gone";
+      EXPECT_EQ(driver.objects().size(), 1);
+      EXPECT_TRUE(driver.ctx().undoQueue.undoList.isEmpty());
+      EXPECT_FALSE(driver.ctx().modified);
+      EXPECT_EQ(action_on, 0);
+      EXPECT_EQ(elastic_proc, nullptr);
+      if (leave != Leave::ToolChange) {
+        EXPECT_EQ(canvas_leftbut_proc, firstPress) << "the mode is entered again";
+      }
+      EXPECT_EQ(canvas_middlebut_proc, nullptr);
+      EXPECT_EQ(canvas_locmove_proc, nullptr);
+      EXPECT_EQ(driver.image(), before) << "band, cross and chords are gone";
+    }
   }
 }
 
@@ -242,7 +267,7 @@ TEST_F(RoundShapeTest, TheFirstPressIsMarkedAndRemembered) {
   EXPECT_EQ(last_edited_point.x, 120);
   EXPECT_EQ(last_edited_point.y, 130);
   EXPECT_EQ(cur_angle, 0.25f);
-  EXPECT_EQ(elastic_proc, elastic_ebd);
+  EXPECT_NE(elastic_proc, nullptr);
   // A band of no size is not drawn: what shows is the cross alone, 4
   // pixels each way from the press (at pixel 270, 280).
   QImage shown = driver.image().copy();
