@@ -4,6 +4,7 @@
 #include "modes/d_ellipse.h"
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
+#include "modes/d_text.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -11,6 +12,7 @@ void registerModeEntries() {
   // cancel handlers.
   registerShapeModes();
   registerTracingModes();
+  registerTextArrowModes();
   registerEllipseModes();
   registerArcMode();
 }
