@@ -1,5 +1,7 @@
 #include "modes/modeRegistry.h"
 
+#include "modes/d_arc.h"
+#include "modes/d_ellipse.h"
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
 #include "modes/d_text.h"
@@ -11,4 +13,6 @@ void registerModeEntries() {
   registerShapeModes();
   registerTracingModes();
   registerTextArrowModes();
+  registerEllipseModes();
+  registerArcMode();
 }
