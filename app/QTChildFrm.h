@@ -79,6 +79,13 @@ public:
   // change, Save, Save As and Close run it first; a real right press still
   // runs cancel(), which in the tracing modes finishes the object.
   void cancelGesture();
+  // The gesture in progress belongs to the active document: a window that is
+  // not active holds none and its canvas does not take part in it.
+  bool holdsGesture() const;
+  // Abandons the gesture in progress here like cancelGesture(), also when
+  // this window is no longer the active one: the main window runs it on the
+  // document that was active when another one becomes active.
+  void endGesture();
   // One panning step of a right-button drag.
   void dragDrawing(QMouseEvent *event);
 

@@ -60,6 +60,13 @@ void snapCursor(CFigContext *ctx, int *x, int *y) {
 
 void QTChildFrm::mousePressEvent(QMouseEvent *event) {
   stopCommentTip();
+  // The handlers hold the fixed points of another document's gesture: a
+  // press here gives that gesture up where it runs and starts nothing.
+  if (gestureInProgress() && !holdsGesture()) {
+    if (QTChildFrm *owner = mainFrame ? mainFrame->activeMdiChild() : nullptr)
+      owner->endGesture();
+    return;
+  }
   const QPointF pos = event->position();
   const int px = static_cast<int>(pos.x());
   const int py = static_cast<int>(pos.y());
@@ -94,6 +101,8 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
   }
   const QPointF pos = event->position();
   if (!getMouseXY(static_cast<int>(pos.x()), static_cast<int>(pos.y()), true))
+    return;
+  if (gestureInProgress() && !holdsGesture())
     return;
   const bool antialias = otherPreferencesData.antialiasing && useAntialiasing(cur_command);
   openBracket(antialias);
@@ -164,6 +173,8 @@ void QTChildFrm::dragDrawing(QMouseEvent *event) {
 }
 
 void QTChildFrm::mouseReleaseEvent(QMouseEvent *event) {
+  if (gestureInProgress() && !holdsGesture())
+    return;
   const QPointF pos = event->position();
   getMouseXY(static_cast<int>(pos.x()), static_cast<int>(pos.y()), true);
   if (gridPreferences.snapFlags != 0)
@@ -188,11 +199,20 @@ void QTChildFrm::cancel() {
   }
 }
 
-void QTChildFrm::cancelGesture() {
+bool QTChildFrm::holdsGesture() const {
   if (!gestureInProgress())
-    return;
-  // The gesture runs in the active document; another one holds none.
-  if (mainFrame && mainFrame->activeMdiChild() && mainFrame->activeMdiChild() != this)
+    return false;
+  const QTChildFrm *active = mainFrame ? mainFrame->activeMdiChild() : nullptr;
+  return !active || active == this;
+}
+
+void QTChildFrm::cancelGesture() {
+  if (holdsGesture())
+    endGesture();
+}
+
+void QTChildFrm::endGesture() {
+  if (!gestureInProgress())
     return;
   CanvasProc handler = canvas_cancel_proc ? canvas_cancel_proc : canvas_middlebut_proc;
   openBracket(isCancelCreateObjFunction(handler) ? false : otherPreferencesData.antialiasing);

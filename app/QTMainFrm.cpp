@@ -270,7 +270,13 @@ void QTMainFrm::setAlignButtonsState(bool enabled) {
 void QTMainFrm::subWindowActivated(QMdiSubWindow *window) {
   if (!window)
     return;
-  if (auto *child = qobject_cast<QTChildFrm *>(window->widget())) {
+  auto *child = qobject_cast<QTChildFrm *>(window->widget());
+  // A gesture belongs to the document it started in: it ends there when
+  // another document becomes active.
+  if (gestureDocument && gestureDocument != child)
+    gestureDocument->endGesture();
+  gestureDocument = child;
+  if (child) {
     colorDlg->updateAll(child->figContext);
     metricsDlg->showGridSettings(child->figContext);
     metricsDlg->showPageSettings(child->figContext);

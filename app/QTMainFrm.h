@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QToolButton>
@@ -237,6 +238,9 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  // The document that was active last, where a gesture may be running;
+  // borrows (cleared by Qt when the window goes).
+  QPointer<QTChildFrm> gestureDocument;
   // Reads the file into a new document window and records it as recent;
   // an unreadable file leaves no window behind and the list as it was.
   bool openInNewWindow(const QString &fileName);
