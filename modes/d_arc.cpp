@@ -40,10 +40,7 @@ FigArc *createArcFromCurrentAttrs(CFigContext *ctx) {
   arc->subType = cur_arctype;
   arc->capStyle = cur_capstyle;
   arc->direction = compute_direction(arcPoints[0], arcPoints[1], arcPoints[2]) ? 1 : 0;
-  if (autoforwardarrow_mode)
-    arc->forwardArrow = new_arrow(ctx, cur_arrowthick, cur_farrowtype, arc->thickness);
-  if (autobackwardarrow_mode)
-    arc->backwardArrow = new_arrow(ctx, cur_arrowthick, cur_barrowtype, arc->thickness);
+  giveAutomaticArrows(ctx, arc);
   return arc;
 }
 

@@ -29,15 +29,6 @@ void setLastEditedPoint(int x, int y) {
 
 } // namespace
 
-void giveAutomaticArrows(CFigContext *ctx, FigObject *object) {
-  if (!object)
-    return;
-  if (autoforwardarrow_mode)
-    object->forwardArrow = new_arrow(ctx, cur_arrowthick, cur_farrowtype, object->thickness);
-  if (autobackwardarrow_mode)
-    object->backwardArrow = new_arrow(ctx, cur_arrowthick, cur_barrowtype, object->thickness);
-}
-
 void registerLineModes() {
   setModeEntry(cmd::Polyline, line_drawing_selected);
   setModeEntry(cmd::Polygon, line_drawing_selected);

@@ -40,9 +40,6 @@ void elastic_trace(CFigContext *ctx, int x1, int y1, int x2, int y2);
 // Erases the rubber line and the fixed segments of the chain being traced and
 // frees the chain. The line and spline cancel handlers share it.
 void abandonTrace(CFigContext *ctx);
-// The arrowheads an open object traced with more than one point gets while
-// the automatic arrows are on, sized from the current arrow settings.
-void giveAutomaticArrows(CFigContext *ctx, FigObject *object);
 
 // A new polyline (T_POLYLINE) or polygon (T_POLYGON) made of `points`, with
 // the values every new object takes from the current attributes, and the

@@ -7,6 +7,7 @@
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "modes/newObject.h"
+#include "modes/u_newArrow.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "model/gfx_math.h"
 #include "model/u_list.h"
 #include "model/u_msg.h"
+#include "modes/d_line.h"
 #include "modes/mode.h"
 #include "modes/newObject.h"
 #include "modes/u_newArrow.h"
@@ -63,20 +64,12 @@ void tangent_normal_line(CFigContext *ctx, int x, int y, float dx, float dy) {
     return;
   const int ex = round2(double(dx));
   const int ey = round2(double(dy));
-  auto *line = new FigLine;
-  setCreationValues(ctx, line);
-  line->subType = T_POLYLINE;
-  line->capStyle = cur_capstyle;
-  line->joinStyle = cur_joinstyle;
-  line->radius = 0;
   FigPoint *last = nullptr;
-  line->points = append_point(x - ex, y - ey, &last);
+  FigPoint *points = append_point(x - ex, y - ey, &last);
   append_point(x, y, &last);
   append_point(x + ex, y + ey, &last);
-  if (autoforwardarrow_mode)
-    line->forwardArrow = new_arrow(ctx, cur_arrowthick, cur_farrowtype, line->thickness);
-  if (autobackwardarrow_mode)
-    line->backwardArrow = new_arrow(ctx, cur_arrowthick, cur_barrowtype, line->thickness);
+  FigLine *line = createLineFromCurrentAttrs(ctx, T_POLYLINE, points);
+  giveAutomaticArrows(ctx, line);
   // The attribute page stays and the mode with it.
   CommitSteps steps;
   steps.showAttributes = false;

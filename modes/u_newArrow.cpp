@@ -40,3 +40,12 @@ FigArrow *new_arrow(CFigContext *, float base, int index, int) {
   }
   return a;
 }
+
+void giveAutomaticArrows(CFigContext *ctx, FigObject *object) {
+  if (!object)
+    return;
+  if (autoforwardarrow_mode)
+    object->forwardArrow = new_arrow(ctx, cur_arrowthick, cur_farrowtype, object->thickness);
+  if (autobackwardarrow_mode)
+    object->backwardArrow = new_arrow(ctx, cur_arrowthick, cur_barrowtype, object->thickness);
+}

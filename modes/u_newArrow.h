@@ -4,6 +4,7 @@
 // index i > 0 is FIG type (i + 1) / 2 with style (i + 1) % 2, up to 28.
 
 class CFigContext;
+class FigObject;
 struct FigArrow;
 
 constexpr int ARROW_INDEX_COUNT = 29;
@@ -20,3 +21,9 @@ int arrowIndexOf(const FigArrow *arrow);
 // pass the current arrow thickness as base, the arrow mode the object's line
 // width. The last argument (the object's line width) is not used.
 FigArrow *new_arrow(CFigContext *ctx, float base, int index, int lineThickness);
+
+// The arrowheads a new open object (a traced line or spline of more than one
+// point, an arc, a tangent or normal) gets while the automatic arrows are on,
+// sized from the current arrow settings with the current arrow thickness as
+// base.
+void giveAutomaticArrows(CFigContext *ctx, FigObject *object);
