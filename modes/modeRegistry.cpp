@@ -1,8 +1,10 @@
 #include "modes/modeRegistry.h"
 
+#include "modes/e_copy.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
   // One line per family of modes; each family registers its own entries and
   // cancel handlers.
+  registerCopyAndDeleteModes();
 }
