@@ -11,8 +11,10 @@
 // Commit: the press that finishes a box (the second corner) or a polyline
 // (the right press after two points): the new object joins the drawing as
 // one undo step and its area is repainted; undone between iterations.
-// CopyPreview: one pointer move while a copy of one polyline follows the
-// pointer: the previous frame wiped and the copy painted at its new place.
+// CopyPreview: one pointer move while a copy of one object follows the
+// pointer (a polyline; in the generated figure, whose objects all lie in
+// compounds of ten, one such compound): the previous frame wiped and the
+// copy painted at its new place.
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
@@ -26,6 +28,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace appbench {
@@ -207,31 +211,51 @@ void copyPreview(benchmark::State &state, SessionKind kind) {
   CFigContext *ctx = doc->figContext;
   const qsizetype steps = ctx->undoQueue.undoList.size();
   const QRect view = doc->viewport()->rect().adjusted(100, 100, -100, -100);
-  // The first open polyline near the middle of the view whose first point
-  // picks it alone (no compound, no other object under the press).
+  // Top-level open polylines (pressed on their first point) and compounds
+  // (on their upper left corner) near the middle of the view, nearest first;
+  // the first press that picks one of them starts the copy. The generated
+  // figure holds compounds of ten only, the drawing-like one loose objects
+  // too: there a single polyline is copied.
   const QPoint middle = view.center();
-  int bestDistance = 1 << 30;
-  QPoint pick;
+  const bool loose = std::any_of(ctx->drawing.objects.cbegin(), ctx->drawing.objects.cend(),
+                                 [](FigObject *o) { return o->objectType == O_POLYLINE; });
+  QList<QPair<int, QPoint>> candidates;
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
-    if (obj->objectType != O_POLYLINE || obj->subType != T_POLYLINE)
+    QPoint at;
+    if (obj->objectType == O_POLYLINE && obj->subType == T_POLYLINE) {
+      FigPoint *first = static_cast<FigLine *>(obj)->points;
+      if (!first)
+        continue;
+      at = pixelOf(ctx, first->x, first->y);
+    } else if (obj->objectType == O_COMPOUND && !loose) {
+      auto *c = static_cast<FigCompound *>(obj);
+      at = pixelOf(ctx, c->upperLeft.x, c->upperLeft.y);
+    } else {
       continue;
-    FigPoint *first = static_cast<FigLine *>(obj)->points;
-    if (!first)
-      continue;
-    const QPoint at = pixelOf(ctx, first->x, first->y);
-    const int distance = (at - middle).manhattanLength();
-    if (view.contains(at) && distance < bestDistance) {
-      bestDistance = distance;
-      pick = at;
     }
+    if (view.contains(at))
+      candidates.append({(at - middle).manhattanLength(), at});
   }
-  click(doc, pick);
-  if (!gestureInProgress() || !ctx->movingObjects || ctx->movingObjects->size() != 1 ||
-      ctx->movingObjects->first()->objectType == O_COMPOUND) {
+  std::sort(candidates.begin(), candidates.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  QPoint pick;
+  bool picked = false;
+  for (qsizetype i = 0; i < candidates.size() && i < 50 && !picked; ++i) {
+    pick = candidates[i].second;
+    click(doc, pick);
+    picked = gestureInProgress() && ctx->movingObjects && ctx->movingObjects->size() == 1 &&
+             (!loose || ctx->movingObjects->first()->objectType != O_COMPOUND);
+    if (!picked && gestureInProgress())
+      click(doc, pick, Qt::RightButton);
+  }
+  if (!picked) {
     state.SkipWithError("no single object was picked for copying");
     restore(doc, steps);
     return;
   }
+  FigObject *copied = ctx->movingObjects->first();
+  state.counters["copied_kind"] = copied->objectType;
+  state.counters["copied_members"] = membersOf(copied) ? membersOf(copied)->size() : 0;
   const QPoint a = pick + QPoint(150, 100), b = pick + QPoint(162, 110);
   bool forward = true;
   for (auto _ : state) {
