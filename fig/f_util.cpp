@@ -3,6 +3,7 @@
 #include "fig/f_read.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
+#include "model/editorState.h"
 
 FigArrow *new_arrow(CFigContext *ctx, int type, int style, float thickness, float width,
                     float height, int) {
@@ -15,11 +16,11 @@ FigArrow *new_arrow(CFigContext *ctx, int type, int style, float thickness, floa
   }
   const float ppi = ctx ? ctx->pixPerInchX : 80.0f;
   if (thickness <= 0.0f || thickness > 10.0f * ppi)
-    thickness = DEFAULT_ARROW_THICKNESS;
+    thickness = cur_arrowthick;
   if (width <= 0.0f || width > static_cast<float>(FIG_COORD_LIMIT))
-    width = DEFAULT_ARROW_WIDTH;
+    width = cur_arrowwidth;
   if (height < 0.0f || height > 50.0f * ppi)
-    height = DEFAULT_ARROW_HEIGHT;
+    height = cur_arrowheight;
   a->type = type;
   a->style = style;
   a->thickness = thickness;

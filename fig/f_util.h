@@ -5,18 +5,13 @@ class CFigContext;
 class FigSpline;
 struct FigArrow;
 
-// Arrowhead sizes used where a file gives unusable ones: 1/80 inch line
-// thickness, width and height in FIG units.
-constexpr float DEFAULT_ARROW_THICKNESS = 1.0f;
-constexpr float DEFAULT_ARROW_WIDTH = 60.0f;
-constexpr float DEFAULT_ARROW_HEIGHT = 120.0f;
-
 // A new arrowhead (owned by the caller) from the five values of an arrow
 // line. A type above 15 gives type 0 and style 0, otherwise a style of 2 or
 // more gives style 0; a thickness of 0 or less or above 10 times the
 // document's pixels per inch, a width of 0 or less or beyond the coordinate
 // range, and a height below 0 or above 50 times the pixels per inch take the
-// default sizes. The last argument (the object's line thickness) is unused.
+// current arrow settings' values (cur_arrowthick, cur_arrowwidth,
+// cur_arrowheight). The last argument (the object's line thickness) is unused.
 FigArrow *new_arrow(CFigContext *ctx, int type, int style, float thickness, float width,
                     float height, int lineThickness);
 

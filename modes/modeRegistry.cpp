@@ -1,10 +1,12 @@
 #include "modes/modeRegistry.h"
 
+#include "modes/d_shapes.h"
 #include "modes/e_copy.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
   // One line per family of modes; each family registers its own entries and
   // cancel handlers.
+  registerShapeModes();
   registerCopyAndDeleteModes();
 }

@@ -6,6 +6,7 @@
 #include "fig/globals.h"
 #include "fig/paper.h"
 #include "model/ObjectFunctions.h"
+#include "model/editorState.h"
 #include "model/settings.h"
 #include "render/font.h"
 #include "render/grid.h"
@@ -816,3 +817,27 @@ TEST_F(FigRead, UserColoursAreReadInHexadecimal) {
 }
 
 } // namespace
+
+TEST_F(FigRead, UnusableArrowSizesTakeTheCurrentArrowSettings) {
+  resetEditorState();
+  cur_arrowthick = 2.0f;
+  cur_arrowwidth = 90.0f;
+  cur_arrowheight = 150.0f;
+  CFigContext ctx;
+  QByteArray file = header32();
+  // Thickness 0, width -5 and a height far beyond 50 inches are unusable; the
+  // backward arrow's values are kept as they stand, a height of 0 included.
+  file += "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 1 1 2\n\t1 1 0.00 -5.00 99999999.00\n"
+          "\t1 1 3.00 45.00 0.00\n\t 10 20 30 40\n";
+  ASSERT_TRUE(figtest::loadBytes(&ctx, file));
+  auto *l = static_cast<FigLine *>(ctx.drawing.objects[0]);
+  ASSERT_NE(l->forwardArrow, nullptr);
+  EXPECT_EQ(l->forwardArrow->thickness, 2.0f);
+  EXPECT_EQ(l->forwardArrow->width, 90.0f);
+  EXPECT_EQ(l->forwardArrow->height, 150.0f);
+  ASSERT_NE(l->backwardArrow, nullptr);
+  EXPECT_EQ(l->backwardArrow->thickness, 3.0f);
+  EXPECT_EQ(l->backwardArrow->width, 45.0f);
+  EXPECT_EQ(l->backwardArrow->height, 0.0f);
+  resetEditorState();
+}
