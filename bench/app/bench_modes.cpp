@@ -3,7 +3,8 @@
 // bench/realFigure.h), in a 1920 x 1080 main window at zoom 1 scrolled to
 // the middle of the figure. Mouse events go to the document's viewport as a
 // user's do; each time runs until the event has been handled, the viewport
-// repaint included.
+// repaint included. The handler_ms counter gives the mode's own share of a
+// move: its move handlers alone, inside the paint bracket.
 //
 // PointerMove: one pointer move while a polyline is traced (one point fixed)
 // and while a box is dragged open: the rubber band is erased and drawn again,
@@ -26,6 +27,7 @@
 #include "modes/modeEntries.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -90,18 +92,15 @@ QTChildFrm *prepare(benchmark::State &state, SessionKind kind) {
   return doc;
 }
 
-// Enters the mode of a palette command as the palette does; false when no
-// mode is registered for it.
-bool enterMode(benchmark::State &state, QTChildFrm *doc, int command) {
-  ModeEntry entry = modeEntryFor(command);
-  if (!entry) {
+// Chooses a tool on the palette as a user does (its marker step included);
+// false when no mode is registered for it.
+bool enterMode(benchmark::State &state, QTChildFrm *, int command) {
+  if (!modeEntryFor(command)) {
     state.SkipWithError("no mode is registered for the command");
     return false;
   }
-  clearCanvasHandlers();
-  cur_command = command;
-  entry(doc->figContext);
-  return true;
+  switchCommand(command);
+  return cur_command == command;
 }
 
 // Ends what a case left behind: a gesture still running is cancelled and
@@ -115,6 +114,37 @@ void restore(QTChildFrm *doc, qsizetype steps) {
   clearCanvasHandlers();
   cur_command = cmd::None;
   QCoreApplication::processEvents();
+}
+
+// The FIG position a viewport pixel stands for.
+QPoint figOf(CFigContext *ctx, QPoint pixel) {
+  const double kx = ctx->pixPerInchX / 1200.0 * ctx->zoom;
+  const double ky = ctx->pixPerInchY / 1200.0 * ctx->zoom;
+  return QPoint(qRound((pixel.x() + ctx->shiftX) / kx), qRound((pixel.y() + ctx->shiftY) / ky));
+}
+
+// The mode's own share of a pointer move: its move handlers called inside a
+// paint bracket as the window calls them, without the window's other work
+// (coordinates, rulers, the object under the pointer, the viewport repaint).
+// Mean milliseconds over `count` moves alternating between a and b.
+double handlerShareMs(QTChildFrm *doc, QPoint a, QPoint b, int count) {
+  CFigContext *ctx = doc->figContext;
+  const QPoint fa = figOf(ctx, a), fb = figOf(ctx, b);
+  QElapsedTimer clock;
+  qint64 total = 0;
+  for (int i = 0; i < count; ++i) {
+    const QPoint at = i % 2 ? fb : fa;
+    doc->beginPaint();
+    clock.start();
+    if (canvas_locmove_proc)
+      canvas_locmove_proc(ctx, at.x(), at.y());
+    if (canvas_locmove_proc2)
+      canvas_locmove_proc2(ctx, ctx->movingObjects, at.x(), at.y());
+    total += clock.nsecsElapsed();
+    if (doc->painter.isActive())
+      doc->painter.end();
+  }
+  return double(total) / count / 1e6;
 }
 
 // Times pointer moves, alternating between two nearby positions, while the
@@ -138,6 +168,7 @@ void pointerMoveCase(benchmark::State &state, SessionKind kind, int command, Beg
     moveTo(doc, forward ? a : b);
     forward = !forward;
   }
+  state.counters["handler_ms"] = handlerShareMs(doc, a, b, 200);
   restore(doc, steps);
 }
 
@@ -262,6 +293,7 @@ void copyPreview(benchmark::State &state, SessionKind kind) {
     moveTo(doc, forward ? a : b);
     forward = !forward;
   }
+  state.counters["handler_ms"] = handlerShareMs(doc, a, b, 100);
   click(doc, b, Qt::RightButton);
   restore(doc, steps);
 }
