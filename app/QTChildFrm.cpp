@@ -482,10 +482,13 @@ bool QTChildFrm::loadFile(const QString &fileName) {
 }
 
 bool QTChildFrm::save() {
+  // What is written is the drawing, never a half-traced object.
+  cancelGesture();
   return untitled ? saveAs() : saveFile(currentFile);
 }
 
 bool QTChildFrm::saveAs() {
+  cancelGesture();
   QString fileName = askSaveFileName(this, tr("Save As"), currentFile);
   if (fileName.isEmpty())
     return false;
@@ -533,6 +536,9 @@ bool QTChildFrm::maybeSave() {
 }
 
 void QTChildFrm::closeEvent(QCloseEvent *event) {
+  // A gesture of a closing document ends here, before its handlers could
+  // reach a document that is gone or the question below counts its traces.
+  cancelGesture();
   const bool accepted = maybeSave();
   // The keys may have been released while the question was open.
   shift_down = false;

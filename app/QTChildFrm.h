@@ -74,6 +74,11 @@ public:
   // Cancels or finishes the gesture in progress through the mode's
   // cancel handler; without one, in a drawing tool, deselects everything.
   void cancel();
+  // Abandons the gesture in progress in this document without a trace: no
+  // object is made, nothing is recorded, the modified mark stays. A tool
+  // change, Save, Save As and Close run it first; a real right press still
+  // runs cancel(), which in the tracing modes finishes the object.
+  void cancelGesture();
   // One panning step of a right-button drag.
   void dragDrawing(QMouseEvent *event);
 

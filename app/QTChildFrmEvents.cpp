@@ -4,6 +4,7 @@
 
 #include "app/QRuler.h"
 #include "app/QTChildFrm.h"
+#include "app/QTMainFrm.h"
 #include "app/childFrameHooks.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
@@ -187,9 +188,24 @@ void QTChildFrm::cancel() {
   }
 }
 
+void QTChildFrm::cancelGesture() {
+  if (!gestureInProgress())
+    return;
+  // The gesture runs in the active document; another one holds none.
+  if (mainFrame && mainFrame->activeMdiChild() && mainFrame->activeMdiChild() != this)
+    return;
+  CanvasProc handler = canvas_cancel_proc ? canvas_cancel_proc : canvas_middlebut_proc;
+  openBracket(isCancelCreateObjFunction(handler) ? false : otherPreferencesData.antialiasing);
+  abandonGesture(figContext, figX, figY);
+  endPaint();
+}
+
 void QTChildFrm::showEvent(QShowEvent *event) {
   QScrollArea::showEvent(event);
-  cancel();
+  // A window that appears ends a gesture left running, without a trace. The
+  // right-press slot is not the way: in the polyline mode it makes a dot
+  // even when nothing is being traced.
+  cancelGesture();
 }
 
 void QTChildFrm::focusInEvent(QFocusEvent *event) {

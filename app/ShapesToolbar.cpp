@@ -278,7 +278,7 @@ void cancelGestureInProgress(QTChildFrm *child) {
   if (!gestureInProgress())
     return;
   if (child)
-    child->cancel();
+    child->cancelGesture();
   if (gestureInProgress())
     reset_action_on();
 }

@@ -4,6 +4,7 @@
 #include "model/colorMath.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "model/u_free.h"
 #include "model/w_layers.h"
 
 #include <climits>
@@ -24,6 +25,7 @@ CFigContext::CFigContext(QTChildFrm *f) : frame(f), undoQueue(this, UNDO_STEP_LI
 }
 
 CFigContext::~CFigContext() {
+  free_points(tracePoints);
   delete movingObjects;
   delete pendingActions;
   delete reshapeCopy;

@@ -89,8 +89,9 @@ public:
   FigObject *curObject = nullptr;                // borrows
   FigObject *reshapeCopy = nullptr;              // owns
   // The chain a polyline, polygon or spline gesture is tracing: its head and
-  // last point. The gesture frees it when cancelled; the new object takes it.
-  FigPoint *tracePoints = nullptr; // borrows: the gesture's chain
+  // last point. The gesture frees it when cancelled; the new object takes it;
+  // a document closed in the middle of a trace frees it.
+  FigPoint *tracePoints = nullptr; // owns the chain while a gesture traces it
   FigPoint *traceTail = nullptr;   // borrows: last point of tracePoints
   int shiftX = 0;
   int shiftY = 0;

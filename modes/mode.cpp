@@ -10,6 +10,7 @@ CanvasProc canvas_middlebut_proc = nullptr;
 KeyboardProc canvas_kbd_proc = nullptr;
 CanvasProc canvas_qualifier_proc = nullptr;
 CanvasProc canvas_middlebut_save = nullptr;
+CanvasProc canvas_cancel_proc = nullptr;
 
 QList<FigObject *> *clipObjects = nullptr;
 QList<FigObject *> oldElasticObjectList;
@@ -52,6 +53,16 @@ void clearCanvasHandlers() {
   canvas_kbd_proc = nullptr;
   canvas_qualifier_proc = nullptr;
   canvas_middlebut_save = nullptr;
+  canvas_cancel_proc = nullptr;
+}
+
+void abandonGesture(CFigContext *ctx, int x, int y) {
+  if (!gestureInProgress())
+    return;
+  if (CanvasProc cancel = canvas_cancel_proc ? canvas_cancel_proc : canvas_middlebut_proc)
+    cancel(ctx, x, y);
+  if (gestureInProgress())
+    reset_action_on();
 }
 
 void set_functions(CanvasProc qualifier, KeyboardProc kbd, CanvasProc locmove, CanvasProc leftbut,
@@ -61,6 +72,7 @@ void set_functions(CanvasProc qualifier, KeyboardProc kbd, CanvasProc locmove, C
   canvas_locmove_proc = locmove;
   canvas_leftbut_proc = leftbut;
   canvas_middlebut_proc = middlebut;
+  canvas_cancel_proc = nullptr;
 }
 
 bool isDrawingFunction(int command) {

@@ -26,13 +26,19 @@ using KeyboardProc = void (*)(unsigned long key);
 extern KeyboardProc canvas_kbd_proc;
 // Called with 0, 0 when Shift is pressed or released on the canvas.
 extern CanvasProc canvas_qualifier_proc;
+// Abandons the gesture in progress without a trace (band and fixed segments
+// erased, half-made objects freed, nothing recorded) in the modes whose right
+// press finishes an object rather than cancelling it; set when such a
+// gesture starts, null otherwise. A tool change, Save or Close run it.
+extern CanvasProc canvas_cancel_proc;
 // A finishing handler held back until the gesture has fixed enough points
 // (polygon, closed splines); not a slot the canvas calls.
 extern CanvasProc canvas_middlebut_save;
 
 // Installs a mode's handlers, in this order: qualifier, keyboard, move, left
 // press, right press. The release and list-move slots stay as they are: the
-// edit modes that use them set and clear them themselves.
+// edit modes that use them set and clear them themselves. The gesture-cancel
+// slot is cleared: the gesture that filled it is over.
 void set_functions(CanvasProc qualifier, KeyboardProc kbd, CanvasProc locmove, CanvasProc leftbut,
                    CanvasProc middlebut);
 
@@ -64,6 +70,13 @@ void reset_action_on();
 // True while a gesture is in progress: edits that would pull the drawing
 // from under it (undo, redo, Delete, arrow-key moves) are refused then.
 bool gestureInProgress();
+
+// Ends the gesture in progress, if any, without adding anything to the
+// document: canvas_cancel_proc when the mode has one, else the right-press
+// handler (which cancels in every mode without a cancel handler); the
+// gesture flag is cleared in any case. The caller holds the paint bracket
+// open. (x, y) is the last pointer position.
+void abandonGesture(CFigContext *ctx, int x, int y);
 
 // Drops every handler slot and the held-back finishing handler (no mode
 // active).

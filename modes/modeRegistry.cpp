@@ -1,6 +1,7 @@
 #include "modes/modeRegistry.h"
 
 #include "modes/d_shapes.h"
+#include "modes/d_spline.h"
 #include "modes/e_copy.h"
 #include "modes/modeEntries.h"
 
@@ -8,5 +9,6 @@ void registerModeEntries() {
   // One line per family of modes; each family registers its own entries and
   // cancel handlers.
   registerShapeModes();
+  registerTracingModes();
   registerCopyAndDeleteModes();
 }

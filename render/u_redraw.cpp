@@ -349,13 +349,19 @@ private:
 // The rubber band of a gesture in progress. It inverts what lies under it,
 // so it goes over everything else: a later erase (drawing it again) then
 // restores the canvas exactly.
+// It is drawn without antialiasing, as the gestures draw and erase it: an
+// antialiased line covers other pixels, which the next erase would leave.
 void drawGestureBand(CFigContext *ctx) {
   if (!action_on)
     return;
+  QPainter *painter = ctx->painter;
+  const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+  painter->setRenderHint(QPainter::Antialiasing, false);
   if (cur_command == cmd::Scale && elastic_box_proc)
     elastic_box_proc(ctx, fix_x, fix_y, cur_x, cur_y);
   if (action_on && elastic_proc)
     elastic_proc(ctx, fix_x, fix_y, cur_x, cur_y);
+  painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 // Grid and page borders switch antialiasing off for their hairlines; the

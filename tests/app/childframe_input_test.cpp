@@ -317,8 +317,17 @@ TEST_F(CanvasInputTest, MovesFeedTheCoordinatesAndTheRulerMarks) {
   EXPECT_EQ(frame->verticalRuler->cursorPos().y(), 40);
 }
 
+// Only a gesture in progress is cancelled: without one the right-press slot
+// may finish something (a dot in the polyline mode).
 TEST_F(CanvasInputTest, ShowingAWindowCancelsTheGesture) {
   canvas_middlebut_proc = onCancel;
+  QTChildFrm idle(nullptr);
+  idle.setAttribute(Qt::WA_DeleteOnClose, false);
+  idle.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(calls.isEmpty()) << "no gesture, nothing to cancel";
+
+  set_action_on();
   QTChildFrm other(nullptr);
   other.setAttribute(Qt::WA_DeleteOnClose, false);
   expectedFrame = &other; // showing may resize and so replace the buffer
@@ -327,6 +336,7 @@ TEST_F(CanvasInputTest, ShowingAWindowCancelsTheGesture) {
   ASSERT_EQ(calls.size(), 1);
   EXPECT_STREQ(calls[0].handler, "cancel");
   EXPECT_TRUE(calls[0].paintsBackBuffer);
+  EXPECT_FALSE(gestureInProgress());
 }
 
 TEST_F(CanvasInputTest, LinkCursorOverALinkTargetWhileMovingAnEndPoint) {

@@ -58,6 +58,43 @@ TEST_F(ModeMachineryTest, SetFunctionsFillsFiveSlotsInOrderAndLeavesTheOthers) {
   EXPECT_EQ(canvas_middlebut_save, nullptr);
 }
 
+// Abandoning a gesture prefers the gesture-cancel slot to the right-press
+// slot (which finishes objects in the tracing modes), does nothing without a
+// gesture, and always ends the gesture flag.
+TEST_F(ModeMachineryTest, AbandonGestureTakesTheCancelSlotFirst) {
+  static QList<int> calls;
+  calls.clear();
+  const CanvasProc finish = [](CFigContext *, int x, int) { calls.append(x); };
+  const CanvasProc cancel = [](CFigContext *, int x, int) { calls.append(-x); };
+  const struct {
+    CanvasProc cancelSlot;
+    CanvasProc rightSlot;
+    bool gesture;
+    QList<int> expected;
+  } cases[] = {
+      {cancel, finish, true, {-5}},
+      {nullptr, finish, true, {5}},
+      {nullptr, nullptr, true, {}},
+      {cancel, finish, false, {}},
+  };
+  for (const auto &c : cases) {
+    calls.clear();
+    canvas_cancel_proc = c.cancelSlot;
+    canvas_middlebut_proc = c.rightSlot;
+    action_on = c.gesture ? 1 : 0;
+    abandonGesture(nullptr, 5, 7);
+    EXPECT_EQ(calls, c.expected);
+    EXPECT_FALSE(gestureInProgress());
+  }
+  // A mode that installs its handlers anew has no gesture to cancel.
+  canvas_cancel_proc = cancel;
+  set_functions(nullptr, nullptr, nullptr, left, nullptr);
+  EXPECT_EQ(canvas_cancel_proc, nullptr);
+  canvas_cancel_proc = cancel;
+  clearCanvasHandlers();
+  EXPECT_EQ(canvas_cancel_proc, nullptr);
+}
+
 TEST_F(ModeMachineryTest, ActionStateOnAndOff) {
   set_action_on();
   elastic_proc = [](CFigContext *, int, int, int, int) {};

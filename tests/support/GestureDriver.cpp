@@ -39,10 +39,18 @@ GestureDriver::~GestureDriver() {
 }
 
 void GestureDriver::selectCommand(int command) {
+  cancelGesture(cur_x, cur_y);
   clearCanvasHandlers();
   cur_command = command;
   if (ModeEntry entry = modeEntryFor(command))
     entry(&canvas_.ctx);
+}
+
+void GestureDriver::cancelGesture(int x, int y) {
+  if (!gestureInProgress())
+    return;
+  canvas_.restart();
+  abandonGesture(&canvas_.ctx, x, y);
 }
 
 void GestureDriver::paste(int x, int y) {

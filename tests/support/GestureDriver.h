@@ -34,10 +34,14 @@ public:
   CFigContext &ctx() { return canvas_.ctx; }
   QList<FigObject *> &objects() { return *canvas_.ctx.getWorkingRoot(); }
 
-  // As a palette button does: the command becomes current and its mode, when
-  // one is registered, is entered. The modes' own command changes (a paste
+  // As a palette button does: a gesture still in progress is abandoned
+  // (cancelGesture), the command becomes current and its mode, when one is
+  // registered, is entered. The modes' own command changes (a paste
   // returning to the command before it) come here too.
   void selectCommand(int command);
+  // As the document window does before a tool change, Save or Close: the
+  // gesture in progress ends without a trace, the pointer at (x, y).
+  void cancelGesture(int x = 0, int y = 0);
   // The document window's Paste with the pointer at (x, y).
   void paste(int x, int y);
   // Hands each row to the handler slot the document window would call.
