@@ -4,15 +4,21 @@
 // line unlinked; saved with the real save, read back, undone and redone.
 
 #include "MainWindowFixture.h"
+#include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
+#include "model/hooks.h"
 #include "model/settings.h"
+#include "modes/u_search.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -177,4 +183,59 @@ TEST_F(CopyDeleteWindowTest, CopyAndDeleteWithTheMouseSaveAndUndo) {
   child->redo();
   child->redo();
   EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
+}
+
+// Save and Close while a copy follows the pointer end the copy first: the
+// file holds the drawing without it, nothing is recorded, and the tool waits
+// for the next pick.
+TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerDropIt) {
+  const QByteArray opened = saved(QStringLiteral("opened.fig"));
+  window->toolPalette->buttonFor(cmd::Copy)->click();
+  QApplication::processEvents();
+  const QImage before = child->backBuffer->copy();
+  click({300, 450});
+  moveTo({1200, 2400});
+  ASSERT_EQ(action_on, 1);
+  ASSERT_EQ(ctx->drawing.objects.size(), 4) << "the copy follows the pointer in the drawing";
+
+  window->ui.actionSave->trigger();
+  EXPECT_EQ(action_on, 0);
+  EXPECT_EQ(ctx->drawing.objects.size(), 3);
+  EXPECT_EQ(steps(), 0);
+  EXPECT_EQ(testsupport::readFile(path), opened) << "no floating copy written";
+  EXPECT_TRUE(child->backBuffer->copy() == before) << "no copy left on the canvas";
+  EXPECT_EQ(cur_command, cmd::Copy);
+  EXPECT_EQ(canvas_leftbut_proc, object_search_left);
+
+  // Modified (the lower box deleted), then closed while a copy follows the
+  // pointer; the question's Save writes the drawing without the copy.
+  window->toolPalette->buttonFor(cmd::Delete)->click();
+  click({300, 1350});
+  ASSERT_EQ(steps(), 1);
+  window->toolPalette->buttonFor(cmd::Copy)->click();
+  click({300, 450});
+  moveTo({1200, 2400});
+  ASSERT_EQ(action_on, 1);
+  ScriptedMessageBoxes boxes;
+  boxes.answers.push_back(hooks::Save);
+  QPointer<QTChildFrm> closing = child;
+  window->ui.actionFileClose->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_TRUE(closing.isNull() || !closing->isVisible());
+  EXPECT_EQ(action_on, 0);
+  CFigContext reread;
+  ASSERT_TRUE(load_file(&reread, path));
+  ASSERT_EQ(reread.drawing.objects.size(), 2) << "the compound and the unlinked line only";
+  EXPECT_EQ(reread.drawing.objects[0]->objectType, O_COMPOUND);
+  EXPECT_EQ(reread.drawing.objects[1]->objectType, O_POLYLINE);
+
+  // A press in another document finds the copy tool idle.
+  QTChildFrm *other = window->newFile();
+  ASSERT_NE(other, nullptr);
+  child = other;
+  ctx = other->figContext;
+  click({300, 450});
+  EXPECT_TRUE(ctx->drawing.objects.isEmpty());
+  EXPECT_EQ(action_on, 0);
 }
