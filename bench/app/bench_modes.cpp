@@ -23,6 +23,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
+#include "model/settings.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 
@@ -135,6 +136,10 @@ double handlerShareMs(QTChildFrm *doc, QPoint a, QPoint b, int count) {
   for (int i = 0; i < count; ++i) {
     const QPoint at = i % 2 ? fb : fa;
     doc->beginPaint();
+    // As the window's move event sets it: the drawing tools' bands without
+    // antialiasing.
+    doc->painter.setRenderHint(QPainter::Antialiasing,
+                               otherPreferencesData.antialiasing && useAntialiasing(cur_command));
     clock.start();
     if (canvas_locmove_proc)
       canvas_locmove_proc(ctx, at.x(), at.y());
