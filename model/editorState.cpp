@@ -59,6 +59,7 @@ float cur_arrow_multheight;
 int cur_rotnangle;
 int cur_numcopies;
 float cur_tangnormlen;
+bool tangent;
 
 namespace {
 
@@ -95,6 +96,7 @@ void resetCurrentAttributes() {
   cur_rotnangle = 90;
   cur_numcopies = 1;
   cur_tangnormlen = 1.0f;
+  tangent = true;
 }
 
 // Static start values, so that the attributes hold them before anything runs.

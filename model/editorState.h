@@ -156,6 +156,9 @@ extern float cur_arrow_multheight;
 extern int cur_rotnangle; // degrees
 extern int cur_numcopies;
 extern float cur_tangnormlen; // cm in a metric document, else inches
+// The tangent and normal commands share one mode: true draws tangents,
+// false normals.
+extern bool tangent;
 
 // Every value above back to its start value: no command, no gesture, no
 // constraint, the documented current attributes. Runs at start-up; tests call it to reset.

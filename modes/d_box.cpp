@@ -38,6 +38,8 @@ void init_box_drawing(CFigContext *ctx, int x, int y) {
 }
 
 void create_boxobject(CFigContext *ctx, int x, int y) {
+  if (!ctx)
+    return;
   elastic_box(ctx, fix_x, fix_y, cur_x, cur_y);
   FigLine *box = createBoxFromCurrentAttrs(ctx);
   FigPoint *last = nullptr;

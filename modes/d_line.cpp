@@ -3,7 +3,6 @@
 #include "model/FigContext.h"
 #include "model/editorState.h"
 #include "model/u_free.h"
-#include "modes/bandPainting.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "modes/newObject.h"
@@ -85,7 +84,6 @@ void init_trace_drawing(CFigContext *ctx, int x, int y) {
   num_point = 1;
   if (min_num_points <= 2)
     canvas_middlebut_proc = create_lineobject;
-  BandPainting band(ctx);
   elastic_line(ctx, x, y, x, y);
   elastic_proc = elastic_trace;
   setLastEditedPoint(x, y);
@@ -94,7 +92,6 @@ void init_trace_drawing(CFigContext *ctx, int x, int y) {
 void get_intermediatepoint(CFigContext *ctx, int x, int y) {
   if (!ctx || !ctx->tracePoints)
     return;
-  BandPainting band(ctx);
   // The rubber line's end moves to the press under the constraint; the line
   // then stays on the canvas as the segment just fixed.
   CanvasProc move = canvas_locmove_proc ? canvas_locmove_proc : freehand_line;
@@ -144,7 +141,6 @@ void create_lineobject(CFigContext *ctx, int x, int y) {
 void elastic_trace(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   if (!ctx)
     return;
-  BandPainting band(ctx);
   // Each fixed segment was left on the canvas as a rubber line of its own;
   // drawn again exactly so, it goes without a pixel left.
   for (FigPoint *p = ctx->tracePoints; p && p->next; p = p->next)

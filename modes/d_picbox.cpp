@@ -7,6 +7,7 @@
 #include "model/hooks.h"
 #include "model/u_links.h"
 #include "model/u_list.h"
+#include "model/u_undo.h"
 #include "modes/mode.h"
 #include "modes/modeHooks.h"
 #include "modes/newObject.h"
@@ -14,6 +15,23 @@
 #include "render/actionsPoint.h"
 
 #include <cstdlib>
+
+namespace {
+
+// Moves the actions of every step after `step` into it, in order. Nothing
+// when `step` is no longer in the undo list.
+void joinLaterSteps(UndoQueue *queue, QList<ActionItem *> *step) {
+  const int at = queue->undoList.indexOf(step);
+  if (at < 0)
+    return;
+  while (queue->undoList.size() > at + 1) {
+    QList<ActionItem *> *later = queue->undoList.takeAt(at + 1);
+    step->append(*later);
+    delete later;
+  }
+}
+
+} // namespace
 
 FigLine *createPicFromCurrentAttrs(CFigContext *ctx) {
   auto *box = new FigLine;
@@ -51,6 +69,8 @@ void init_picobj_drawing(CFigContext *ctx, int x, int y) {
 }
 
 void create_picobj(CFigContext *ctx, int x, int y) {
+  if (!ctx)
+    return;
   elastic_dottedbox(ctx, fix_x, fix_y, cur_x, cur_y);
   canvas_locmove_proc = nullptr;
   FigLine *box = createPicFromCurrentAttrs(ctx);
@@ -69,7 +89,15 @@ void create_picobj(CFigContext *ctx, int x, int y) {
   // The dialog is modal over the canvas: the screen must show the new box,
   // not the band, before it opens.
   hooks::refreshObjects(ctx, {box}, false);
+  QList<ActionItem *> *creation =
+      ctx->undoQueue.undoList.isEmpty() ? nullptr : ctx->undoQueue.undoList.last();
   modehooks::runPictureDialog(ctx, box);
+  // The file chosen and any resizing in the dialog belong to the step that
+  // made the box: one undo takes the whole new picture away, redo brings it
+  // back as the dialog left it. Nothing but the dialog adds steps while it
+  // runs, so every step after the creation is one of its own.
+  if (creation)
+    joinLaterSteps(&ctx->undoQueue, creation);
   picobj_drawing_selected(ctx);
 }
 
@@ -79,7 +107,10 @@ void cancel_picobj(CFigContext *ctx, int, int) {
 }
 
 bool resizePic(CFigContext *ctx, FigLine *box, int width, int height) {
-  FigPoint *p0 = box ? box->points : nullptr;
+  // Only the rectangular kinds keep their shape when one corner moves.
+  const bool rectangular =
+      box && (box->subType == T_PICTURE || box->subType == T_BOX || box->subType == T_ARCBOX);
+  FigPoint *p0 = rectangular ? box->points : nullptr;
   FigPoint *p2 = p0 && p0->next ? p0->next->next : nullptr;
   if (!ctx || !p2)
     return false;

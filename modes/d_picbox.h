@@ -25,6 +25,6 @@ FigLine *createPicFromCurrentAttrs(CFigContext *ctx);
 // Makes the box width by height FIG units as one undo step: its third point
 // (the corner opposite the first) moves, the first stays, so the box grows
 // or shrinks away from the first corner whichever way it was drawn. The
-// caller repaints. False, with nothing recorded, without a document or a box
-// of at least three points.
+// caller repaints. False, with nothing recorded, without a document, for
+// anything but a picture, box or rounded box, or for fewer than three points.
 bool resizePic(CFigContext *ctx, FigLine *box, int width, int height);

@@ -10,6 +10,8 @@
 #include "modes/newObject.h"
 #include "modes/u_elastic.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,12 @@ namespace {
 // the gesture shows it again and the next move erases what is on screen.
 void elastic_regpoly(CFigContext *ctx, int cx, int cy, int x, int y) {
   elastic_poly(ctx, cx, cy, x, y, cur_numsides);
+}
+
+// c + round2(v), kept in the int range: a script may ask for any radius.
+int corner(int c, double v) {
+  const long long sum = (long long)c + round2(v);
+  return int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -47,7 +55,7 @@ FigPoint *calculateRepolyPoints(int cx, int cy, int x, int y) {
     double theta = start - i * 2.0 * M_PI / n;
     if (theta < 0.0)
       theta += 2.0 * M_PI;
-    append_point(cx + round2(r * std::cos(theta)), cy + round2(r * std::sin(theta)), &last);
+    append_point(corner(cx, r * std::cos(theta)), corner(cy, r * std::sin(theta)), &last);
   }
   append_point(x, y, &last);
   return first;
@@ -64,7 +72,7 @@ FigPoint *calculateRepolyPoints(int cx, int cy, double r, double start) {
     if (theta < 0.0)
       theta += 2.0 * M_PI;
     FigPoint *p =
-        append_point(cx + round2(r * std::cos(theta)), cy + round2(r * std::sin(theta)), &last);
+        append_point(corner(cx, r * std::cos(theta)), corner(cy, r * std::sin(theta)), &last);
     if (!first)
       first = p;
   }
@@ -89,6 +97,8 @@ void init_regpoly_drawing(CFigContext *ctx, int x, int y) {
 }
 
 void create_regpoly(CFigContext *ctx, int x, int y) {
+  if (!ctx)
+    return;
   // A polygon needs a radius: the band stays as it is and the gesture goes
   // on.
   if (x == fix_x && y == fix_y)

@@ -1,7 +1,10 @@
 #include "modes/modeRegistry.h"
 
+#include "modes/d_arc.h"
+#include "modes/d_ellipse.h"
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
+#include "modes/d_text.h"
 #include "modes/e_copy.h"
 #include "modes/modeEntries.h"
 
@@ -10,5 +13,8 @@ void registerModeEntries() {
   // cancel handlers.
   registerShapeModes();
   registerTracingModes();
+  registerTextArrowModes();
+  registerEllipseModes();
+  registerArcMode();
   registerCopyAndDeleteModes();
 }

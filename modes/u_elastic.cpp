@@ -31,6 +31,7 @@ void elastic_dot(CFigContext *ctx, int x, int y) {
   QPainter *painter = bandPainter(ctx);
   if (!painter)
     return;
+  const AliasedBand aliased(painter);
   elasticMode(painter, INVERT);
   painter->drawPoint(toScreen(ctx, x, y));
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -46,6 +47,7 @@ void bandOutline(CFigContext *ctx, const QPolygon &figPoints, bool closed, bool 
   screen.reserve(figPoints.size());
   for (const QPoint &p : figPoints)
     screen.append(toScreen(ctx, p.x(), p.y()));
+  const AliasedBand aliased(painter);
   if (dotted)
     dottedMode(painter, INVERT);
   else
@@ -126,6 +128,7 @@ void elastic_ellipse(CFigContext *ctx, int cx, int cy, int rx, int ry, float ang
   const int width = round2(2.0 * rx * double(screenScaleX(ctx)));
   const int height = round2(2.0 * ry * double(screenScaleY(ctx)));
   const int degrees = round2(double(angle) * 180.0 / M_PI);
+  const AliasedBand aliased(painter);
   elasticMode(painter, INVERT);
   painter->setBrush(Qt::NoBrush);
   painter->translate(toScreen(ctx, cx, cy));

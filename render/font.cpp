@@ -18,8 +18,12 @@
 
 QRect textReach(CFigContext *ctx, const FigText *text, int x, int y) {
   const float unitsPerPixel = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const int r = std::abs(text->length) + std::abs(text->width) + std::abs(text->fontSize) * 40 +
-                static_cast<int>(std::ceil(4.0f * unitsPerPixel));
+  return textReach(text, x, y, static_cast<int>(std::ceil(4.0f * unitsPerPixel)));
+}
+
+QRect textReach(const FigText *text, int x, int y, int edge) {
+  const int r =
+      std::abs(text->length) + std::abs(text->width) + std::abs(text->fontSize) * 40 + edge;
   return QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
 }
 

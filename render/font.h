@@ -11,6 +11,9 @@ class FigText;
 // A square about the anchor (x, y), FIG units, that holds all the ink of a
 // text measured at the context's zoom, whichever way it is turned.
 QRect textReach(CFigContext *ctx, const FigText *text, int x, int y);
+// The same with the antialiasing edge in FIG units (4 pixels at the
+// context's zoom, rounded up) given.
+QRect textReach(const FigText *text, int x, int y, int edge);
 
 // Paints the text in paint mode `mode` with its anchor moved to (x, y) in FIG
 // units.

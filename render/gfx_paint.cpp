@@ -219,6 +219,18 @@ void dottedMode(QPainter *painter, int rasterMode) {
   rubberPen(painter, rasterMode, Qt::CustomDashLine, true);
 }
 
+AliasedBand::AliasedBand(QPainter *painter) : painter_(painter) {
+  if (!painter_)
+    return;
+  antialiased_ = painter_->testRenderHint(QPainter::Antialiasing);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+AliasedBand::~AliasedBand() {
+  if (painter_)
+    painter_->setRenderHint(QPainter::Antialiasing, antialiased_);
+}
+
 void RectFill(QPainter *painter, int x1, int y1, int x2, int y2, QColor color) {
   if (!painter)
     return;

@@ -48,6 +48,23 @@ void elasticMode(QPainter *painter, int rasterMode);
 void rubberMode(QPainter *painter, int rasterMode);
 void dottedMode(QPainter *painter, int rasterMode);
 
+// Keeps antialiasing off while an inverting band is drawn and gives the
+// painter back its own setting afterwards. Antialiased, a band covers other
+// pixels than the same band drawn without it, so a band drawn by a press
+// (which paints with the antialiasing preference) would not be erased by the
+// move or cancel that follows (which paint without it). Null painter: nothing.
+class AliasedBand {
+public:
+  explicit AliasedBand(QPainter *painter);
+  ~AliasedBand();
+  AliasedBand(const AliasedBand &) = delete;
+  AliasedBand &operator=(const AliasedBand &) = delete;
+
+private:
+  QPainter *painter_; // borrows
+  bool antialiased_ = false;
+};
+
 // Fills the rectangle from (x1, y1) reaching |x2 - x1| to the right and
 // |y2 - y1| down, both edges inclusive.
 void RectFill(QPainter *painter, int x1, int y1, int x2, int y2, QColor color);

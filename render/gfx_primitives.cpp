@@ -21,6 +21,7 @@ void pw_vector(CFigContext *ctx, int x1, int y1, int x2, int y2, int style, int 
   if (!ctx || !ctx->painter)
     return;
   QPainter *painter = ctx->painter;
+  const AliasedBand aliased(rasterMode == 1 || rasterMode == 4 ? painter : nullptr);
   switch (style) {
   case 0:
     elasticMode(painter, rasterMode);

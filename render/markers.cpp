@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/w_layers.h"
 #include "render/gfx_lowlevel.h"
+#include "render/gfx_paint.h"
 #include "render/globals.h"
 #include "render/u_redraw.h"
 
@@ -381,6 +382,7 @@ void center_marker(CFigContext *ctx, int x, int y) {
   if (!ctx || !ctx->painter)
     return;
   QPainter *painter = ctx->painter;
+  const AliasedBand aliased(painter);
   QPen pen(Qt::black);
   pen.setWidth(1);
   pen.setCapStyle(Qt::FlatCap);

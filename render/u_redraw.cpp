@@ -183,111 +183,142 @@ void forgetHulls(const QList<FigObject *> *list) {
 // A cheap box that holds all the ink of a line, spline, arc or ellipse, for
 // leaving out objects far from an area before their exact bounds or
 // outlines are computed. False for what it cannot bound cheaply (texts not
-// measured at this zoom), which takes the exact way.
-bool quickInkBox(CFigContext *ctx, FigObject *obj, QRect *box) {
-  int x1, y1, x2, y2;
-  switch (obj->objectType) {
-  case O_POLYLINE:
-  case O_SPLINE: {
-    if (!pointHull(obj))
-      return false;
-    const int m = pixelMargin(ctx, obj, 0.0f);
-    *box = QRect(QPoint(obj->hull[0] - m, obj->hull[1] - m),
-                 QPoint(obj->hull[2] + m, obj->hull[3] + m));
-    return true;
+// measured at this zoom), which takes the exact way. A repaint asks for the
+// box of every object of the figure: what depends only on the view, and the
+// pixel margins of the few line widths in use, are worked out once per
+// repaint rather than once per object.
+class InkBoxes {
+public:
+  explicit InkBoxes(CFigContext *ctx)
+      : ctx(ctx), textEdge(static_cast<int>(std::ceil(4.0f * unitsPerPixel(ctx)))) {
+    margins.fill(-1);
   }
-  case O_ELLIPSE: {
-    auto *e = static_cast<FigEllipse *>(obj);
-    const int r = std::max(std::abs(e->radii.x), std::abs(e->radii.y));
-    x1 = e->center.x - r;
-    x2 = e->center.x + r;
-    y1 = e->center.y - r;
-    y2 = e->center.y + r;
-    break;
-  }
-  case O_ARC: {
-    auto *a = static_cast<FigArc *>(obj);
-    if (!std::isfinite(a->centerX) || !std::isfinite(a->centerY) || std::fabs(a->centerX) > 1e8f ||
-        std::fabs(a->centerY) > 1e8f)
-      return false;
-    const double dx = a->point[0].x - static_cast<double>(a->centerX);
-    const double dy = a->point[0].y - static_cast<double>(a->centerY);
-    const double r = std::sqrt(dx * dx + dy * dy) + 2.0;
-    if (r > 1e8)
-      return false;
-    x1 = static_cast<int>(std::floor(a->centerX - r));
-    x2 = static_cast<int>(std::ceil(a->centerX + r));
-    y1 = static_cast<int>(std::floor(a->centerY - r));
-    y2 = static_cast<int>(std::ceil(a->centerY + r));
-    break;
-  }
-  case O_TEXT: {
-    // Only a text without LaTeX images.
-    auto *t = static_cast<FigText *>(obj);
-    for (const auto &cache : t->images)
-      if (!cache.isEmpty())
+
+  bool operator()(FigObject *obj, QRect *box) {
+    int x1, y1, x2, y2;
+    switch (obj->objectType) {
+    case O_POLYLINE:
+    case O_SPLINE: {
+      if (!pointHull(obj))
         return false;
-    if (t->cachedZoom == ctx->zoom) {
-      *box = textReach(ctx, t, t->x, t->y);
+      const int m = marginWithoutHeads(obj);
+      *box = QRect(QPoint(obj->hull[0] - m, obj->hull[1] - m),
+                   QPoint(obj->hull[2] + m, obj->hull[3] + m));
       return true;
     }
-    // Not measured at this zoom: measuring means shaping the text, which a
-    // zoom step would otherwise do for every text of the figure. No glyph is
-    // wider than 1.2 em (20 units per point of font size), whatever the
-    // angle, so a square of that reach around the anchor holds the text.
-    const qint64 reach =
-        (static_cast<qint64>(t->text.size()) + 2) * std::max(std::abs(t->fontSize), 1) * 20 +
-        static_cast<qint64>(std::ceil(4.0f * unitsPerPixel(ctx)));
-    if (reach > 100000000)
-      return false;
-    auto clamp = [](qint64 v) {
-      return static_cast<int>(std::clamp<qint64>(v, -1000000000, 1000000000));
-    };
-    *box = QRect(QPoint(clamp(t->x - reach), clamp(t->y - reach)),
-                 QPoint(clamp(t->x + reach), clamp(t->y + reach)));
-    return true;
-  }
-  case O_COMPOUND: {
-    // The members' boxes together; an empty compound, or one with a member
-    // of a kind without a box, takes the exact way.
-    QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members;
-    if (!members || members->isEmpty())
-      return false;
-    QRect all;
-    for (FigObject *member : std::as_const(*members)) {
-      QRect one;
-      if (!member || !quickInkBox(ctx, member, &one))
-        return false;
-      all |= one;
+    case O_ELLIPSE: {
+      auto *e = static_cast<FigEllipse *>(obj);
+      const int r = std::max(std::abs(e->radii.x), std::abs(e->radii.y));
+      x1 = e->center.x - r;
+      x2 = e->center.x + r;
+      y1 = e->center.y - r;
+      y2 = e->center.y + r;
+      break;
     }
-    *box = all;
+    case O_ARC: {
+      auto *a = static_cast<FigArc *>(obj);
+      if (!std::isfinite(a->centerX) || !std::isfinite(a->centerY) ||
+          std::fabs(a->centerX) > 1e8f || std::fabs(a->centerY) > 1e8f)
+        return false;
+      const double dx = a->point[0].x - static_cast<double>(a->centerX);
+      const double dy = a->point[0].y - static_cast<double>(a->centerY);
+      const double r = std::sqrt(dx * dx + dy * dy) + 2.0;
+      if (r > 1e8)
+        return false;
+      x1 = static_cast<int>(std::floor(a->centerX - r));
+      x2 = static_cast<int>(std::ceil(a->centerX + r));
+      y1 = static_cast<int>(std::floor(a->centerY - r));
+      y2 = static_cast<int>(std::ceil(a->centerY + r));
+      break;
+    }
+    case O_TEXT: {
+      // Only a text without LaTeX images.
+      auto *t = static_cast<FigText *>(obj);
+      for (const auto &cache : t->images)
+        if (!cache.isEmpty())
+          return false;
+      if (t->cachedZoom == ctx->zoom) {
+        *box = textReach(t, t->x, t->y, textEdge);
+        return true;
+      }
+      // Not measured at this zoom: measuring means shaping the text, which
+      // a zoom step would otherwise do for every text of the figure. No
+      // glyph is wider than 1.2 em (20 units per point of font size),
+      // whatever the angle, so a square of that reach around the anchor
+      // holds the text.
+      const qint64 reach =
+          (static_cast<qint64>(t->text.size()) + 2) * std::max(std::abs(t->fontSize), 1) * 20 +
+          textEdge;
+      if (reach > 100000000)
+        return false;
+      auto clamp = [](qint64 v) {
+        return static_cast<int>(std::clamp<qint64>(v, -1000000000, 1000000000));
+      };
+      *box = QRect(QPoint(clamp(t->x - reach), clamp(t->y - reach)),
+                   QPoint(clamp(t->x + reach), clamp(t->y + reach)));
+      return true;
+    }
+    case O_COMPOUND: {
+      // The members' boxes together; an empty compound, or one with a
+      // member of a kind without a box, takes the exact way.
+      QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members;
+      if (!members || members->isEmpty())
+        return false;
+      QRect all;
+      for (FigObject *member : std::as_const(*members)) {
+        QRect one;
+        if (!member || !(*this)(member, &one))
+          return false;
+        all |= one;
+      }
+      *box = all;
+      return true;
+    }
+    default:
+      return false;
+    }
+    const int m =
+        obj->forwardArrow || obj->backwardArrow ? inkMargin(ctx, obj) : marginWithoutHeads(obj);
+    *box = QRect(QPoint(x1 - m, y1 - m), QPoint(x2 + m, y2 + m));
     return true;
   }
-  default:
-    return false;
+
+private:
+  static constexpr int KEPT_WIDTHS = 16;
+
+  // pixelMargin(ctx, obj, 0), kept by line width and number of arrowheads.
+  int marginWithoutHeads(const FigObject *obj) {
+    const int heads = (obj->forwardArrow ? 1 : 0) + (obj->backwardArrow ? 1 : 0);
+    if (obj->thickness < 0 || obj->thickness >= KEPT_WIDTHS)
+      return pixelMargin(ctx, obj, 0.0f);
+    int &kept = margins[obj->thickness * 3 + heads];
+    if (kept < 0)
+      kept = pixelMargin(ctx, obj, 0.0f);
+    return kept;
   }
-  const int m = inkMargin(ctx, obj);
-  *box = QRect(QPoint(x1 - m, y1 - m), QPoint(x2 + m, y2 + m));
-  return true;
-}
+
+  CFigContext *ctx; // borrows
+  int textEdge;     // 4 pixels in FIG units, rounded up
+  std::array<int, KEPT_WIDTHS * 3> margins;
+};
 
 // Paints one object unless its ink box lies wholly outside the visible area.
-void paintVisible(CFigContext *ctx, FigObject *obj, const QRect &visible) {
+void paintVisible(CFigContext *ctx, InkBoxes &inkBox, FigObject *obj, const QRect &visible) {
   QRect box;
-  if (quickInkBox(ctx, obj, &box) && !box.intersects(visible))
+  if (inkBox(obj, &box) && !box.intersects(visible))
     return;
   obj->draw(ctx);
 }
 
-void paintObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip,
-                     const QRect &visible) {
+void paintObjectList(CFigContext *ctx, InkBoxes &inkBox, QList<FigObject *> *list, int depth,
+                     FigObject *skip, const QRect &visible) {
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj || obj->ignore || obj == skip)
       continue;
     if (obj->objectType == O_COMPOUND)
-      paintObjectList(ctx, static_cast<FigCompound *>(obj)->members, depth, skip, visible);
+      paintObjectList(ctx, inkBox, static_cast<FigCompound *>(obj)->members, depth, skip, visible);
     else if (obj->depth == depth)
-      paintVisible(ctx, obj, visible);
+      paintVisible(ctx, inkBox, obj, visible);
   }
 }
 
@@ -305,7 +336,7 @@ void paintObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth, FigO
 class DepthOrder {
 public:
   DepthOrder(CFigContext *ctx, const QRect &visible, const bool *paintable, int maxDepth)
-      : ctx(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth) {}
+      : boxes(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth) {}
 
   void collect(QList<FigObject *> *list, FigObject *skip) {
     for (FigObject *obj : std::as_const(*list)) {
@@ -315,7 +346,7 @@ public:
         collect(static_cast<FigCompound *>(obj)->members, skip);
       } else if (obj->depth >= 0 && obj->depth <= maxDepth && paintable[obj->depth]) {
         QRect box;
-        if (quickInkBox(ctx, obj, &box) && !box.intersects(visible))
+        if (boxes(obj, &box) && !box.intersects(visible))
           continue;
         leaves.push_back(obj);
         ++counts[obj->depth];
@@ -338,7 +369,7 @@ public:
   }
 
 private:
-  CFigContext *ctx; // borrows
+  InkBoxes boxes;
   QRect visible;
   const bool *paintable; // borrows: per depth, whether the redraw paints it
   int maxDepth;
@@ -497,7 +528,8 @@ void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth
   if (!ctx || !list || !ctx->painter)
     return;
   bumpGeometryStamp();
-  paintObjectList(ctx, list, depth, skip, visibleFigRect(ctx));
+  InkBoxes inkBox(ctx);
+  paintObjectList(ctx, inkBox, list, depth, skip, visibleFigRect(ctx));
 }
 
 bool check_overlap(CFigContext *ctx, int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2,
@@ -521,6 +553,7 @@ void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int
   // Every flag of the drawing ends up cleared or chosen: members of
   // compounds are cleared here, top-level objects chosen below.
   const OverlapTest overlap(ctx);
+  InkBoxes inkBox(ctx);
   const bool flagAll = !kept || (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects);
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
     if (!obj)
@@ -531,7 +564,7 @@ void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int
     bool ignore;
     if (isLeftOut(obj)) {
       ignore = leaveOut;
-    } else if (quickInkBox(ctx, obj, &quick) &&
+    } else if (inkBox(obj, &quick) &&
                !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2)) {
       ignore = true; // far away: its exact bounds cannot reach the area either
     } else {

@@ -136,6 +136,7 @@ TEST_F(MainWindowTest, CommandsWithoutButtonUncheckOnly) {
 }
 
 TEST_F(MainWindowTest, SelectCommandEntersTheModeOnly) {
+  const ModeEntry polyline = modeEntryFor(6);
   setModeEntry(6, recordEntry);
   enteredCommand = 0;
   selectCommand(6);
@@ -147,18 +148,21 @@ TEST_F(MainWindowTest, SelectCommandEntersTheModeOnly) {
   EXPECT_EQ(window->currentAttrPage(), PAGE_EMPTY);
   selectCommand(71);
   EXPECT_EQ(cur_command, 71);
-  setModeEntry(6, nullptr);
+  setModeEntry(6, polyline);
 }
 
 TEST_F(MainWindowTest, PolygonAndPolylineEnterTheirEntryWithTheirCommand) {
+  const ModeEntry polyline = modeEntryFor(6);
+  const ModeEntry polygon = modeEntryFor(8);
   setModeEntry(6, recordEntry);
   setModeEntry(8, recordEntry);
   window->toolPalette->buttonFor(8)->click();
   EXPECT_EQ(enteredCommand, 8);
   window->toolPalette->buttonFor(6)->click();
   EXPECT_EQ(enteredCommand, 6);
-  setModeEntry(6, nullptr);
-  setModeEntry(8, nullptr);
+  // The registered entries come back for the tests after this one.
+  setModeEntry(6, polyline);
+  setModeEntry(8, polygon);
 }
 
 TEST_F(MainWindowTest, ToolChangeClearsSelectionAndCentre) {

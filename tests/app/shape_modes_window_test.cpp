@@ -125,6 +125,7 @@ struct ToolCase {
   QPoint first, second;
   int subType;
   QList<QPoint> points;
+  bool arrowsOff; // its attributes become current: no automatic arrows
 };
 
 const ToolCase TOOL_CASES[] = {
@@ -133,19 +134,22 @@ const ToolCase TOOL_CASES[] = {
      {100, 200},
      {400, 50},
      T_BOX,
-     {{100, 200}, {400, 200}, {400, 50}, {100, 50}, {100, 200}}},
+     {{100, 200}, {400, 200}, {400, 50}, {100, 50}, {100, 200}},
+     true},
     {"picture box",
      cmd::PicObj,
      {100, 200},
      {400, 50},
      T_PICTURE,
-     {{100, 200}, {100, 50}, {400, 50}, {400, 200}, {100, 200}}},
+     {{100, 200}, {100, 50}, {400, 50}, {400, 200}, {100, 200}},
+     false},
     {"regular polygon of 4",
      cmd::RegPoly,
      {300, 400},
      {400, 400},
      T_POLYGON,
-     {{400, 400}, {300, 300}, {200, 400}, {300, 500}, {400, 400}}},
+     {{400, 400}, {300, 300}, {200, 400}, {300, 500}, {400, 400}},
+     true},
 };
 
 } // namespace
@@ -158,6 +162,7 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
     ASSERT_EQ(cur_command, c.command);
     const int before = ctx->drawing.objects.size();
     const int steps = ctx->undoQueue.undoList.size();
+    autoforwardarrow_mode = autobackwardarrow_mode = true;
     if (c.command == cmd::PicObj)
       whenPictureDialogOpens([](PictureDlg *) {});
     press(c.first.x(), c.first.y());
@@ -172,6 +177,8 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
     EXPECT_EQ(ctx->undoQueue.undoList.size(), steps + 1);
     EXPECT_TRUE(frame->isWindowModified());
     EXPECT_EQ(cur_command, c.command) << "the tool stays";
+    EXPECT_EQ(autoforwardarrow_mode, !c.arrowsOff);
+    EXPECT_EQ(autobackwardarrow_mode, !c.arrowsOff);
 
     EXPECT_TRUE(savedAndReadBack(QString::fromLatin1(c.name) + ".fig").contains(c.points));
     EXPECT_FALSE(frame->isWindowModified());
@@ -186,8 +193,9 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
 }
 
 // Whatever the band went over, the canvas is as it was before the first
-// press, and the document as it was.
-TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGesture) {
+// press, and the document as it was; Save writes the drawing without the
+// abandoned shape.
+TEST_F(ShapeToolsTest, ARightPressAToolChangeOrSaveAbandonsTheGesture) {
   cur_numsides = 5;
   FigLine *under = testsupport::makeBox(ctx->getNextId(), 150, 100, 450, 350);
   under->thickness = 6;
@@ -196,11 +204,14 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGesture) {
   under->areaFill = 20;
   list_add(ctx, ctx->getWorkingRoot(), under);
   frame->redisplayCanvas();
+  ASSERT_EQ(savedAndReadBack(QStringLiteral("under.fig")).size(), 1);
+  enum class End { RightPress, ToolChange, Save };
+  const std::pair<End, const char *> ends[] = {
+      {End::RightPress, "right press"}, {End::ToolChange, "tool change"}, {End::Save, "Save"}};
   for (const ToolCase &c : TOOL_CASES) {
-    for (bool toolChange : {false, true}) {
+    for (const auto &[end, endName] : ends) {
       for (bool modified : {false, true}) {
-        SCOPED_TRACE(std::string(c.name) + (toolChange ? ", tool change" : ", right press") +
-                     (modified ? ", modified" : ""));
+        SCOPED_TRACE(std::string(c.name) + ", " + endName + (modified ? ", modified" : ""));
         ctx->modified = modified;
         frame->setWindowModified(modified);
         choose(c.command);
@@ -210,18 +221,30 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGesture) {
         moveTo(330, 250);
         moveTo(c.second.x(), c.second.y());
         ASSERT_NE(*frame->backBuffer, before) << "the band shows";
-        if (toolChange)
-          choose(cmd::Polyline);
-        else
+        switch (end) {
+        case End::RightPress:
           press(c.second.x(), c.second.y(), Qt::RightButton);
+          break;
+        case End::ToolChange:
+          choose(cmd::Polyline);
+          break;
+        case End::Save:
+          ASSERT_TRUE(frame->save());
+          break;
+        }
 
         EXPECT_EQ(*frame->backBuffer, before);
         EXPECT_EQ(ctx->drawing.objects.size(), 1);
         EXPECT_EQ(ctx->undoQueue.undoList.size(), steps);
-        EXPECT_EQ(ctx->modified, modified);
-        EXPECT_EQ(frame->isWindowModified(), modified);
+        const bool modifiedAfter = modified && end != End::Save;
+        EXPECT_EQ(ctx->modified, modifiedAfter);
+        EXPECT_EQ(frame->isWindowModified(), modifiedAfter);
         EXPECT_EQ(action_on, 0);
         EXPECT_EQ(dialogsRun, 0);
+        if (end == End::Save) {
+          const QByteArray saved = testsupport::readFile(folder + "/under.fig");
+          EXPECT_EQ(saved.count("\n2 "), 1) << saved.toStdString();
+        }
       }
     }
   }
@@ -271,6 +294,7 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   EXPECT_EQ(box->pic->imageWidth, 40);
   EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000)
       << "the image fills the box";
+  EXPECT_EQ(ctx->undoQueue.undoList.size(), 1) << "the box with its file is one step";
 
   const QString fig = folder + "/picture.fig";
   ASSERT_TRUE(frame->saveFile(fig));
@@ -296,10 +320,46 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   frame->undo();
   EXPECT_EQ(pointsOf(box), drawn);
 
-  // The chosen file was a step of its own; the next undo takes the box away.
-  frame->undo();
-  EXPECT_EQ(box->pic->fileName, "<empty>");
   frame->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
   EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN, QRect(200, 150, 301, 251)), 0);
+  frame->redo();
+  ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  EXPECT_EQ(box->pic->fileName, png);
+  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000);
+}
+
+TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {
+  const QByteArray text = "Gr\xFC\xDF"
+                          "e aus M\xFCnchen\\001\n";
+  const QString path = folder + "/latin1.fig";
+  ASSERT_TRUE(testsupport::writeFile(path, "#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\n"
+                                           "Single\n-2\n1200 2\n"
+                                           "4 0 0 50 -1 0 12 0.0000 4 150 600 150 600 " +
+                                               text));
+  ASSERT_TRUE(frame->loadFile(path));
+  ctx = frame->figContext;
+  ctx->zoom = 15.0f;
+  ctx->shiftX = ctx->shiftY = 0;
+  cur_numsides = 4;
+  choose(cmd::RegPoly);
+  press(300, 400);
+  moveTo(400, 400);
+  press(400, 400);
+  choose(cmd::Box);
+  press(100, 200);
+  moveTo(400, 50);
+  press(400, 50);
+  ASSERT_EQ(ctx->drawing.objects.size(), 3);
+
+  ASSERT_TRUE(frame->save());
+  const QByteArray saved = testsupport::readFile(path);
+  EXPECT_TRUE(saved.contains(" " + text)) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\t 400 400 300 300 200 400 300 500 400 400\n"));
+  EXPECT_TRUE(saved.contains("\t 100 200 400 200 400 50 100 50 100 200\n"));
+  CFigContext reread(nullptr);
+  ASSERT_TRUE(load_file(&reread, path));
+  ASSERT_EQ(reread.drawing.objects.size(), 3);
+  EXPECT_EQ(static_cast<FigText *>(reread.drawing.objects.first())->text,
+            QStringLiteral("Grüße aus München"));
 }

@@ -69,7 +69,9 @@ TEST(EditorState, ResetRestoresTheStartValues) {
     EXPECT_EQ(*c.value, c.start) << c.name;
     *c.value = 7.5f;
   }
+  EXPECT_TRUE(tangent);
   autoforwardarrow_mode = autobackwardarrow_mode = use_abs_arrowvals = setcenter = true;
+  tangent = false;
   elastic_proc = elastic_box_proc = [](CFigContext *, int, int, int, int) {};
   last_edited_point = FigPoint(-5, 9);
 
@@ -82,6 +84,7 @@ TEST(EditorState, ResetRestoresTheStartValues) {
   EXPECT_FALSE(autobackwardarrow_mode);
   EXPECT_FALSE(use_abs_arrowvals);
   EXPECT_FALSE(setcenter);
+  EXPECT_TRUE(tangent);
   EXPECT_EQ(elastic_proc, nullptr);
   EXPECT_EQ(elastic_box_proc, nullptr);
   EXPECT_EQ(last_edited_point.x, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -62,15 +63,15 @@ TEST_F(ModeMachineryTest, SetFunctionsFillsFiveSlotsInOrderAndLeavesTheOthers) {
 // slot (which finishes objects in the tracing modes), does nothing without a
 // gesture, and always ends the gesture flag.
 TEST_F(ModeMachineryTest, AbandonGestureTakesTheCancelSlotFirst) {
-  static QList<int> calls;
+  static std::vector<int> calls;
   calls.clear();
-  const CanvasProc finish = [](CFigContext *, int x, int) { calls.append(x); };
-  const CanvasProc cancel = [](CFigContext *, int x, int) { calls.append(-x); };
+  const CanvasProc finish = [](CFigContext *, int x, int) { calls.push_back(x); };
+  const CanvasProc cancel = [](CFigContext *, int x, int) { calls.push_back(-x); };
   const struct {
     CanvasProc cancelSlot;
     CanvasProc rightSlot;
     bool gesture;
-    QList<int> expected;
+    std::vector<int> expected;
   } cases[] = {
       {cancel, finish, true, {-5}},
       {nullptr, finish, true, {5}},

@@ -439,17 +439,21 @@ TEST_F(TextTest, TextChangedInPlacePaintsLikeAFreshOne) {
       {"one character", [](FigText *t) { t->text = QStringLiteral("HHHI"); }},
       {"font", [](FigText *t) { t->font = 4; }},
       {"size", [](FigText *t) { t->fontSize = 30; }},
+      {"angle", [](FigText *t) { t->angle += 0.2f; }},
+      {"colour", [](FigText *t) { t->color = 4; }},
   };
-  for (const Change &change : changes) {
-    std::unique_ptr<FigText> text(makeText("HHHH"));
-    const QImage before = paint(text.get());
-    change.apply(text.get());
-    std::unique_ptr<FigText> fresh(makeText("HHHH"));
-    change.apply(fresh.get());
-    const QImage expected = paint(fresh.get());
-    fresh.reset();
-    const QImage after = paint(text.get());
-    EXPECT_NE(after, before) << change.what;
-    EXPECT_EQ(after, expected) << change.what;
-  }
+  // Upright and turned texts.
+  for (const float angle : {0.0f, 0.7f})
+    for (const Change &change : changes) {
+      std::unique_ptr<FigText> text(makeText("HHHH", 0, angle));
+      const QImage before = paint(text.get());
+      change.apply(text.get());
+      std::unique_ptr<FigText> fresh(makeText("HHHH", 0, angle));
+      change.apply(fresh.get());
+      const QImage expected = paint(fresh.get());
+      fresh.reset();
+      const QImage after = paint(text.get());
+      EXPECT_NE(after, before) << change.what << " at " << angle;
+      EXPECT_EQ(after, expected) << change.what << " at " << angle;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "model/editorState.h"
 #include "modes/u_elastic.h"
+#include "render/markers.h"
 
 #include <QImage>
 #include <functional>
@@ -270,3 +271,29 @@ TEST_F(RubberBandTest, NothingIsDrawnWithoutAPainter) {
 }
 
 } // namespace
+
+// A press paints with the antialiasing preference, the moves and the cancel
+// that erase its band without: a band must cover the same pixels either way,
+// and leave the painter's own setting as it found it.
+TEST_F(RubberBandTest, ABandDrawnWithAntialiasingOnIsErasedWithItOff) {
+  std::vector<Band> bands = everyBand(chain->points, single->points);
+  bands.push_back({"centre cross", [](CFigContext *c) { center_marker(c, 1510, 1490); }});
+  for (const Band &band : bands) {
+    SCOPED_TRACE(band.name);
+    Canvas canvas(200, 200);
+    paintObjects(canvas);
+    const QImage before = canvas.finish().copy();
+
+    canvas.restart();
+    canvas.painter->setRenderHint(QPainter::Antialiasing, true);
+    band.draw(&canvas.ctx);
+    EXPECT_TRUE(canvas.painter->testRenderHint(QPainter::Antialiasing));
+    canvas.finish();
+
+    canvas.restart();
+    canvas.painter->setRenderHint(QPainter::Antialiasing, false);
+    band.draw(&canvas.ctx);
+    EXPECT_FALSE(canvas.painter->testRenderHint(QPainter::Antialiasing));
+    EXPECT_EQ(canvas.finish(), before);
+  }
+}

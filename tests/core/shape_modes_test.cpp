@@ -16,6 +16,7 @@
 #include "modes/modeHooks.h"
 #include "modes/u_elastic.h"
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,6 +51,8 @@ protected:
     h.runPictureDialog = [this](CFigContext *ctx, FigLine *picture) {
       dialogRuns.append({picture, ctx->getWorkingRoot()->contains(picture),
                          int(ctx->undoQueue.undoList.size()), action_on});
+      if (duringDialog)
+        duringDialog(ctx, picture);
     };
     // A thick coloured object under every gesture: the bands invert it and
     // must give it back exactly.
@@ -75,6 +78,8 @@ protected:
   FigLine *under = nullptr; // borrows: owned by the document
   QList<FigObject *> shown;
   QList<DialogRun> dialogRuns;
+  // What the dialog does to the new picture before it is closed.
+  std::function<void(CFigContext *, FigLine *)> duringDialog;
 };
 
 struct ShapeCase {
@@ -330,6 +335,37 @@ TEST_F(ShapeModesTest, ThePictureBoxIsOneStepAndThenTheDialogRunsOnIt) {
       << driver.figText().toStdString();
 }
 
+// Changes made in the dialog that opens on a new picture are part of
+// drawing it.
+TEST_F(ShapeModesTest, WhatTheDialogChangesJoinsTheStepThatMadeThePicture) {
+  CFigContext &ctx = driver.ctx();
+  driver.selectCommand(cmd::Box);
+  driver.feed({{Kind::Press, 3000, 3000}, {Kind::Press, 3600, 3300}});
+  duringDialog = [](CFigContext *c, FigLine *picture) {
+    EXPECT_TRUE(resizePic(c, picture, 600, 300));
+    EXPECT_TRUE(resizePic(c, picture, 900, 450));
+  };
+  driver.selectCommand(cmd::PicObj);
+  driver.feed({{Kind::Press, 600, 1500}, {Kind::Press, 1500, 2100}});
+  ASSERT_EQ(dialogRuns.size(), 1);
+  const QList<QPoint> resized{{600, 1500}, {600, 1950}, {1500, 1950}, {1500, 1500}, {600, 1500}};
+  EXPECT_EQ(pointsOf(lastLine()), resized);
+  EXPECT_EQ(ctx.undoQueue.undoList.size(), 2) << "the box before it, and the picture";
+
+  driver.redraw(); // undo and redo repaint into the back buffer
+  ctx.undoQueue.undo();
+  ASSERT_EQ(driver.objects().size(), 2) << "one undo takes the new picture away";
+  EXPECT_EQ(lastLine()->subType, T_BOX);
+  ctx.undoQueue.redo();
+  ASSERT_EQ(driver.objects().size(), 3);
+  EXPECT_EQ(lastLine()->subType, T_PICTURE);
+  EXPECT_EQ(pointsOf(lastLine()), resized) << "as the dialog left it";
+  ctx.undoQueue.undo();
+  ctx.undoQueue.undo();
+  EXPECT_EQ(driver.objects().size(), 1);
+  EXPECT_TRUE(ctx.undoQueue.undoList.isEmpty());
+}
+
 TEST_F(ShapeModesTest, ResizingAPictureMovesTheCornerOppositeTheFirst) {
   struct {
     const char *name;
@@ -383,13 +419,18 @@ TEST_F(ShapeModesTest, ResizingAPictureMovesTheCornerOppositeTheFirst) {
   }
 }
 
-TEST(ResizePic, WithoutADocumentOrABoxNothingHappens) {
+TEST(ResizePic, WithoutADocumentOrARectangleNothingHappens) {
   CFigContext ctx;
   FigLine *stub = testsupport::makeLine(1, T_PICTURE, {{0, 0}, {100, 0}});
   ctx.drawing.objects.append(stub);
   EXPECT_FALSE(resizePic(&ctx, nullptr, 10, 10));
   EXPECT_FALSE(resizePic(nullptr, stub, 10, 10));
   EXPECT_FALSE(resizePic(&ctx, stub, 10, 10)) << "fewer than three points";
+  FigLine *polyline =
+      testsupport::makeLine(2, T_POLYLINE, {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
+  ctx.drawing.objects.append(polyline);
+  EXPECT_FALSE(resizePic(&ctx, polyline, 10, 10)) << "it would lose its shape";
+  EXPECT_EQ(pointsOf(polyline), (QList<QPoint>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
   EXPECT_TRUE(ctx.undoQueue.undoList.isEmpty());
   EXPECT_FALSE(ctx.modified);
 }
@@ -423,6 +464,14 @@ TEST(RegularPolygonCorners, BothFormsWalkTheCornersTheirWay) {
        4,
        [pi] { return calculateRepolyPoints(0, 0, 1000.0, -pi / 2); },
        {{0, -1000}, {1000, 0}, {0, 1000}, {-1000, 0}, {0, -1000}}},
+      {"script form, a radius beyond the coordinate range",
+       4,
+       [] { return calculateRepolyPoints(2000000000, 0, 1e12, 0.0); },
+       {{INT_MAX, 0},
+        {2000000000, INT_MAX},
+        {2000000000 + INT_MIN, 0},
+        {2000000000, INT_MIN},
+        {INT_MAX, 0}}},
       {"script form, one side",
        1,
        [] { return calculateRepolyPoints(10, 20, 100.0, 0.0); },
