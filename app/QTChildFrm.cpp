@@ -16,6 +16,7 @@
 #include "model/settings.h"
 #include "model/w_layers.h"
 #include "modes/e_clipboard.h"
+#include "modes/e_copy.h"
 #include "modes/mode.h"
 #include "preferences/FigColorDlg.h"
 #include "render/gfx_primitives.h"
@@ -103,6 +104,7 @@ QTChildFrm::~QTChildFrm() {
   if (auto &hook = childframe::hooks().stopCommentTip)
     hook();
   pasteDocumentClosing(figContext);
+  copyDocumentClosing(figContext);
   if (painter.isActive())
     painter.end();
   // The context's painter pointer must not outlive the painter.

@@ -4,6 +4,7 @@
 #include "fig/f_save.h"
 #include "model/editorState.h"
 #include "modes/e_clipboard.h"
+#include "modes/e_copy.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "render/u_redraw.h"
@@ -29,6 +30,7 @@ GestureDriver::GestureDriver(int width, int height)
 
 GestureDriver::~GestureDriver() {
   pasteDocumentClosing(&canvas_.ctx);
+  copyDocumentClosing(&canvas_.ctx);
   clearCanvasHandlers();
   resetEditorState();
   shift_down = ctrl_down = false;

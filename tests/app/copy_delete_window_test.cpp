@@ -1,0 +1,241 @@
+// The copy and delete tools chosen on the palette and used with the mouse on
+// a figure opened from disk: the copy lands where the press puts it with its
+// own link, a right press drops a copy in progress, a deleted box leaves its
+// line unlinked; saved with the real save, read back, undone and redone.
+
+#include "MainWindowFixture.h"
+#include "ScriptedDialogs.h"
+
+#include "app/ShapesToolbar.h"
+#include "fig/f_read.h"
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "modes/u_search.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+// A compound of a box and a line linked to its right side, and below it the
+// same pair ungrouped, as this program writes links and ids. The comment is
+// ISO 8859-1, as older files have it.
+const QByteArray FIGURE = "#FIG 3.2\n"
+                          "Landscape\n"
+                          "Center\n"
+                          "Inches\n"
+                          "Letter\n"
+                          "100.00\n"
+                          "Single\n"
+                          "-2\n"
+                          "# Created by Trazel version 2024.2\n"
+                          "# METADATA <version>1.0</version>\n"
+                          "# Schaltpl\xe4ne f\xfcr die Kopie\n"
+                          "1200 2\n"
+                          "# METADATA <id>1</id>\n"
+                          "6 300 300 1500 600\n"
+                          "# METADATA <id>2</id>\n"
+                          "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t 300 300 900 300 900 600 300 600 300 300\n"
+                          "# METADATA <id>3</id>\n"
+                          "# METADATA <link srcPointIdx=0 targetObjId=2 targetLeftPointIdx=1/>\n"
+                          "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
+                          "\t 900 450 1500 450\n"
+                          "-6\n"
+                          "# METADATA <id>4</id>\n"
+                          "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t 300 1200 900 1200 900 1500 300 1500 300 1200\n"
+                          "# METADATA <id>5</id>\n"
+                          "# METADATA <link srcPointIdx=0 targetObjId=4 targetLeftPointIdx=1/>\n"
+                          "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
+                          "\t 900 1350 1500 1350\n";
+
+QList<QPoint> pointsOf(FigObject *obj) {
+  QList<QPoint> out;
+  for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
+    out << QPoint(p->x, p->y);
+  return out;
+}
+
+class CopyDeleteWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedGrid = gridPreferences;
+    gridPreferences.snapFlags = 0;
+    path = testsupport::tempPath(QStringLiteral("copydelete.fig"));
+    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
+    window->openFile(path.toUtf8().constData());
+    child = active();
+    ASSERT_NE(child, nullptr);
+    ctx = child->figContext;
+    // 80 pixels per inch at zoom 1: one pixel is 15 FIG units.
+    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
+    ctx->zoom = 1.0f;
+    ctx->shiftX = ctx->shiftY = 0;
+    child->redisplayCanvas();
+    ASSERT_EQ(ctx->drawing.objects.size(), 3);
+  }
+  void TearDown() override {
+    gridPreferences = savedGrid;
+    MainWindowTest::TearDown();
+  }
+
+  void mouse(QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF local(pixel);
+    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(child->viewport(), &event);
+  }
+  // Positions in FIG units, sent as the pixels they fall on.
+  void click(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(QEvent::MouseButtonPress, fig / 15, button, button);
+    mouse(QEvent::MouseButtonRelease, fig / 15, button, Qt::NoButton);
+  }
+  void moveTo(QPoint fig) { mouse(QEvent::MouseMove, fig / 15, Qt::NoButton, Qt::NoButton); }
+
+  QByteArray saved(const QString &name) {
+    const QString out = testsupport::tempPath(name);
+    EXPECT_TRUE(write_file(ctx, out));
+    return testsupport::readFile(out);
+  }
+  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
+
+  GridPreferences savedGrid;
+  QString path;
+  QTChildFrm *child = nullptr;
+  CFigContext *ctx = nullptr;
+};
+
+} // namespace
+
+TEST_F(CopyDeleteWindowTest, CopyAndDeleteWithTheMouseSaveAndUndo) {
+  const QByteArray opened = saved(QStringLiteral("opened.fig"));
+  window->toolPalette->buttonFor(cmd::Copy)->click();
+  ASSERT_EQ(cur_command, cmd::Copy);
+
+  // The compound picked on its box's left side and placed 600 units right.
+  click({300, 450});
+  moveTo({600, 450});
+  moveTo({900, 450});
+  click({900, 450});
+  ASSERT_EQ(ctx->drawing.objects.size(), 4);
+  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(cur_command, cmd::Copy);
+  EXPECT_TRUE(window->toolPalette->buttonFor(cmd::Copy)->isChecked());
+
+  // A second copy dropped by a right press.
+  click({300, 1350});
+  moveTo({1200, 2400});
+  click({1200, 2400}, Qt::RightButton);
+  EXPECT_EQ(ctx->drawing.objects.size(), 4) << "no clone left";
+  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(action_on, 0);
+
+  // The lower box deleted: its line stays where it is, unlinked.
+  window->toolPalette->buttonFor(cmd::Delete)->click();
+  click({300, 1350});
+  EXPECT_EQ(steps(), 2);
+  EXPECT_TRUE(ctx->modified);
+  const QByteArray edited = saved(QStringLiteral("edited.fig"));
+
+  // The real save, read back with the program's reader.
+  const QString target = testsupport::tempPath(QStringLiteral("copydelete-saved.fig"));
+  ASSERT_TRUE(child->saveFile(target));
+  EXPECT_FALSE(ctx->modified);
+  CFigContext reread;
+  ASSERT_TRUE(load_file(&reread, target));
+  QList<FigObject *> &objects = reread.drawing.objects;
+  ASSERT_EQ(objects.size(), 3);
+  ASSERT_EQ(objects[0]->objectType, O_COMPOUND);
+  ASSERT_EQ(objects[1]->objectType, O_POLYLINE);
+  ASSERT_EQ(objects[2]->objectType, O_COMPOUND);
+  EXPECT_EQ(pointsOf(objects[1]), (QList<QPoint>{{900, 1350}, {1500, 1350}}));
+  EXPECT_EQ(static_cast<FigLine *>(objects[1])->points->link, nullptr);
+  QList<FigObject *> *copy = static_cast<FigCompound *>(objects[2])->members;
+  ASSERT_EQ(copy->size(), 2);
+  EXPECT_EQ(pointsOf(copy->at(0)),
+            (QList<QPoint>{{900, 300}, {1500, 300}, {1500, 600}, {900, 600}, {900, 300}}));
+  EXPECT_EQ(pointsOf(copy->at(1)), (QList<QPoint>{{1500, 450}, {2100, 450}}));
+  FigLink *link = static_cast<FigLine *>(copy->at(1))->points->link;
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->targetObjId, copy->at(0)->id);
+  QSet<long> ids;
+  for (FigObject *obj : {objects[0], objects[2]}) {
+    ids.insert(obj->id);
+    for (FigObject *m : std::as_const(*static_cast<FigCompound *>(obj)->members))
+      ids.insert(m->id);
+  }
+  EXPECT_EQ(ids.size(), 6) << "the copy's ids are its own";
+
+  // Undo re-attaches the deleted box's link, then takes the copy back.
+  child->undo();
+  auto *line = static_cast<FigLine *>(ctx->drawing.objects.at(2));
+  ASSERT_NE(line->points->link, nullptr);
+  EXPECT_EQ(line->points->link->targetObjId, ctx->drawing.objects.at(1)->id);
+  child->undo();
+  EXPECT_EQ(saved(QStringLiteral("undone.fig")), opened);
+  child->redo();
+  child->redo();
+  EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
+}
+
+// Save and Close while a copy follows the pointer end the copy first: the
+// file holds the drawing without it, nothing is recorded, and the tool waits
+// for the next pick.
+TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerDropIt) {
+  const QByteArray opened = saved(QStringLiteral("opened.fig"));
+  window->toolPalette->buttonFor(cmd::Copy)->click();
+  QApplication::processEvents();
+  const QImage before = child->backBuffer->copy();
+  click({300, 450});
+  moveTo({1200, 2400});
+  ASSERT_EQ(action_on, 1);
+  ASSERT_EQ(ctx->drawing.objects.size(), 4) << "the copy follows the pointer in the drawing";
+
+  window->ui.actionSave->trigger();
+  EXPECT_EQ(action_on, 0);
+  EXPECT_EQ(ctx->drawing.objects.size(), 3);
+  EXPECT_EQ(steps(), 0);
+  EXPECT_EQ(testsupport::readFile(path), opened) << "no floating copy written";
+  EXPECT_TRUE(child->backBuffer->copy() == before) << "no copy left on the canvas";
+  EXPECT_EQ(cur_command, cmd::Copy);
+  EXPECT_EQ(canvas_leftbut_proc, object_search_left);
+
+  // Modified (the lower box deleted), then closed while a copy follows the
+  // pointer; the question's Save writes the drawing without the copy.
+  window->toolPalette->buttonFor(cmd::Delete)->click();
+  click({300, 1350});
+  ASSERT_EQ(steps(), 1);
+  window->toolPalette->buttonFor(cmd::Copy)->click();
+  click({300, 450});
+  moveTo({1200, 2400});
+  ASSERT_EQ(action_on, 1);
+  ScriptedMessageBoxes boxes;
+  boxes.answers.push_back(hooks::Save);
+  QPointer<QTChildFrm> closing = child;
+  window->ui.actionFileClose->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_TRUE(closing.isNull() || !closing->isVisible());
+  EXPECT_EQ(action_on, 0);
+  CFigContext reread;
+  ASSERT_TRUE(load_file(&reread, path));
+  ASSERT_EQ(reread.drawing.objects.size(), 2) << "the compound and the unlinked line only";
+  EXPECT_EQ(reread.drawing.objects[0]->objectType, O_COMPOUND);
+  EXPECT_EQ(reread.drawing.objects[1]->objectType, O_POLYLINE);
+
+  // A press in another document finds the copy tool idle.
+  QTChildFrm *other = window->newFile();
+  ASSERT_NE(other, nullptr);
+  child = other;
+  ctx = other->figContext;
+  click({300, 450});
+  EXPECT_TRUE(ctx->drawing.objects.isEmpty());
+  EXPECT_EQ(action_on, 0);
+}
