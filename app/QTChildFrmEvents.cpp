@@ -123,7 +123,13 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
                                               figContext->shiftY));
     verticalRuler->update();
   }
-  FigObject *hover = hooks.objectSearch ? hooks.objectSearch(figContext, figX, figY) : nullptr;
+  // During a gesture the object under the pointer only matters for the link
+  // cursor of a point drag; the search walks the whole drawing, so a band
+  // following the pointer does not pay for it.
+  const bool wantHover =
+      !action_on || (isSmartLinkCreateAction(cur_command) && figContext->curObject);
+  FigObject *hover =
+      wantHover && hooks.objectSearch ? hooks.objectSearch(figContext, figX, figY) : nullptr;
   if (hooks.setTipObject)
     hooks.setTipObject(hover);
   if (canvas_locmove_proc) {
