@@ -109,6 +109,9 @@ public:
   // Only when the current object is a compound.
   void onOpenCompound();
   void onCloseCompound();
+  // Turns the current polyline into a spline or the spline into a
+  // polyline, one undo step.
+  void onConvertLineSpline();
   // Asks, then links every free end point of the working root to the target
   // under it, as one undo step.
   void createSmartLinks();

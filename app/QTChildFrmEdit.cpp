@@ -14,6 +14,7 @@
 #include "model/u_msg.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
+#include "modes/e_convert.h"
 #include "modes/mode.h"
 #include "render/actionsLinks.h"
 #include "render/markers.h"
@@ -150,6 +151,18 @@ void QTChildFrm::onOpenCompound() {
 void QTChildFrm::onCloseCompound() {
   beginPaint();
   close_compound(figContext, true);
+  updateButtonStates();
+  if (mainFrame)
+    mainFrame->fireCommentChanged(false);
+  endPaint();
+}
+
+void QTChildFrm::onConvertLineSpline() {
+  // The object may leave the drawing: not under a gesture's handlers.
+  if (refuseDuringGesture())
+    return;
+  beginPaint();
+  do_convert_line_spline(figContext, figContext->curObject, 0, 0, 0, 0, 0);
   updateButtonStates();
   if (mainFrame)
     mainFrame->fireCommentChanged(false);

@@ -201,6 +201,7 @@ public slots:
   void onBreakCompound();
   void onOpenCompound();
   void onCloseCompound();
+  void onConvertLineSpline();
   void createSmartLinks();
   // The align commands choose the alignment (cur_halign, cur_valign), also
   // without a document; aligning itself comes with the align mode.

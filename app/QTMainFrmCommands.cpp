@@ -64,6 +64,10 @@ void QTMainFrm::onBreakCompound() {
   onActive(this, &QTChildFrm::onBreakCompound);
 }
 
+void QTMainFrm::onConvertLineSpline() {
+  onActive(this, &QTChildFrm::onConvertLineSpline);
+}
+
 void QTMainFrm::onOpenCompound() {
   onActive(this, &QTChildFrm::onOpenCompound);
 }

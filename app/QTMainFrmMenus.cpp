@@ -39,6 +39,7 @@ void QTMainFrm::createActions() {
   connect(ui.actionBreakCompound, &QAction::triggered, this, &QTMainFrm::onBreakCompound);
   connect(ui.actionOpenCompound, &QAction::triggered, this, &QTMainFrm::onOpenCompound);
   connect(ui.actionCloseCompound, &QAction::triggered, this, &QTMainFrm::onCloseCompound);
+  connect(ui.actionConvertLineSpline, &QAction::triggered, this, &QTMainFrm::onConvertLineSpline);
   connect(ui.actionAlignLeft, &QAction::triggered, this, &QTMainFrm::alignLeft);
   connect(ui.actionAlignTop, &QAction::triggered, this, &QTMainFrm::alignTop);
   connect(ui.actionAlignRight, &QAction::triggered, this, &QTMainFrm::alignRight);

@@ -6,6 +6,7 @@
 #include "modes/d_spline.h"
 #include "modes/d_text.h"
 #include "modes/e_copy.h"
+#include "modes/e_delpt.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -17,4 +18,5 @@ void registerModeEntries() {
   registerEllipseModes();
   registerArcMode();
   registerCopyAndDeleteModes();
+  registerDeletePointMode();
 }
