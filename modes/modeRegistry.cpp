@@ -5,6 +5,7 @@
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
 #include "modes/d_text.h"
+#include "modes/e_rotate.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -15,4 +16,5 @@ void registerModeEntries() {
   registerTextArrowModes();
   registerEllipseModes();
   registerArcMode();
+  registerRotateFlipModes();
 }
