@@ -7,6 +7,7 @@
 #include "modes/d_text.h"
 #include "modes/e_copy.h"
 #include "modes/e_delpt.h"
+#include "modes/e_rotate.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -19,4 +20,5 @@ void registerModeEntries() {
   registerArcMode();
   registerCopyAndDeleteModes();
   registerDeletePointMode();
+  registerRotateFlipModes();
 }
