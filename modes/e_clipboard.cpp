@@ -146,30 +146,7 @@ void placeClipOjects(CFigContext *ctx, int x, int y) {
     cancel_clipdragging(ctx, x, y);
     return;
   }
-  QList<FigObject *> *root = ctx->getWorkingRoot();
-  QList<FigObject *> placed;
-  if (QList<FigObject *> *moving = ctx->movingObjects; moving && !moving->isEmpty()) {
-    for (FigObject *clone : std::as_const(*moving))
-      list_delete(ctx, root, clone);
-    const int dx = x - fix_x;
-    const int dy = y - fix_y;
-    auto *step = new QList<ActionItem *>;
-    for (FigObject *clone : std::as_const(*moving)) {
-      translate_object(clone, dx, dy);
-      auto *action = new AddAction(clone, root);
-      action->execute(ctx);
-      step->append(action);
-      placed.append(clone);
-    }
-    applyFunction(root, clearIgnoreFlag);
-    for (FigObject *obj : std::as_const(placed)) {
-      obj->tagged = true;
-      obj->marked = 1;
-    }
-    // The last frame may lie elsewhere than the press: both areas.
-    refresh_obj_area(ctx, &oldElasticObjectList, &placed, nullptr);
-    ctx->undoQueue.addActionList(step);
-  }
+  const QList<FigObject *> placed = placeMovingClones(ctx, x, y);
   endPaste(ctx);
   modehooks::selectCommand(previous_command);
   if (placed.size() == 1) {

@@ -96,32 +96,8 @@ void place_copy_object(CFigContext *ctx, int x, int y) {
     cancel_copy_object(ctx, x, y);
     return;
   }
-  QList<FigObject *> *root = ctx->getWorkingRoot();
-  QList<FigObject *> placed;
-  if (QList<FigObject *> *moving = ctx->movingObjects; moving && !moving->isEmpty()) {
-    for (FigObject *clone : std::as_const(*moving))
-      list_delete(ctx, root, clone);
-    const int dx = x - fix_x;
-    const int dy = y - fix_y;
-    auto *step = new QList<ActionItem *>;
-    for (FigObject *clone : std::as_const(*moving)) {
-      translate_object(clone, dx, dy);
-      auto *action = new AddAction(clone, root);
-      action->execute(ctx);
-      step->append(action);
-      placed.append(clone);
-    }
-    applyFunction(root, clearIgnoreFlag);
-    for (FigObject *obj : std::as_const(placed)) {
-      obj->tagged = true;
-      obj->marked = 1;
-    }
-    // The last frame may lie elsewhere than the press (a press without a
-    // move before it, or snapped): both areas.
-    refresh_obj_area(ctx, &oldElasticObjectList, &placed, nullptr);
-    deleteObjectList(&oldElasticObjectList);
-    ctx->undoQueue.addActionList(step);
-  }
+  const QList<FigObject *> placed = placeMovingClones(ctx, x, y);
+  deleteObjectList(&oldElasticObjectList);
   if (placed.size() == 1) {
     ctx->curObject = placed.first();
     modehooks::showAttributesBar(ctx, placed.first());

@@ -2,7 +2,9 @@
 
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/actions.h"
 #include "model/u_translate.h"
+#include "model/w_layers.h"
 #include "modes/mode.h"
 #include "render/u_redraw.h"
 
@@ -120,4 +122,32 @@ void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, i
   // place.
   deleteObjectList(&oldElasticObjectList);
   oldElasticObjectList.swap(frame);
+}
+
+QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y) {
+  QList<FigObject *> placed;
+  QList<FigObject *> *moving = ctx ? ctx->movingObjects : nullptr;
+  if (!moving || moving->isEmpty())
+    return placed;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  for (FigObject *clone : std::as_const(*moving))
+    list_delete(ctx, root, clone);
+  const int dx = x - fix_x;
+  const int dy = y - fix_y;
+  auto *step = new QList<ActionItem *>;
+  for (FigObject *clone : std::as_const(*moving)) {
+    translate_object(clone, dx, dy);
+    auto *action = new AddAction(clone, root);
+    action->execute(ctx);
+    step->append(action);
+    placed.append(clone);
+  }
+  applyFunction(root, clearIgnoreFlag);
+  for (FigObject *obj : std::as_const(placed)) {
+    obj->tagged = true;
+    obj->marked = 1;
+  }
+  refresh_obj_area(ctx, &oldElasticObjectList, &placed, nullptr);
+  ctx->undoQueue.addActionList(step);
+  return placed;
 }

@@ -17,3 +17,11 @@ class FigObject;
 // Objects linked to the moving ones do not follow yet: the only user so
 // far, paste, moves a set that no other object links to.
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);
+
+// Ends a drag of clones that followed the pointer in ctx->movingObjects
+// (paste, copy): they leave the working root and come back moved by
+// (x - fix_x, y - fix_y), added as one undo step, tagged and marked; the area
+// of the last frame (which may lie elsewhere than the press: a press without
+// a move before it, or snapped) and theirs are repainted. Returns the placed
+// objects; none without clones.
+QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y);
