@@ -126,10 +126,11 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
   // During a gesture the object under the pointer only matters for the link
   // cursor of a point drag; the search walks the whole drawing, so a band
   // following the pointer does not pay for it.
-  const bool wantHover =
-      !action_on || (isSmartLinkCreateAction(cur_command) && figContext->curObject);
-  FigObject *hover =
-      wantHover && hooks.objectSearch ? hooks.objectSearch(figContext, figX, figY) : nullptr;
+  const bool linkCursor =
+      action_on && isSmartLinkCreateAction(cur_command) && figContext->curObject;
+  FigObject *hover = (!action_on || linkCursor) && hooks.objectSearch
+                         ? hooks.objectSearch(figContext, figX, figY)
+                         : nullptr;
   if (hooks.setTipObject)
     hooks.setTipObject(hover);
   if (canvas_locmove_proc) {
@@ -140,7 +141,7 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
     viewport()->setCursor(Qt::CrossCursor);
   else
     viewport()->setCursor(Qt::ArrowCursor);
-  if (action_on && isSmartLinkCreateAction(cur_command) && figContext->curObject) {
+  if (linkCursor) {
     FigObject *current = figContext->curObject;
     const bool linkTarget = hover && isLinkableSourceObject(current) && hover->id != current->id &&
                             isLinkableTargetObject(hover) && isEndpoint(current, moved_pos);

@@ -14,8 +14,8 @@ class FigObject;
 // Always computed from the unmoved objects, so a pointer back at the grab
 // point shows them where they started. Keeps clones of the frame in
 // oldElasticObjectList for the next one. Nothing for a null or empty list.
-// Objects linked to the moving ones do not follow yet: the only user so
-// far, paste, moves a set that no other object links to.
+// Objects linked to the moving ones do not follow yet: its users so far,
+// paste and copy, move clones that no other object links to.
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);
 
 // Ends a drag of clones that followed the pointer in ctx->movingObjects

@@ -7,6 +7,7 @@
 #include "app/run.h"
 #include "bench/bigFigure.h"
 #include "bench/realFigure.h"
+#include "model/FigContext.h"
 #include "model/hooks.h"
 #include "model/logging.h"
 
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QMap>
+#include <QScrollBar>
 
 namespace appbench {
 
@@ -153,6 +155,22 @@ void releaseSession() {
   shutDown(*slot.session);
   delete slot.session;
   slot.session = nullptr;
+}
+
+// Sets the zoom directly and scrolls to the middle of the scroll ranges.
+void setView(QTChildFrm *doc, float zoom) {
+  CFigContext *ctx = doc->figContext;
+  ctx->zoom = zoom;
+  ctx->shiftX = ctx->shiftY = 0;
+  doc->updateSliders();
+  QScrollBar *h = doc->horizontalScrollBar(), *v = doc->verticalScrollBar();
+  const int x = (h->minimum() + h->maximum()) / 2, y = (v->minimum() + v->maximum()) / 2;
+  doc->setSliderPositions(x, y);
+  ctx->shiftX = x;
+  ctx->shiftY = y;
+  doc->updateRulers(-x, -y);
+  doc->redisplayCanvas();
+  QCoreApplication::processEvents();
 }
 
 } // namespace appbench

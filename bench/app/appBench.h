@@ -56,6 +56,10 @@ bool startUp(Session &s, const QString &file);
 // Closes the main window and everything in it.
 void shutDown(Session &s);
 
+// Sets the zoom directly and scrolls the document to the middle of its
+// scroll ranges, then waits for the repaint.
+void setView(QTChildFrm *doc, float zoom);
+
 // The long-lived main window of a group of cases, started on first use;
 // asking for another kind closes the one before (the program has one main
 // window). Null when it did not start.

@@ -57,22 +57,6 @@ void BM_StartUpBigFigure(benchmark::State &state) {
   state.counters["objects"] = bigfigure::OBJECT_COUNT;
 }
 
-// Sets the zoom directly and scrolls to the middle of the scroll ranges.
-void setView(QTChildFrm *doc, float zoom) {
-  CFigContext *ctx = doc->figContext;
-  ctx->zoom = zoom;
-  ctx->shiftX = ctx->shiftY = 0;
-  doc->updateSliders();
-  QScrollBar *h = doc->horizontalScrollBar(), *v = doc->verticalScrollBar();
-  const int x = (h->minimum() + h->maximum()) / 2, y = (v->minimum() + v->maximum()) / 2;
-  doc->setSliderPositions(x, y);
-  ctx->shiftX = x;
-  ctx->shiftY = y;
-  doc->updateRulers(-x, -y);
-  doc->redisplayCanvas();
-  QCoreApplication::processEvents();
-}
-
 // Times one step per iteration and waits for its repaint; step(forward)
 // alternates direction so the view returns where it started.
 template <typename Step>

@@ -75,18 +75,8 @@ QTChildFrm *prepare(benchmark::State &state, SessionKind kind) {
     s->window->resize(WINDOW_SIZE);
     QCoreApplication::processEvents();
   }
+  setView(doc, 1.0f);
   CFigContext *ctx = doc->figContext;
-  ctx->zoom = 1.0f;
-  ctx->shiftX = ctx->shiftY = 0;
-  doc->updateSliders();
-  QScrollBar *h = doc->horizontalScrollBar(), *v = doc->verticalScrollBar();
-  const int x = (h->minimum() + h->maximum()) / 2, y = (v->minimum() + v->maximum()) / 2;
-  doc->setSliderPositions(x, y);
-  ctx->shiftX = x;
-  ctx->shiftY = y;
-  doc->updateRulers(-x, -y);
-  doc->redisplayCanvas();
-  QCoreApplication::processEvents();
   state.counters["viewport_w"] = doc->viewport()->width();
   state.counters["viewport_h"] = doc->viewport()->height();
   state.counters["objects"] = ctx->drawing.objects.size();
