@@ -29,6 +29,7 @@ CFigContext::~CFigContext() {
   delete movingObjects;
   delete pendingActions;
   delete reshapeCopy;
+  delete previewObject;
   // The undo queue and then the drawing are destroyed as members, in reverse
   // order of declaration.
 }
@@ -42,6 +43,8 @@ void CFigContext::initMembers() {
   pendingActions = nullptr;
   delete movingObjects;
   movingObjects = nullptr;
+  delete previewObject;
+  previewObject = nullptr;
   curObject = nullptr;
   delete reshapeCopy;
   reshapeCopy = nullptr;

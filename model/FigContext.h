@@ -88,6 +88,9 @@ public:
   QList<FigObject *> *movingObjects = nullptr;   // owns the list, not its objects
   FigObject *curObject = nullptr;                // borrows
   FigObject *reshapeCopy = nullptr;              // owns
+  // The last frame's clone of a single-object point preview (spline, arc);
+  // outlives the gesture until the next one starts.
+  FigObject *previewObject = nullptr; // owns
   // The chain a polyline, polygon or spline gesture is tracing: its head and
   // last point. The gesture frees it when cancelled; the new object takes it;
   // a document closed in the middle of a trace frees it.

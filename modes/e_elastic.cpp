@@ -94,22 +94,18 @@ QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
 
 } // namespace
 
-void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y) {
+void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
+                       const ElasticFrameApply &apply) {
+  (void)withParentCompounds; // no linked objects follow yet
   if (!ctx || !objects || objects->isEmpty())
     return;
-  cur_x = x;
-  cur_y = y;
-  const int dx = x - fix_x;
-  const int dy = y - fix_y;
-
   const QList<qsizetype> places = placesInRoot(ctx->getWorkingRoot(), *objects);
   QList<FigObject *> frame;
   cloneObjects(objects, &frame);
   swapIn(ctx, places, *objects, frame);
-  for (FigObject *clone : std::as_const(frame))
-    if (clone)
-      translate_object(clone, dx, dy);
-  // The drawing now holds the moved clones: the old place is wiped and the
+  QList<FigObject *> affected;
+  apply(frame, affected);
+  // The drawing now holds the changed clones: the old place is wiped and the
   // new one painted in one pass. Only the named objects changed, so the
   // boxes the other objects keep between repaints still hold.
   const QRect area = frameArea(ctx, frame, oldElasticObjectList);
@@ -122,6 +118,20 @@ void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, i
   // place.
   deleteObjectList(&oldElasticObjectList);
   oldElasticObjectList.swap(frame);
+}
+
+void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y) {
+  if (!ctx || !objects || objects->isEmpty())
+    return;
+  cur_x = x;
+  cur_y = y;
+  const int dx = x - fix_x;
+  const int dy = y - fix_y;
+  elastic_listframe(ctx, objects, true, [dx, dy](QList<FigObject *> &moving, QList<FigObject *> &) {
+    for (FigObject *clone : std::as_const(moving))
+      if (clone)
+        translate_object(clone, dx, dy);
+  });
 }
 
 QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y) {

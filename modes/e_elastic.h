@@ -7,8 +7,25 @@
 
 #include <QList>
 
+#include <functional>
+
 class CFigContext;
 class FigObject;
+
+// Changes the clones of one frame: `moving` are the clones of the dragged
+// objects, `affected` the clones whose linked points must follow them.
+using ElasticFrameApply =
+    std::function<void(QList<FigObject *> &moving, QList<FigObject *> &affected)>;
+
+// One preview frame of a list drag, the skeleton the translation and the
+// scaling previews share: clones of the moving objects (and of the objects
+// linked to them) take their place in the drawing, `apply` changes them, the
+// union of this frame's and the previous frame's areas is repainted, clones
+// of this frame are kept in oldElasticObjectList for the next one, and the
+// real objects go back. With `withParentCompounds` the compounds that hold a
+// linked clone are repainted too. Nothing for a null or empty list.
+void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
+                       const ElasticFrameApply &apply);
 
 // One frame of a translation by (x - fix_x, y - fix_y); sets cur_x, cur_y.
 // Always computed from the unmoved objects, so a pointer back at the grab

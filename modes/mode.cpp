@@ -20,6 +20,8 @@ int horizGrip = 0, vertGrip = 0;
 FigPoint *moved_pos = nullptr;
 FigPoint *left_point = nullptr;
 FigPoint *right_point = nullptr;
+int movedpoint_num = 0;
+ModeEntry return_proc = nullptr;
 
 bool shift_down = false;
 bool ctrl_down = false;

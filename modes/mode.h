@@ -6,6 +6,7 @@
 #include "model/FigObjects.h"
 #include "model/editorState.h"
 #include "model/u_links.h" // the smart-link roles the canvas tests
+#include "modes/modeEntries.h"
 #include "render/globals.h"
 
 #include <QList>
@@ -59,6 +60,11 @@ extern int horizGrip, vertGrip;
 extern FigPoint *moved_pos;   // borrows: the point being moved
 extern FigPoint *left_point;  // borrows: point before the moved or inserted one
 extern FigPoint *right_point; // borrows: point after it
+// Index of the moved point: arc 0 to 2, ellipse 0 start and 1 end, else the
+// index the point search gave.
+extern int movedpoint_num;
+// The mode entry a point-moving gesture returns to when it ends.
+extern ModeEntry return_proc;
 
 // Shift and Ctrl held on the canvas.
 extern bool shift_down;
