@@ -27,8 +27,9 @@ protected:
   void SetUp() override {
     savedGrid = gridPreferences;
     gridPreferences.snapFlags = 0;
-    // At 80 ppi and zoom 15 one pixel is one unit: a handle is hit within 2.
-    driver.ctx().zoom = 15.0f;
+    // At 80 ppi and zoom 1.5 one pixel is ten units: the canvas shows the
+    // compound and where it is dragged, and a handle is hit within 20.
+    driver.ctx().zoom = 1.5f;
   }
   void TearDown() override { gridPreferences = savedGrid; }
 
@@ -325,9 +326,11 @@ TEST_F(GestureScaleTest, CancelsLeaveNoTrace) {
 TEST_F(GestureScaleTest, AFrameShowsWhatTheReleaseGives) {
   compound();
   driver.redraw();
+  const QImage start = driver.image().copy();
   driver.selectCommand(cmd::Scale);
   driver.feed({{Kind::Press, 1000, 500}, {Kind::Move, 300, 100}, {Kind::Move, 2000, 500}});
   const QImage frame = driver.image().copy();
+  ASSERT_NE(frame, start);
   driver.feed({{Kind::Release, 2000, 500}});
   const QImage released = driver.image().copy();
   driver.redraw();
