@@ -137,6 +137,19 @@ void recomputeCompoundBounds(CFigContext *ctx, FigCompound *c) {
                true);
 }
 
+void recalculateOpenCompoundBounds(CFigContext *ctx) {
+  if (!ctx || !ctx->workingRoot)
+    return;
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  FigCompound *c = getCompoundByObjectList(top, ctx->workingRoot);
+  while (c) {
+    // An emptied compound keeps its corners, as closing it does.
+    if (c->members && !c->members->isEmpty())
+      recomputeCompoundBounds(ctx, c);
+    c = getEnclosingCompound(ctx, top, c);
+  }
+}
+
 void recalculateHolderBounds(CFigContext *ctx, FigObject *obj) {
   if (!ctx || !obj)
     return;

@@ -34,6 +34,10 @@ bool isAllMembersOnHiddenLayer(CFigContext *ctx, FigCompound *c);
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects);
 // The same for the one object obj.
 void recalculateHolderBounds(CFigContext *ctx, FigObject *obj);
+// Measures the open compound and every compound holding it again, inner
+// ones first: an edit inside it may have moved, added or removed members.
+// Nothing at the top level.
+void recalculateOpenCompoundBounds(CFigContext *ctx);
 // Measures c's stored corners again from its members (line widths,
 // arrowheads and text descents included).
 void recomputeCompoundBounds(CFigContext *ctx, FigCompound *c);

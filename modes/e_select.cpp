@@ -222,8 +222,6 @@ bool placeTranslateObjects(CFigContext *ctx, QList<FigObject *> *moving, int x, 
     // the opened compound's box follows its moved members both ways.
     action->refreshObjects.append(*moving);
   action->execute(ctx);
-  if (inCompound)
-    recalculateCompoundBoundsOfParents(ctx, moving);
   ctx->undoQueue.addAction(action);
   if (followers)
     *followers = linked;

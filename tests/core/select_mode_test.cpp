@@ -508,3 +508,57 @@ TEST(CompoundTreeTest, AllMembersOnHiddenLayersAtAnyDepth) {
 }
 
 } // namespace
+
+namespace {
+
+// Every tool's edit inside an opened compound keeps the compound's stored
+// box on its members, after the edit, its undo and its redo.
+TEST_F(SelectModeTest, EveryEditInsideAnOpenedCompoundKeepsItsBoxOnTheMembers) {
+  const struct {
+    const char *name;
+    int command;
+    std::vector<GestureDriver::Row> rows;
+  } edits[] = {
+      {"drag",
+       cmd::SelectObjects,
+       {{Kind::Press, 300, 450}, {Kind::Move, 0, 0}, {Kind::Release, 0, 0}}},
+      {"rotate", cmd::Rotate270, {{Kind::Press, 300, 450}, {Kind::Release, 300, 450}}},
+      {"flip", cmd::FlipXaxis, {{Kind::Press, 600, 600}, {Kind::Release, 600, 600}}},
+      {"copy", cmd::Copy, {{Kind::Press, 300, 450}, {Kind::Move, 0, 0}, {Kind::Press, 0, 0}}},
+      {"delete", cmd::Delete, {{Kind::Press, 300, 450}, {Kind::Release, 300, 450}}},
+  };
+  for (const auto &edit : edits) {
+    SCOPED_TRACE(edit.name);
+    GestureDriver local(400, 200);
+    CFigContext &doc = local.ctx();
+    FigLine *first = testsupport::makeBox(doc.getNextId(), 300, 300, 900, 600);
+    FigLine *second = testsupport::makeBox(doc.getNextId(), 1200, 300, 1800, 600);
+    first->depth = second->depth = 50;
+    FigCompound *group = testsupport::makeCompound(doc.getNextId(), {first, second});
+    recomputeCompoundBounds(&doc, group);
+    list_add(&doc, &doc.drawing.objects, group);
+    open_compound(&doc, group);
+    local.selectCommand(edit.command);
+    local.feed(edit.rows);
+    ASSERT_EQ(doc.undoQueue.undoList.size(), 1);
+    auto expectBoxOnMembers = [&](const char *when) {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      group->getBounds(&doc, &x1, &y1, &x2, &y2, true, true);
+      EXPECT_EQ(QRect(QPoint(group->upperLeft.x, group->upperLeft.y),
+                      QPoint(group->lowerRight.x, group->lowerRight.y)),
+                QRect(QPoint(x1, y1), QPoint(x2, y2)))
+          << when;
+    };
+    expectBoxOnMembers("after the edit");
+    doc.undoQueue.undo();
+    expectBoxOnMembers("after undo");
+    doc.undoQueue.redo();
+    expectBoxOnMembers("after redo");
+    local.selectCommand(cmd::SelectObjects);
+    close_compound(&doc, false);
+    doc.undoQueue.undo();
+    expectBoxOnMembers("after undo, closed");
+  }
+}
+
+} // namespace
