@@ -9,6 +9,7 @@
 #include "modes/e_delpt.h"
 #include "modes/e_rotate.h"
 #include "modes/e_scale.h"
+#include "modes/e_select.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -23,4 +24,5 @@ void registerModeEntries() {
   registerDeletePointMode();
   registerRotateFlipModes();
   registerScaleMode();
+  registerSelectMode();
 }
