@@ -1,7 +1,7 @@
 // The scale compound tool chosen on the palette and used with the mouse on a
 // figure opened from disk: a corner drag scales the compound and its linked
 // line follows, an edge drag scales one axis, undo gives a shrunk text its
-// size back; right press, a tool change and Save during a drag leave
+// size back; right press, Escape, a tool change and Save during a drag leave
 // the file as it was. Saved with the real save, read back, undone and redone.
 
 #include "MainWindowFixture.h"
@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <functional>
@@ -188,6 +189,11 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
       {"right press",
        [this] {
          press({1900, 950}, Qt::RightButton);
+       }},
+      {"Escape",
+       [this] {
+         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(child, &key);
        }},
       {"tool change",
        [this] {

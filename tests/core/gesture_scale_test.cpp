@@ -322,15 +322,20 @@ TEST_F(GestureScaleTest, CancelsLeaveNoTrace) {
   }
 }
 
-// A frame shows exactly what the release at that point leaves.
+// A frame shows exactly what the release at that point leaves, the linked
+// line's end included; the real objects stay as they were until then.
 TEST_F(GestureScaleTest, AFrameShowsWhatTheReleaseGives) {
-  compound();
+  compound(true);
+  const QList<QPoint> boxBefore = testsupport::pointsOf(box);
+  const QList<QPoint> lineBefore = testsupport::pointsOf(linked);
   driver.redraw();
   const QImage start = driver.image().copy();
   driver.selectCommand(cmd::Scale);
   driver.feed({{Kind::Press, 1000, 500}, {Kind::Move, 300, 100}, {Kind::Move, 2000, 500}});
   const QImage frame = driver.image().copy();
   ASSERT_NE(frame, start);
+  EXPECT_EQ(testsupport::pointsOf(box), boxBefore);
+  EXPECT_EQ(testsupport::pointsOf(linked), lineBefore);
   driver.feed({{Kind::Release, 2000, 500}});
   const QImage released = driver.image().copy();
   driver.redraw();
