@@ -343,4 +343,43 @@ TEST_F(GestureScaleTest, AFrameShowsWhatTheReleaseGives) {
   EXPECT_EQ(released, driver.image());
 }
 
+// Inside an opened compound only its members are picked; the box of the
+// compound holding the scaled one follows the step, its undo and redo.
+TEST_F(GestureScaleTest, InsideAnOpenedCompoundOnlyMembersArePicked) {
+  FigCompound *inner = compound();
+  list_delete(&ctx(), root(), inner);
+  FigLine *far = testsupport::makeBox(id(), -1000, -1000, -500, -500);
+  far->thickness = 0;
+  far->depth = 50;
+  FigCompound *outer = testsupport::makeCompound(id(), {inner, far});
+  recomputeCompoundBounds(&ctx(), outer);
+  list_add(&ctx(), root(), outer);
+  FigLine *outside = testsupport::makeBox(id(), 2000, 2000, 2500, 2500);
+  outside->thickness = 0;
+  outside->depth = 50;
+  FigCompound *other = testsupport::makeCompound(id(), {outside});
+  recomputeCompoundBounds(&ctx(), other);
+  list_add(&ctx(), root(), other);
+  ASSERT_EQ(lowerRight(outer), QPoint(1000, 500));
+  open_compound(&ctx(), outer);
+  driver.selectCommand(cmd::Scale);
+
+  driver.feed({{Kind::Press, 2500, 2500}});
+  EXPECT_EQ(action_on, 0) << "a compound outside the opened one is not picked";
+  EXPECT_EQ(ctx().curObject, nullptr);
+
+  drag({1000, 500}, {{1500, 600}}, {2000, 500});
+  EXPECT_EQ(lowerRight(inner), QPoint(1844, 922));
+  EXPECT_EQ(lowerRight(outer), QPoint(1844, 922));
+  EXPECT_EQ(lowerRight(other), QPoint(2500, 2500));
+  EXPECT_EQ(steps(), 1);
+  ctx().undoQueue.undo();
+  EXPECT_EQ(lowerRight(inner), QPoint(1000, 500));
+  EXPECT_EQ(lowerRight(outer), QPoint(1000, 500));
+  ctx().undoQueue.redo();
+  EXPECT_EQ(lowerRight(outer), QPoint(1844, 922));
+  close_compound(&ctx(), false);
+  EXPECT_EQ(lowerRight(outer), QPoint(1844, 922));
+}
+
 } // namespace
