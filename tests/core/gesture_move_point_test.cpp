@@ -6,6 +6,7 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
+#include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_movept.h"
 #include "modes/mode.h"
@@ -338,6 +339,33 @@ TEST_F(GestureMovePointTest, APointOfAnotherObjectThanTheTaggedOneIsNotGrabbed) 
   release({1500, 1500});
   EXPECT_EQ(steps(), 0);
   EXPECT_NE(cur_command, cmd::MovePoint);
+}
+
+TEST_F(GestureMovePointTest, ARadiusEllipsesStartAwayFromItsCentreDoesNotMove) {
+  // A file may put a radius-defined ellipse's start elsewhere than at its
+  // centre; the start still is the centre the radii are measured from.
+  auto *e = add(testsupport::makeEllipse(nextId(), 1800, 1800, 600, 300));
+  e->start = FigPoint(1500, 1500);
+  const QString before = driver.figText();
+  message_line.clear();
+  grabAndMove({1500, 1500}, {{1650, 1650}, {2100, 2100}});
+  EXPECT_EQ(message_line, QStringLiteral("Cannot move CENTER point"));
+  EXPECT_FALSE(gestureInProgress());
+  release({2100, 2100});
+  EXPECT_EQ(steps(), 0);
+  EXPECT_EQ(driver.figText(), before);
+  EXPECT_EQ(cur_command, cmd::SelectObjects);
+}
+
+TEST_F(GestureMovePointTest, AnXSplineEndDroppedOnABoxLandsOnItsOutlineUnlinked) {
+  add(makeBox(nextId(), 1500, 1500, 3000, 2400));
+  FigSpline *s = add(makeSpline(nextId(), T_OPEN_XSPLINE, {{300, 300}, {600, 1200}, {900, 900}}));
+  grabAndMove({900, 900}, {{1200, 1500}, {1515, 2010}});
+  release({1515, 2010});
+  ASSERT_EQ(steps(), 1);
+  FigPoint *end = s->points->next->next;
+  EXPECT_EQ(QPoint(end->x, end->y), QPoint(1500, 2010));
+  EXPECT_EQ(end->link, nullptr);
 }
 
 // ---- Cancels leave no trace ------------------------------------------------------
