@@ -6,6 +6,7 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
+#include "model/u_compound.h"
 #include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_movept.h"
@@ -366,6 +367,29 @@ TEST_F(GestureMovePointTest, AnXSplineEndDroppedOnABoxLandsOnItsOutlineUnlinked)
   FigPoint *end = s->points->next->next;
   EXPECT_EQ(QPoint(end->x, end->y), QPoint(1500, 2010));
   EXPECT_EQ(end->link, nullptr);
+}
+
+TEST_F(GestureMovePointTest, InAnOpenedCompoundFramesLeaveTheHolderAloneAndTheReleaseMeasuresIt) {
+  FigLine *member = makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}, {300, 1500}});
+  member->thickness = 1;
+  FigCompound *holder = testsupport::makeCompound(nextId(), {member});
+  holder->upperLeft = FigPoint(300, 300);
+  holder->lowerRight = FigPoint(900, 1500);
+  list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), holder);
+  ASSERT_GT(open_compound(&driver.ctx(), holder), 0);
+  const QString before = driver.figText();
+
+  grabAndMove({900, 900}, {{1500, 1200}, {2100, 1200}});
+  EXPECT_EQ(QPoint(holder->lowerRight.x, holder->lowerRight.y), QPoint(900, 1500))
+      << "a frame measures no compound";
+  driver.feed({{Kind::Press, 2100, 1200, Qt::RightButton}});
+  EXPECT_EQ(driver.figText(), before);
+
+  grabAndMove({900, 900}, {{1500, 1200}, {2100, 1200}});
+  release({2100, 1200});
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(QPoint(member->points->next->x, member->points->next->y), QPoint(2100, 1200));
+  EXPECT_GE(holder->lowerRight.x, 2100) << "the holder's bounds follow the member";
 }
 
 // ---- Cancels leave no trace ------------------------------------------------------
