@@ -7,6 +7,7 @@
 #include "model/u_links.h"
 #include "model/u_msg.h"
 #include "modes/e_reshape.h"
+#include "modes/e_select.h"
 #include "modes/mode.h"
 #include "modes/u_elastic.h"
 #include "modes/u_search.h"
@@ -166,7 +167,7 @@ bool isAtCentre(const FigEllipse *e, int index) {
 
 } // namespace
 
-bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int, int, int px, int py,
+bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int x, int y, int px, int py,
                            FigPoint *prev, FigPoint *point, int index) {
   if (!ctx || !obj || kind == O_COMPOUND)
     return false;
@@ -209,7 +210,9 @@ bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int, int,
   if (!grab && obj->objectType != O_ELLIPSE)
     return false;
 
-  tag_object(ctx, obj);
+  // The select mode's tagging rules, grabbed at the point; the point moves
+  // whatever they decide.
+  tag_action(ctx, obj, kind, x, y, px, py);
   if (cur_command != cmd::MovePoint)
     commandBeforeGrab = cur_command;
   ctx->curObject = obj;

@@ -10,20 +10,13 @@
 #include "model/editorState.h"
 #include "model/w_layers.h"
 #include "modes/e_movept.h"
-#include "modes/u_search.h"
+#include "modes/modeEntries.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <memory>
 
 namespace {
-
-// The press of the select mode as far as points go: a point search handing
-// the point to the point-move handler; every gesture returns here.
-void pointPressMode(CFigContext *) {
-  clearCanvasHandlers();
-  initPoint_searchproc_left(tagPointMovept_action);
-  set_functions(nullptr, nullptr, nullptr, point_search_left, nullptr);
-}
 
 class MovePointWindowTest : public ChildFrameTest {
 protected:
@@ -35,13 +28,11 @@ protected:
     // At 80 ppi and zoom 15 a pixel is one FIG unit; presses land where sent.
     ctx->zoom = 15.0f;
     gridPreferences.snapFlags = 0;
+    // The select tool, whose press grabs points.
     cur_command = cmd::SelectObjects;
-    return_proc = pointPressMode;
-    pointPressMode(ctx);
-  }
-  void TearDown() override {
-    return_proc = nullptr;
-    ChildFrameTest::TearDown();
+    ModeEntry entry = modeEntryFor(cmd::SelectObjects);
+    ASSERT_NE(entry, nullptr);
+    entry(ctx);
   }
 
   template <class T> T *add(T *object) {
@@ -115,14 +106,19 @@ TEST_F(MovePointWindowTest, RightPressOrToolChangeDuringTheDragLeavesTheFileAsIt
   frame->redisplayCanvas();
   const QByteArray before = saveBytes(QStringLiteral("before.fig"));
 
-  enum class How { RightPress, ToolChange };
-  for (How how : {How::RightPress, How::ToolChange}) {
-    SCOPED_TRACE(how == How::RightPress ? "right press" : "tool change");
+  enum class How { RightPress, Escape, ToolChange };
+  for (How how : {How::RightPress, How::Escape, How::ToolChange}) {
+    SCOPED_TRACE(how == How::RightPress ? "right press"
+                 : how == How::Escape   ? "Escape"
+                                        : "tool change");
     drag({200, 200}, {560, 420});
     ASSERT_TRUE(gestureInProgress());
     if (how == How::RightPress) {
       press(560, 420, Qt::RightButton);
       release(560, 420, Qt::RightButton);
+    } else if (how == How::Escape) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(frame.get(), &escape);
     } else {
       frame->cancelGesture();
     }

@@ -10,8 +10,8 @@
 #include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_movept.h"
+#include "modes/e_select.h"
 #include "modes/mode.h"
-#include "modes/u_search.h"
 
 #include <algorithm>
 #include <functional>
@@ -25,14 +25,6 @@ using testsupport::makeLine;
 using testsupport::makeSpline;
 using testsupport::pointsOf;
 using Kind = GestureDriver::Kind;
-
-// Stands in for the select mode: a press searches for an object point and
-// hands it to the point-move handler; every gesture returns here.
-void pointPressMode(CFigContext *) {
-  clearCanvasHandlers();
-  initPoint_searchproc_left(tagPointMovept_action);
-  set_functions(nullptr, nullptr, nullptr, point_search_left, nullptr);
-}
 
 FigArc *makeArcThrough(long id, QPoint a, QPoint b, QPoint c, float cx, float cy) {
   auto *arc = new FigArc;
@@ -60,14 +52,10 @@ FigEllipse *makeEllipseByDiameter(long id, int sx, int sy, int ex, int ey) {
 class GestureMovePointTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    cur_command = cmd::SelectObjects;
-    return_proc = pointPressMode;
-    pointPressMode(&driver.ctx());
+    // The select mode grabs points with its press; gestures return to it.
+    driver.selectCommand(cmd::SelectObjects);
   }
-  void TearDown() override {
-    return_proc = nullptr;
-    resetConstraints();
-  }
+  void TearDown() override { resetConstraints(); }
 
 public:
   template <class T> T *add(T *obj) {
@@ -332,14 +320,16 @@ TEST_F(GestureMovePointTest, AReleaseWhereThePointStartedRecordsNothing) {
   EXPECT_EQ(driver.figText(), before);
 }
 
-TEST_F(GestureMovePointTest, APointOfAnotherObjectThanTheTaggedOneIsNotGrabbed) {
+TEST_F(GestureMovePointTest, WithAnotherObjectTaggedAPressOnAPointDragsTheObjectInstead) {
   FigLine *tagged = add(makeBox(nextId(), 3000, 3000, 4500, 4500));
   tagged->tagged = true;
-  add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}}));
-  grabAndMove({900, 900}, {{1500, 1500}});
-  release({1500, 1500});
-  EXPECT_EQ(steps(), 0);
+  FigLine *line = add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}}));
+  grabAndMove({900, 900}, {{1200, 1200}, {1500, 1500}});
   EXPECT_NE(cur_command, cmd::MovePoint);
+  release({1500, 1500});
+  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{900, 900}, {1500, 1500}})) << "the whole line moved";
+  EXPECT_FALSE(tagged->tagged);
 }
 
 TEST_F(GestureMovePointTest, ARadiusEllipsesStartAwayFromItsCentreDoesNotMove) {
@@ -419,8 +409,7 @@ TEST_F(GestureMovePointTest, RightPressAndToolChangeLeaveNoTrace) {
       driver.ctx().resetModifiedflag();
       resetConstraints();
       manhattan_mode = c.manhattan ? 1 : 0;
-      cur_command = cmd::SelectObjects;
-      pointPressMode(&driver.ctx());
+      driver.selectCommand(cmd::SelectObjects);
       FigLine *box = add(makeBox(nextId(), 1500, 1500, 3000, 2400));
       FigLine *line = add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}, {3000, 1950}}));
       testsupport::linkTo(line->points->next->next, box, box, 1, 2);
