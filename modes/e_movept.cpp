@@ -181,10 +181,18 @@ bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int x, in
   FigPoint *grab = nullptr;
   CanvasProc start = nullptr;
   switch (obj->objectType) {
-  case O_POLYLINE:
+  case O_POLYLINE: {
+    auto *line = static_cast<FigLine *>(obj);
     grab = point;
+    // The closing repeat of a polygon's first point stands for the first
+    // point, which takes the repeat along.
+    if (line->subType == T_POLYGON && point && !point->next && point != line->points) {
+      grab = line->points;
+      prev = nullptr;
+    }
     start = init_linepointmoving;
     break;
+  }
   case O_SPLINE:
     grab = point;
     start = init_splinepointmoving;

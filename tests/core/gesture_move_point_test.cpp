@@ -310,6 +310,18 @@ TEST_F(GestureMovePointTest, AConstrainedEndPointLandsWhereTheRubberLineShowedIt
   }
 }
 
+TEST_F(GestureMovePointTest, APolygonGrabbedAtItsClosingRepeatStaysClosed) {
+  FigLine *polygon =
+      add(makeLine(nextId(), T_POLYGON, {{1500, 1500}, {3000, 1500}, {2250, 3000}, {1500, 1500}}));
+  FigPoint *closing = polygon->getPoint(3);
+  // A search may hand over the repeat, which lies on the first point.
+  ASSERT_TRUE(tagPointMovept_action(&driver.ctx(), polygon, O_POLYLINE, 1500, 1500, 1500, 1500,
+                                    polygon->getPoint(2), closing, 3));
+  driver.feed({{Kind::Move, 1200, 1200}, {Kind::Move, 900, 900}, {Kind::Release, 900, 900}});
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(pointsOf(polygon), (QList<QPoint>{{900, 900}, {3000, 1500}, {2250, 3000}, {900, 900}}));
+}
+
 TEST_F(GestureMovePointTest, AReleaseWhereThePointStartedRecordsNothing) {
   add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}, {300, 1500}}));
   const QString before = driver.figText();
