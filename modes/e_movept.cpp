@@ -7,6 +7,7 @@
 #include "model/u_links.h"
 #include "model/u_msg.h"
 #include "modes/e_reshape.h"
+#include "modes/e_select.h"
 #include "modes/mode.h"
 #include "modes/u_elastic.h"
 #include "modes/u_search.h"
@@ -166,7 +167,7 @@ bool isAtCentre(const FigEllipse *e, int index) {
 
 } // namespace
 
-bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int, int, int px, int py,
+bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int x, int y, int px, int py,
                            FigPoint *prev, FigPoint *point, int index) {
   if (!ctx || !obj || kind == O_COMPOUND)
     return false;
@@ -180,10 +181,18 @@ bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int, int,
   FigPoint *grab = nullptr;
   CanvasProc start = nullptr;
   switch (obj->objectType) {
-  case O_POLYLINE:
+  case O_POLYLINE: {
+    auto *line = static_cast<FigLine *>(obj);
     grab = point;
+    // The closing repeat of a polygon's first point stands for the first
+    // point, which takes the repeat along.
+    if (line->subType == T_POLYGON && point && !point->next && point != line->points) {
+      grab = line->points;
+      prev = nullptr;
+    }
     start = init_linepointmoving;
     break;
+  }
   case O_SPLINE:
     grab = point;
     start = init_splinepointmoving;
@@ -209,7 +218,9 @@ bool tagPointMovept_action(CFigContext *ctx, FigObject *obj, int kind, int, int,
   if (!grab && obj->objectType != O_ELLIPSE)
     return false;
 
-  tag_object(ctx, obj);
+  // The select mode's tagging rules, grabbed at the point; the point moves
+  // whatever they decide.
+  tag_action(ctx, obj, kind, x, y, px, py);
   if (cur_command != cmd::MovePoint)
     commandBeforeGrab = cur_command;
   ctx->curObject = obj;

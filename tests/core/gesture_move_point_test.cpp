@@ -6,10 +6,12 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
+#include "model/u_compound.h"
+#include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_movept.h"
+#include "modes/e_select.h"
 #include "modes/mode.h"
-#include "modes/u_search.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,14 +25,6 @@ using testsupport::makeLine;
 using testsupport::makeSpline;
 using testsupport::pointsOf;
 using Kind = GestureDriver::Kind;
-
-// Stands in for the select mode: a press searches for an object point and
-// hands it to the point-move handler; every gesture returns here.
-void pointPressMode(CFigContext *) {
-  clearCanvasHandlers();
-  initPoint_searchproc_left(tagPointMovept_action);
-  set_functions(nullptr, nullptr, nullptr, point_search_left, nullptr);
-}
 
 FigArc *makeArcThrough(long id, QPoint a, QPoint b, QPoint c, float cx, float cy) {
   auto *arc = new FigArc;
@@ -58,14 +52,10 @@ FigEllipse *makeEllipseByDiameter(long id, int sx, int sy, int ex, int ey) {
 class GestureMovePointTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    cur_command = cmd::SelectObjects;
-    return_proc = pointPressMode;
-    pointPressMode(&driver.ctx());
+    // The select mode grabs points with its press; gestures return to it.
+    driver.selectCommand(cmd::SelectObjects);
   }
-  void TearDown() override {
-    return_proc = nullptr;
-    resetConstraints();
-  }
+  void TearDown() override { resetConstraints(); }
 
 public:
   template <class T> T *add(T *obj) {
@@ -320,6 +310,18 @@ TEST_F(GestureMovePointTest, AConstrainedEndPointLandsWhereTheRubberLineShowedIt
   }
 }
 
+TEST_F(GestureMovePointTest, APolygonGrabbedAtItsClosingRepeatStaysClosed) {
+  FigLine *polygon =
+      add(makeLine(nextId(), T_POLYGON, {{1500, 1500}, {3000, 1500}, {2250, 3000}, {1500, 1500}}));
+  FigPoint *closing = polygon->getPoint(3);
+  // A search may hand over the repeat, which lies on the first point.
+  ASSERT_TRUE(tagPointMovept_action(&driver.ctx(), polygon, O_POLYLINE, 1500, 1500, 1500, 1500,
+                                    polygon->getPoint(2), closing, 3));
+  driver.feed({{Kind::Move, 1200, 1200}, {Kind::Move, 900, 900}, {Kind::Release, 900, 900}});
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(pointsOf(polygon), (QList<QPoint>{{900, 900}, {3000, 1500}, {2250, 3000}, {900, 900}}));
+}
+
 TEST_F(GestureMovePointTest, AReleaseWhereThePointStartedRecordsNothing) {
   add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}, {300, 1500}}));
   const QString before = driver.figText();
@@ -330,14 +332,66 @@ TEST_F(GestureMovePointTest, AReleaseWhereThePointStartedRecordsNothing) {
   EXPECT_EQ(driver.figText(), before);
 }
 
-TEST_F(GestureMovePointTest, APointOfAnotherObjectThanTheTaggedOneIsNotGrabbed) {
+TEST_F(GestureMovePointTest, WithAnotherObjectTaggedAPressOnAPointDragsTheObjectInstead) {
   FigLine *tagged = add(makeBox(nextId(), 3000, 3000, 4500, 4500));
   tagged->tagged = true;
-  add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}}));
-  grabAndMove({900, 900}, {{1500, 1500}});
-  release({1500, 1500});
-  EXPECT_EQ(steps(), 0);
+  FigLine *line = add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}}));
+  grabAndMove({900, 900}, {{1200, 1200}, {1500, 1500}});
   EXPECT_NE(cur_command, cmd::MovePoint);
+  release({1500, 1500});
+  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{900, 900}, {1500, 1500}})) << "the whole line moved";
+  EXPECT_FALSE(tagged->tagged);
+}
+
+TEST_F(GestureMovePointTest, ARadiusEllipsesStartAwayFromItsCentreDoesNotMove) {
+  // A file may put a radius-defined ellipse's start elsewhere than at its
+  // centre; the start still is the centre the radii are measured from.
+  auto *e = add(testsupport::makeEllipse(nextId(), 1800, 1800, 600, 300));
+  e->start = FigPoint(1500, 1500);
+  const QString before = driver.figText();
+  message_line.clear();
+  grabAndMove({1500, 1500}, {{1650, 1650}, {2100, 2100}});
+  EXPECT_EQ(message_line, QStringLiteral("Cannot move CENTER point"));
+  EXPECT_FALSE(gestureInProgress());
+  release({2100, 2100});
+  EXPECT_EQ(steps(), 0);
+  EXPECT_EQ(driver.figText(), before);
+  EXPECT_EQ(cur_command, cmd::SelectObjects);
+}
+
+TEST_F(GestureMovePointTest, AnXSplineEndDroppedOnABoxLandsOnItsOutlineUnlinked) {
+  add(makeBox(nextId(), 1500, 1500, 3000, 2400));
+  FigSpline *s = add(makeSpline(nextId(), T_OPEN_XSPLINE, {{300, 300}, {600, 1200}, {900, 900}}));
+  grabAndMove({900, 900}, {{1200, 1500}, {1515, 2010}});
+  release({1515, 2010});
+  ASSERT_EQ(steps(), 1);
+  FigPoint *end = s->points->next->next;
+  EXPECT_EQ(QPoint(end->x, end->y), QPoint(1500, 2010));
+  EXPECT_EQ(end->link, nullptr);
+}
+
+TEST_F(GestureMovePointTest, InAnOpenedCompoundFramesLeaveTheHolderAloneAndTheReleaseMeasuresIt) {
+  FigLine *member = makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}, {300, 1500}});
+  member->thickness = 1;
+  FigCompound *holder = testsupport::makeCompound(nextId(), {member});
+  holder->upperLeft = FigPoint(300, 300);
+  holder->lowerRight = FigPoint(900, 1500);
+  list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), holder);
+  ASSERT_GT(open_compound(&driver.ctx(), holder), 0);
+  const QString before = driver.figText();
+
+  grabAndMove({900, 900}, {{1500, 1200}, {2100, 1200}});
+  EXPECT_EQ(QPoint(holder->lowerRight.x, holder->lowerRight.y), QPoint(900, 1500))
+      << "a frame measures no compound";
+  driver.feed({{Kind::Press, 2100, 1200, Qt::RightButton}});
+  EXPECT_EQ(driver.figText(), before);
+
+  grabAndMove({900, 900}, {{1500, 1200}, {2100, 1200}});
+  release({2100, 1200});
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(QPoint(member->points->next->x, member->points->next->y), QPoint(2100, 1200));
+  EXPECT_GE(holder->lowerRight.x, 2100) << "the holder's bounds follow the member";
 }
 
 // ---- Cancels leave no trace ------------------------------------------------------
@@ -367,8 +421,7 @@ TEST_F(GestureMovePointTest, RightPressAndToolChangeLeaveNoTrace) {
       driver.ctx().resetModifiedflag();
       resetConstraints();
       manhattan_mode = c.manhattan ? 1 : 0;
-      cur_command = cmd::SelectObjects;
-      pointPressMode(&driver.ctx());
+      driver.selectCommand(cmd::SelectObjects);
       FigLine *box = add(makeBox(nextId(), 1500, 1500, 3000, 2400));
       FigLine *line = add(makeLine(nextId(), T_POLYLINE, {{300, 300}, {900, 900}, {3000, 1950}}));
       testsupport::linkTo(line->points->next->next, box, box, 1, 2);
