@@ -1,0 +1,170 @@
+// Aligning the tagged objects.
+#include "modes/e_align.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/editorState.h"
+#include "model/listBounds.h"
+#include "model/u_undo.h"
+#include "model/w_layers.h"
+#include "modes/e_compound.h"
+#include "render/actionsTransform.h"
+#include "render/u_redraw.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+struct Box {
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+// Texts are measured to their baselines throughout, so that aligning texts
+// lines up their baselines whichever one is the reference.
+Box boundsOf(CFigContext *ctx, FigObject *obj) {
+  Box b;
+  obj->getBounds(ctx, &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, true);
+  return b;
+}
+
+bool onVisibleDepth(CFigContext *ctx, FigObject *obj) {
+  if (obj->objectType == O_COMPOUND)
+    return any_active_in_compound(ctx, static_cast<FigCompound *>(obj));
+  return obj->depth < 0 || obj->depth >= FIG_DEPTH_COUNT || ctx->activeLayers[obj->depth];
+}
+
+// The move that brings [lo, hi] to [refLo, refHi] by one alignment choice.
+int shift(int choice, int refLo, int refHi, int lo, int hi) {
+  switch (choice) {
+  case 1:
+    return refLo - lo;
+  case 2:
+    return (refLo + (refHi - refLo) / 2) - (lo + (hi - lo) / 2);
+  case 3:
+    return refHi - hi;
+  default:
+    return 0;
+  }
+}
+
+template <class Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    fn(obj);
+    walkTree(membersOf(obj), fn);
+  }
+}
+
+// The lines and splines of the drawing that carry links, by the id their
+// links name; built in one walk so that the followers of every aligned
+// object are found without searching the drawing once per object.
+class LinkSources {
+public:
+  explicit LinkSources(QList<FigObject *> *top) {
+    walkTree(top, [this](FigObject *obj) {
+      FigPath *path = pathOf(obj);
+      if (!path)
+        return;
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link && p->link->targetObjId != -1)
+          byTarget_[p->link->targetObjId].append(obj);
+    });
+  }
+  bool isEmpty() const { return byTarget_.isEmpty(); }
+
+  // The objects linked to obj (to anything inside it, for a compound) that
+  // are not in `moving`, once each.
+  QList<FigObject *> followersOf(FigObject *obj, const QSet<FigObject *> &moving) const {
+    QList<FigObject *> out;
+    QSet<FigObject *> seen;
+    auto collect = [&](FigObject *o) {
+      const auto it = byTarget_.constFind(o->id);
+      if (o->id == -1 || it == byTarget_.cend())
+        return;
+      for (FigObject *source : *it)
+        if (!moving.contains(source) && !seen.contains(source)) {
+          seen.insert(source);
+          out.append(source);
+        }
+    };
+    collect(obj);
+    walkTree(membersOf(obj), collect);
+    return out;
+  }
+
+private:
+  QHash<long, QList<FigObject *>> byTarget_; // borrows the objects
+};
+
+} // namespace
+
+void align_tagged_objects(CFigContext *ctx) {
+  if (!ctx)
+    return;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  QList<FigObject *> tagged;
+  get_tagged_objects(root, &tagged);
+  if (tagged.isEmpty())
+    return;
+
+  Box ref;
+  if (ctx->curObject)
+    ref = boundsOf(ctx, ctx->curObject);
+  else
+    objectlist_bound(ctx, &tagged, &ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax, false, false, true);
+
+  struct Move {
+    FigObject *object; // borrows
+    int dx, dy;
+  };
+  QList<Move> moves;
+  bool anyMove = false;
+  for (FigObject *obj : std::as_const(tagged)) {
+    if (!onVisibleDepth(ctx, obj))
+      continue;
+    const Box b = boundsOf(ctx, obj);
+    const int dy = shift(cur_valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
+    const int dx = shift(cur_halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
+    moves.append({obj, dx, dy});
+    anyMove = anyMove || dx != 0 || dy != 0;
+  }
+  // Objects already in place: no step, and the document stays unmodified.
+  if (!anyMove)
+    return;
+
+  // The objects moving with their own move, at any depth: a linked line
+  // among them carries its own points.
+  QSet<FigObject *> moving;
+  for (const Move &m : std::as_const(moves)) {
+    moving.insert(m.object);
+    walkTree(membersOf(m.object), [&moving](FigObject *o) { moving.insert(o); });
+  }
+  const LinkSources sources(&ctx->drawing.objects);
+
+  auto *step = new QList<ActionItem *>;
+  step->reserve(moves.size());
+  QList<FigObject *> before;
+  for (const Move &m : std::as_const(moves)) {
+    QList<FigObject *> followers;
+    if (!sources.isEmpty())
+      followers = sources.followersOf(m.object, moving);
+    step->append(new TranslateAction(root, m.object, m.dx, m.dy, &followers));
+    before.append(m.object);
+    before.append(followers);
+  }
+  refresh_obj_area(ctx, &before, true);
+  executeActions(ctx, step);
+  // Inside an opened compound the compound's corners follow its members.
+  checkForUpdateCompoundArea(ctx, step->first()->object, root);
+  // The followers and the compounds around them, as the moves left them.
+  QList<FigObject *> after;
+  getChangedObjects(step, &after);
+  for (ActionItem *action : std::as_const(*step))
+    after.append(action->refreshObjects);
+  refresh_obj_area(ctx, &after, false);
+  ctx->undoQueue.addActionList(step);
+}
