@@ -168,11 +168,12 @@ TEST_F(AlignUpdateWindowTest, TheCurrentObjectStaysAndIsTheReferenceHiddenDepths
   EXPECT_EQ(boundsOf(ctx, object(HIDDEN)), hidden);
   EXPECT_EQ(steps(), 1);
 
-  // Without a current object, centred on the union: b's 316 units give a
-  // centre truncated by half a unit.
+  // Without a current object, centred on the union of every tagged object,
+  // the hidden one included: b's odd extent gives a centre truncated by half
+  // a unit.
   ctx->curObject = nullptr;
   QRect all;
-  for (int i : {BOX_A, BOX_B, BOX_C})
+  for (int i : {BOX_A, BOX_B, BOX_C, HIDDEN})
     all |= boundsOf(ctx, object(i));
   const int cx = all.left() + (all.right() - all.left()) / 2;
   const int cy = all.top() + (all.bottom() - all.top()) / 2;
