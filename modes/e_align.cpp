@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 struct Box {
@@ -60,12 +62,16 @@ template <class Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
 }
 
 // The lines and splines of the drawing that carry links, by the id their
-// links name; built in one walk so that the followers of every aligned
-// object are found without searching the drawing once per object.
+// links name, and the first object of the drawing with each id (as a search
+// of the drawing finds it); built in one walk so that neither the followers
+// of an aligned object nor the targets of the links it carries are searched
+// for in the whole drawing once per object.
 class LinkSources {
 public:
   explicit LinkSources(QList<FigObject *> *top) {
     walkTree(top, [this](FigObject *obj) {
+      if (obj->id != -1 && !firstById_.contains(obj->id))
+        firstById_.insert(obj->id, obj);
       FigPath *path = pathOf(obj);
       if (!path)
         return;
@@ -96,8 +102,28 @@ public:
     return out;
   }
 
+  // The targets of the links obj carries (its members' at any depth) that
+  // are in the drawing.
+  QList<FigObject *> targetsOf(FigObject *obj) const {
+    QList<FigObject *> out;
+    auto collect = [&](FigObject *o) {
+      FigPath *path = pathOf(o);
+      if (!path)
+        return;
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link)
+          if (FigObject *target = firstById_.value(p->link->targetObjId, nullptr))
+            if (!out.contains(target))
+              out.append(target);
+    };
+    collect(obj);
+    walkTree(membersOf(obj), collect);
+    return out;
+  }
+
 private:
   QHash<long, QList<FigObject *>> byTarget_; // borrows the objects
+  QHash<long, FigObject *> firstById_;       // borrows the objects
 };
 
 } // namespace
@@ -147,17 +173,29 @@ void align_tagged_objects(CFigContext *ctx) {
 
   auto *step = new QList<ActionItem *>;
   step->reserve(moves.size());
+  // A move's first execute looks up the target of every link its object
+  // carries in the move's parent list: there it is handed just those
+  // targets, then the working root again, which undo and redo use.
+  std::vector<QList<FigObject *>> targets(size_t(moves.size()));
   QList<FigObject *> before;
-  for (const Move &m : std::as_const(moves)) {
+  for (qsizetype i = 0; i < moves.size(); ++i) {
+    const Move &m = moves.at(i);
     QList<FigObject *> followers;
     if (!sources.isEmpty())
       followers = sources.followersOf(m.object, moving);
-    step->append(new TranslateAction(root, m.object, m.dx, m.dy, &followers));
+    auto *action = new TranslateAction(root, m.object, m.dx, m.dy, &followers);
+    if (!sources.isEmpty()) {
+      targets[size_t(i)] = sources.targetsOf(m.object);
+      action->parentList = &targets[size_t(i)];
+    }
+    step->append(action);
     before.append(m.object);
     before.append(followers);
   }
   refresh_obj_area(ctx, &before, true);
   executeActions(ctx, step);
+  for (ActionItem *action : std::as_const(*step))
+    action->parentList = root;
   // Inside an opened compound the compound's corners follow its members.
   checkForUpdateCompoundArea(ctx, step->first()->object, root);
   // The followers and the compounds around them, as the moves left them.

@@ -153,7 +153,10 @@ TEST_F(AlignTest, UntaggedLinkedLinesFollowTheirTargetsAndTaggedLinesKeepPinnedE
   FigLine *anchor = add(testsupport::makeBox(id(), 1000, 1000, 1100, 1100));
   FigLine *tail = add(testsupport::makeLine(id(), T_POLYLINE, {{700, 500}, {1000, 1050}}));
   testsupport::linkTo(tail->points->next, anchor, anchor, 3, 4);
-  left->tagged = right->tagged = tail->tagged = true;
+  // A tagged line whose end sits on a tagged box: its end moves with it.
+  FigLine *rider = add(testsupport::makeLine(id(), T_POLYLINE, {{800, 700}, {150, 100}}));
+  testsupport::linkTo(rider->points->next, left, left, 0, 1);
+  left->tagged = right->tagged = tail->tagged = rider->tagged = true;
   const QString before = driver.figText();
 
   align(1, 0); // to x 100: the right box moves by -300, the tail by -600
@@ -162,6 +165,8 @@ TEST_F(AlignTest, UntaggedLinkedLinesFollowTheirTargetsAndTaggedLinesKeepPinnedE
       << "the end linked to the moved box follows it, the other stays";
   EXPECT_EQ(testsupport::pointsOf(tail), (QList<QPoint>{{100, 500}, {1000, 1050}}))
       << "the end linked to an untagged box stays on it";
+  EXPECT_EQ(testsupport::pointsOf(rider), (QList<QPoint>{{750, 700}, {100, 100}}))
+      << "the end linked to a tagged box moves with its line";
   const QString aligned = driver.figText();
 
   ctx().undoQueue.undo();
