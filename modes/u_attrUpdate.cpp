@@ -2,9 +2,13 @@
 
 #include "fig/f_util.h"
 #include "model/FigContext.h"
+#include "model/globals.h"
+#include "model/w_layers.h"
 #include "modes/u_newArrow.h"
 #include "render/actionsAttr.h"
 #include "render/u_redraw.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -341,6 +345,8 @@ bool update_object_to_current_attrs(CFigContext *ctx, FigObject *obj, const Attr
     return false;
   QList<ActionItem *> *changes = getChangesListOfKind(ctx, obj, mask);
   bool erased = false;
+  // Depth changes of many members ask the layers panel once, at the end.
+  defer_update_layers++;
   if (!changes->isEmpty()) {
     refresh_obj_area(ctx, obj, true);
     erased = true;
@@ -369,6 +375,12 @@ bool update_object_to_current_attrs(CFigContext *ctx, FigObject *obj, const Attr
     executeKeepingChanges(ctx, &arrows);
   }
   changes->append(arrows);
+  defer_update_layers--;
+  if (std::any_of(changes->cbegin(), changes->cend(), [](ActionItem *action) {
+        auto *c = dynamic_cast<ChangeAttributeAction *>(action);
+        return c && c->change->code == ATTR_DEPTH;
+      }))
+    update_layers(ctx);
   if (erased)
     refresh_obj_area(ctx, obj, false);
   if (changes->isEmpty()) {

@@ -6,6 +6,7 @@
 #include "fig_test_util.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
+#include "model/hooks.h"
 #include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_update.h"
@@ -406,6 +407,28 @@ TEST_F(AttrUpdateTest, AControlChangesOnlyTheCodesItOwns) {
   EXPECT_EQ(codesOf(), (QList<int>{ARROW_CHANGE}));
   EXPECT_NE(line->forwardArrow, nullptr);
   EXPECT_EQ(line->thickness, 1);
+}
+
+TEST_F(AttrUpdateTest, DepthChangesOfManyMembersAskTheLayersPanelOnce) {
+  QList<FigObject *> leaves;
+  for (int i = 0; i < 20; ++i) {
+    FigLine *l = testsupport::makeLine(id(), T_POLYLINE, {{0, i * 10}, {100, i * 10}});
+    l->depth = 100 + i; // each alone on its depth
+    leaves.append(l);
+  }
+  auto *group = new FigCompound;
+  group->id = id();
+  *group->members = leaves;
+  list_add(&ctx(), ctx().getWorkingRoot(), group);
+  int asked = 0;
+  hooks::windowHooks().layersChanged = [&asked](CFigContext *) { ++asked; };
+  maskOnly({ATTR_DEPTH});
+  cur_depth = 10;
+
+  EXPECT_TRUE(update_object_to_current_attrs(&ctx(), group, true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ctx().depthCounts[10], 20);
+  EXPECT_EQ(ctx().depthCounts[100], 0);
 }
 
 } // namespace
