@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 
@@ -27,7 +28,8 @@ namespace {
 // of two lines of widths 1, 3 and 5 (dashed, style value 4 relative).
 const QByteArray FIGURE = "#FIG 3.2\n"
                           "Landscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
-                          "# Gr\xf6\xdf" "e\n"
+                          "# Gr\xf6\xdf"
+                          "e\n"
                           "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
                           "\t 300 300 900 300 900 600 300 600 300 300\n"
                           "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
@@ -103,12 +105,35 @@ protected:
     ASSERT_TRUE((window->ui.*action)->isEnabled());
     (window->ui.*action)->trigger();
   }
-  // The boxes a, b and c tagged as the select tool tags them.
-  void tagBoxes() {
+  // A band dragged with the select tool from one FIG position to another.
+  void band(QPoint from, QPoint to) {
     tool(cmd::SelectObjects);
-    trigger(&Ui_MainFrmClass::actionSelectAll);
-    object(GROUP)->tagged = false;
-    child->updateButtonStates();
+    mouse(QEvent::MouseButtonPress, from / 15, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, (from + to) / 30, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to / 15, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to / 15, Qt::LeftButton, Qt::NoButton);
+  }
+  // A click with Shift held, sent as the platform sends it: a modifier key's
+  // event carries the state before it.
+  void shiftClick(QPoint fig) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(child, &down);
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+      const QPointF local(fig / 15);
+      QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), Qt::LeftButton, buttons,
+                        Qt::ShiftModifier);
+      QApplication::sendEvent(child->viewport(), &event);
+    }
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(child, &up);
+  }
+  QList<int> tagged() const {
+    QList<int> out;
+    for (int i = 0; i < ctx->drawing.objects.size(); ++i)
+      if (object(i)->tagged)
+        out.append(i);
+    return out;
   }
   qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
   // The real save, read back with the program's reader.
@@ -129,14 +154,17 @@ protected:
 };
 
 TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
-  tagBoxes();
+  // A band around the three boxes: no current object.
+  band({150, 75}, {1650, 1290});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C}));
+  ASSERT_EQ(ctx->curObject, nullptr);
   const QRect a = boundsOf(ctx, object(BOX_A));
 
   trigger(&Ui_MainFrmClass::actionAlignLeft);
   for (int i : {BOX_A, BOX_B, BOX_C})
     EXPECT_EQ(boundsOf(ctx, object(i)).left(), a.left()) << i;
   EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(300, 150));
-  EXPECT_EQ(pointsOf(object(HIDDEN)).first(), QPoint(300, 900)) << "tagged, on a visible depth";
+  EXPECT_EQ(pointsOf(object(HIDDEN)).first(), QPoint(1800, 900)) << "untagged";
   EXPECT_EQ(steps(), 1);
   EXPECT_TRUE(child->isWindowModified());
 
@@ -155,8 +183,14 @@ TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
 }
 
 TEST_F(AlignUpdateWindowTest, TheCurrentObjectStaysAndIsTheReferenceHiddenDepthsStay) {
-  tagBoxes();
-  ctx->curObject = object(BOX_B);
+  // All four boxes in a band, then b clicked out and in again: b is the
+  // current object.
+  band({150, 75}, {2250, 1290});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C, HIDDEN}));
+  shiftClick({1200, 300});
+  shiftClick({1200, 300});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C, HIDDEN}));
+  ASSERT_EQ(ctx->curObject, object(BOX_B));
   toggle_layer(ctx, 60, false);
   const QRect b = boundsOf(ctx, object(BOX_B));
   const QRect hidden = boundsOf(ctx, object(HIDDEN));
@@ -333,6 +367,24 @@ TEST_F(AlignUpdateWindowTest, TheForwardArrowIsAddedOnlyWhileItsAutomaticFlagIsO
   trigger(&Ui_MainFrmClass::actionUndo);
   EXPECT_EQ(line->forwardArrow, nullptr);
   EXPECT_EQ(line->thickness, 1);
+}
+
+TEST_F(AlignUpdateWindowTest, AnAlignmentWaitsForTheDragInProgress) {
+  band({150, 75}, {1650, 1290});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C}));
+  // The tagged boxes grabbed on a's left side and dragged.
+  mouse(QEvent::MouseButtonPress, QPoint(300, 450) / 15, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(450, 450) / 15, Qt::NoButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(600, 450) / 15, Qt::NoButton, Qt::LeftButton);
+  ASSERT_TRUE(gestureInProgress());
+
+  trigger(&Ui_MainFrmClass::actionAlignRight);
+  EXPECT_EQ(status(), QStringLiteral("Finish or cancel the current action first"));
+  EXPECT_EQ(steps(), 0);
+  mouse(QEvent::MouseButtonRelease, QPoint(600, 450) / 15, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(steps(), 1) << "the drag";
+  EXPECT_EQ(pointsOf(object(BOX_A)).first(), QPoint(600, 300));
+  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(1500, 150));
 }
 
 } // namespace
