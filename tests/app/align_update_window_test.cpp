@@ -166,6 +166,9 @@ TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
   EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(300, 150));
   EXPECT_EQ(pointsOf(object(HIDDEN)).first(), QPoint(1800, 900)) << "untagged";
   EXPECT_EQ(steps(), 1);
+  const QImage painted = *child->backBuffer;
+  child->redisplayCanvas();
+  EXPECT_EQ(painted, *child->backBuffer) << "the canvas shows the boxes where they went, only";
   EXPECT_TRUE(child->isWindowModified());
 
   {
