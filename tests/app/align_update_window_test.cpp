@@ -9,6 +9,7 @@
 #include "app/ShapesToolbar.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
+#include "fig/u_attrChange.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/settings.h"
@@ -291,7 +292,7 @@ TEST_F(AlignUpdateWindowTest, AnEmptyMaskRecordsNothingAndAMissSaysNothing) {
 TEST_F(AlignUpdateWindowTest, OnlyTheWidthEntryGivesEachLeafOfNestedCompoundsItsOwnChange) {
   for (bool &entry : updatelist)
     entry = false;
-  updatelist[1] = true;
+  updatelist[ATTR_LINE_WIDTH] = true;
   cur_linewidth = 3;
   cur_depth = 10;
   tool(cmd::Update);
@@ -336,7 +337,7 @@ TEST_F(AlignUpdateWindowTest, TheForwardArrowIsAddedOnlyWhileItsAutomaticFlagIsO
   line->forwardArrow = testsupport::makeArrow(1, 1, 1, 45, 90);
   for (bool &entry : updatelist)
     entry = false;
-  updatelist[1] = updatelist[UPDATE_MASK_ARROWS] = true;
+  updatelist[ATTR_LINE_WIDTH] = updatelist[UPDATE_MASK_ARROWS] = true;
   cur_linewidth = 1;
   cur_farrowtype = 2;
   tool(cmd::Update);
