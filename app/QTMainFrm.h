@@ -204,7 +204,8 @@ public slots:
   void onConvertLineSpline();
   void createSmartLinks();
   // The align commands choose the alignment (cur_halign, cur_valign), also
-  // without a document; aligning itself comes with the align mode.
+  // without a document, and align the tagged objects of the active document
+  // as one undo step (not while a gesture is in progress).
   void alignLeft();
   void alignTop();
   void alignRight();

@@ -1,11 +1,13 @@
-// Commands of the main window that act on the active document, the align
-// choice, and the opening of the tool dialogs and the console.
+// Commands of the main window that act on the active document, aligning
+// included, and the opening of the tool dialogs and the console.
 
 #include "app/QTMainFrm.h"
 
 #include "app/QTChildFrm.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
+#include "model/u_msg.h"
+#include "modes/e_align.h"
 #include "modes/mode.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
@@ -34,9 +36,21 @@ void onActive(QTMainFrm *window, void (QTChildFrm::*command)()) {
     (child->*command)();
 }
 
-void setAlignment(int horizontal, int vertical) {
+// Chooses the alignment and aligns the tagged objects of the active
+// document. A gesture in progress keeps its objects: the alignment waits.
+void align(QTMainFrm *window, int horizontal, int vertical) {
   cur_halign = horizontal;
   cur_valign = vertical;
+  QTChildFrm *child = window->activeMdiChild();
+  if (!child)
+    return;
+  if (gestureInProgress()) {
+    put_msg("Finish or cancel the current action first");
+    return;
+  }
+  child->beginPaint();
+  align_tagged_objects(child->figContext);
+  child->endPaint();
 }
 } // namespace
 
@@ -81,31 +95,31 @@ void QTMainFrm::createSmartLinks() {
 }
 
 void QTMainFrm::alignLeft() {
-  setAlignment(1, 0);
+  align(this, 1, 0);
 }
 
 void QTMainFrm::alignTop() {
-  setAlignment(0, 1);
+  align(this, 0, 1);
 }
 
 void QTMainFrm::alignRight() {
-  setAlignment(3, 0);
+  align(this, 3, 0);
 }
 
 void QTMainFrm::alignBottom() {
-  setAlignment(0, 3);
+  align(this, 0, 3);
 }
 
 void QTMainFrm::alignCenterH() {
-  setAlignment(2, 0);
+  align(this, 2, 0);
 }
 
 void QTMainFrm::alignCenterV() {
-  setAlignment(0, 2);
+  align(this, 0, 2);
 }
 
 void QTMainFrm::alignCenterHV() {
-  setAlignment(2, 2);
+  align(this, 2, 2);
 }
 
 void QTMainFrm::zoomIn() {

@@ -60,6 +60,7 @@ int cur_rotnangle;
 int cur_numcopies;
 float cur_tangnormlen;
 bool tangent;
+bool updatelist[UPDATE_MASK_SIZE];
 
 namespace {
 
@@ -97,6 +98,8 @@ void resetCurrentAttributes() {
   cur_numcopies = 1;
   cur_tangnormlen = 1.0f;
   tangent = true;
+  for (bool &entry : updatelist)
+    entry = true;
 }
 
 // Static start values, so that the attributes hold them before anything runs.

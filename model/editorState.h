@@ -159,6 +159,13 @@ extern float cur_tangnormlen; // cm in a metric document, else inches
 // The tangent and normal commands share one mode: true draws tangents,
 // false normals.
 extern bool tangent;
+// The Update mask: entry k lets attribute code k through when the Update
+// tool applies the current settings to an object (the font entry 13 also
+// lets the PostScript-font flag through; entry 19 is read by nothing), entry
+// 20 the arrowheads. All true at start; only the Update tool reads it.
+constexpr int UPDATE_MASK_SIZE = 21;
+constexpr int UPDATE_MASK_ARROWS = 20;
+extern bool updatelist[UPDATE_MASK_SIZE];
 
 // Every value above back to its start value: no command, no gesture, no
 // constraint, the documented current attributes. Runs at start-up; tests call it to reset.

@@ -10,6 +10,7 @@
 #include "modes/e_rotate.h"
 #include "modes/e_scale.h"
 #include "modes/e_select.h"
+#include "modes/e_update.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -25,4 +26,5 @@ void registerModeEntries() {
   registerRotateFlipModes();
   registerScaleMode();
   registerSelectMode();
+  registerUpdateMode();
 }

@@ -115,7 +115,7 @@ bool ChangeAttributeAction::execute(CFigContext *ctx) {
   if (!keepsImagesOnExecute(change->code))
     for (const Former &f : std::as_const(formers_))
       disposeTextImages(f.object);
-  if (movesEdges(change->code))
+  if (movesEdges(change->code) && measureHolders)
     corners_.remeasure(ctx, object);
   applied_ = true;
   return true;
@@ -132,6 +132,25 @@ bool ChangeAttributeAction::undo(CFigContext *ctx) {
   }
   corners_.restore();
   applied_ = false;
+  return true;
+}
+
+// ---- CompoundCornersAction
+
+CompoundCornersAction::CompoundCornersAction(FigObject *obj, QList<FigObject *> *list) {
+  object = obj;
+  parentList = list;
+}
+
+bool CompoundCornersAction::execute(CFigContext *ctx) {
+  if (!object)
+    return false;
+  corners_.remeasure(ctx, object);
+  return true;
+}
+
+bool CompoundCornersAction::undo(CFigContext *) {
+  corners_.restore();
   return true;
 }
 

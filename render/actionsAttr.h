@@ -44,6 +44,10 @@ public:
   bool undo(CFigContext *ctx) override;
 
   AttributeChange *change = nullptr; // owns
+  // Off: the compounds around the object are left to a CompoundCornersAction
+  // later in the same step, which measures each of them once however many
+  // members the step changes.
+  bool measureHolders = true;
 
 private:
   // One object the change reached, with its own former value of the
@@ -84,6 +88,20 @@ private:
   HolderCorners corners_;
   bool applied_ = false; // newArrow is on the object
   bool refused_ = false; // the object refused the arrow; the action does nothing
+};
+
+// Measures again the stored corners of the object when it is a compound
+// (nested compounds first) and of the compounds around it; undo puts the
+// former corners back. Ends a step whose changes of many members of one
+// compound were made with measureHolders off.
+class CompoundCornersAction : public ActionItem {
+public:
+  CompoundCornersAction(FigObject *obj, QList<FigObject *> *list);
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+
+private:
+  HolderCorners corners_;
 };
 
 // Replaces the string of a text, measuring it again and dropping its cached

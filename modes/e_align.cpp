@@ -1,0 +1,237 @@
+// Aligning the tagged objects.
+#include "modes/e_align.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/editorState.h"
+#include "model/listBounds.h"
+#include "model/u_undo.h"
+#include "model/w_layers.h"
+#include "modes/e_compound.h"
+#include "render/actionsTransform.h"
+#include "render/u_redraw.h"
+
+#include <QHash>
+#include <QRect>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Box {
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+// Texts are measured to their baselines throughout, so that aligning texts
+// lines up their baselines whichever one is the reference.
+Box boundsOf(CFigContext *ctx, FigObject *obj) {
+  Box b;
+  obj->getBounds(ctx, &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, true);
+  return b;
+}
+
+// The area the objects cover on the canvas, their markers included (an
+// ellipse's are at its start and end points).
+QRect areaOf(CFigContext *ctx, const QList<FigObject *> &objects) {
+  QRect area;
+  for (FigObject *obj : objects) {
+    if (!obj)
+      continue;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, true);
+    QRect r(QPoint(x0, y0), QPoint(x1, y1));
+    if (obj->objectType == O_ELLIPSE) {
+      const auto *e = static_cast<const FigEllipse *>(obj);
+      r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
+                 QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
+    }
+    area |= r;
+  }
+  return area;
+}
+
+bool onVisibleDepth(CFigContext *ctx, FigObject *obj) {
+  if (obj->objectType == O_COMPOUND)
+    return any_active_in_compound(ctx, static_cast<FigCompound *>(obj));
+  return obj->depth < 0 || obj->depth >= FIG_DEPTH_COUNT || ctx->activeLayers[obj->depth];
+}
+
+// The move that brings [lo, hi] to [refLo, refHi] by one alignment choice.
+int shift(int choice, int refLo, int refHi, int lo, int hi) {
+  switch (choice) {
+  case 1:
+    return refLo - lo;
+  case 2:
+    return (refLo + (refHi - refLo) / 2) - (lo + (hi - lo) / 2);
+  case 3:
+    return refHi - hi;
+  default:
+    return 0;
+  }
+}
+
+template <class Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    fn(obj);
+    walkTree(membersOf(obj), fn);
+  }
+}
+
+// The lines and splines of the drawing that carry links, by the id their
+// links name, and the first object of the drawing with each id (as a search
+// of the drawing finds it); built in one walk so that neither the followers
+// of an aligned object nor the targets of the links it carries are searched
+// for in the whole drawing once per object.
+class LinkSources {
+public:
+  explicit LinkSources(QList<FigObject *> *top) {
+    walkTree(top, [this](FigObject *obj) {
+      if (obj->id != -1 && !firstById_.contains(obj->id))
+        firstById_.insert(obj->id, obj);
+      FigPath *path = pathOf(obj);
+      if (!path)
+        return;
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link && p->link->targetObjId != -1)
+          byTarget_[p->link->targetObjId].append(obj);
+    });
+  }
+  bool isEmpty() const { return byTarget_.isEmpty(); }
+
+  // The objects linked to obj (to anything inside it, for a compound) that
+  // are not in `moving`, once each.
+  QList<FigObject *> followersOf(FigObject *obj, const QSet<FigObject *> &moving) const {
+    QList<FigObject *> out;
+    QSet<FigObject *> seen;
+    auto collect = [&](FigObject *o) {
+      const auto it = byTarget_.constFind(o->id);
+      if (o->id == -1 || it == byTarget_.cend())
+        return;
+      for (FigObject *source : *it)
+        if (!moving.contains(source) && !seen.contains(source)) {
+          seen.insert(source);
+          out.append(source);
+        }
+    };
+    collect(obj);
+    walkTree(membersOf(obj), collect);
+    return out;
+  }
+
+  // The targets of the links obj carries (its members' at any depth) that
+  // are in the drawing.
+  QList<FigObject *> targetsOf(FigObject *obj) const {
+    QList<FigObject *> out;
+    auto collect = [&](FigObject *o) {
+      FigPath *path = pathOf(o);
+      if (!path)
+        return;
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link)
+          if (FigObject *target = firstById_.value(p->link->targetObjId, nullptr))
+            if (!out.contains(target))
+              out.append(target);
+    };
+    collect(obj);
+    walkTree(membersOf(obj), collect);
+    return out;
+  }
+
+private:
+  QHash<long, QList<FigObject *>> byTarget_; // borrows the objects
+  QHash<long, FigObject *> firstById_;       // borrows the objects
+};
+
+} // namespace
+
+void align_tagged_objects(CFigContext *ctx) {
+  if (!ctx)
+    return;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  QList<FigObject *> tagged;
+  get_tagged_objects(root, &tagged);
+  if (tagged.isEmpty())
+    return;
+
+  Box ref;
+  if (ctx->curObject)
+    ref = boundsOf(ctx, ctx->curObject);
+  else
+    objectlist_bound(ctx, &tagged, &ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax, false, false, true);
+
+  struct Move {
+    FigObject *object; // borrows
+    int dx, dy;
+  };
+  QList<Move> moves;
+  bool anyMove = false;
+  for (FigObject *obj : std::as_const(tagged)) {
+    if (!onVisibleDepth(ctx, obj))
+      continue;
+    const Box b = boundsOf(ctx, obj);
+    const int dy = shift(cur_valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
+    const int dx = shift(cur_halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
+    moves.append({obj, dx, dy});
+    anyMove = anyMove || dx != 0 || dy != 0;
+  }
+  // Objects already in place: no step, and the document stays unmodified.
+  if (!anyMove)
+    return;
+
+  // The objects moving with their own move, at any depth: a linked line
+  // among them carries its own points.
+  QSet<FigObject *> moving;
+  for (const Move &m : std::as_const(moves)) {
+    moving.insert(m.object);
+    walkTree(membersOf(m.object), [&moving](FigObject *o) { moving.insert(o); });
+  }
+  const LinkSources sources(&ctx->drawing.objects);
+
+  auto *step = new QList<ActionItem *>;
+  step->reserve(moves.size());
+  // A move's first execute looks up the target of every link its object
+  // carries in the move's parent list: there it is handed just those
+  // targets, then the working root again, which undo and redo use.
+  std::vector<QList<FigObject *>> targets(size_t(moves.size()));
+  QList<FigObject *> before;
+  for (qsizetype i = 0; i < moves.size(); ++i) {
+    const Move &m = moves.at(i);
+    QList<FigObject *> followers;
+    if (!sources.isEmpty())
+      followers = sources.followersOf(m.object, moving);
+    auto *action = new TranslateAction(root, m.object, m.dx, m.dy, &followers);
+    if (!sources.isEmpty()) {
+      targets[size_t(i)] = sources.targetsOf(m.object);
+      action->parentList = &targets[size_t(i)];
+    }
+    step->append(action);
+    before.append(m.object);
+    before.append(followers);
+  }
+  // One repaint of where the objects were and where they went, with nothing
+  // left out: a repaint that leaves a list out asks the list about every
+  // object of the area, which costs the drawing's size squared when
+  // everything is aligned.
+  QRect area = areaOf(ctx, before);
+  executeActions(ctx, step);
+  for (ActionItem *action : std::as_const(*step))
+    action->parentList = root;
+  // Inside an opened compound the compound's corners follow its members.
+  checkForUpdateCompoundArea(ctx, step->first()->object, root);
+  // The followers and the compounds around them, as the moves left them.
+  QList<FigObject *> after;
+  getChangedObjects(step, &after);
+  for (ActionItem *action : std::as_const(*step))
+    after.append(action->refreshObjects);
+  area |= areaOf(ctx, after);
+  const int m = refreshMargin(ctx);
+  refresh_area(ctx, area.left() - m, area.top() - m, area.right() + m, area.bottom() + m,
+               static_cast<QList<FigObject *> *>(nullptr), false);
+  ctx->undoQueue.addActionList(step);
+}

@@ -1,0 +1,394 @@
+// The align commands of the main window and the Update tool on a real
+// document window: objects tagged and clicked with real mouse events, the
+// menu actions triggered, the real save read back with the program's reader,
+// and the window's undo and redo.
+
+#include "Builders.h"
+#include "MainWindowFixture.h"
+
+#include "app/ShapesToolbar.h"
+#include "fig/f_read.h"
+#include "fig/f_save.h"
+#include "fig/u_attrChange.h"
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/settings.h"
+#include "model/w_layers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+namespace {
+
+// Written by another program: a comment in ISO 8859-1. Three boxes of line
+// width 1 (a: 300..900 x 300..600, b: 1200..1515 x 150..450, c: 600..1050 x
+// 900..1215), a box on depth 60 and a compound holding a line and a compound
+// of two lines of widths 1, 3 and 5 (dashed, style value 4 relative).
+const QByteArray FIGURE = "#FIG 3.2\n"
+                          "Landscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
+                          "# Gr\xf6\xdf"
+                          "e\n"
+                          "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t 300 300 900 300 900 600 300 600 300 300\n"
+                          "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t 1200 150 1515 150 1515 450 1200 450 1200 150\n"
+                          "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t 600 900 1050 900 1050 1215 600 1215 600 900\n"
+                          "2 2 0 1 0 7 60 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t 1800 900 2100 900 2100 1200 1800 1200 1800 900\n"
+                          "6 300 1500 1500 2400\n"
+                          "2 1 1 1 0 7 50 -1 -1 4.000 0 0 -1 0 0 2\n"
+                          "\t 300 1500 1500 1500\n"
+                          "6 300 1800 1500 2400\n"
+                          "2 1 1 3 0 7 50 -1 -1 8.000 0 0 -1 0 0 2\n"
+                          "\t 300 1800 1500 1800\n"
+                          "2 1 1 5 0 7 50 -1 -1 12.000 0 0 -1 0 0 2\n"
+                          "\t 300 2400 1500 2400\n"
+                          "-6\n"
+                          "-6\n";
+
+enum { BOX_A, BOX_B, BOX_C, HIDDEN, GROUP, OBJECT_COUNT };
+
+QRect boundsOf(CFigContext *ctx, FigObject *obj) {
+  int x0, y0, x1, y1;
+  obj->getBounds(ctx, &x0, &y0, &x1, &y1, false, true);
+  return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+QList<QPoint> pointsOf(FigObject *obj) {
+  return testsupport::pointsOf(static_cast<FigLine *>(obj));
+}
+
+class AlignUpdateWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedGrid = gridPreferences;
+    gridPreferences.snapFlags = 0;
+    const QString path = testsupport::tempPath(QStringLiteral("alignupdate.fig"));
+    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
+    window->openFile(path.toUtf8().constData());
+    child = active();
+    ASSERT_NE(child, nullptr);
+    ctx = child->figContext;
+    // 80 pixels per inch at zoom 1: one pixel is 15 FIG units.
+    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
+    ctx->zoom = 1.0f;
+    ctx->shiftX = ctx->shiftY = 0;
+    child->redisplayCanvas();
+    ASSERT_EQ(ctx->drawing.objects.size(), OBJECT_COUNT);
+  }
+  void TearDown() override {
+    gridPreferences = savedGrid;
+    MainWindowTest::TearDown();
+  }
+
+  FigObject *object(int i) const { return ctx->drawing.objects.at(i); }
+  void mouse(QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF local(pixel);
+    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(child->viewport(), &event);
+  }
+  // Positions in FIG units, sent as the pixels they fall on.
+  void click(QPoint fig) {
+    mouse(QEvent::MouseButtonPress, fig / 15, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, fig / 15, Qt::LeftButton, Qt::NoButton);
+  }
+  void tool(int command) {
+    window->toolPalette->buttonFor(command)->click();
+    ASSERT_EQ(cur_command, command);
+  }
+  void trigger(QAction *Ui_MainFrmClass::*action) {
+    ASSERT_TRUE((window->ui.*action)->isEnabled());
+    (window->ui.*action)->trigger();
+  }
+  // A band dragged with the select tool from one FIG position to another.
+  void band(QPoint from, QPoint to) {
+    tool(cmd::SelectObjects);
+    mouse(QEvent::MouseButtonPress, from / 15, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, (from + to) / 30, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to / 15, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to / 15, Qt::LeftButton, Qt::NoButton);
+  }
+  // A click with Shift held, sent as the platform sends it: a modifier key's
+  // event carries the state before it.
+  void shiftClick(QPoint fig) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(child, &down);
+    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+      const QPointF local(fig / 15);
+      QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), Qt::LeftButton, buttons,
+                        Qt::ShiftModifier);
+      QApplication::sendEvent(child->viewport(), &event);
+    }
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(child, &up);
+  }
+  QList<int> tagged() const {
+    QList<int> out;
+    for (int i = 0; i < ctx->drawing.objects.size(); ++i)
+      if (object(i)->tagged)
+        out.append(i);
+    return out;
+  }
+  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
+  // The real save, read back with the program's reader.
+  std::unique_ptr<CFigContext> saveAndReadBack() {
+    const QString target = testsupport::tempPath(QStringLiteral("alignupdate-saved.fig"));
+    EXPECT_TRUE(child->saveFile(target));
+    EXPECT_FALSE(ctx->modified);
+    auto copy = std::make_unique<CFigContext>();
+    EXPECT_TRUE(load_file(copy.get(), target));
+    EXPECT_EQ(copy->drawing.objects.size(), ctx->drawing.objects.size());
+    return copy;
+  }
+  QString status() const { return window->statusBar()->currentMessage(); }
+
+  GridPreferences savedGrid;
+  QTChildFrm *child = nullptr;
+  CFigContext *ctx = nullptr;
+};
+
+TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
+  // A band around the three boxes: no current object.
+  band({150, 75}, {1650, 1290});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C}));
+  ASSERT_EQ(ctx->curObject, nullptr);
+  const QRect a = boundsOf(ctx, object(BOX_A));
+
+  trigger(&Ui_MainFrmClass::actionAlignLeft);
+  for (int i : {BOX_A, BOX_B, BOX_C})
+    EXPECT_EQ(boundsOf(ctx, object(i)).left(), a.left()) << i;
+  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(300, 150));
+  EXPECT_EQ(pointsOf(object(HIDDEN)).first(), QPoint(1800, 900)) << "untagged";
+  EXPECT_EQ(steps(), 1);
+  const QImage painted = *child->backBuffer;
+  child->redisplayCanvas();
+  EXPECT_EQ(painted, *child->backBuffer) << "the canvas shows the boxes where they went, only";
+  EXPECT_TRUE(child->isWindowModified());
+
+  {
+    std::unique_ptr<CFigContext> copy = saveAndReadBack();
+    for (int i : {BOX_A, BOX_B, BOX_C})
+      EXPECT_EQ(pointsOf(copy->drawing.objects.at(i)).first().x(), 300) << i;
+  }
+
+  trigger(&Ui_MainFrmClass::actionUndo);
+  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(1200, 150));
+  EXPECT_EQ(pointsOf(object(BOX_C)).first(), QPoint(600, 900));
+  trigger(&Ui_MainFrmClass::actionRedo);
+  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(300, 150));
+  EXPECT_EQ(pointsOf(object(BOX_C)).first(), QPoint(300, 900));
+}
+
+TEST_F(AlignUpdateWindowTest, TheCurrentObjectStaysAndIsTheReferenceHiddenDepthsStay) {
+  // All four boxes in a band, then b clicked out and in again: b is the
+  // current object.
+  band({150, 75}, {2250, 1290});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C, HIDDEN}));
+  shiftClick({1200, 300});
+  shiftClick({1200, 300});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C, HIDDEN}));
+  ASSERT_EQ(ctx->curObject, object(BOX_B));
+  toggle_layer(ctx, 60, false);
+  const QRect b = boundsOf(ctx, object(BOX_B));
+  const QRect hidden = boundsOf(ctx, object(HIDDEN));
+
+  trigger(&Ui_MainFrmClass::actionAlignBottom);
+  EXPECT_EQ(boundsOf(ctx, object(BOX_B)), b) << "the current object does not move";
+  EXPECT_EQ(boundsOf(ctx, object(BOX_A)).bottom(), b.bottom());
+  EXPECT_EQ(boundsOf(ctx, object(BOX_C)).bottom(), b.bottom());
+  EXPECT_EQ(boundsOf(ctx, object(HIDDEN)), hidden);
+  EXPECT_EQ(steps(), 1);
+
+  // Without a current object, centred on the union of every tagged object,
+  // the hidden one included: b's odd extent gives a centre truncated by half
+  // a unit.
+  ctx->curObject = nullptr;
+  QRect all;
+  for (int i : {BOX_A, BOX_B, BOX_C, HIDDEN})
+    all |= boundsOf(ctx, object(i));
+  const int cx = all.left() + (all.right() - all.left()) / 2;
+  const int cy = all.top() + (all.bottom() - all.top()) / 2;
+  trigger(&Ui_MainFrmClass::actionAlignCenterHV);
+  EXPECT_EQ(steps(), 2);
+  for (int i : {BOX_A, BOX_B, BOX_C}) {
+    const QRect r = boundsOf(ctx, object(i));
+    EXPECT_EQ(r.left() + (r.right() - r.left()) / 2, cx) << i;
+    EXPECT_EQ(r.top() + (r.bottom() - r.top()) / 2, cy) << i;
+  }
+  const QRect rb = boundsOf(ctx, object(BOX_B));
+  EXPECT_EQ((rb.right() - rb.left()) % 2, 1) << "an odd extent";
+
+  trigger(&Ui_MainFrmClass::actionUndo);
+  trigger(&Ui_MainFrmClass::actionUndo);
+  EXPECT_EQ(pointsOf(object(BOX_A)).first(), QPoint(300, 300));
+  EXPECT_EQ(pointsOf(object(BOX_C)).first(), QPoint(600, 900));
+}
+
+TEST_F(AlignUpdateWindowTest, UpdateClickMakesARoundedBoxTypeThenRadius) {
+  // The settings of box a, except the box type and radius.
+  FigLine *a = static_cast<FigLine *>(object(BOX_A));
+  cur_depth = a->depth;
+  cur_linewidth = a->thickness;
+  cur_styleval = 0.0f;
+  ctx->penColor = a->penColor;
+  ctx->fillColor = a->fillColor;
+  ctx->areaFill = a->areaFill;
+  cur_boxtype = T_ARCBOX;
+  cur_boxradius = 12;
+  tool(cmd::Update);
+  const QByteArray before = [&] {
+    const QString path = testsupport::tempPath(QStringLiteral("before-update.fig"));
+    EXPECT_TRUE(write_file(ctx, path));
+    return testsupport::readFile(path);
+  }();
+
+  click({300, 450});
+  EXPECT_EQ(status(), QStringLiteral("Object(s) UPDATED"));
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(ctx->undoQueue.undoList.last()->size(), 2) << "box type, then radius";
+  EXPECT_EQ(a->subType, T_ARCBOX);
+  EXPECT_EQ(a->radius, 12);
+  {
+    std::unique_ptr<CFigContext> copy = saveAndReadBack();
+    auto *read = static_cast<FigLine *>(copy->drawing.objects.at(BOX_A));
+    EXPECT_EQ(read->subType, T_ARCBOX);
+    EXPECT_EQ(read->radius, 12);
+  }
+
+  trigger(&Ui_MainFrmClass::actionUndo);
+  EXPECT_EQ(a->subType, T_BOX);
+  EXPECT_EQ(a->radius, -1);
+  const QString path = testsupport::tempPath(QStringLiteral("after-undo.fig"));
+  ASSERT_TRUE(write_file(ctx, path));
+  EXPECT_EQ(testsupport::readFile(path), before);
+  trigger(&Ui_MainFrmClass::actionRedo);
+  EXPECT_EQ(a->subType, T_ARCBOX);
+  EXPECT_EQ(a->radius, 12);
+}
+
+TEST_F(AlignUpdateWindowTest, AnEmptyMaskRecordsNothingAndAMissSaysNothing) {
+  cur_linewidth = 4;
+  for (bool &entry : updatelist)
+    entry = false;
+  tool(cmd::Update);
+  window->statusBar()->clearMessage();
+
+  click({2700, 2700});
+  EXPECT_EQ(status(), QString());
+  click({300, 450});
+  EXPECT_EQ(status(), QStringLiteral("Object(s) UPDATED"));
+  EXPECT_EQ(steps(), 0);
+  EXPECT_FALSE(child->isWindowModified());
+  EXPECT_EQ(object(BOX_A)->thickness, 1);
+}
+
+TEST_F(AlignUpdateWindowTest, OnlyTheWidthEntryGivesEachLeafOfNestedCompoundsItsOwnChange) {
+  for (bool &entry : updatelist)
+    entry = false;
+  updatelist[ATTR_LINE_WIDTH] = true;
+  cur_linewidth = 3;
+  cur_depth = 10;
+  tool(cmd::Update);
+  auto *group = static_cast<FigCompound *>(object(GROUP));
+  FigObject *first = group->members->at(0);
+  auto *inner = static_cast<FigCompound *>(group->members->at(1));
+  FigObject *same = inner->members->at(0);
+  FigObject *widest = inner->members->at(1);
+
+  click({900, 1500});
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(first->thickness, 3);
+  EXPECT_FLOAT_EQ(first->styleVal, 8.0f) << "relative style value kept";
+  EXPECT_EQ(same->thickness, 3);
+  EXPECT_EQ(widest->thickness, 3);
+  EXPECT_FLOAT_EQ(widest->styleVal, 8.0f);
+  EXPECT_EQ(first->depth, 50) << "masked out";
+  {
+    std::unique_ptr<CFigContext> copy = saveAndReadBack();
+    auto *g = static_cast<FigCompound *>(copy->drawing.objects.at(GROUP));
+    auto *in = static_cast<FigCompound *>(g->members->at(1));
+    for (FigObject *leaf : {g->members->at(0), in->members->at(0), in->members->at(1)})
+      EXPECT_EQ(leaf->thickness, 3);
+  }
+
+  trigger(&Ui_MainFrmClass::actionUndo);
+  EXPECT_EQ(first->thickness, 1);
+  EXPECT_EQ(same->thickness, 3);
+  EXPECT_EQ(widest->thickness, 5);
+  EXPECT_FLOAT_EQ(widest->styleVal, 12.0f);
+  trigger(&Ui_MainFrmClass::actionRedo);
+  EXPECT_EQ(widest->thickness, 3);
+}
+
+TEST_F(AlignUpdateWindowTest, TheForwardArrowIsAddedOnlyWhileItsAutomaticFlagIsOn) {
+  // The line of the compound, opened to be clicked alone: first the flag
+  // off, then on with a wider line.
+  auto *group = static_cast<FigCompound *>(object(GROUP));
+  FigLine *line = static_cast<FigLine *>(group->members->first());
+  list_delete(ctx, group->members, line);
+  list_add(ctx, &ctx->drawing.objects, line);
+  line->forwardArrow = testsupport::makeArrow(1, 1, 1, 45, 90);
+  for (bool &entry : updatelist)
+    entry = false;
+  updatelist[ATTR_LINE_WIDTH] = updatelist[UPDATE_MASK_ARROWS] = true;
+  cur_linewidth = 1;
+  cur_farrowtype = 2;
+  tool(cmd::Update);
+
+  click({900, 1500});
+  EXPECT_EQ(steps(), 0) << "an update never takes or changes an arrowhead with the flag off";
+  ASSERT_NE(line->forwardArrow, nullptr);
+  EXPECT_FLOAT_EQ(line->forwardArrow->width, 45.0f);
+
+  delete line->forwardArrow;
+  line->forwardArrow = nullptr;
+  autoforwardarrow_mode = true;
+  cur_linewidth = 2;
+  click({900, 1500});
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(ctx->undoQueue.undoList.last()->size(), 2) << "width, then the arrowhead";
+  ASSERT_NE(line->forwardArrow, nullptr);
+  EXPECT_EQ(line->forwardArrow->type, 1);
+  EXPECT_EQ(line->forwardArrow->style, 1);
+  EXPECT_FLOAT_EQ(line->forwardArrow->thickness, 2.0f);
+  EXPECT_FLOAT_EQ(line->forwardArrow->width, 120.0f);
+  EXPECT_FLOAT_EQ(line->forwardArrow->height, 240.0f);
+  EXPECT_EQ(line->backwardArrow, nullptr);
+  {
+    std::unique_ptr<CFigContext> copy = saveAndReadBack();
+    FigObject *read = copy->drawing.objects.last();
+    ASSERT_NE(read->forwardArrow, nullptr);
+    EXPECT_EQ(read->thickness, 2);
+    EXPECT_FLOAT_EQ(read->forwardArrow->width, 120.0f);
+  }
+  trigger(&Ui_MainFrmClass::actionUndo);
+  EXPECT_EQ(line->forwardArrow, nullptr);
+  EXPECT_EQ(line->thickness, 1);
+}
+
+TEST_F(AlignUpdateWindowTest, AnAlignmentWaitsForTheDragInProgress) {
+  band({150, 75}, {1650, 1290});
+  ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C}));
+  // The tagged boxes grabbed on a's left side and dragged.
+  mouse(QEvent::MouseButtonPress, QPoint(300, 450) / 15, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(450, 450) / 15, Qt::NoButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, QPoint(600, 450) / 15, Qt::NoButton, Qt::LeftButton);
+  ASSERT_TRUE(gestureInProgress());
+
+  trigger(&Ui_MainFrmClass::actionAlignRight);
+  EXPECT_EQ(status(), QStringLiteral("Finish or cancel the current action first"));
+  EXPECT_EQ(steps(), 0);
+  mouse(QEvent::MouseButtonRelease, QPoint(600, 450) / 15, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(steps(), 1) << "the drag";
+  EXPECT_EQ(pointsOf(object(BOX_A)).first(), QPoint(600, 300));
+  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(1500, 150));
+}
+
+} // namespace
