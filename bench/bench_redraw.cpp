@@ -8,7 +8,8 @@
 // Real); at zoom 1 about a hundredth of Thin and Real shows. The partial
 // redraw repaints the area of one small object, as an edit does. Big and
 // Real are written to a file and read back, so pictures load as in the
-// program.
+// program. The Scrolled cases paint every iteration one pixel beside the
+// last, as scroll steps do, where the others repaint one view again.
 #include "bench/benchFolder.h"
 #include "bench/benchScenes.h"
 #include "bench/bigFigure.h"
@@ -188,7 +189,9 @@ Scene &scene(Figure figure = Figure::Thin) {
   return *s;
 }
 
-void fullRedraw(benchmark::State &state, Figure figure, float zoom) {
+// `scrolled`: every iteration paints one pixel beside the last, so that
+// nothing kept for one view (flattened splines) serves the next.
+void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolled = false) {
   Scene &s = scene(figure);
   if (!s.ok) {
     state.SkipWithError("the figure could not be written or read");
@@ -204,8 +207,14 @@ void fullRedraw(benchmark::State &state, Figure figure, float zoom) {
     s.ctx.shiftX = realfigure::FIG_W / 30 - IMAGE_W / 2;
     s.ctx.shiftY = realfigure::FIG_H / 30 - IMAGE_H / 2;
   }
-  for (auto _ : state)
+  int step = 1;
+  for (auto _ : state) {
+    if (scrolled) {
+      s.ctx.shiftX += step;
+      step = -step;
+    }
     redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+  }
   state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
@@ -249,6 +258,12 @@ void BM_RealFigureFullRedrawZoom1(benchmark::State &state) {
 void BM_RealFigureFullRedrawZoom01(benchmark::State &state) {
   fullRedraw(state, Figure::Real, 0.1f);
 }
+void BM_RealFigureScrolledRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Real, 1.0f, true);
+}
+void BM_RealFigureScrolledRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, Figure::Real, 0.1f, true);
+}
 void BM_RealFigurePartialRedrawSmallObject(benchmark::State &state) {
   partialRedraw(state, Figure::Real);
 }
@@ -263,6 +278,8 @@ BENCHMARK(BM_BigFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_BigFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFigureFullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RealFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RealFigureScrolledRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RealFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RealFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 
 namespace benchscenes {

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 QRect textReach(CFigContext *ctx, const FigText *text, int x, int y) {
   const float unitsPerPixel = 1200.0f / ctx->pixPerInchX / ctx->zoom;
@@ -41,12 +42,12 @@ struct LaidOutText {
   qreal ascent = 0;
 };
 
-// Texts laid out already, by the object painted last. An entry is used only
-// when the font, size, direction and characters all match, so a text that
-// changed, or another text at the address of a deleted one, is laid out
-// afresh.
+// Texts laid out already, by object and pixel size: zooming in and out again
+// finds the texts of both sizes laid out. An entry is used only when the
+// font, direction and characters match too, so a text that changed, or
+// another text at the address of a deleted one, is laid out afresh.
 struct LayoutCache {
-  QHash<const FigText *, LaidOutText> texts;
+  QHash<std::pair<const FigText *, int>, LaidOutText> texts;
   bool cleanupInstalled = false;
 };
 
@@ -72,9 +73,10 @@ void clearLayoutCache() {
 
 const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirection direction) {
   LayoutCache &cache = layoutCache();
-  auto it = cache.texts.find(text);
-  if (it != cache.texts.end() && it->font == text->font && it->pixelSize == pixelSize &&
-      it->direction == direction && it->text == text->text)
+  const std::pair<const FigText *, int> key(text, pixelSize);
+  auto it = cache.texts.find(key);
+  if (it != cache.texts.end() && it->font == text->font && it->direction == direction &&
+      it->text == text->text)
     return *it;
   if (!cache.cleanupInstalled) {
     qAddPostRoutine(clearLayoutCache);
@@ -83,7 +85,7 @@ const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirecti
   if (it == cache.texts.end()) {
     if (cache.texts.size() >= MAX_LAID_OUT_TEXTS)
       cache.texts.clear();
-    it = cache.texts.insert(text, LaidOutText());
+    it = cache.texts.insert(key, LaidOutText());
   }
   LaidOutText &entry = *it;
   entry.font = text->font;

@@ -11,7 +11,9 @@
 #include "render/paintMode.h"
 #include "render/patterns.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QVector>
 #include <cstdlib>
 
@@ -68,6 +70,44 @@ QBrush shadeBrush(CFigContext *ctx, int fillColor, int shade, int mode) {
   return QBrush(getQColor(&ctx->drawing.shades, fillColor, shade, mode, true));
 }
 
+// A bitmap brush in a colour is turned into a coloured image by the raster
+// engine every time it is set: the marks in the colour, premultiplied, and
+// every other pixel fully transparent. The brush of that very image, made
+// once per pattern and colour, fills exactly the same pixels without that
+// work per filled object.
+QBrush colouredPattern(int pattern, const QColor &colour) {
+  struct Kept {
+    qint64 bitmapKey = 0; // the pattern bitmap the image was made from
+    QBrush brush;
+  };
+  static QHash<quint64, Kept> kept;
+  const QPixmap bitmap = patternBrushes[pattern].texture();
+  const quint64 key = (static_cast<quint64>(pattern) << 32) | colour.rgba();
+  auto it = kept.find(key);
+  if (it != kept.end() && it->bitmapKey == bitmap.cacheKey())
+    return it->brush;
+  if (bitmap.isNull() || bitmap.depth() != 1) {
+    QBrush brush = patternBrushes[pattern];
+    brush.setColor(colour);
+    return brush;
+  }
+  const QImage source = bitmap.toImage().convertToFormat(QImage::Format_MonoLSB);
+  QImage image(source.size(), QImage::Format_ARGB32_Premultiplied);
+  const QRgb mark = qPremultiply(colour.rgba());
+  for (int y = 0; y < source.height(); ++y) {
+    const uchar *bits = source.constScanLine(y);
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < source.width(); ++x)
+      row[x] = (bits[x >> 3] >> (x & 7)) & 1 ? mark : 0;
+  }
+  if (kept.size() >= 4096)
+    kept.clear();
+  Kept entry;
+  entry.bitmapKey = bitmap.cacheKey();
+  entry.brush = QBrush(image);
+  return kept.insert(key, entry)->brush;
+}
+
 // Runs `draw` once with the shade or tint brush, and for a pattern a second
 // time with the pattern in the pen colour over the full fill colour.
 template <typename Draw>
@@ -90,10 +130,9 @@ void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int m
     return;
   if (penColor == COLOR_DEFAULT)
     penColor = 0;
-  QBrush brush = patternBrushes[pattern];
-  brush.setColor(getQColor(&ctx->drawing.shades, penColor, mode, true));
   painter->setBackgroundMode(Qt::TransparentMode);
-  painter->setBrush(brush);
+  painter->setBrush(
+      colouredPattern(pattern, getQColor(&ctx->drawing.shades, penColor, mode, true)));
   draw(painter);
 }
 

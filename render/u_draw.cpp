@@ -159,7 +159,10 @@ void draw_line(CFigContext *ctx, FigLine *line) {
   ArrowWork work;
   beginArrows(ctx, line, O_POLYLINE, 0, work);
   if (line->points->next) {
-    pw_polygon(ctx, line, mode);
+    // The buffer still holds the line's points: the heads only read them.
+    pw_polygon(ctx, polygon_points, static_cast<int>(npoints), mode, line->thickness,
+               line->lineStyle, line->styleVal, line->joinStyle, line->capStyle, line->areaFill,
+               line->penColor, line->fillColor);
   } else {
     pw_dot(ctx, line, mode);
   }

@@ -4,6 +4,7 @@
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
 #include "render/curve_writer.h"
+#include "render/splineCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,7 +278,12 @@ bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
                          bool (*callback)(int, int)) {
   if (!start(ctx, spline, callback, 2))
     return false;
+  const bool painting = callback == add_point_to_list;
+  if (painting && takeKeptSplinePoints(ctx, spline, false, precision))
+    return true;
   run(ctx, callback, [&](auto &sink) { openSpline(ctx, spline, precision, sink); });
+  if (painting)
+    keepSplinePoints(ctx, spline, false, precision);
   return true;
 }
 
@@ -285,6 +291,11 @@ bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
                            bool (*callback)(int, int)) {
   if (!start(ctx, spline, callback, 3))
     return false;
+  const bool painting = callback == add_point_to_list;
+  if (painting && takeKeptSplinePoints(ctx, spline, true, precision))
+    return true;
   run(ctx, callback, [&](auto &sink) { closedSpline(ctx, spline, precision, sink); });
+  if (painting)
+    keepSplinePoints(ctx, spline, true, precision);
   return true;
 }

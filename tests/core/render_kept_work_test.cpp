@@ -1,0 +1,160 @@
+// What the painter keeps between paints paints exactly as fresh work: the
+// flattened splines kept per view, and the pattern brushes kept per colour.
+// Every check compares whole images pixel by pixel.
+
+#include "Builders.h"
+#include "bench/realFigure.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/colorMath.h"
+#include "model/w_layers.h"
+#include "render/colorFunctions.h"
+#include "render/gfx_paint.h"
+#include "render/globals.h"
+#include "render/paintMode.h"
+#include "render/patterns.h"
+#include "render/splineCache.h"
+#include "render/u_redraw.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::Canvas;
+
+// The drawing-like figure of the benchmarks, smaller: every line style,
+// width, fill, arrowhead and every spline sub-type.
+class KeptSplines : public ::testing::Test {
+protected:
+  void SetUp() override {
+    realfigure::build(&canvas.ctx, 4000);
+    reset_depths(&canvas.ctx);
+    add_depth(&canvas.ctx, &canvas.ctx.drawing.objects);
+    canvas.ctx.showMargin = false;
+    canvas.ctx.gridOn = false;
+  }
+
+  QImage paint() {
+    canvas.restart();
+    // A painter begun again has lost its hints.
+    canvas.painter->setRenderHint(QPainter::Antialiasing, true);
+    redisplay_canvas(&canvas.ctx, 0, 0, canvas.image.width() - 1, canvas.image.height() - 1);
+    return canvas.finish().copy();
+  }
+  // A paint with nothing kept from before.
+  QImage freshPaint() {
+    clearKeptSplinePoints();
+    return paint();
+  }
+  void view(float zoom, int shiftX, int shiftY) {
+    canvas.ctx.zoom = zoom;
+    canvas.ctx.shiftX = shiftX;
+    canvas.ctx.shiftY = shiftY;
+  }
+
+  Canvas canvas{600, 450, true};
+};
+
+TEST_F(KeptSplines, RepaintsAtEveryViewEqualFreshPaints) {
+  const struct {
+    float zoom;
+    int shiftX, shiftY;
+  } views[] = {{0.04f, 0, 0},
+               {0.3f, 700, 500},
+               {1.0f, 4000, 3000},
+               {1.0f, 4001, 2999},
+               {3.7f, 20000, 15000}};
+  for (const auto &v : views) {
+    SCOPED_TRACE(testing::Message()
+                 << "zoom " << v.zoom << " shift " << v.shiftX << "," << v.shiftY);
+    view(v.zoom, v.shiftX, v.shiftY);
+    const QImage fresh = freshPaint();
+    EXPECT_EQ(paint(), fresh);
+    // Scrolled by one pixel and back: the kept points of the other view
+    // never stand in.
+    view(v.zoom, v.shiftX + 1, v.shiftY);
+    const QImage moved = paint();
+    EXPECT_EQ(moved, freshPaint());
+    view(v.zoom, v.shiftX, v.shiftY);
+    EXPECT_EQ(paint(), fresh);
+  }
+}
+
+TEST_F(KeptSplines, SplinesChangedInPlaceArePaintedAnew) {
+  view(0.3f, 700, 500);
+  const QImage before = freshPaint();
+  ASSERT_EQ(paint(), before);
+  // Every spline changed without telling anyone: one point moved, one factor
+  // changed, one point dropped, as edits and undo do to the same object.
+  int changed = 0;
+  for (FigObject *o : std::as_const(canvas.ctx.drawing.objects)) {
+    if (o->objectType != O_SPLINE)
+      continue;
+    auto *s = static_cast<FigSpline *>(o);
+    switch (changed++ % 3) {
+    case 0:
+      s->points->next->x += 240;
+      break;
+    case 1:
+      s->shapeFactors->next->value = s->shapeFactors->next->value > 0 ? -0.5 : 1.0;
+      break;
+    default:
+      if (s->points->next->next && s->points->next->next->next) {
+        FigPoint *gone = s->points->next;
+        s->points->next = gone->next;
+        delete gone;
+        FigShapeFactor *factor = s->shapeFactors->next;
+        s->shapeFactors->next = factor->next;
+        delete factor;
+      }
+      break;
+    }
+  }
+  ASSERT_GT(changed, 100);
+  const QImage after = paint();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, freshPaint());
+}
+
+// The pattern fill as a bitmap brush in the pen colour paints it.
+void bitmapBrushFill(QPainter *painter, CFigContext *ctx, int pattern, int penColor, int fillColor,
+                     int mode, const QPolygon &outline) {
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QBrush(getQColor(&ctx->drawing.shades, fillColor, FULL_SHADE, mode, true)));
+  painter->drawPolygon(outline, Qt::OddEvenFill);
+  QBrush brush = patternBrushes[pattern];
+  brush.setColor(getQColor(&ctx->drawing.shades, penColor, mode, true));
+  painter->setBackgroundMode(Qt::TransparentMode);
+  painter->setBrush(brush);
+  painter->drawPolygon(outline, Qt::OddEvenFill);
+}
+
+TEST(KeptPatternBrushes, FillLikeBitmapBrushesInEveryColourModeAndTransform) {
+  QPolygon outline({{3, 5}, {61, 2}, {70, 47}, {33, 66}, {9, 40}, {40, 30}});
+  for (bool antialias : {false, true})
+    for (int turn : {0, 30}) // a turned painter turns the pattern too
+      for (int mode : {int(PaintNormal), int(PaintDimmed), int(PaintGrayed)})
+        for (int pattern = 0; pattern < PATTERN_COUNT; ++pattern) {
+          SCOPED_TRACE(testing::Message() << "pattern " << pattern << " mode " << mode << " turn "
+                                          << turn << " aa " << antialias);
+          const int penColor = pattern % 8, fillColor = (pattern * 5 + 3) % 32;
+          Canvas kept(80, 80, antialias), bitmap(80, 80, antialias);
+          for (Canvas *c : {&kept, &bitmap}) {
+            c->painter->translate(7, 3);
+            c->painter->rotate(turn);
+          }
+          // Twice, so that the second fill takes the kept brush.
+          for (int i = 0; i < 2; ++i) {
+            QPolygon points = outline;
+            fillPolygon(&kept.ctx, penColor, fillColor, FIRST_PATTERN_FILL + pattern, mode,
+                        points.data(), points.size());
+            bitmapBrushFill(bitmap.painter.get(), &bitmap.ctx, pattern, penColor, fillColor, mode,
+                            outline);
+          }
+          ASSERT_EQ(kept.finish(), bitmap.finish());
+        }
+}
+
+} // namespace
