@@ -5,6 +5,7 @@
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
 #include "modes/d_text.h"
+#include "modes/e_addpt.h"
 #include "modes/e_copy.h"
 #include "modes/e_delpt.h"
 #include "modes/e_rotate.h"
@@ -21,4 +22,5 @@ void registerModeEntries() {
   registerCopyAndDeleteModes();
   registerDeletePointMode();
   registerRotateFlipModes();
+  registerAddPointMode();
 }
