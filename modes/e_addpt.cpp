@@ -51,8 +51,7 @@ QList<FigObject *> linkedTo(CFigContext *ctx, FigObject *obj) {
 }
 
 void clearOldElastic() {
-  qDeleteAll(oldElasticObjectList);
-  oldElasticObjectList.clear();
+  deleteObjectList(&oldElasticObjectList);
 }
 
 // One preview frame with the new point at the pointer (or where the
@@ -283,10 +282,9 @@ void init_linepointmovingAdd(CFigContext *ctx, int x, int y) {
     return;
   startDrag(fix_movedlinepointAdd);
   // The first frame wipes the object and its linked objects where they are.
-  clearOldElastic();
-  oldElasticObjectList.append(edited->clone());
-  for (FigObject *obj : linkedTo(ctx, edited))
-    oldElasticObjectList.append(obj->clone());
+  QList<FigObject *> start = linkedTo(ctx, edited);
+  start.prepend(edited);
+  cloneObjects(&start, &oldElasticObjectList);
   dragFrame(ctx, x, y);
 }
 

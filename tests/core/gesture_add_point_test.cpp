@@ -44,6 +44,13 @@ void expectIdle(GestureDriver &driver) {
   EXPECT_EQ(canvas_leftbutUp_proc, nullptr);
   EXPECT_EQ(canvas_locmove_proc, nullptr);
   EXPECT_EQ(canvas_cancel_proc, nullptr);
+  EXPECT_EQ(driver.ctx().previewObject, nullptr);
+}
+
+// The screen as a full redraw of the document paints it.
+QImage fullRedraw(GestureDriver &driver) {
+  driver.redraw();
+  return driver.image().copy();
 }
 
 struct Insertion {
@@ -146,13 +153,17 @@ TEST(GestureAddPoint, PressDragReleaseIsOneStepUndoneAndRedone) {
     auto *path = dynamic_cast<FigPath *>(obj);
     ASSERT_NE(path, nullptr);
     driver.selectCommand(cmd::AddPoint);
+    fullRedraw(driver);
     const QString before = driver.figText();
     const QPoint middle = (c.press + c.release) / 2;
     driver.feed({{Kind::Move, c.press.x(), c.press.y()},
                  {Kind::Press, c.press.x(), c.press.y()},
                  {Kind::Move, middle.x(), middle.y()},
-                 {Kind::Move, c.release.x(), c.release.y()},
-                 {Kind::Release, c.release.x(), c.release.y()}});
+                 {Kind::Move, c.release.x(), c.release.y()}});
+    EXPECT_EQ(driver.objects().first(), obj) << "frames swap clones in and out again";
+    const QImage lastFrame = driver.image().copy();
+    driver.feed({{Kind::Release, c.release.x(), c.release.y()}});
+    const QImage released = driver.image().copy();
     EXPECT_EQ(pointsOf(path), c.after);
     if (auto *s = dynamic_cast<FigSpline *>(obj)) {
       EXPECT_EQ(factorsOf(s), c.factorsAfter);
@@ -161,6 +172,9 @@ TEST(GestureAddPoint, PressDragReleaseIsOneStepUndoneAndRedone) {
     EXPECT_TRUE(driver.ctx().modified);
     expectIdle(driver);
     EXPECT_EQ(driver.ctx().curObject, nullptr);
+    const QImage full = fullRedraw(driver);
+    EXPECT_TRUE(lastFrame == full) << "the last frame showed what the release made";
+    EXPECT_TRUE(released == full) << "the release left the screen as a redraw paints it";
     const QString after = driver.figText();
 
     driver.ctx().undoQueue.undo();
@@ -208,6 +222,7 @@ TEST(GestureAddPoint, AGestureEndedEarlyLeavesNoTrace) {
         GestureDriver driver;
         list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), make(driver.ctx().getNextId()));
         driver.selectCommand(cmd::AddPoint);
+        const QImage screen = fullRedraw(driver);
         const QString before = driver.figText();
         driver.feed({{Kind::Move, 600, 300}, {Kind::Press, 600, 300}});
         // From the press on the gesture holds the document: undo and the
@@ -225,6 +240,8 @@ TEST(GestureAddPoint, AGestureEndedEarlyLeavesNoTrace) {
         EXPECT_FALSE(gestureInProgress());
         EXPECT_EQ(moved_pos, nullptr);
         EXPECT_TRUE(oldElasticObjectList.isEmpty());
+        EXPECT_EQ(driver.ctx().previewObject, nullptr);
+        EXPECT_TRUE(driver.image() == screen) << "no frame left on the screen";
         // A release after the end starts nothing and records nothing.
         driver.feed({{Kind::Move, 800, 600}, {Kind::Release, 800, 600}});
         EXPECT_EQ(driver.figText(), before);
