@@ -317,11 +317,14 @@ TEST(GestureAddPoint, ANewEndPointFollowsTheLineConstraintFromWhereItStarted) {
     FigLine *line = makeLine(driver.ctx().getNextId(), T_POLYLINE, {{300, 300}, {900, 300}});
     list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), line);
     driver.selectCommand(cmd::AddPoint);
+    fullRedraw(driver);
     driver.feed({{Kind::Press, 900, 300},
                  {Kind::Move, 1000, 500},
-                 {Kind::Move, c.release.x(), c.release.y()},
-                 {Kind::Release, c.release.x(), c.release.y()}});
+                 {Kind::Move, c.release.x(), c.release.y()}});
+    const QImage lastFrame = driver.image().copy();
+    driver.feed({{Kind::Release, c.release.x(), c.release.y()}});
     EXPECT_EQ(pointsOf(line), (QList<QPoint>{{300, 300}, {900, 300}, c.end}));
+    EXPECT_TRUE(lastFrame == fullRedraw(driver)) << "the release put it where the frame showed it";
     EXPECT_EQ(driver.ctx().undoQueue.undoList.size(), 1);
     driver.ctx().undoQueue.undo();
     EXPECT_EQ(pointsOf(line), (QList<QPoint>{{300, 300}, {900, 300}}));
@@ -366,6 +369,40 @@ TEST(GestureAddPoint, ANewEndReleasedOnABoxIsLinkedInTheSameStep) {
   driver.ctx().undoQueue.undo();
   driver.ctx().undoQueue.undo();
   EXPECT_EQ(driver.figText(), before) << "one undo each takes point and link out";
+}
+
+TEST(GestureAddPoint, ALineLinkedToTheSplitSideStaysOnItInEveryFrameAndAfter) {
+  GestureDriver driver;
+  FigLine *polygon = square(driver.ctx().getNextId());
+  list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), polygon);
+  FigLine *line = makeLine(driver.ctx().getNextId(), T_POLYLINE, {{600, 0}, {600, 300}});
+  list_add(&driver.ctx(), driver.ctx().getWorkingRoot(), line);
+  testsupport::linkTo(line->getPoint(1), polygon, polygon, 0, 1);
+  driver.selectCommand(cmd::AddPoint);
+  fullRedraw(driver);
+  const QString before = driver.figText();
+
+  driver.feed({{Kind::Press, 450, 300}, {Kind::Move, 450, 200}, {Kind::Move, 450, 100}});
+  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{600, 0}, {600, 300}}))
+      << "frames move clones of the linked line, not the line";
+  const QImage lastFrame = driver.image().copy();
+  driver.feed({{Kind::Release, 450, 100}});
+  ASSERT_EQ(
+      pointsOf(polygon),
+      (QList<QPoint>{{300, 300}, {450, 100}, {900, 300}, {900, 900}, {300, 900}, {300, 300}}));
+  EXPECT_EQ(driver.ctx().undoQueue.undoList.size(), 1);
+  // The linked end followed onto the side from the new point to the corner.
+  FigPoint *end = line->getPoint(1);
+  ASSERT_NE(end->link, nullptr);
+  EXPECT_EQ(end->link->targetObjId, polygon->id);
+  const double along = (end->x - 450) / 450.0;
+  EXPECT_GT(along, 0.0);
+  EXPECT_LT(along, 1.0);
+  EXPECT_NEAR(end->y, 100 + along * 200, 2.0) << "on the side (450, 100)-(900, 300)";
+  EXPECT_TRUE(lastFrame == fullRedraw(driver)) << "the last frame showed the line following";
+
+  driver.ctx().undoQueue.undo();
+  EXPECT_EQ(driver.figText(), before) << "the line and its link come back with the point";
 }
 
 } // namespace
