@@ -192,6 +192,7 @@ TEST_F(AddPointWindowTest, UndoEscapeToolChangeOrRightPressBeforeTheReleaseLeave
       {"Escape between press and first move", false, escape},
       {"tool change between press and first move", false, toolChange},
       {"right press during the drag", true, rightPress},
+      {"Escape during the drag", true, escape},
       {"tool change during the drag", true, toolChange},
   };
   // One step the undo key must not take while the gesture runs.

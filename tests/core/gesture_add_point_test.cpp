@@ -177,6 +177,7 @@ TEST(GestureAddPoint, PressDragReleaseIsOneStepUndoneAndRedone) {
     EXPECT_TRUE(released == full) << "the release left the screen as a redraw paints it";
     const QString after = driver.figText();
 
+    driver.redraw(); // undo and redo repaint through the painter
     driver.ctx().undoQueue.undo();
     EXPECT_EQ(driver.figText(), before) << "undo takes the point out";
     driver.ctx().undoQueue.redo();
