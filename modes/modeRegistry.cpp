@@ -9,6 +9,7 @@
 #include "modes/e_copy.h"
 #include "modes/e_delpt.h"
 #include "modes/e_rotate.h"
+#include "modes/e_scale.h"
 #include "modes/e_select.h"
 #include "modes/modeEntries.h"
 
@@ -23,6 +24,7 @@ void registerModeEntries() {
   registerCopyAndDeleteModes();
   registerDeletePointMode();
   registerRotateFlipModes();
+  registerScaleMode();
   registerSelectMode();
   registerAddPointMode();
 }
