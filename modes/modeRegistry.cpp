@@ -5,6 +5,7 @@
 #include "modes/d_shapes.h"
 #include "modes/d_spline.h"
 #include "modes/d_text.h"
+#include "modes/e_addpt.h"
 #include "modes/e_copy.h"
 #include "modes/e_delpt.h"
 #include "modes/e_rotate.h"
@@ -27,4 +28,5 @@ void registerModeEntries() {
   registerScaleMode();
   registerSelectMode();
   registerUpdateMode();
+  registerAddPointMode();
 }
