@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <functional>
 
 namespace {
@@ -297,4 +298,72 @@ TEST_F(SelectWindowTest, TagDragNudgeAndWorkInAnOpenedCompound) {
   for (int i = 0; i < 4; ++i)
     child->redo();
   EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
+}
+
+// The page follows the selection: one object's own page, the empty page for
+// several or none. The deselection a page asks for (Escape there) ends a
+// drag first.
+TEST_F(SelectWindowTest, ThePageFollowsTheSelectionAndDeselectingEndsADrag) {
+  const struct {
+    const char *name;
+    std::function<void()> gesture;
+    int page;
+  } rows[] = {
+      {"click",
+       [&] {
+         click({300, 450});
+       },
+       PAGE_BOX},
+      {"shift-click", [&] { withShift([&] {
+                              click({2400, 450});
+                            }); }, PAGE_EMPTY},
+      {"band around one",
+       [&] {
+         band({2250, 150}, {3150, 750});
+       },
+       PAGE_BOX},
+      {"band around two",
+       [&] {
+         band({150, 150}, {3150, 750});
+       },
+       PAGE_EMPTY},
+      {"click beside",
+       [&] {
+         click({3600, 2400});
+       },
+       PAGE_EMPTY},
+      {"click again",
+       [&] {
+         click({2400, 450});
+       },
+       PAGE_BOX},
+      {"right button",
+       [&] {
+         press({3600, 2400}, Qt::RightButton);
+         mouse(QEvent::MouseButtonRelease, {3600, 2400}, Qt::RightButton, Qt::NoButton);
+       },
+       PAGE_EMPTY},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    row.gesture();
+    EXPECT_EQ(window->attrsStack->currentIndex(), row.page);
+  }
+  EXPECT_EQ(tags(), QString());
+
+  const QByteArray before = saved(QStringLiteral("before-drag.fig"));
+  press({300, 450});
+  drag({900, 900});
+  ASSERT_TRUE(gestureInProgress());
+  window->deselectAll();
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(tags(), QString());
+  EXPECT_EQ(steps(), 0);
+  EXPECT_FALSE(ctx->modified);
+  EXPECT_TRUE(oldElasticObjectList.isEmpty());
+  EXPECT_EQ(ctx->movingObjects, nullptr);
+  EXPECT_EQ(saved(QStringLiteral("after-drag.fig")), before);
+  // The next press starts afresh in the select mode.
+  click({2400, 450});
+  EXPECT_EQ(tags(), QStringLiteral("B"));
 }

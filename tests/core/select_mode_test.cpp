@@ -16,6 +16,7 @@
 #include "modes/e_select.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
+#include "render/grid.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -559,6 +560,41 @@ TEST_F(SelectModeTest, EveryEditInsideAnOpenedCompoundKeepsItsBoxOnTheMembers) {
     doc.undoQueue.undo();
     expectBoxOnMembers("after undo, closed");
   }
+}
+
+} // namespace
+
+namespace {
+
+// The edges of the dragged objects that snap to the grid are the ones
+// nearest to the pointer's first move; an ellipse grabbed at its centre
+// snaps with its centre.
+TEST_F(SelectModeTest, TheGripsAreTheEdgesNearestToTheFirstMove) {
+  a = add(testsupport::makeBox(ctx().getNextId(), 300, 300, 900, 600));
+  FigEllipse *e = add(testsupport::makeEllipse(ctx().getNextId(), 2400, 1200, 300, 200));
+  driver.redraw();
+  const struct {
+    QPoint press, move;
+    int horizontal, vertical;
+  } rows[] = {
+      {{300, 350}, {305, 355}, ORIENT_LEFT, ORIENT_TOP},
+      {{900, 550}, {895, 545}, ORIENT_RIGHT, ORIENT_BOTTOM},
+      {{600, 300}, {590, 580}, ORIENT_LEFT, ORIENT_BOTTOM},
+      {{2400, 1200}, {2410, 1210}, ORIENT_CENTER, ORIENT_CENTER},
+      {{2100, 1200}, {2110, 1210}, ORIENT_LEFT, ORIENT_BOTTOM},
+  };
+  driver.selectCommand(cmd::SelectObjects);
+  for (const auto &row : rows) {
+    SCOPED_TRACE(testing::Message() << row.press.x() << "," << row.press.y());
+    driver.feed(
+        {{Kind::Press, row.press.x(), row.press.y()}, {Kind::Move, row.move.x(), row.move.y()}});
+    ASSERT_EQ(cur_command, cmd::DragSelected);
+    EXPECT_EQ(horizGrip, row.horizontal);
+    EXPECT_EQ(vertGrip, row.vertical);
+    driver.feed({{Kind::Press, 0, 0, Qt::RightButton}});
+  }
+  EXPECT_EQ(steps(), 0);
+  (void)e;
 }
 
 } // namespace
