@@ -113,6 +113,8 @@ void QTChildFrm::selectAll() {
 }
 
 void QTChildFrm::deselectAll() {
+  // Escape on a page comes here too: a running gesture ends first.
+  cancelGesture();
   set_tags(figContext->getWorkingRoot(), false);
   unmarkAllUntaggedObjects();
   figContext->curObject = nullptr;

@@ -292,6 +292,9 @@ void QTChildFrm::keyPressEvent(QKeyEvent *event) {
     }
   }
   if (key == Qt::Key_Escape) {
+    // A gesture works on the current object and the moving list: it ends
+    // first, as a tool change ends it, before the selection goes.
+    cancelGesture();
     requestDeselectAll(this);
     if (!isObjectDrawingCommand() && hooks.showAttributesBar)
       hooks.showAttributesBar(figContext, nullptr);

@@ -22,6 +22,7 @@
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "modes/e_clipboard.h"
+#include "modes/e_select.h"
 #include "modes/modeHooks.h"
 #include "modes/modeRegistry.h"
 #include "modes/u_attrLoaders.h"
@@ -117,6 +118,7 @@ void QTMainFrm::installHooks() {
   child.deselectAll = [](QTChildFrm *frame) { frame->deselectAll(); };
   child.updateButtonStates = [](QTChildFrm *frame) { frame->updateButtonStates(); };
   child.cutTaggedObjects = cutTaggedOjects;
+  child.moveTaggedObjects = moveTaggedObjects;
 
   modehooks::Hooks &modes = modehooks::hooks();
   modes.selectCommand = ::selectCommand;
@@ -150,6 +152,7 @@ void QTMainFrm::removeHooks() {
   child.deselectAll = nullptr;
   child.updateButtonStates = nullptr;
   child.cutTaggedObjects = nullptr;
+  child.moveTaggedObjects = nullptr;
   // The dialogs of the modes belong to the document windows and stay.
   modehooks::Hooks &modes = modehooks::hooks();
   modes.selectCommand = nullptr;

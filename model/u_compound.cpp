@@ -77,6 +77,35 @@ FigCompound *getEnclosingCompound(CFigContext *, QList<FigObject *> *top, FigObj
   return getParentCompound(top, obj);
 }
 
+FigCompound *getEnclosingCompound(FigCompound *root, FigObject *obj) {
+  if (!root || !root->members)
+    return nullptr;
+  for (FigObject *m : std::as_const(*root->members))
+    if (m == obj)
+      return root;
+  for (FigObject *m : std::as_const(*root->members))
+    if (FigCompound *inner = asCompound(m))
+      if (FigCompound *found = getEnclosingCompound(inner, obj))
+        return found;
+  return nullptr;
+}
+
+bool isAllMembersOnHiddenLayer(CFigContext *ctx, FigCompound *c) {
+  if (!c || !c->members)
+    return true;
+  for (FigObject *m : std::as_const(*c->members)) {
+    if (!m)
+      continue;
+    if (FigCompound *inner = asCompound(m)) {
+      if (!isAllMembersOnHiddenLayer(ctx, inner))
+        return false;
+    } else if (!ctx || m->depth < 0 || m->depth >= FIG_DEPTH_COUNT || ctx->activeLayers[m->depth]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void close_compound(CFigContext *ctx, bool redraw) {
   if (!ctx)
     return;
@@ -106,6 +135,19 @@ void close_compound(CFigContext *ctx, bool redraw) {
 void recomputeCompoundBounds(CFigContext *ctx, FigCompound *c) {
   c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, true,
                true);
+}
+
+void recalculateOpenCompoundBounds(CFigContext *ctx) {
+  if (!ctx || !ctx->workingRoot)
+    return;
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  FigCompound *c = getCompoundByObjectList(top, ctx->workingRoot);
+  while (c) {
+    // An emptied compound keeps its corners, as closing it does.
+    if (c->members && !c->members->isEmpty())
+      recomputeCompoundBounds(ctx, c);
+    c = getEnclosingCompound(ctx, top, c);
+  }
 }
 
 void recalculateHolderBounds(CFigContext *ctx, FigObject *obj) {

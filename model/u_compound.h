@@ -21,12 +21,23 @@ void close_compound(CFigContext *ctx, bool redraw);
 // The compound that directly holds obj, searched from the top-level list;
 // null when obj lies in that list or is not found.
 FigCompound *getEnclosingCompound(CFigContext *ctx, QList<FigObject *> *top, FigObject *obj);
+// The compound of the tree under root (root included) whose member list
+// directly holds obj, depth first with members in order; null when none
+// does or root is null.
+FigCompound *getEnclosingCompound(FigCompound *root, FigObject *obj);
+// True when c is null or every leaf member at any depth lies on a depth
+// whose layer is switched off (a compound without leaves counts as hidden).
+bool isAllMembersOnHiddenLayer(CFigContext *ctx, FigCompound *c);
 // Recomputes the bounds of each compound that directly holds one of the
 // objects, inner compounds before the ones around them. One walk over the
 // drawing however many objects are listed.
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects);
 // The same for the one object obj.
 void recalculateHolderBounds(CFigContext *ctx, FigObject *obj);
+// Measures the open compound and every compound holding it again, inner
+// ones first: an edit inside it may have moved, added or removed members.
+// Nothing at the top level.
+void recalculateOpenCompoundBounds(CFigContext *ctx);
 // Measures c's stored corners again from its members (line widths,
 // arrowheads and text descents included).
 void recomputeCompoundBounds(CFigContext *ctx, FigCompound *c);

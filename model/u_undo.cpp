@@ -145,8 +145,10 @@ void UndoQueue::addAction(ActionItem *action) {
 void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   if (!actions)
     return;
-  // The step's actions have run: boxes kept from points may be out of date.
+  // The step's actions have run: boxes kept from points may be out of date,
+  // and so may the box of a compound opened for editing.
   bumpGeometryStamp();
+  recalculateOpenCompoundBounds(context);
   undoList.append(actions);
   if (undoList.size() > maxEntries)
     removeFirstElement();
@@ -187,6 +189,7 @@ void UndoQueue::undo() {
       ctx->setModifiedflag();
   }
   bumpGeometryStamp();
+  recalculateOpenCompoundBounds(ctx);
   redoList.append(step);
   if (ctx)
     redrawAfter(ctx, step);
@@ -207,6 +210,7 @@ void UndoQueue::redo() {
       ctx->setModifiedflag();
   }
   bumpGeometryStamp();
+  recalculateOpenCompoundBounds(ctx);
   // The step limit is not applied here: redo only moves a step back.
   undoList.append(step);
   if (ctx)

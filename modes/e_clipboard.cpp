@@ -96,7 +96,9 @@ QList<FigObject *> *cutTaggedOjects(CFigContext *ctx) {
     return nullptr;
   auto *tagged = new QList<FigObject *>;
   get_tagged_objects(ctx->getWorkingRoot(), tagged);
-  deleteAsOneStep(ctx, *tagged);
+  // Nothing tagged: no step, and the document stays unmodified.
+  if (!tagged->isEmpty())
+    deleteAsOneStep(ctx, *tagged);
   return tagged;
 }
 

@@ -18,8 +18,8 @@ void setClipboard(QList<FigObject *> *objects);
 // recorded, when nothing is tagged. The caller owns the list and the clones.
 QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx);
 // The Delete key: deletes the tagged objects of the working root as one
-// undo step (recorded even when empty) and returns a new list of them; the
-// caller frees the list only, the step owns the objects.
+// undo step (none when nothing is tagged) and returns a new list of them;
+// the caller frees the list only, the step owns the objects.
 QList<FigObject *> *cutTaggedOjects(CFigContext *ctx);
 
 // Paste (command 71), after the caller has stored cur_command in

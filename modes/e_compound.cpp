@@ -52,6 +52,9 @@ void break_compoundobject(CFigContext *ctx, int, int) {
   get_tagged_objects(root, &tagged);
   QList<FigObject *> compounds;
   getObjectsByType(&tagged, O_COMPOUND, compounds);
+  // No tagged compound: nothing to break, no step, no modified mark.
+  if (compounds.isEmpty())
+    return;
   // Their markers go with the repaint.
   for (FigObject *c : std::as_const(compounds))
     c->marked = 0;

@@ -14,8 +14,9 @@ class FigObject;
 // message "Empty compound, ignored" and no change. The two ints are not used.
 void create_compoundobject(CFigContext *ctx, int, int);
 // Dissolves every tagged compound of the working root into its members, all
-// in one undo step (recorded even when none is tagged); the current object
-// is cleared. The two ints are not used.
+// in one undo step; the current object is cleared. Without a tagged
+// compound nothing changes and nothing is recorded. The two ints are not
+// used.
 void break_compoundobject(CFigContext *ctx, int, int);
 // Appends the tagged objects of list (that level only) to out, in order.
 void get_tagged_objects(QList<FigObject *> *list, QList<FigObject *> *out);

@@ -3,9 +3,12 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
+#include "model/u_compound.h"
+#include "model/u_links.h"
 #include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "modes/mode.h"
+#include "render/actionsTransform.h"
 #include "render/u_redraw.h"
 
 #include <QHash>
@@ -96,28 +99,63 @@ QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
 
 void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
                        const ElasticFrameApply &apply) {
-  (void)withParentCompounds; // no linked objects follow yet
   if (!ctx || !objects || objects->isEmpty())
     return;
-  const QList<qsizetype> places = placesInRoot(ctx->getWorkingRoot(), *objects);
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  // The lines linked to the moving objects follow them in the frame: they
+  // take part as clones too, in front of the moving ones.
+  QList<FigObject *> linked;
+  collectWorkingObjects4Translate(top, objects, &linked);
+  QList<FigObject *> real = linked + *objects;
+  const QList<qsizetype> places = placesInRoot(ctx->getWorkingRoot(), real);
   QList<FigObject *> frame;
-  cloneObjects(objects, &frame);
-  swapIn(ctx, places, *objects, frame);
-  QList<FigObject *> affected;
-  apply(frame, affected);
+  cloneObjects(&real, &frame);
+  swapIn(ctx, places, real, frame);
+  // The clones of the linked lines are exactly the objects of the drawing
+  // now linked to the moving clones (they carry the same ids), so the
+  // drawing need not be searched a second time.
+  QList<FigObject *> affected = frame.mid(0, linked.size());
+  QList<FigObject *> moving = frame.mid(linked.size());
+
+  // A linked line inside a compound changes that compound's box: the
+  // compound is repainted with the frame. Its stored corners are measured
+  // for the frame and put back afterwards, so the real drawing keeps them.
+  QList<FigCompound *> holders;
+  QList<QRect> corners;
+  if (withParentCompounds && !affected.isEmpty()) {
+    collectParentCompounds(ctx, &affected, &holders);
+    for (FigCompound *h : std::as_const(holders))
+      corners.append(
+          QRect(QPoint(h->upperLeft.x, h->upperLeft.y), QPoint(h->lowerRight.x, h->lowerRight.y)));
+  }
+  apply(moving, affected);
+  QList<FigObject *> painted = frame;
+  for (FigCompound *h : std::as_const(holders))
+    if (!painted.contains(h))
+      painted.append(h);
+
   // The drawing now holds the changed clones: the old place is wiped and the
   // new one painted in one pass. Only the named objects changed, so the
   // boxes the other objects keep between repaints still hold.
-  const QRect area = frameArea(ctx, frame, oldElasticObjectList);
-  QList<FigObject *> named = frame + oldElasticObjectList;
+  const QRect area = frameArea(ctx, painted, oldElasticObjectList);
+  QList<FigObject *> named = painted + oldElasticObjectList;
   if (!area.isNull())
     refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), &named, false);
-  swapIn(ctx, places, frame, *objects);
 
-  // This frame's clones, back out of the drawing, are the next frame's old
-  // place.
+  // This frame's objects, as painted, are the next frame's old place: the
+  // clones themselves, and copies of the compounds holding them.
+  QList<FigObject *> previous = frame;
+  for (qsizetype i = frame.size(); i < painted.size(); ++i)
+    previous.append(painted[i]->clone());
+  swapIn(ctx, places, frame, real);
+  for (qsizetype i = 0; i < holders.size(); ++i) {
+    holders[i]->upperLeft.x = corners[i].left();
+    holders[i]->upperLeft.y = corners[i].top();
+    holders[i]->lowerRight.x = corners[i].right();
+    holders[i]->lowerRight.y = corners[i].bottom();
+  }
   deleteObjectList(&oldElasticObjectList);
-  oldElasticObjectList.swap(frame);
+  oldElasticObjectList.swap(previous);
 }
 
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y) {
@@ -127,11 +165,14 @@ void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, i
   cur_y = y;
   const int dx = x - fix_x;
   const int dy = y - fix_y;
-  elastic_listframe(ctx, objects, true, [dx, dy](QList<FigObject *> &moving, QList<FigObject *> &) {
-    for (FigObject *clone : std::as_const(moving))
-      if (clone)
-        translate_object(clone, dx, dy);
-  });
+  elastic_listframe(ctx, objects, true,
+                    [ctx, dx, dy](QList<FigObject *> &moving, QList<FigObject *> &affected) {
+                      // The very action a release records, so the frame shows
+                      // the linked ends where the release will put them.
+                      TranslateAction action(ctx->getWorkingRoot(), nullptr, dx, dy, &affected);
+                      action.objects = moving;
+                      action.execute(ctx);
+                    });
 }
 
 QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y) {

@@ -31,8 +31,8 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
 // Always computed from the unmoved objects, so a pointer back at the grab
 // point shows them where they started. Keeps clones of the frame in
 // oldElasticObjectList for the next one. Nothing for a null or empty list.
-// Objects linked to the moving ones do not follow yet: its users so far,
-// paste and copy, move clones that no other object links to.
+// The lines linked to the moving objects show their linked points following,
+// as the release will move them.
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);
 
 // Ends a drag of clones that followed the pointer in ctx->movingObjects

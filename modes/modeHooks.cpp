@@ -1,5 +1,7 @@
 #include "modes/modeHooks.h"
 
+#include "model/FigContext.h"
+
 namespace modehooks {
 
 Hooks &hooks() {
@@ -20,6 +22,13 @@ void switchCommand(int command) {
 void showAttributesBar(CFigContext *ctx, FigObject *object) {
   if (auto &hook = hooks().showAttributesBar)
     hook(ctx, object);
+}
+
+void showAttributesBar(CFigContext *ctx, QList<FigObject *> *tagged) {
+  FigObject *shown = nullptr;
+  if (ctx && (!tagged || tagged->size() < 2))
+    shown = ctx->curObject;
+  showAttributesBar(ctx, shown);
 }
 
 void runPictureDialog(CFigContext *ctx, FigLine *picture) {

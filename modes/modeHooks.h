@@ -6,7 +6,9 @@
 // empty, and an empty hook does nothing, so the modes also run without a
 // window.
 
+#include <QList>
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 class CFigContext;
@@ -37,6 +39,13 @@ Hooks &hooks();
 void selectCommand(int command);
 void switchCommand(int command);
 void showAttributesBar(CFigContext *ctx, FigObject *object);
+// The page for a selection: the current object's while fewer than two
+// objects are tagged, else the empty page.
+void showAttributesBar(CFigContext *ctx, QList<FigObject *> *tagged);
+// The empty page.
+inline void showAttributesBar(CFigContext *ctx, std::nullptr_t) {
+  showAttributesBar(ctx, static_cast<FigObject *>(nullptr));
+}
 void runPictureDialog(CFigContext *ctx, FigLine *picture);
 // Without a window nobody can answer: the question counts as cancelled.
 bool enterText(CFigContext *ctx, QString *text);

@@ -8,6 +8,7 @@
 #include "modes/e_copy.h"
 #include "modes/e_delpt.h"
 #include "modes/e_rotate.h"
+#include "modes/e_select.h"
 #include "modes/modeEntries.h"
 
 void registerModeEntries() {
@@ -21,4 +22,5 @@ void registerModeEntries() {
   registerCopyAndDeleteModes();
   registerDeletePointMode();
   registerRotateFlipModes();
+  registerSelectMode();
 }

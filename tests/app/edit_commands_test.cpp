@@ -15,6 +15,7 @@
 #include "model/u_compound.h"
 #include "model/u_msg.h"
 #include "model/w_layers.h"
+#include "modes/e_select.h"
 #include "render/u_bound.h"
 
 #include <QAction>
@@ -352,7 +353,7 @@ TEST_F(EditCommandsTest, RightPressCancelsThePaste) {
   EXPECT_TRUE(oldElasticObjectList.isEmpty());
   EXPECT_EQ(cur_command, 67);
   EXPECT_EQ(window->toolPalette->checkedButton(), window->toolPalette->ui.toolButtonSelect);
-  EXPECT_EQ(canvas_leftbut_proc, nullptr);
+  EXPECT_EQ(canvas_leftbut_proc, init_tagging) << "the select mode is back";
   // Moves and presses after the cancel reach no paste handler.
   moveTo(first, QPoint(100, 100));
   click(first, QPoint(100, 100));
@@ -383,7 +384,7 @@ TEST_F(EditCommandsTest, APasteEndsInTheDocumentItBeganIn) {
   EXPECT_EQ(steps(second), 0);
   EXPECT_EQ(ctx->movingObjects, nullptr);
   EXPECT_FALSE(gestureInProgress());
-  EXPECT_EQ(canvas_leftbut_proc, nullptr);
+  EXPECT_EQ(canvas_leftbut_proc, init_tagging) << "the select mode is back";
 
   // Paste into the first document again, then close it mid-gesture.
   moveTo(first, QPoint(80, 80));
@@ -393,7 +394,7 @@ TEST_F(EditCommandsTest, APasteEndsInTheDocumentItBeganIn) {
   window->findSubWindow(first)->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(gestureInProgress());
-  EXPECT_EQ(canvas_leftbut_proc, nullptr);
+  EXPECT_EQ(canvas_leftbut_proc, init_tagging) << "the select mode is back";
   // A later press in the second document places nothing.
   moveTo(second, QPoint(100, 100));
   click(second, QPoint(100, 100));
