@@ -10,10 +10,12 @@
 //   linked, not with the figure;
 // - ScaleFrame: one preview frame of scaling that compound;
 // - Band: a band over the whole figure (tag_obj_in_region), tagging all;
-// - ClickSelect: the object search at a point of one object and its tagging,
-//   the markers painted;
-// - Nudge: one object moved by one pixel as an undo step (a TranslateAction
-//   with the lines linked to it following), its area repainted;
+//   SelectBand: the same band dragged in the select mode, markers painted;
+// - ClickSelect: a click on one object in the select mode, which tags it and
+//   paints its markers;
+// - Nudge: the arrow keys' nudge of one tagged object by one pixel
+//   (moveTaggedObjects), an undo step with the lines linked to it following,
+//   its area repainted;
 // - RotateCopies: a right click in the rotate mode adding 10,000 turned
 //   copies of the one object, each turned 90 degrees further, each an undo
 //   step (time, and memory grown).
@@ -32,11 +34,13 @@
 #include "model/w_layers.h"
 #include "modes/e_elastic.h"
 #include "modes/e_rotate.h"
+#include "modes/e_select.h"
 #include "modes/mode.h"
 #include "modes/u_search.h"
 #include "render/actionsTransform.h"
 #include "render/colorFunctions.h"
 #include "render/font.h"
+#include "render/markers.h"
 #include "render/patterns.h"
 #include "render/u_redraw.h"
 
@@ -218,6 +222,7 @@ struct Scene {
     recomputeCompoundBounds(&ctx, group);
     moved[Compound] = {group};
     moved[All] = *top;
+    installRedrawHooks();
     painter.begin(&image);
     ctx.setPainter(&painter);
     ok = true;
@@ -338,6 +343,40 @@ void BM_Band(benchmark::State &state) {
 }
 BENCHMARK(BM_Band)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
 
+// The same band dragged in the select mode: press on empty canvas beyond the
+// figure's upper left corner, one pointer move, release beyond its lower
+// right one; the tagged objects' markers painted.
+void BM_SelectBand(benchmark::State &state) {
+  Scene *s = scene(state, Figure(state.range(0)));
+  if (!s)
+    return;
+  CFigContext *ctx = &s->ctx;
+  int xmin, ymin, xmax, ymax;
+  ctx->drawing.getBounds(ctx, &xmin, &ymin, &xmax, &ymax, true, true);
+  s->look(QPoint((xmin + xmax) / 2, (ymin + ymax) / 2));
+  select_selected(ctx);
+  qsizetype tagged = 0;
+  for (auto _ : state) {
+    init_tagging(ctx, xmin - 3000, ymin - 3000);
+    if (canvas_locmove_proc)
+      canvas_locmove_proc(ctx, xmax + 3000, ymax + 3000);
+    if (canvas_leftbutUp_proc)
+      canvas_leftbutUp_proc(ctx, xmax + 3000, ymax + 3000);
+    state.PauseTiming();
+    tagged = 0;
+    for (FigObject *obj : std::as_const(ctx->drawing.objects))
+      tagged += obj->tagged ? 1 : 0;
+    set_tags(&ctx->drawing.objects, false);
+    unmarkAllUntaggedObjects(ctx);
+    ctx->curObject = nullptr;
+    select_selected(ctx);
+    state.ResumeTiming();
+  }
+  clearCanvasHandlers();
+  state.counters["tagged"] = double(tagged);
+}
+BENCHMARK(BM_SelectBand)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
+
 // A point on the object the search finds it by: a line's first point, else
 // a compound member's.
 QPoint pointOnOne(FigObject *obj) {
@@ -354,69 +393,85 @@ void BM_ClickSelect(benchmark::State &state) {
   Scene *s = scene(state, Figure(state.range(0)));
   if (!s)
     return;
+  CFigContext *ctx = &s->ctx;
+  // A point of the object where a click tags it: the middle of a segment
+  // of one of its lines (a press on a point would grab the point).
   QPoint at = pointOnOne(s->one);
-  // A point of the object that finds it and no other.
   QList<FigObject *> parts{s->one};
   if (QList<FigObject *> *m = membersOf(s->one))
     parts = *m;
+  auto untagAll = [ctx] {
+    set_tags(&ctx->drawing.objects, false);
+    unmarkAllUntaggedObjects(ctx);
+    ctx->curObject = nullptr;
+    select_selected(ctx);
+  };
+  bool found = false;
   for (FigObject *part : std::as_const(parts)) {
-    FigPoint *p = firstPoint(part);
-    int hx = 0, hy = 0;
-    if (p && objectSearch(&s->ctx, p->x, p->y, &hx, &hy, nullptr) == s->one) {
-      at = QPoint(p->x, p->y);
+    FigPath *path = pathOf(part);
+    for (FigPoint *p = path ? path->points : nullptr; p && p->next && !found; p = p->next) {
+      const QPoint mid((p->x + p->next->x) / 2, (p->y + p->next->y) / 2);
+      s->look(mid);
+      select_selected(ctx);
+      init_tagging(ctx, mid.x(), mid.y());
+      if (canvas_leftbutUp_proc)
+        canvas_leftbutUp_proc(ctx, mid.x(), mid.y());
+      found = s->one->tagged;
+      untagAll();
+      if (found)
+        at = mid;
+    }
+    if (found)
+      break;
+  }
+  s->look(at);
+  select_selected(ctx);
+  for (auto _ : state) {
+    // Press and release where the object lies: it is tagged and marked.
+    init_tagging(ctx, at.x(), at.y());
+    if (canvas_leftbutUp_proc)
+      canvas_leftbutUp_proc(ctx, at.x(), at.y());
+    state.PauseTiming();
+    const bool hit = s->one->tagged;
+    untagAll();
+    state.ResumeTiming();
+    if (!hit) {
+      state.SkipWithError("the click did not tag the object");
       break;
     }
   }
-  s->look(at);
-  FigObject *hit = nullptr;
-  for (auto _ : state) {
-    int hx = 0, hy = 0;
-    hit = objectSearch(&s->ctx, at.x(), at.y(), &hx, &hy, nullptr);
-    if (hit)
-      tag_object_alter(&s->ctx, hit);
-  }
-  if (hit) {
-    hit->tagged = false;
-    hit->marked = 0;
-  }
-  s->ctx.curObject = nullptr;
-  state.SetLabel(hit == s->one ? "hit" : "missed the object");
+  clearCanvasHandlers();
 }
 BENCHMARK(BM_ClickSelect)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
 
-// One pixel to the right and back, each an undo step as a nudge records it:
-// the followers collected, the move executed, old and new areas repainted.
+// One pixel to the right and back by the arrow keys' nudge (moveTaggedObjects
+// on the tagged object), each an undo step, the lines linked to it
+// following, old and new areas repainted.
 void BM_Nudge(benchmark::State &state) {
   Scene *s = scene(state, Figure(state.range(0)));
   if (!s)
     return;
   CFigContext *ctx = &s->ctx;
   s->look(centreOf(ctx, s->one));
-  QList<FigObject *> *root = ctx->getWorkingRoot();
   const qsizetype steps = ctx->undoQueue.undoList.size();
   const int pixel = qRound(1200.0 / ctx->pixPerInchX / ctx->zoom);
+  s->one->tagged = true;
   bool forward = true;
-  qsizetype linked = 0;
   for (auto _ : state) {
-    QList<FigObject *> moving{s->one};
-    QList<FigObject *> affected;
-    collectWorkingObjects4Translate(root, &moving, &affected);
-    linked = affected.size();
-    QList<FigObject *> area = moving + affected;
-    auto *move = new TranslateAction(root, s->one, forward ? pixel : -pixel, 0, &affected);
-    refresh_obj_area(ctx, &area, true);
-    move->execute(ctx);
-    refresh_obj_area(ctx, &area, false);
-    ctx->undoQueue.addAction(move);
-    ctx->setModifiedflag();
+    moveTaggedObjects(ctx, forward ? pixel : -pixel, 0);
     forward = !forward;
   }
+  const bool recorded = ctx->undoQueue.undoList.size() > steps;
   if (!forward)
     ctx->undoQueue.undo();
   while (ctx->undoQueue.undoList.size() > steps)
     ctx->undoQueue.removeFirstElement();
   ctx->undoQueue.clearRedoList();
-  state.counters["linked"] = double(linked);
+  s->one->tagged = false;
+  QList<FigObject *> moving{s->one};
+  state.counters["linked"] = double(linkedTo(s, moving));
+  if (!recorded)
+    state.SkipWithError("the nudge recorded no step");
 }
 BENCHMARK(BM_Nudge)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
 
@@ -450,9 +505,12 @@ void BM_RotateCopies(benchmark::State &state) {
     grown = residentKiB() - rss;
     state.PauseTiming();
     state.counters["copies"] = double(ctx->drawing.objects.size() - before);
+    // Undone unseen: 10,000 repaints would take longer than the copying.
+    ctx->setPainter(nullptr);
     while (ctx->undoQueue.undoList.size() > steps)
       ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
+    ctx->setPainter(&s->painter);
     state.ResumeTiming();
   }
   resetEditorState();
@@ -467,4 +525,3 @@ BENCHMARK(BM_RotateCopies)
     ->Iterations(1);
 
 } // namespace
-
