@@ -17,8 +17,8 @@
 //   (moveTaggedObjects), an undo step with the lines linked to it following,
 //   its area repainted;
 // - RotateCopies: a right click in the rotate mode adding 10,000 turned
-//   copies of the one object, each turned 90 degrees further, each an undo
-//   step (time, and memory grown).
+//   copies of the one object (and 1,000, for the growth), each turned 90
+//   degrees further, each an undo step (time, and memory grown).
 #include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
 #include "bench/realFigure.h"
@@ -498,7 +498,7 @@ void BM_RotateCopies(benchmark::State &state) {
   long grown = 0;
   rotate_cw_selected(ctx);
   cur_rotnangle = 90;
-  cur_numcopies = ROTATED_COPIES;
+  cur_numcopies = int(state.range(1));
   for (auto _ : state) {
     const long rss = residentKiB();
     init_copynrotate(ctx, obj, obj->objectType, at.x(), at.y(), at.x(), at.y());
@@ -518,9 +518,8 @@ void BM_RotateCopies(benchmark::State &state) {
   state.counters["grown_MiB"] = double(grown) / 1024.0;
 }
 BENCHMARK(BM_RotateCopies)
-    ->ArgNames({"figure"})
-    ->Arg(Big)
-    ->Arg(Real)
+    ->ArgNames({"figure", "copies"})
+    ->ArgsProduct({{Big, Real}, {1000, ROTATED_COPIES}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
