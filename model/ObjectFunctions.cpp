@@ -292,9 +292,53 @@ bool replaceObjectById(QList<FigObject *> *list, FigObject *obj) {
   return replaceInTree(list, obj);
 }
 
+namespace {
+
+// Replaces, in one walk of the tree, the first entry carrying each id of
+// `byId` with the object listed for it; returns how many were replaced. The
+// walk ends once all are placed.
+int replaceInOneWalk(QList<FigObject *> *list, QHash<long, FigObject *> &byId) {
+  int n = 0;
+  for (qsizetype i = 0; i < list->size() && !byId.isEmpty(); i++) {
+    FigObject *entry = list->at(i);
+    if (!entry)
+      continue;
+    if (auto it = byId.find(entry->id); it != byId.end()) {
+      (*list)[i] = it.value();
+      byId.erase(it);
+      n++;
+      continue;
+    }
+    if (QList<FigObject *> *m = membersOf(entry))
+      n += replaceInOneWalk(m, byId);
+  }
+  return n;
+}
+
+} // namespace
+
 int replaceObjectsById(CFigContext *ctx, QList<FigObject *> *list) {
   if (!ctx || !list)
     return 0;
+  // A preview frame swaps its clones in and out by id: a walk of the drawing
+  // for each of them costs their number times the drawing's size. One walk
+  // places them all as the walks one after the other would, when no listed
+  // object is a compound (whose members a later one could be looked for in)
+  // and no id is listed twice; otherwise they are placed one by one.
+  QHash<long, FigObject *> byId;
+  bool oneWalk = list->size() > 1;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!oneWalk)
+      break;
+    if (!obj || obj->id == -1)
+      continue;
+    if (membersOf(obj) || byId.contains(obj->id))
+      oneWalk = false;
+    else
+      byId.insert(obj->id, obj);
+  }
+  if (oneWalk)
+    return byId.isEmpty() ? 0 : replaceInOneWalk(&ctx->drawing.objects, byId);
   int n = 0;
   for (FigObject *obj : std::as_const(*list))
     if (replaceObjectById(&ctx->drawing.objects, obj))

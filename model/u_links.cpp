@@ -7,9 +7,13 @@
 #include "model/u_geom.h"
 #include "model/u_rotate.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -117,7 +121,45 @@ void collectTree(QList<FigObject *> *list, QSet<FigObject *> &out) {
   }
 }
 
-void fixLinks(FigObject *obj, QList<FigObject *> *list,
+// The first object of a tree carrying each id, as findObjectById finds it,
+// gathered in one walk on the first question: every linked point of a moved
+// object asks for its target, and a walk per point costs the drawing's size
+// each.
+class FirstById {
+public:
+  explicit FirstById(QList<FigObject *> *list) : list_(list) {}
+  FigObject *find(long id) {
+    if (id == -1)
+      return nullptr;
+    if (!built_) {
+      add(list_);
+      built_ = true;
+    }
+    return table_.value(id, nullptr);
+  }
+
+private:
+  void add(QList<FigObject *> *list) {
+    if (!list)
+      return;
+    for (FigObject *obj : std::as_const(*list)) {
+      if (!obj)
+        continue;
+      if (!table_.contains(obj->id))
+        table_.insert(obj->id, obj);
+      add(membersOf(obj));
+    }
+  }
+  QList<FigObject *> *list_; // borrows
+  QHash<long, FigObject *> table_;
+  bool built_ = false;
+};
+
+// Sets `anchored` on every link obj's points (members' at any depth) carry.
+// `mayMove(id)` false tells at once that the target with that id stays,
+// without looking it up; otherwise the target is looked up and asked.
+template <typename MayMove>
+void fixLinks(FigObject *obj, FirstById &targets, MayMove &&mayMove,
               const std::function<bool(FigObject *)> &targetMoves) {
   if (!obj)
     return;
@@ -125,12 +167,16 @@ void fixLinks(FigObject *obj, QList<FigObject *> *list,
     for (FigPoint *p = path->points; p; p = p->next) {
       if (!p->link)
         continue;
-      FigObject *target = findObjectById(list, p->link->targetObjId);
+      if (!mayMove(p->link->targetObjId)) {
+        p->link->anchored = true;
+        continue;
+      }
+      FigObject *target = targets.find(p->link->targetObjId);
       p->link->anchored = !target || !targetMoves(target);
     }
   } else if (QList<FigObject *> *m = membersOf(obj)) {
     for (FigObject *member : std::as_const(*m))
-      fixLinks(member, list, targetMoves);
+      fixLinks(member, targets, mayMove, targetMoves);
   }
 }
 
@@ -250,18 +296,102 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, FigObject *obj,
 
 void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *> *moving,
                                      QList<FigObject *> *result) {
-  if (!result || !moving)
+  if (!result || !moving || !list)
     return;
-  QList<FigObject *> found;
-  for (FigObject *obj : std::as_const(*moving))
-    findObjectsThatConnectTo(list, obj, &found);
-  if (found.isEmpty())
+  if (moving->size() == 1) {
+    QList<FigObject *> found;
+    findObjectsThatConnectTo(list, moving->first(), &found);
+    QSet<FigObject *> movingTree;
+    collectTree(moving, movingTree);
+    for (FigObject *obj : std::as_const(found))
+      if (!movingTree.contains(obj) && !result->contains(obj))
+        result->append(obj);
+    return;
+  }
+  // One walk over the drawing for all of `moving`, where a walk per moving
+  // object (findObjectsThatConnectTo) costs the drawing's size times their
+  // number at every preview frame of a drag. It finds what those walks found
+  // together, in their order: a line comes with the first moving object it
+  // links to, in tree order within it.
+  QHash<long, QList<qsizetype>> owners; // target id -> indices into moving
+  for (qsizetype i = 0; i < moving->size(); ++i) {
+    QSet<long> ids;
+    std::function<void(FigObject *)> collect = [&](FigObject *obj) {
+      if (!obj)
+        return;
+      if (obj->id != -1)
+        ids.insert(obj->id);
+      if (QList<FigObject *> *m = membersOf(obj))
+        for (FigObject *member : std::as_const(*m))
+          collect(member);
+    };
+    FigObject *obj = moving->at(i);
+    if (!obj)
+      continue;
+    // A plain object stands for its own id only; a compound for those inside.
+    if (membersOf(obj))
+      collect(obj);
+    else if (obj->id != -1)
+      ids.insert(obj->id);
+    for (long id : std::as_const(ids))
+      owners[id].append(i);
+  }
+  if (owners.isEmpty())
     return;
   QSet<FigObject *> movingTree;
   collectTree(moving, movingTree);
-  for (FigObject *obj : std::as_const(found))
-    if (!movingTree.contains(obj) && !result->contains(obj))
-      result->append(obj);
+
+  struct Hit {
+    qsizetype first; // the first moving object the line links to
+    qsizetype order; // its place in the walk
+    FigObject *obj;
+  };
+  std::vector<Hit> hits;
+  std::vector<FigObject *> holders; // the compounds around the object walked
+  // A path is searched for a moving object unless it is that object or lies
+  // inside it or inside a compound sharing its id (a working clone of it).
+  auto searchedFor = [&](FigObject *target, FigObject *obj) {
+    if (obj == target)
+      return false;
+    for (FigObject *h : holders)
+      if (h == target || (h->id == target->id && h->id != -1))
+        return false;
+    return true;
+  };
+  std::function<void(QList<FigObject *> *)> walk = [&](QList<FigObject *> *objects) {
+    for (FigObject *obj : std::as_const(*objects)) {
+      if (!obj)
+        continue;
+      if (FigPath *path = pathOf(obj)) {
+        qsizetype first = -1;
+        for (FigPoint *p = path->points; p; p = p->next) {
+          if (!p->link)
+            continue;
+          auto it = owners.constFind(p->link->targetObjId);
+          if (it == owners.constEnd())
+            continue;
+          for (qsizetype i : it.value())
+            if ((first < 0 || i < first) && searchedFor(moving->at(i), obj))
+              first = i;
+        }
+        if (first >= 0 && !movingTree.contains(obj))
+          hits.push_back({first, qsizetype(hits.size()), obj});
+      } else if (QList<FigObject *> *m = membersOf(obj)) {
+        holders.push_back(obj);
+        walk(m);
+        holders.pop_back();
+      }
+    }
+  };
+  walk(list);
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Hit &a, const Hit &b) { return a.first < b.first; });
+  QSet<FigObject *> seen(result->cbegin(), result->cend());
+  for (const Hit &hit : hits)
+    if (!seen.contains(hit.obj)) {
+      seen.insert(hit.obj);
+      result->append(hit.obj);
+    }
 }
 
 bool findLinksThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<FigLink *> *out) {
@@ -346,14 +476,33 @@ void updateLinkLRPointIndex(QList<FigPoint *> *points, FigPath *path) {
 // ---- Before a move ----------------------------------------------------------
 
 void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list) {
-  fixLinks(obj, list, [](FigObject *target) { return target->tagged; });
+  FirstById targets(list);
+  fixLinks(
+      obj, targets, [](long) { return true; }, [](FigObject *target) { return target->tagged; });
 }
 
 void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list,
                                 QList<FigObject *> *moving) {
+  QList<FigObject *> one{obj};
+  fix_links_before_translate(&one, list, moving);
+}
+
+void fix_links_before_translate(QList<FigObject *> *objs, QList<FigObject *> *list,
+                                QList<FigObject *> *moving) {
+  if (!objs)
+    return;
   QSet<FigObject *> movingTree;
   collectTree(moving, movingTree);
-  fixLinks(obj, list, [&](FigObject *target) { return movingTree.contains(target); });
+  // A target that moves is in the moving tree, so it carries one of its
+  // ids; a link naming none of them is anchored without a look-up.
+  QSet<long> movingIds;
+  for (FigObject *m : std::as_const(movingTree))
+    movingIds.insert(m->id);
+  FirstById targets(list);
+  for (FigObject *obj : std::as_const(*objs))
+    fixLinks(
+        obj, targets, [&](long id) { return movingIds.contains(id); },
+        [&](FigObject *target) { return movingTree.contains(target); });
 }
 
 // ---- Followers --------------------------------------------------------------

@@ -87,6 +87,9 @@ void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list);
 // instead of when it is tagged.
 void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list,
                                 QList<FigObject *> *moving);
+// The same for each object of objs, the drawing searched once for all.
+void fix_links_before_translate(QList<FigObject *> *objs, QList<FigObject *> *list,
+                                QList<FigObject *> *moving);
 
 // ---- Followers --------------------------------------------------------------
 

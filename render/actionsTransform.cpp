@@ -181,7 +181,6 @@ bool TranslateAction::execute(CFigContext *ctx) {
   if (executed_)
     return true;
   const QList<FigObject *> objs = moving();
-  QList<FigObject *> *top = topOf(ctx);
   const bool first = !ranOnce_;
   QList<FigCompound *> measured; // compounds whose corners this move measures
   if (first) {
@@ -197,14 +196,18 @@ bool TranslateAction::execute(CFigContext *ctx) {
   } else {
     applyAnchoring();
   }
+  if (first && !objects.isEmpty()) {
+    // All at once: the drawing is searched for the targets once, not once
+    // per moving object.
+    QList<FigObject *> all = objs;
+    fix_links_before_translate(&all, parentList, &objects);
+  }
   for (FigObject *obj : objs) {
     if (!obj)
       continue;
     if (first) {
       if (objects.isEmpty())
         fix_links_before_translate(obj, parentList);
-      else
-        fix_links_before_translate(obj, parentList, &objects);
       QList<FigObject *> one{obj};
       QList<FigLink *> links;
       getAllLinks(&one, links);
@@ -219,9 +222,11 @@ bool TranslateAction::execute(CFigContext *ctx) {
     // drawing need not be searched for one.
     if (followers_.isEmpty())
       continue;
+    // Only the followers' points can move: they are searched, not the
+    // whole drawing.
     QList<FigObject *> moved;
     QList<FigPoint *> done;
-    adjust_links_translate(obj, top, dx, dy, &moved, &followers_, &done);
+    adjust_links_translate(obj, &followers_, dx, dy, &moved, nullptr, &done);
     if (!first || moved.isEmpty())
       continue;
     QList<FigCompound *> holders;
@@ -249,11 +254,10 @@ bool TranslateAction::execute(CFigContext *ctx) {
   return true;
 }
 
-bool TranslateAction::undo(CFigContext *ctx) {
+bool TranslateAction::undo(CFigContext *) {
   if (!executed_)
     return true;
   applyAnchoring();
-  QList<FigObject *> *top = topOf(ctx);
   const QList<FigObject *> objs = moving();
   for (auto it = objs.crbegin(); it != objs.crend(); ++it) {
     FigObject *obj = *it;
@@ -264,7 +268,7 @@ bool TranslateAction::undo(CFigContext *ctx) {
       continue;
     QList<FigObject *> moved;
     QList<FigPoint *> done;
-    adjust_links_translate(obj, top, -dx, -dy, &moved, &followers_, &done);
+    adjust_links_translate(obj, &followers_, -dx, -dy, &moved, nullptr, &done);
   }
   before_.restore();
   executed_ = false;

@@ -369,7 +369,7 @@ void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {
     return;
   const FarMarkers far(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && !(except && except->contains(obj)) && obj->marked != 0 &&
+    if (obj && !obj->ignore && obj->marked != 0 && !(except && except->contains(obj)) &&
         !far.skip(obj))
       showPointMarker(ctx, obj);
 }

@@ -17,6 +17,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -406,6 +407,28 @@ void drawGridAndBorders(CFigContext *ctx) {
   ctx->painter->setRenderHints(hints, true);
 }
 
+// Whether an object is one of a list a repaint names. A repaint asks it of
+// every top-level object of the figure: a long list (a drag of many
+// objects names them and their previous frame's clones) is looked up in a
+// set, a short one directly.
+class NamedObjects {
+public:
+  explicit NamedObjects(const QList<FigObject *> *list) : list(list) {
+    if (list && list->size() > SHORT)
+      set = QSet<FigObject *>(list->cbegin(), list->cend());
+  }
+  bool contains(FigObject *obj) const {
+    if (!list)
+      return false;
+    return list->size() > SHORT ? set.contains(obj) : list->contains(obj);
+  }
+
+private:
+  static constexpr qsizetype SHORT = 16;
+  const QList<FigObject *> *list; // borrows
+  QSet<FigObject *> set;
+};
+
 // Markers over the kept objects: when the drawing itself is the working
 // root, the ignored objects could show none, so the kept ones are all the
 // marker refresh has to visit, in the same order.
@@ -418,10 +441,11 @@ void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObj
       refresh_pointmarker(ctx, except);
     return;
   }
+  const NamedObjects excepted(listForm ? exceptList : nullptr);
   for (FigObject *obj : kept) {
     if (obj->ignore || obj->marked == 0)
       continue;
-    if (listForm ? (exceptList && exceptList->contains(obj)) : obj == except)
+    if (listForm ? excepted.contains(obj) : obj == except)
       continue;
     showPointMarker(ctx, obj);
   }
@@ -547,15 +571,225 @@ bool check_overlap(CFigContext *ctx, FigObject *object, int x1, int y1, int x2, 
 
 namespace {
 
+// Where the top-level objects of the drawing lie, by their cheap ink boxes
+// in a grid of cells, so that a partial repaint visits the objects near its
+// area instead of every object of the figure: a drag repaints an area per
+// pointer move, and a walk over 200,000 objects costs more than painting
+// the few that show there.
+//
+// It holds while the drawing's top-level list, the view's scale and the
+// geometry stamp stay as they were when it was built: every recorded step,
+// every whole redraw and every repaint of an area named without its object
+// bump the stamp. The objects a repaint names (those that changed, or the
+// clones of a preview frame standing in their place) are visited apart from
+// it. It is built on the fourth repaint under the same stamp, so that the
+// repaints of a single step cost no more than the walk.
+class TopLevelGrid {
+public:
+  // The indices into the top-level list of the objects whose boxes may
+  // reach the area (already widened by the overlap margins), ascending;
+  // false when the grid does not hold for the drawing now.
+  bool candidates(CFigContext *ctx, const QRect &area, std::vector<qsizetype> &out) {
+    if (!holds(ctx)) {
+      if (!sameKey(ctx)) {
+        remember(ctx);
+        return false;
+      }
+      if (++unchangedRepaints_ < BUILD_AFTER)
+        return false;
+      build(ctx);
+    }
+    out = always_;
+    if (!bounds_.isValid() || !area.intersects(bounds_))
+      return true;
+    const QRect r = area.intersected(bounds_);
+    const int cx1 = cellX(r.left()), cx2 = cellX(r.right());
+    const int cy1 = cellY(r.top()), cy2 = cellY(r.bottom());
+    for (int cy = cy1; cy <= cy2; ++cy)
+      for (int cx = cx1; cx <= cx2; ++cx) {
+        const std::vector<qsizetype> &cell = cells_[size_t(cy) * CELLS + size_t(cx)];
+        out.insert(out.end(), cell.begin(), cell.end());
+      }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+  }
+
+private:
+  static constexpr int CELLS = 128; // per side
+  // An object over more cells than this is visited at every repaint.
+  static constexpr qsizetype SPREAD = 256;
+  // Repaints under one key walk the figure before the grid is built: a step
+  // repaints the area it changed once or twice, a drag many times.
+  static constexpr int BUILD_AFTER = 3;
+
+  struct Key {
+    const CFigContext *ctx = nullptr;
+    const void *data = nullptr;
+    qsizetype size = -1;
+    unsigned stamp = 0;
+    float zoom = 0, ppiX = 0, ppiY = 0;
+    bool operator==(const Key &o) const {
+      return ctx == o.ctx && data == o.data && size == o.size && stamp == o.stamp &&
+             zoom == o.zoom && ppiX == o.ppiX && ppiY == o.ppiY;
+    }
+  };
+
+  static Key keyOf(CFigContext *ctx) {
+    const QList<FigObject *> &top = ctx->drawing.objects;
+    return Key{ctx,       top.constData(),  top.size(),      geometryStamp(),
+               ctx->zoom, ctx->pixPerInchX, ctx->pixPerInchY};
+  }
+  bool holds(CFigContext *ctx) const { return built_ && key_ == keyOf(ctx); }
+  bool sameKey(CFigContext *ctx) const { return key_ == keyOf(ctx); }
+  void remember(CFigContext *ctx) {
+    key_ = keyOf(ctx);
+    built_ = false;
+    unchangedRepaints_ = 0;
+  }
+
+  int cellX(int x) const {
+    return std::clamp(int((qint64(x) - bounds_.left()) * CELLS / (qint64(bounds_.width()) + 1)), 0,
+                      CELLS - 1);
+  }
+  int cellY(int y) const {
+    return std::clamp(int((qint64(y) - bounds_.top()) * CELLS / (qint64(bounds_.height()) + 1)), 0,
+                      CELLS - 1);
+  }
+
+  void build(CFigContext *ctx) {
+    const QList<FigObject *> &top = ctx->drawing.objects;
+    InkBoxes inkBox(ctx);
+    std::vector<QRect> boxes(size_t(top.size()));
+    std::vector<bool> boxed(size_t(top.size()), false);
+    bounds_ = QRect();
+    always_.clear();
+    for (qsizetype i = 0; i < top.size(); ++i) {
+      FigObject *obj = top.at(i);
+      if (!obj)
+        continue;
+      // A LaTeX text's images may come in later and reach beyond the box
+      // guessed from its characters.
+      const bool latex = obj->objectType == O_TEXT && (static_cast<FigText *>(obj)->fontFlags & 2);
+      QRect box;
+      if (!latex && inkBox(obj, &box) && box.isValid()) {
+        boxes[size_t(i)] = box;
+        boxed[size_t(i)] = true;
+        bounds_ |= box;
+      } else {
+        always_.push_back(i);
+      }
+    }
+    cells_.assign(size_t(CELLS) * CELLS, {});
+    for (qsizetype i = 0; i < top.size(); ++i) {
+      if (!boxed[size_t(i)])
+        continue;
+      const QRect &b = boxes[size_t(i)];
+      const int cx1 = cellX(b.left()), cx2 = cellX(b.right());
+      const int cy1 = cellY(b.top()), cy2 = cellY(b.bottom());
+      if (qint64(cx2 - cx1 + 1) * (cy2 - cy1 + 1) > SPREAD) {
+        always_.push_back(i);
+        continue;
+      }
+      for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx)
+          cells_[size_t(cy) * CELLS + size_t(cx)].push_back(i);
+    }
+    std::sort(always_.begin(), always_.end());
+    holders_.clear();
+    for (qsizetype i = 0; i < top.size(); ++i)
+      addIds(top.at(i), i);
+    key_ = keyOf(ctx);
+    built_ = true;
+  }
+
+  void addIds(FigObject *obj, qsizetype i) {
+    if (!obj)
+      return;
+    if (obj->id != -1 && !holders_.contains(obj->id))
+      holders_.insert(obj->id, i);
+    if (QList<FigObject *> *m = membersOf(obj))
+      for (FigObject *member : std::as_const(*m))
+        addIds(member, i);
+  }
+
+public:
+  // The index of the top-level object that carries the id or holds an object
+  // carrying it, as the grid was built; -1 for none.
+  qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
+
+private:
+  QHash<long, qsizetype> holders_;
+
+  Key key_;
+  bool built_ = false;
+  int unchangedRepaints_ = 0; // since the key was last remembered
+  QRect bounds_; // of all boxes in the cells
+  std::vector<std::vector<qsizetype>> cells_;
+  std::vector<qsizetype> always_; // visited at every repaint
+};
+
+TopLevelGrid &topLevelGrid() {
+  static TopLevelGrid grid;
+  return grid;
+}
+
+// The top-level objects a repaint of the area visits, ascending indices into
+// the drawing's list: those the grid finds near it and the `named` ones
+// (found by id). False when every object must be visited: the grid does not
+// hold, many objects are named, or one is not known.
+bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &named,
+                 std::vector<qsizetype> &out) {
+  constexpr qsizetype FEW_NAMED = 16;
+  if (named.size() > FEW_NAMED || !topLevelGrid().candidates(ctx, area, out))
+    return false;
+  const QList<FigObject *> &top = ctx->drawing.objects;
+  bool added = false;
+  for (FigObject *obj : named) {
+    if (!obj)
+      continue;
+    // The top-level object carrying its id: the object itself, the clone
+    // standing in its place, or the compound holding it, whose box may have
+    // changed with it. Without a known id it is looked for at the top level;
+    // not found there, it may lie in a compound the grid does not know to
+    // hold it, and every object is visited.
+    qsizetype i = topLevelGrid().holderOf(obj->id);
+    if (i < 0) {
+      i = top.indexOf(obj);
+      if (i < 0)
+        return false;
+    }
+    out.push_back(i);
+    added = true;
+  }
+  if (added) {
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+  return true;
+}
+
 template <typename IsLeftOut>
 void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int y2,
-                    IsLeftOut isLeftOut, QList<FigObject *> *kept = nullptr) {
+                    IsLeftOut isLeftOut, QList<FigObject *> *kept = nullptr,
+                    const QList<FigObject *> *named = nullptr) {
   // Every flag of the drawing ends up cleared or chosen: members of
   // compounds are cleared here, top-level objects chosen below.
   const OverlapTest overlap(ctx);
   InkBoxes inkBox(ctx);
   const bool flagAll = !kept || (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects);
-  for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
+  // When only the kept objects are read afterwards, the objects far from
+  // the area need not be visited at all: their flags stay clear, as every
+  // repaint leaves them.
+  std::vector<qsizetype> near;
+  const QRect area(
+      QPoint(std::min(x1, x2) - 2 * overlap.mx - 1, std::min(y1, y2) - 2 * overlap.my - 1),
+      QPoint(std::max(x1, x2) + 2 * overlap.mx + 1, std::max(y1, y2) + 2 * overlap.my + 1));
+  const bool someOnly = !flagAll && named && visitedNear(ctx, area, *named, near);
+  QList<FigObject *> &top = ctx->drawing.objects;
+  const qsizetype count = someOnly ? qsizetype(near.size()) : top.size();
+  for (qsizetype k = 0; k < count; ++k) {
+    FigObject *obj = top.at(someOnly ? near[size_t(k)] : k);
     if (!obj)
       continue;
     if (obj->objectType == O_COMPOUND)
@@ -600,8 +834,9 @@ void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, boo
   if (!ctx)
     return;
   forgetHulls(objects);
+  const NamedObjects named(objects);
   selectTopLevel(ctx, leaveOut, x1, y1, x2, y2,
-                 [objects](FigObject *o) { return objects && objects->contains(o); });
+                 [&named](FigObject *o) { return named.contains(o); });
 }
 
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
@@ -614,8 +849,11 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
   else
     bumpGeometryStamp();
   QList<FigObject *> kept;
+  QList<FigObject *> named;
+  if (object)
+    named.append(object);
   selectTopLevel(
-      ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept);
+      ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept, &named);
   repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false, kept);
 }
 
@@ -628,9 +866,11 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
   else
     bumpGeometryStamp();
   QList<FigObject *> kept;
+  const NamedObjects named(objects);
+  const QList<FigObject *> none;
   selectTopLevel(
-      ctx, leaveOut, x1, y1, x2, y2,
-      [objects](FigObject *o) { return objects && objects->contains(o); }, &kept);
+      ctx, leaveOut, x1, y1, x2, y2, [&named](FigObject *o) { return named.contains(o); }, &kept,
+      objects ? objects : &none);
   repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true, kept);
 }
 

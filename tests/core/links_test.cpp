@@ -239,6 +239,48 @@ TEST_F(SmartLinks, TranslateCollectsOnlyWhatStays) {
   }
 }
 
+// The followers of several moving objects come in the order of the moving
+// objects they link to (tree order within one), and a working clone of a
+// moving compound is not searched for links to that compound, but is for
+// links to the others.
+TEST_F(SmartLinks, TranslateCollectsInMovingOrder) {
+  Drawing d;
+  std::unique_ptr<FigObject> clone(d.group->clone());
+  auto *cloneInner = static_cast<FigLine *>(membersOf(clone.get())->at(1));
+  QList<FigObject *> withClone = *d.list();
+  withClone.append(clone.get());
+  struct Case {
+    const char *name;
+    QList<FigObject *> *list;
+    QList<FigObject *> moving, follow;
+  };
+  const Case cases[] = {
+      {"ellipse first: its line first", d.list(), {d.ellipse, d.box}, {d.loop, d.line, d.spline}},
+      {"box first", d.list(), {d.box, d.ellipse}, {d.line, d.spline, d.loop}},
+      {"the clone's member links to the polygon only",
+       &withClone,
+       {d.group, d.box},
+       {d.line, d.spline}},
+      {"the polygon alone: the clone's member too",
+       &withClone,
+       {d.polygon},
+       {d.inner, d.line, cloneInner}},
+      {"nothing moves", d.list(), {}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<FigObject *> moving = c.moving, follow;
+    collectWorkingObjects4Translate(c.list, &moving, &follow);
+    EXPECT_EQ(follow, c.follow);
+  }
+  // The clone's member linked to the box: found for the box, not for the
+  // compound it is a clone of.
+  linkTo(cloneInner->points, d.box, d.box, 0, 1);
+  QList<FigObject *> moving{d.box, d.group}, follow{d.loop};
+  collectWorkingObjects4Translate(&withClone, &moving, &follow);
+  EXPECT_EQ(follow, (QList<FigObject *>{d.loop, d.line, d.spline, cloneInner}));
+}
+
 TEST_F(SmartLinks, DetachAndReattach) {
   Drawing d;
   QList<FigLink *> all;
@@ -371,6 +413,48 @@ TEST_F(SmartLinks, PinningBeforeAMove) {
   d.inner->points->link->targetObjId = 77;
   fix_links_before_translate(d.group, d.list());
   EXPECT_TRUE(d.inner->points->link->anchored);
+}
+
+// Several moving objects pinned at once, as a move of a selection does: each
+// link as the one-object form pins it, the first object carrying the
+// target's id deciding.
+TEST_F(SmartLinks, PinningSeveralAtOnce) {
+  Drawing d;
+  FigLink *toBox = d.line->points->link, *toPolygon = d.line->getPoint(2)->link;
+  FigLink *splineToBox = d.spline->points->link, *innerToPolygon = d.inner->points->link;
+  struct Case {
+    const char *name;
+    QList<FigObject *> moving;
+    bool box, polygon, spline, inner;
+  };
+  const Case cases[] = {
+      {"the lines alone", {d.line, d.spline, d.group}, true, false, true, false},
+      {"with the box", {d.line, d.spline, d.box}, false, true, false, true},
+      {"everything", {d.line, d.spline, d.box, d.group}, false, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (FigLink *link : {toBox, toPolygon, splineToBox, innerToPolygon})
+      link->anchored = false;
+    QList<FigObject *> moving = c.moving;
+    QList<FigObject *> objs{d.line, d.spline, d.group};
+    fix_links_before_translate(&objs, d.list(), &moving);
+    EXPECT_EQ(toBox->anchored, c.box);
+    EXPECT_EQ(toPolygon->anchored, c.polygon);
+    EXPECT_EQ(splineToBox->anchored, c.spline);
+    EXPECT_EQ(innerToPolygon->anchored, c.inner);
+  }
+  // A stale copy of the box (same id) ahead of it is what the id names: the
+  // box moving does not carry the line's end.
+  std::unique_ptr<FigObject> stale(d.box->clone());
+  QList<FigObject *> withStale = *d.list();
+  withStale.prepend(stale.get());
+  QList<FigObject *> moving{d.box, d.line};
+  QList<FigObject *> objs{d.line};
+  fix_links_before_translate(&objs, &withStale, &moving);
+  EXPECT_TRUE(toBox->anchored);
+  fix_links_before_translate(d.line, &withStale, &moving);
+  EXPECT_TRUE(toBox->anchored);
 }
 
 TEST_F(SmartLinks, TranslateFollowsOnlyAffectedAndOnce) {

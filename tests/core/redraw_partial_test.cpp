@@ -7,6 +7,7 @@
 
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/u_compound.h"
 #include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "render/font.h"
@@ -461,3 +462,93 @@ INSTANTIATE_TEST_SUITE_P(Routes, KeptBoxes,
                          ::testing::Values(MoveRoute::RecordedStep, MoveRoute::UndoneStep,
                                            MoveRoute::MovedThenFullRedraw,
                                            MoveRoute::MovedThenAreaRepaint));
+
+// A gesture repaints the same drawing many times between steps; those
+// repaints visit only the objects near their area. What changes in between
+// — a member of a compound moved and named, a clone standing in an object's
+// place as a preview frame puts it, a line moved by a recorded step — must
+// show as a full redraw shows it.
+namespace {
+enum class GestureChange { MemberMoved, CloneSwappedIn, RecordedStep };
+
+// The area a repaint of the object covers, as refresh_obj_area widens it.
+QRect boxOf(CFigContext *ctx, FigObject *obj) {
+  int x1, y1, x2, y2;
+  obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
+  const int m = refreshMargin(ctx);
+  return QRect(QPoint(x1 - m, y1 - m), QPoint(x2 + m, y2 + m));
+}
+} // namespace
+
+class RepeatedRepaints : public ::testing::TestWithParam<GestureChange> {};
+
+TEST_P(RepeatedRepaints, EqualFullRedraw) {
+  installFontSubstitutions();
+  std::mt19937 rng(4242u + static_cast<unsigned>(GetParam()));
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  Figure f;
+  CFigContext &ctx = f.ctx();
+  for (int i = 0; i < 40; ++i)
+    f.add(randomObject(rng));
+  FigCompound *group = nullptr;
+  for (FigObject *obj : std::as_const(ctx.drawing.objects))
+    if (obj->objectType == O_COMPOUND)
+      group = static_cast<FigCompound *>(obj);
+  ASSERT_NE(group, nullptr);
+  redisplay_canvas(&ctx, 0, 0, W - 1, H - 1);
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    // Repaints of a far corner first, as the frames of a gesture do, until
+    // the repaints visit only what lies near their area.
+    QList<FigObject *> none{ctx.drawing.objects.first()};
+    for (int k = 0; k < 5; ++k)
+      refresh_area(&ctx, 0, 0, 300, 300, &none, false);
+    const int dx = pick(-1500, 1500), dy = pick(-1000, 1000);
+    switch (GetParam()) {
+    case GestureChange::MemberMoved: {
+      FigObject *member = group->members->at(pick(0, int(group->members->size()) - 1));
+      QList<FigObject *> named{member};
+      QList<FigObject *> before{member->clone()};
+      translate_object(member, dx, dy);
+      recomputeCompoundBounds(&ctx, group);
+      QRect area = boxOf(&ctx, before.first()).united(boxOf(&ctx, member));
+      refresh_area(&ctx, area.left(), area.top(), area.right(), area.bottom(), &named, false);
+      qDeleteAll(before);
+      break;
+    }
+    case GestureChange::CloneSwappedIn: {
+      const int i = pick(0, int(ctx.drawing.objects.size()) - 1);
+      FigObject *real = ctx.drawing.objects.at(i);
+      FigObject *clone = real->clone();
+      translate_object(clone, dx, dy);
+      ctx.drawing.objects[i] = clone;
+      QList<FigObject *> named{clone, real};
+      const QRect area = boxOf(&ctx, real).united(boxOf(&ctx, clone));
+      refresh_area(&ctx, area.left(), area.top(), area.right(), area.bottom(), &named, false);
+      // The clone stays: the real object goes, as a release would place it.
+      delete real;
+      break;
+    }
+    case GestureChange::RecordedStep: {
+      FigObject *obj = ctx.drawing.objects.at(pick(0, int(ctx.drawing.objects.size()) - 1));
+      const QRect before = boxOf(&ctx, obj);
+      auto *step = new QList<ActionItem *>{new MoveInPlace(obj, &ctx.drawing.objects, dx, dy)};
+      executeActions(&ctx, step);
+      ctx.undoQueue.addActionList(step);
+      const QRect area = before.united(boxOf(&ctx, obj));
+      refresh_area(&ctx, area.left(), area.top(), area.right(), area.bottom(),
+                   static_cast<FigObject *>(obj), false);
+      break;
+    }
+    }
+    ASSERT_FALSE(anyIgnored(&ctx.drawing.objects));
+    const QImage partial = f.current();
+    const QImage full = f.fullRedraw();
+    ASSERT_EQ(partial, full) << differingPixels(partial, full) << " pixels differ";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RepeatedRepaints,
+                         ::testing::Values(GestureChange::MemberMoved,
+                                           GestureChange::CloneSwappedIn,
+                                           GestureChange::RecordedStep));
