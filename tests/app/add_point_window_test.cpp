@@ -4,7 +4,7 @@
 // the release leave nothing; saved with the real save, read back, undone and
 // redone.
 
-#include "MainWindowFixture.h"
+#include "FigureWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "app/MenuKeyCommand.h"
@@ -42,38 +42,15 @@ const QByteArray FIGURE = "#FIG 3.2\n"
                           "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
                           "\t 300 900 1200 900 1200 1800 300 1800 300 900\n";
 
-QList<QPoint> pointsOf(FigObject *obj) {
-  QList<QPoint> out;
-  for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
-class AddPointWindowTest : public MainWindowTest {
+class AddPointWindowTest : public FigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    path = testsupport::tempPath(QStringLiteral("addpoint.fig"));
-    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
-    window->openFile(path.toUtf8().constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // 80 pixels per inch at zoom 1: one pixel is 15 FIG units.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 1.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("addpoint.fig"), FIGURE));
     ASSERT_EQ(ctx->drawing.objects.size(), 2);
     line = ctx->drawing.objects.at(0);
     polygon = ctx->drawing.objects.at(1);
     chooseAddPoint();
-  }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
   }
 
   void chooseAddPoint() {
@@ -81,36 +58,6 @@ protected:
     ASSERT_EQ(cur_command, cmd::AddPoint);
   }
 
-  void mouse(QEvent::Type type, QPoint fig, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    const QPointF local(fig / 15);
-    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  // Positions in FIG units, sent as the pixels they fall on.
-  void press(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseButtonPress, fig, button, button);
-  }
-  void drag(QPoint fig) { mouse(QEvent::MouseMove, fig, Qt::NoButton, Qt::LeftButton); }
-  void release(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseButtonRelease, fig, button, Qt::NoButton);
-  }
-  void key(int k) {
-    QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
-    QApplication::sendEvent(child, &event);
-  }
-
-  QByteArray saved(const QString &name) {
-    const QString out = testsupport::tempPath(name);
-    EXPECT_TRUE(write_file(ctx, out));
-    return testsupport::readFile(out);
-  }
-  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
-
-  GridPreferences savedGrid;
-  QString path;
-  QTChildFrm *child = nullptr;
-  CFigContext *ctx = nullptr;
   FigObject *line = nullptr;
   FigObject *polygon = nullptr;
 };
@@ -125,7 +72,7 @@ TEST_F(AddPointWindowTest, PressDragReleaseSavedReadBackUndoneAndRedone) {
   drag({750, 450});
   drag({750, 600});
   release({750, 600});
-  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
+  EXPECT_EQ(linePoints(line), (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
   EXPECT_EQ(steps(), 1);
   EXPECT_TRUE(child->isWindowModified());
   EXPECT_EQ(action_on, 0);
@@ -135,7 +82,7 @@ TEST_F(AddPointWindowTest, PressDragReleaseSavedReadBackUndoneAndRedone) {
   drag({150, 1350});
   release({150, 1350});
   EXPECT_EQ(
-      pointsOf(polygon),
+      linePoints(polygon),
       (QList<QPoint>{{300, 900}, {1200, 900}, {1200, 1800}, {300, 1800}, {150, 1350}, {300, 900}}));
   EXPECT_EQ(steps(), 2);
   const QByteArray edited = saved(QStringLiteral("edited.fig"));
@@ -150,10 +97,10 @@ TEST_F(AddPointWindowTest, PressDragReleaseSavedReadBackUndoneAndRedone) {
   CFigContext reread;
   ASSERT_TRUE(load_file(&reread, target));
   ASSERT_EQ(reread.drawing.objects.size(), 2);
-  EXPECT_EQ(pointsOf(reread.drawing.objects[0]),
+  EXPECT_EQ(linePoints(reread.drawing.objects[0]),
             (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
   EXPECT_EQ(reread.drawing.objects[1]->subType, T_POLYGON);
-  EXPECT_EQ(pointsOf(reread.drawing.objects[1]), pointsOf(polygon));
+  EXPECT_EQ(linePoints(reread.drawing.objects[1]), linePoints(polygon));
 
   // One undo per gesture; redo puts each point back at its release position.
   QAction *undo = actionForCommand(window.get(), cmd::EditUndo);
@@ -161,11 +108,11 @@ TEST_F(AddPointWindowTest, PressDragReleaseSavedReadBackUndoneAndRedone) {
   ASSERT_NE(undo, nullptr);
   ASSERT_NE(redo, nullptr);
   undo->trigger();
-  EXPECT_EQ(pointsOf(polygon).size(), 5);
+  EXPECT_EQ(linePoints(polygon).size(), 5);
   undo->trigger();
   EXPECT_EQ(saved(QStringLiteral("undone.fig")), opened);
   redo->trigger();
-  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
+  EXPECT_EQ(linePoints(line), (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
   redo->trigger();
   EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
 }
@@ -221,5 +168,5 @@ TEST_F(AddPointWindowTest, UndoEscapeToolChangeOrRightPressBeforeTheReleaseLeave
   drag({450, 0});
   release({450, 0});
   EXPECT_EQ(steps(), 2);
-  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{300, 300}, {450, 0}, {1200, 300}}));
+  EXPECT_EQ(linePoints(line), (QList<QPoint>{{300, 300}, {450, 0}, {1200, 300}}));
 }

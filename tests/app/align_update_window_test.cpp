@@ -4,7 +4,7 @@
 // and the window's undo and redo.
 
 #include "Builders.h"
-#include "MainWindowFixture.h"
+#include "FigureWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
 #include "fig/f_read.h"
@@ -58,46 +58,15 @@ QRect boundsOf(CFigContext *ctx, FigObject *obj) {
   return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-QList<QPoint> pointsOf(FigObject *obj) {
-  return testsupport::pointsOf(static_cast<FigLine *>(obj));
-}
-
-class AlignUpdateWindowTest : public MainWindowTest {
+class AlignUpdateWindowTest : public FigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    const QString path = testsupport::tempPath(QStringLiteral("alignupdate.fig"));
-    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
-    window->openFile(path.toUtf8().constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // 80 pixels per inch at zoom 1: one pixel is 15 FIG units.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 1.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("alignupdate.fig"), FIGURE));
     ASSERT_EQ(ctx->drawing.objects.size(), OBJECT_COUNT);
-  }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
   }
 
   FigObject *object(int i) const { return ctx->drawing.objects.at(i); }
-  void mouse(QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    const QPointF local(pixel);
-    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  // Positions in FIG units, sent as the pixels they fall on.
-  void click(QPoint fig) {
-    mouse(QEvent::MouseButtonPress, fig / 15, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, fig / 15, Qt::LeftButton, Qt::NoButton);
-  }
   void tool(int command) {
     window->toolPalette->buttonFor(command)->click();
     ASSERT_EQ(cur_command, command);
@@ -109,23 +78,18 @@ protected:
   // A band dragged with the select tool from one FIG position to another.
   void band(QPoint from, QPoint to) {
     tool(cmd::SelectObjects);
-    mouse(QEvent::MouseButtonPress, from / 15, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseMove, (from + to) / 30, Qt::NoButton, Qt::LeftButton);
-    mouse(QEvent::MouseMove, to / 15, Qt::NoButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, to / 15, Qt::LeftButton, Qt::NoButton);
+    press(from);
+    drag((from + to) / 2);
+    drag(to);
+    release(to);
   }
   // A click with Shift held, sent as the platform sends it: a modifier key's
   // event carries the state before it.
   void shiftClick(QPoint fig) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(child, &down);
-    for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                 std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-      const QPointF local(fig / 15);
-      QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), Qt::LeftButton, buttons,
-                        Qt::ShiftModifier);
-      QApplication::sendEvent(child->viewport(), &event);
-    }
+    mouse(QEvent::MouseButtonPress, fig, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, fig, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(child, &up);
   }
@@ -136,7 +100,6 @@ protected:
         out.append(i);
     return out;
   }
-  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
   // The real save, read back with the program's reader.
   std::unique_ptr<CFigContext> saveAndReadBack() {
     const QString target = testsupport::tempPath(QStringLiteral("alignupdate-saved.fig"));
@@ -148,10 +111,6 @@ protected:
     return copy;
   }
   QString status() const { return window->statusBar()->currentMessage(); }
-
-  GridPreferences savedGrid;
-  QTChildFrm *child = nullptr;
-  CFigContext *ctx = nullptr;
 };
 
 TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
@@ -164,8 +123,8 @@ TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
   trigger(&Ui_MainFrmClass::actionAlignLeft);
   for (int i : {BOX_A, BOX_B, BOX_C})
     EXPECT_EQ(boundsOf(ctx, object(i)).left(), a.left()) << i;
-  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(300, 150));
-  EXPECT_EQ(pointsOf(object(HIDDEN)).first(), QPoint(1800, 900)) << "untagged";
+  EXPECT_EQ(linePoints(object(BOX_B)).first(), QPoint(300, 150));
+  EXPECT_EQ(linePoints(object(HIDDEN)).first(), QPoint(1800, 900)) << "untagged";
   EXPECT_EQ(steps(), 1);
   const QImage painted = *child->backBuffer;
   child->redisplayCanvas();
@@ -175,15 +134,15 @@ TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
   {
     std::unique_ptr<CFigContext> copy = saveAndReadBack();
     for (int i : {BOX_A, BOX_B, BOX_C})
-      EXPECT_EQ(pointsOf(copy->drawing.objects.at(i)).first().x(), 300) << i;
+      EXPECT_EQ(linePoints(copy->drawing.objects.at(i)).first().x(), 300) << i;
   }
 
   trigger(&Ui_MainFrmClass::actionUndo);
-  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(1200, 150));
-  EXPECT_EQ(pointsOf(object(BOX_C)).first(), QPoint(600, 900));
+  EXPECT_EQ(linePoints(object(BOX_B)).first(), QPoint(1200, 150));
+  EXPECT_EQ(linePoints(object(BOX_C)).first(), QPoint(600, 900));
   trigger(&Ui_MainFrmClass::actionRedo);
-  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(300, 150));
-  EXPECT_EQ(pointsOf(object(BOX_C)).first(), QPoint(300, 900));
+  EXPECT_EQ(linePoints(object(BOX_B)).first(), QPoint(300, 150));
+  EXPECT_EQ(linePoints(object(BOX_C)).first(), QPoint(300, 900));
 }
 
 TEST_F(AlignUpdateWindowTest, TheCurrentObjectStaysAndIsTheReferenceHiddenDepthsStay) {
@@ -227,8 +186,8 @@ TEST_F(AlignUpdateWindowTest, TheCurrentObjectStaysAndIsTheReferenceHiddenDepths
 
   trigger(&Ui_MainFrmClass::actionUndo);
   trigger(&Ui_MainFrmClass::actionUndo);
-  EXPECT_EQ(pointsOf(object(BOX_A)).first(), QPoint(300, 300));
-  EXPECT_EQ(pointsOf(object(BOX_C)).first(), QPoint(600, 900));
+  EXPECT_EQ(linePoints(object(BOX_A)).first(), QPoint(300, 300));
+  EXPECT_EQ(linePoints(object(BOX_C)).first(), QPoint(600, 900));
 }
 
 TEST_F(AlignUpdateWindowTest, UpdateClickMakesARoundedBoxTypeThenRadius) {
@@ -377,18 +336,18 @@ TEST_F(AlignUpdateWindowTest, AnAlignmentWaitsForTheDragInProgress) {
   band({150, 75}, {1650, 1290});
   ASSERT_EQ(tagged(), (QList<int>{BOX_A, BOX_B, BOX_C}));
   // The tagged boxes grabbed on a's left side and dragged.
-  mouse(QEvent::MouseButtonPress, QPoint(300, 450) / 15, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseMove, QPoint(450, 450) / 15, Qt::NoButton, Qt::LeftButton);
-  mouse(QEvent::MouseMove, QPoint(600, 450) / 15, Qt::NoButton, Qt::LeftButton);
+  press({300, 450});
+  drag({450, 450});
+  drag({600, 450});
   ASSERT_TRUE(gestureInProgress());
 
   trigger(&Ui_MainFrmClass::actionAlignRight);
   EXPECT_EQ(status(), QStringLiteral("Finish or cancel the current action first"));
   EXPECT_EQ(steps(), 0);
-  mouse(QEvent::MouseButtonRelease, QPoint(600, 450) / 15, Qt::LeftButton, Qt::NoButton);
+  release({600, 450});
   EXPECT_EQ(steps(), 1) << "the drag";
-  EXPECT_EQ(pointsOf(object(BOX_A)).first(), QPoint(600, 300));
-  EXPECT_EQ(pointsOf(object(BOX_B)).first(), QPoint(1500, 150));
+  EXPECT_EQ(linePoints(object(BOX_A)).first(), QPoint(600, 300));
+  EXPECT_EQ(linePoints(object(BOX_B)).first(), QPoint(1500, 150));
 }
 
 } // namespace

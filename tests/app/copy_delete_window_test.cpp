@@ -3,7 +3,7 @@
 // own link, a right press drops a copy in progress, a deleted box leaves its
 // line unlinked; saved with the real save, read back, undone and redone.
 
-#include "MainWindowFixture.h"
+#include "FigureWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
@@ -55,61 +55,15 @@ const QByteArray FIGURE = "#FIG 3.2\n"
                           "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
                           "\t 900 1350 1500 1350\n";
 
-QList<QPoint> pointsOf(FigObject *obj) {
-  QList<QPoint> out;
-  for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
-class CopyDeleteWindowTest : public MainWindowTest {
+class CopyDeleteWindowTest : public FigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    path = testsupport::tempPath(QStringLiteral("copydelete.fig"));
-    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
-    window->openFile(path.toUtf8().constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // 80 pixels per inch at zoom 1: one pixel is 15 FIG units.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 1.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("copydelete.fig"), FIGURE));
     ASSERT_EQ(ctx->drawing.objects.size(), 3);
   }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
-  }
 
-  void mouse(QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    const QPointF local(pixel);
-    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  // Positions in FIG units, sent as the pixels they fall on.
-  void click(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseButtonPress, fig / 15, button, button);
-    mouse(QEvent::MouseButtonRelease, fig / 15, button, Qt::NoButton);
-  }
-  void moveTo(QPoint fig) { mouse(QEvent::MouseMove, fig / 15, Qt::NoButton, Qt::NoButton); }
-
-  QByteArray saved(const QString &name) {
-    const QString out = testsupport::tempPath(name);
-    EXPECT_TRUE(write_file(ctx, out));
-    return testsupport::readFile(out);
-  }
-  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
-
-  GridPreferences savedGrid;
-  QString path;
-  QTChildFrm *child = nullptr;
-  CFigContext *ctx = nullptr;
+  void moveTo(QPoint fig) { mouse(QEvent::MouseMove, fig, Qt::NoButton, Qt::NoButton); }
 };
 
 } // namespace
@@ -155,13 +109,13 @@ TEST_F(CopyDeleteWindowTest, CopyAndDeleteWithTheMouseSaveAndUndo) {
   ASSERT_EQ(objects[0]->objectType, O_COMPOUND);
   ASSERT_EQ(objects[1]->objectType, O_POLYLINE);
   ASSERT_EQ(objects[2]->objectType, O_COMPOUND);
-  EXPECT_EQ(pointsOf(objects[1]), (QList<QPoint>{{900, 1350}, {1500, 1350}}));
+  EXPECT_EQ(linePoints(objects[1]), (QList<QPoint>{{900, 1350}, {1500, 1350}}));
   EXPECT_EQ(static_cast<FigLine *>(objects[1])->points->link, nullptr);
   QList<FigObject *> *copy = static_cast<FigCompound *>(objects[2])->members;
   ASSERT_EQ(copy->size(), 2);
-  EXPECT_EQ(pointsOf(copy->at(0)),
+  EXPECT_EQ(linePoints(copy->at(0)),
             (QList<QPoint>{{900, 300}, {1500, 300}, {1500, 600}, {900, 600}, {900, 300}}));
-  EXPECT_EQ(pointsOf(copy->at(1)), (QList<QPoint>{{1500, 450}, {2100, 450}}));
+  EXPECT_EQ(linePoints(copy->at(1)), (QList<QPoint>{{1500, 450}, {2100, 450}}));
   FigLink *link = static_cast<FigLine *>(copy->at(1))->points->link;
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->targetObjId, copy->at(0)->id);

@@ -4,7 +4,7 @@
 // size back; right press, Escape, a tool change and Save during a drag leave
 // the file as it was. Saved with the real save, read back, undone and redone.
 
-#include "MainWindowFixture.h"
+#include "FigureWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
 #include "fig/f_read.h"
@@ -51,73 +51,28 @@ const QByteArray FIGURE = "#FIG 3.2\n"
                           "2 1 0 1 0 7 60 -1 -1 0.000 0 0 -1 0 0 2\n"
                           "\t 1000 250 1500 250\n";
 
-QList<QPoint> pointsOf(FigObject *obj) {
-  QList<QPoint> out;
-  for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
-class ScaleModeWindowTest : public MainWindowTest {
+class ScaleModeWindowTest : public FigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    path = testsupport::tempPath(QStringLiteral("scale.fig"));
-    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
-    window->openFile(path.toUtf8().constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // 80 pixels per inch at zoom 3: one pixel is 5 FIG units.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 3.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("scale.fig"), FIGURE, 3.0f));
     ASSERT_EQ(ctx->drawing.objects.size(), 2);
     window->toolPalette->buttonFor(cmd::Scale)->click();
     QApplication::processEvents();
     ASSERT_EQ(cur_command, cmd::Scale);
   }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
-  }
 
-  void mouse(QEvent::Type type, QPoint fig, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    const QPointF local(fig / 5);
-    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  // Positions in FIG units, sent as the pixels they fall on.
-  void press(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseButtonPress, fig, button, button);
-  }
-  void dragTo(QPoint fig) { mouse(QEvent::MouseMove, fig, Qt::NoButton, Qt::LeftButton); }
-  void release(QPoint fig) { mouse(QEvent::MouseButtonRelease, fig, Qt::LeftButton, Qt::NoButton); }
+  using FigureWindowTest::drag;
   void drag(QPoint from, QPoint through, QPoint to) {
     press(from);
-    dragTo(through);
-    dragTo(to);
+    FigureWindowTest::drag(through);
+    FigureWindowTest::drag(to);
     release(to);
   }
 
-  QByteArray saved(const QString &name) {
-    const QString out = testsupport::tempPath(name);
-    EXPECT_TRUE(write_file(ctx, out));
-    return testsupport::readFile(out);
-  }
-  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
   FigCompound *compound() const { return static_cast<FigCompound *>(ctx->drawing.objects.at(0)); }
   FigObject *member(int i) const { return compound()->members->at(i); }
   FigObject *linked() const { return ctx->drawing.objects.at(1); }
-
-  GridPreferences savedGrid;
-  QString path;
-  QTChildFrm *child = nullptr;
-  CFigContext *ctx = nullptr;
 };
 
 } // namespace
@@ -130,8 +85,9 @@ TEST_F(ScaleModeWindowTest, CornerAndEdgeDragsAreSavedAndUndoneStepByStep) {
   EXPECT_EQ(steps(), 1);
   EXPECT_TRUE(ctx->modified);
   EXPECT_EQ(action_on, 0);
-  EXPECT_EQ(pointsOf(member(0)), (QList<QPoint>{{0, 0}, {1844, 0}, {1844, 922}, {0, 922}, {0, 0}}));
-  EXPECT_EQ(pointsOf(linked()), (QList<QPoint>{{1844, 461}, {1500, 250}}));
+  EXPECT_EQ(linePoints(member(0)),
+            (QList<QPoint>{{0, 0}, {1844, 0}, {1844, 922}, {0, 922}, {0, 0}}));
+  EXPECT_EQ(linePoints(linked()), (QList<QPoint>{{1844, 461}, {1500, 250}}));
 
   const QString target = testsupport::tempPath(QStringLiteral("scale-saved.fig"));
   ASSERT_TRUE(child->saveFile(target));
@@ -142,11 +98,11 @@ TEST_F(ScaleModeWindowTest, CornerAndEdgeDragsAreSavedAndUndoneStepByStep) {
     ASSERT_EQ(reread.drawing.objects.size(), 2);
     auto *c = static_cast<FigCompound *>(reread.drawing.objects.at(0));
     EXPECT_EQ(QPoint(c->lowerRight.x, c->lowerRight.y), QPoint(1844, 922));
-    EXPECT_EQ(pointsOf(c->members->at(0)),
+    EXPECT_EQ(linePoints(c->members->at(0)),
               (QList<QPoint>{{0, 0}, {1844, 0}, {1844, 922}, {0, 922}, {0, 0}}));
     EXPECT_EQ(static_cast<FigText *>(c->members->at(1))->fontSize, 18);
     FigLine *line = static_cast<FigLine *>(reread.drawing.objects.at(1));
-    EXPECT_EQ(pointsOf(line), (QList<QPoint>{{1844, 461}, {1500, 250}}));
+    EXPECT_EQ(linePoints(line), (QList<QPoint>{{1844, 461}, {1500, 250}}));
     ASSERT_NE(line->points->link, nullptr) << "the link is kept";
     EXPECT_EQ(line->points->link->targetObjId, c->members->at(0)->id);
   }
@@ -160,9 +116,10 @@ TEST_F(ScaleModeWindowTest, CornerAndEdgeDragsAreSavedAndUndoneStepByStep) {
   // The right edge: x only, the linked end slides along.
   drag({1000, 250}, {1200, 400}, {1400, 450});
   EXPECT_EQ(steps(), 1);
-  EXPECT_EQ(pointsOf(member(0)), (QList<QPoint>{{0, 0}, {1400, 0}, {1400, 500}, {0, 500}, {0, 0}}));
+  EXPECT_EQ(linePoints(member(0)),
+            (QList<QPoint>{{0, 0}, {1400, 0}, {1400, 500}, {0, 500}, {0, 0}}));
   EXPECT_EQ(static_cast<FigText *>(member(1))->y, 300);
-  EXPECT_EQ(pointsOf(linked()), (QList<QPoint>{{1400, 250}, {1500, 250}}));
+  EXPECT_EQ(linePoints(linked()), (QList<QPoint>{{1400, 250}, {1500, 250}}));
   child->undo();
   EXPECT_EQ(saved(QStringLiteral("edge-undone.fig")), opened);
 
@@ -205,8 +162,8 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     press({1000, 500});
-    dragTo({1500, 700});
-    dragTo({1900, 950});
+    FigureWindowTest::drag({1500, 700});
+    FigureWindowTest::drag({1900, 950});
     ASSERT_EQ(action_on, 1);
     row.cancel();
     EXPECT_EQ(action_on, 0);

@@ -4,7 +4,7 @@
 // drawing tool, Escape under a drag, and work inside an opened compound;
 // saved with the real save, read back, undone and redone.
 
-#include "MainWindowFixture.h"
+#include "FigureWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
 #include "fig/f_read.h"
@@ -58,30 +58,11 @@ const QByteArray FIGURE = "#FIG 3.2\n"
                           "\t 1200 1500 1800 1500 1800 1800 1200 1800 1200 1500\n"
                           "-6\n";
 
-QList<QPoint> pointsOf(FigObject *obj) {
-  QList<QPoint> out;
-  for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
-    out << QPoint(p->x, p->y);
-  return out;
-}
-
-class SelectWindowTest : public MainWindowTest {
+class SelectWindowTest : public FigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    path = testsupport::tempPath(QStringLiteral("select.fig"));
-    ASSERT_TRUE(testsupport::writeFile(path, FIGURE));
-    window->openFile(path.toUtf8().constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // 80 pixels per inch at zoom 1: one pixel is 15 FIG units.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 1.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("select.fig"), FIGURE));
     QList<FigObject *> &objects = ctx->drawing.objects;
     ASSERT_EQ(objects.size(), 4);
     box = objects[0];
@@ -93,28 +74,7 @@ protected:
     // closing and undoing leave them, so that saves compare equal.
     recomputeCompoundBounds(ctx, group);
   }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
-  }
 
-  void mouse(QEvent::Type type, QPoint fig, Qt::MouseButton button, Qt::MouseButtons buttons,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF local(fig / 15);
-    QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                      modifiers);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  // Positions in FIG units, sent as the pixels they fall on.
-  void press(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseButtonPress, fig, button, button);
-  }
-  void release(QPoint fig) { mouse(QEvent::MouseButtonRelease, fig, Qt::LeftButton, Qt::NoButton); }
-  void drag(QPoint fig) { mouse(QEvent::MouseMove, fig, Qt::NoButton, Qt::LeftButton); }
-  void click(QPoint fig) {
-    press(fig);
-    release(fig);
-  }
   void band(QPoint from, QPoint to) {
     press(from);
     drag((from + to) / 2);
@@ -132,10 +92,6 @@ protected:
     gesture();
     shiftKey(QEvent::KeyRelease, Qt::ShiftModifier);
   }
-  void key(int code) {
-    QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
-    QApplication::sendEvent(child, &event);
-  }
 
   QString tags() {
     QString out;
@@ -147,17 +103,6 @@ protected:
     return out;
   }
 
-  QByteArray saved(const QString &name) {
-    const QString out = testsupport::tempPath(name);
-    EXPECT_TRUE(write_file(ctx, out));
-    return testsupport::readFile(out);
-  }
-  qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
-
-  GridPreferences savedGrid;
-  QString path;
-  QTChildFrm *child = nullptr;
-  CFigContext *ctx = nullptr;
   FigObject *box = nullptr;
   FigObject *line = nullptr;
   FigObject *beside = nullptr;
@@ -202,21 +147,21 @@ TEST_F(SelectWindowTest, TagDragNudgeAndWorkInAnOpenedCompound) {
     SCOPED_TRACE(dx);
     drag({300 + dx, 450});
     ASSERT_EQ(oldElasticObjectList.size(), 2);
-    EXPECT_EQ(pointsOf(oldElasticObjectList.at(0)).first(), QPoint(900 + dx, 450));
-    EXPECT_EQ(pointsOf(line).first(), QPoint(900, 450));
-    EXPECT_EQ(pointsOf(box).first(), QPoint(300, 300));
+    EXPECT_EQ(linePoints(oldElasticObjectList.at(0)).first(), QPoint(900 + dx, 450));
+    EXPECT_EQ(linePoints(line).first(), QPoint(900, 450));
+    EXPECT_EQ(linePoints(box).first(), QPoint(300, 300));
   }
   release({900, 450});
   EXPECT_EQ(steps(), 1);
-  EXPECT_EQ(pointsOf(box).first(), QPoint(900, 300));
-  EXPECT_EQ(pointsOf(line), (QList<QPoint>{{1500, 450}, {1500, 900}}));
+  EXPECT_EQ(linePoints(box).first(), QPoint(900, 300));
+  EXPECT_EQ(linePoints(line), (QList<QPoint>{{1500, 450}, {1500, 900}}));
   EXPECT_EQ(cur_command, cmd::SelectObjects);
 
   // An arrow key nudges by one screen pixel, the line following.
   key(Qt::Key_Right);
   EXPECT_EQ(steps(), 2);
-  EXPECT_EQ(pointsOf(box).first(), QPoint(915, 300));
-  EXPECT_EQ(pointsOf(line).first(), QPoint(1515, 450));
+  EXPECT_EQ(linePoints(box).first(), QPoint(915, 300));
+  EXPECT_EQ(linePoints(line).first(), QPoint(1515, 450));
 
   // In a drawing tool the nudge leaves that tool active.
   window->toolPalette->buttonFor(cmd::Box)->click();
@@ -225,7 +170,7 @@ TEST_F(SelectWindowTest, TagDragNudgeAndWorkInAnOpenedCompound) {
   box->tagged = true; // the tool change untagged everything
   key(Qt::Key_Down);
   EXPECT_EQ(steps(), 3);
-  EXPECT_EQ(pointsOf(box).first(), QPoint(915, 315));
+  EXPECT_EQ(linePoints(box).first(), QPoint(915, 315));
   EXPECT_EQ(cur_command, cmd::Box);
   EXPECT_EQ(canvas_leftbut_proc, boxPress);
   EXPECT_TRUE(window->toolPalette->buttonFor(cmd::Box)->isChecked());
@@ -260,9 +205,9 @@ TEST_F(SelectWindowTest, TagDragNudgeAndWorkInAnOpenedCompound) {
   drag({1500, 1800});
   release({1500, 1950});
   EXPECT_EQ(steps(), 4);
-  EXPECT_EQ(pointsOf(first).first(), QPoint(600, 1800));
-  EXPECT_EQ(pointsOf(second).first(), QPoint(1500, 1800));
-  EXPECT_EQ(pointsOf(beside).first(), QPoint(2400, 300));
+  EXPECT_EQ(linePoints(first).first(), QPoint(600, 1800));
+  EXPECT_EQ(linePoints(second).first(), QPoint(1500, 1800));
+  EXPECT_EQ(linePoints(beside).first(), QPoint(2400, 300));
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   group->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
   EXPECT_EQ(QPoint(group->lowerRight.x, group->lowerRight.y), QPoint(x2, y2))
@@ -281,15 +226,15 @@ TEST_F(SelectWindowTest, TagDragNudgeAndWorkInAnOpenedCompound) {
   ASSERT_TRUE(load_file(&reread, target));
   QList<FigObject *> &objects = reread.drawing.objects;
   ASSERT_EQ(objects.size(), 4);
-  EXPECT_EQ(pointsOf(objects[0]).first(), QPoint(915, 315));
-  EXPECT_EQ(pointsOf(objects[1]), (QList<QPoint>{{1515, 465}, {1500, 900}}));
+  EXPECT_EQ(linePoints(objects[0]).first(), QPoint(915, 315));
+  EXPECT_EQ(linePoints(objects[1]), (QList<QPoint>{{1515, 465}, {1500, 900}}));
   FigLink *link = static_cast<FigLine *>(objects[1])->points->link;
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->targetObjId, objects[0]->id);
   ASSERT_EQ(objects[3]->objectType, O_COMPOUND);
   QList<FigObject *> *members = static_cast<FigCompound *>(objects[3])->members;
   ASSERT_EQ(members->size(), 2);
-  EXPECT_EQ(pointsOf(members->at(0)).first(), QPoint(600, 1800));
+  EXPECT_EQ(linePoints(members->at(0)).first(), QPoint(600, 1800));
 
   // Each edit is one step back and forth.
   for (int i = 0; i < 4; ++i)
