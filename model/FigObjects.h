@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <utility>
 
 class CFigContext;
 class QPixmap;
@@ -352,6 +353,18 @@ inline FigCompound *asCompound(FigObject *obj) {
 inline QList<FigObject *> *membersOf(FigObject *obj) {
   FigCompound *c = asCompound(obj);
   return c ? c->members : nullptr;
+}
+// Calls fn for every object of the tree, compound members included, in
+// pre-order.
+template <typename Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    fn(obj);
+    walkTree(membersOf(obj), fn);
+  }
 }
 // The point chain of a polyline or spline.
 inline FigPath *pathOf(FigObject *obj) {

@@ -8,19 +8,6 @@
 
 namespace {
 
-// The point chain of a polyline or spline, else null.
-// Calls fn for every object of the tree in pre-order.
-template <typename Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
-  if (!list)
-    return;
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    fn(obj);
-    walkTree(membersOf(obj), fn);
-  }
-}
-
 // Calls fn(point) for every linked point of every path in the tree.
 template <typename Fn> void walkLinkedPoints(QList<FigObject *> *list, Fn &&fn) {
   walkTree(list, [&](FigObject *obj) {

@@ -72,17 +72,6 @@ int shift(int choice, int refLo, int refHi, int lo, int hi) {
   }
 }
 
-template <class Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
-  if (!list)
-    return;
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    fn(obj);
-    walkTree(membersOf(obj), fn);
-  }
-}
-
 // The lines and splines of the drawing that carry links, by the id their
 // links name, and the first object of the drawing with each id (as a search
 // of the drawing finds it); built in one walk so that neither the followers
