@@ -7,9 +7,36 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
-bool holdsAny(const FigCompound *c, const QSet<FigObject *> &wanted) {
+// The objects a walk looks for: a few are compared directly, since hashing
+// every member of every compound of a large drawing costs more than a handful
+// of pointer comparisons.
+struct Wanted {
+  explicit Wanted(const QList<FigObject *> &objects) {
+    if (objects.size() <= 8)
+      few = objects;
+    else
+      many = QSet<FigObject *>(objects.cbegin(), objects.cend());
+    small = objects.size() <= 8;
+  }
+  bool contains(FigObject *m) const {
+    if (small) {
+      for (FigObject *w : few)
+        if (w == m)
+          return true;
+      return false;
+    }
+    return many.contains(m);
+  }
+  bool small = true;
+  QList<FigObject *> few;
+  QSet<FigObject *> many;
+};
+
+bool holdsAny(const FigCompound *c, const Wanted &wanted) {
   if (!c->members)
     return false;
   for (FigObject *m : std::as_const(*c->members))
@@ -19,7 +46,7 @@ bool holdsAny(const FigCompound *c, const QSet<FigObject *> &wanted) {
 }
 
 // Members before the compounds that hold them.
-void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list, const QSet<FigObject *> &wanted) {
+void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list, const Wanted &wanted) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
@@ -32,8 +59,8 @@ void recomputeHolders(CFigContext *ctx, QList<FigObject *> *list, const QSet<Fig
   }
 }
 
-void collectHolders(QList<FigObject *> *list, const QSet<FigObject *> &wanted,
-                    QSet<FigCompound *> &seen, QList<FigCompound *> *out) {
+void collectHolders(QList<FigObject *> *list, const Wanted &wanted, QSet<FigCompound *> &seen,
+                    QList<FigCompound *> *out) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
@@ -48,7 +75,83 @@ void collectHolders(QList<FigObject *> *list, const QSet<FigObject *> &wanted,
   }
 }
 
+const KnownHolders *knownHolders = nullptr; // borrows, set by KnownHoldersScope
+
+// The holders of the objects from knownHolders, in the order a walk meets
+// them (after their members with postOrder, else before); false when
+// one of the objects is not listed there.
+bool holdersFromKnown(const QList<FigObject *> &objects, bool postOrder,
+                      QList<FigCompound *> *out) {
+  if (!knownHolders)
+    return false;
+  QList<FigCompound *> found;
+  for (FigObject *obj : objects) {
+    auto it = knownHolders->holderOf.constFind(obj);
+    if (it == knownHolders->holderOf.constEnd())
+      return false;
+    FigCompound *h = it.value();
+    if (!h)
+      continue;
+    if (!knownHolders->order.contains(h))
+      return false;
+    if (!found.contains(h))
+      found.append(h);
+  }
+  std::sort(found.begin(), found.end(), [postOrder](FigCompound *a, FigCompound *b) {
+    const auto &ra = knownHolders->order.value(a);
+    const auto &rb = knownHolders->order.value(b);
+    return postOrder ? ra.second < rb.second : ra.first < rb.first;
+  });
+  *out = found;
+  return true;
+}
+
+struct PlaceWalk {
+  QSet<FigObject *> wanted;
+  QHash<FigObject *, ObjectPlace> *places;
+  QHash<FigCompound *, std::pair<int, int>> ranks;
+  int pre = 0;
+  int post = 0;
+
+  void walk(QList<FigObject *> *list, FigCompound *holder) {
+    if (!list)
+      return;
+    for (qsizetype i = 0; i < list->size(); ++i) {
+      FigObject *obj = list->at(i);
+      if (wanted.contains(obj) && !places->contains(obj))
+        places->insert(obj, ObjectPlace{list, i, holder});
+      if (FigCompound *c = asCompound(obj)) {
+        const int before = pre++;
+        walk(c->members, c);
+        ranks.insert(c, {before, post++});
+      }
+    }
+  }
+};
+
 } // namespace
+
+KnownHoldersScope::KnownHoldersScope(const KnownHolders *known) : previous_(knownHolders) {
+  knownHolders = known;
+}
+
+KnownHoldersScope::~KnownHoldersScope() {
+  knownHolders = previous_;
+}
+
+void findObjectPlaces(CFigContext *ctx, const QList<FigObject *> &objects,
+                      QHash<FigObject *, ObjectPlace> *places,
+                      QHash<FigCompound *, std::pair<int, int>> *order) {
+  if (!ctx || !places || !order)
+    return;
+  PlaceWalk w;
+  w.wanted = QSet<FigObject *>(objects.cbegin(), objects.cend());
+  w.places = places;
+  w.walk(&ctx->drawing.objects, nullptr);
+  for (const ObjectPlace &p : std::as_const(*places))
+    if (p.holder && w.ranks.contains(p.holder))
+      order->insert(p.holder, w.ranks.value(p.holder));
+}
 
 bool isCompoundOpen(CFigContext *ctx) {
   return ctx && ctx->workingRoot;
@@ -160,7 +263,13 @@ void recalculateHolderBounds(CFigContext *ctx, FigObject *obj) {
 void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *objects) {
   if (!ctx || !objects || objects->isEmpty())
     return;
-  const QSet<FigObject *> wanted(objects->cbegin(), objects->cend());
+  QList<FigCompound *> known;
+  if (holdersFromKnown(*objects, true, &known)) {
+    for (FigCompound *c : std::as_const(known))
+      recomputeCompoundBounds(ctx, c);
+    return;
+  }
+  const Wanted wanted(*objects);
   recomputeHolders(ctx, &ctx->drawing.objects, wanted);
 }
 
@@ -168,7 +277,14 @@ void collectParentCompounds(CFigContext *ctx, QList<FigObject *> *objects,
                             QList<FigCompound *> *out) {
   if (!ctx || !objects || !out || objects->isEmpty())
     return;
-  const QSet<FigObject *> wanted(objects->cbegin(), objects->cend());
+  QList<FigCompound *> known;
+  if (holdersFromKnown(*objects, false, &known)) {
+    for (FigCompound *c : std::as_const(known))
+      if (!out->contains(c))
+        out->append(c);
+    return;
+  }
+  const Wanted wanted(*objects);
   QSet<FigCompound *> seen(out->cbegin(), out->cend());
   collectHolders(&ctx->drawing.objects, wanted, seen, out);
 }

@@ -2,7 +2,10 @@
 // Opening and closing compounds for editing, and keeping compound bounds right
 // when members change. Opening and closing are not undoable.
 
+#include <QHash>
 #include <QList>
+
+#include <utility>
 
 class CFigContext;
 class FigObject;
@@ -52,3 +55,41 @@ void collectParentCompounds(CFigContext *ctx, QList<FigObject *> *objects,
 // membersStay (a compound dissolved into its list) only obj itself is cleared
 // as the current object. Repaints the canvas when something was closed.
 void close_compounds_leaving(CFigContext *ctx, FigObject *obj, bool membersStay);
+
+// Where some objects lie, known to a caller that has just put them there:
+// while a KnownHoldersScope is alive, collectParentCompounds and
+// recalculateCompoundBoundsOfParents answer from it, without a walk over the
+// drawing, when every object they are asked about is listed here, and give
+// exactly what the walk would give.
+struct KnownHolders {
+  // The compound whose member list holds each object; null for an object of
+  // the top-level list. Borrows both.
+  QHash<FigObject *, FigCompound *> holderOf;
+  // Each listed compound's place in the drawing's compounds, depth first:
+  // before its members (first) and after them (second). Borrows the keys.
+  QHash<FigCompound *, std::pair<int, int>> order;
+};
+
+// Where each of the objects lies in the drawing (the list holding it, its
+// index there and that list's compound, null for the top level), found in
+// one walk, and the order of those compounds; objects not found are left out
+// of `places`.
+struct ObjectPlace {
+  QList<FigObject *> *list = nullptr; // borrows
+  qsizetype index = -1;
+  FigCompound *holder = nullptr; // borrows
+};
+void findObjectPlaces(CFigContext *ctx, const QList<FigObject *> &objects,
+                      QHash<FigObject *, ObjectPlace> *places,
+                      QHash<FigCompound *, std::pair<int, int>> *order);
+
+class KnownHoldersScope {
+public:
+  explicit KnownHoldersScope(const KnownHolders *known);
+  ~KnownHoldersScope();
+  KnownHoldersScope(const KnownHoldersScope &) = delete;
+  KnownHoldersScope &operator=(const KnownHoldersScope &) = delete;
+
+private:
+  const KnownHolders *previous_; // borrows
+};

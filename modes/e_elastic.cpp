@@ -15,6 +15,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -46,15 +47,21 @@ QList<qsizetype> placesInRoot(QList<FigObject *> *root, const QList<FigObject *>
 // place of `outgoing`: at the places found in the working root, elsewhere by
 // id. An object without an id is never swapped.
 void swapIn(CFigContext *ctx, const QList<qsizetype> &places, const QList<FigObject *> &outgoing,
-            const QList<FigObject *> &incoming) {
+            const QList<FigObject *> &incoming, const QList<ObjectPlace> &found) {
   QList<FigObject *> *root = ctx->getWorkingRoot();
   QList<FigObject *> byId;
   for (qsizetype i = 0; i < outgoing.size(); ++i) {
     FigObject *in = incoming[i];
     if (!in || !outgoing[i] || outgoing[i]->id == -1)
       continue;
-    if (places[i] >= 0 && root->at(places[i]) == outgoing[i])
+    if (places[i] >= 0 && root->at(places[i]) == outgoing[i]) {
       (*root)[places[i]] = in;
+      continue;
+    }
+    const ObjectPlace *at = i < found.size() ? &found[i] : nullptr;
+    if (at && at->list && at->index >= 0 && at->index < at->list->size() &&
+        at->list->at(at->index) == outgoing[i])
+      (*at->list)[at->index] = in;
     else
       byId.append(in);
   }
@@ -95,7 +102,37 @@ QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
   return area.adjusted(-m, -m, m, m);
 }
 
+// What a gesture's frames find in the drawing, kept from its first frame:
+// the lines linked to the moving objects and the compounds holding them. The
+// real drawing is the same at every frame of a gesture (each frame puts the
+// real objects back), so a second walk finds the same. It holds for the same
+// document, the same moving objects and no edit between (any edit changes
+// the geometry stamp); a gesture's start and end drop it as well.
+struct GestureLinks {
+  const CFigContext *ctx = nullptr; // borrows; only compared, never used
+  QList<FigObject *> objects;       // borrows; only compared, never used
+  unsigned stamp = 0;
+  bool withParentCompounds = false;
+  QList<FigObject *> linked; // borrows: real objects of the drawing
+  // Where each linked object lies (one entry per linked object, empty when
+  // not found), and the order of the compounds holding them.
+  QList<ObjectPlace> placesOfLinked;
+  QHash<FigCompound *, std::pair<int, int>> holderOrder;
+  bool compoundLinked = false;
+
+  bool holds(const CFigContext *c, const QList<FigObject *> &objs, bool withParents) const {
+    return stamp != 0 && stamp == geometryStamp() && c == ctx && objs == objects &&
+           withParents == withParentCompounds;
+  }
+};
+
+GestureLinks gestureLinks;
+
 } // namespace
+
+void elastic_forgetGesture() {
+  gestureLinks = GestureLinks();
+}
 
 void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
                        const ElasticFrameApply &apply) {
@@ -104,18 +141,55 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
   QList<FigObject *> *top = &ctx->drawing.objects;
   // The lines linked to the moving objects follow them in the frame: they
   // take part as clones too, in front of the moving ones.
-  QList<FigObject *> linked;
-  collectWorkingObjects4Translate(top, objects, &linked);
+  const bool kept = gestureLinks.holds(ctx, *objects, withParentCompounds);
+  if (!kept) {
+    gestureLinks = GestureLinks();
+    collectWorkingObjects4Translate(top, objects, &gestureLinks.linked);
+    if (!gestureLinks.linked.isEmpty()) {
+      QHash<FigObject *, ObjectPlace> found;
+      findObjectPlaces(ctx, gestureLinks.linked, &found, &gestureLinks.holderOrder);
+      for (FigObject *obj : std::as_const(gestureLinks.linked)) {
+        gestureLinks.placesOfLinked.append(found.value(obj));
+        gestureLinks.compoundLinked =
+            gestureLinks.compoundLinked || (obj && obj->objectType == O_COMPOUND);
+      }
+    }
+    gestureLinks.ctx = ctx;
+    gestureLinks.objects = *objects;
+    gestureLinks.withParentCompounds = withParentCompounds;
+    gestureLinks.stamp = geometryStamp();
+  }
+  const QList<FigObject *> linked = gestureLinks.linked;
   QList<FigObject *> real = linked + *objects;
   const QList<qsizetype> places = placesInRoot(ctx->getWorkingRoot(), real);
+  QList<ObjectPlace> found = gestureLinks.placesOfLinked;
+  found.resize(real.size());
   QList<FigObject *> frame;
   cloneObjects(&real, &frame);
-  swapIn(ctx, places, real, frame);
+  swapIn(ctx, places, real, frame, found);
   // The clones of the linked lines are exactly the objects of the drawing
   // now linked to the moving clones (they carry the same ids), so the
   // drawing need not be searched a second time.
   QList<FigObject *> affected = frame.mid(0, linked.size());
   QList<FigObject *> moving = frame.mid(linked.size());
+
+  // The clones of the linked objects lie where the real ones lay: the
+  // compounds holding them are known without a walk over the drawing, for
+  // this frame and for the translation below. Only clones seen in place
+  // count; a linked compound brings clones of its inner compounds, unknown.
+  KnownHolders known;
+  bool allKnown = !gestureLinks.compoundLinked;
+  for (qsizetype i = 0; allKnown && i < affected.size(); ++i) {
+    const ObjectPlace &at = found[i];
+    allKnown = affected[i] && at.list && at.index >= 0 && at.index < at.list->size() &&
+               at.list->at(at.index) == affected[i];
+    if (allKnown)
+      known.holderOf.insert(affected[i], at.holder);
+  }
+  if (allKnown)
+    known.order = gestureLinks.holderOrder;
+  std::optional<KnownHoldersScope> knownScope;
+  knownScope.emplace(allKnown ? &known : nullptr);
 
   // A linked line inside a compound changes that compound's box: the
   // compound is repainted with the frame. Its stored corners are measured
@@ -147,7 +221,8 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
   QList<FigObject *> previous = frame;
   for (qsizetype i = frame.size(); i < painted.size(); ++i)
     previous.append(painted[i]->clone());
-  swapIn(ctx, places, frame, real);
+  knownScope.reset();
+  swapIn(ctx, places, frame, real, found);
   for (qsizetype i = 0; i < holders.size(); ++i) {
     holders[i]->upperLeft.x = corners[i].left();
     holders[i]->upperLeft.y = corners[i].top();

@@ -27,6 +27,11 @@ using ElasticFrameApply =
 void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
                        const ElasticFrameApply &apply);
 
+// Drops what the frames of a gesture keep between them (the objects linked
+// to the moving ones and the compounds holding those): at a gesture's start
+// and end.
+void elastic_forgetGesture();
+
 // One frame of a translation by (x - fix_x, y - fix_y); sets cur_x, cur_y.
 // Always computed from the unmoved objects, so a pointer back at the grab
 // point shows them where they started. Keeps clones of the frame in

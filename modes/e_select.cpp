@@ -45,6 +45,7 @@ void endDrag(CFigContext *ctx) {
   delete ctx->movingObjects; // the list only: its objects stay in the drawing
   ctx->movingObjects = nullptr;
   deleteObjectList(&oldElasticObjectList);
+  elastic_forgetGesture();
   applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
 }
 
@@ -192,6 +193,7 @@ void init_object_dragging(CFigContext *ctx, int x, int y) {
   }
 
   deleteObjectList(&oldElasticObjectList);
+  elastic_forgetGesture();
   canvas_locmove_proc = nullptr;
   canvas_locmove_proc2 = elastic_moveobjects;
   canvas_leftbutUp_proc = translateTaggedOjects;

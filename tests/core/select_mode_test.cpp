@@ -10,6 +10,7 @@
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
 #include "model/u_compound.h"
+#include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
@@ -598,3 +599,133 @@ TEST_F(SelectModeTest, TheGripsAreTheEdgesNearestToTheFirstMove) {
 }
 
 } // namespace
+
+// A gesture's frames keep the lines linked to the dragged box and their
+// compound from the first frame; an edit between gestures, an undo or a
+// cancelled drag must not leave the next frames with an old set.
+TEST_F(SelectModeTest, FramesFollowTheLinksAsTheyAreAfterEditsUndoAndCancel) {
+  a = add(testsupport::makeBox(ctx().getNextId(), 300, 300, 900, 600));
+  line = testsupport::makeLine(ctx().getNextId(), T_POLYLINE, {{900, 450}, {1500, 900}});
+  line->depth = 50;
+  line->thickness = 1;
+  testsupport::linkTo(line->points, a, a, 1, 2);
+  FigLine *mate = testsupport::makeBox(ctx().getNextId(), 1500, 900, 1800, 1200);
+  mate->depth = 50;
+  FigCompound *group = testsupport::makeCompound(ctx().getNextId(), {line, mate});
+  recomputeCompoundBounds(&ctx(), group);
+  list_add(&ctx(), root(), group);
+  driver.selectCommand(cmd::SelectObjects);
+  driver.redraw();
+
+  auto dragFrames = [&](qsizetype expected) {
+    driver.feed({{Kind::Press, 300, 450}});
+    for (int dx : {150, 300, 450}) {
+      SCOPED_TRACE(dx);
+      driver.feed({{Kind::Move, 300 + dx, 450}});
+      ASSERT_EQ(oldElasticObjectList.size(), expected);
+      EXPECT_EQ(testsupport::pointsOf(lineAt(oldElasticObjectList, 0)).first(),
+                QPoint(900 + dx, 450));
+      EXPECT_EQ(oldElasticObjectList.last()->id, group->id);
+      EXPECT_EQ(testsupport::pointsOf(line).first(), QPoint(900, 450));
+    }
+  };
+
+  dragFrames(3);
+  driver.feed({{Kind::Release, 750, 450}});
+  EXPECT_EQ(testsupport::pointsOf(line).first(), QPoint(1350, 450));
+  expectCanvasAsRedrawn();
+  ctx().undoQueue.undo();
+  driver.redraw();
+  EXPECT_EQ(testsupport::pointsOf(line).first(), QPoint(900, 450));
+
+  // The same drag after the undo, cancelled, then once more.
+  dragFrames(3);
+  driver.cancelGesture(750, 450);
+  expectIdle();
+  expectCanvasAsRedrawn();
+
+  // A second line linked to the box, added as an edit: the next drag's
+  // frames take it along too.
+  FigLine *second =
+      add(testsupport::makeLine(ctx().getNextId(), T_POLYLINE, {{900, 500}, {1500, 300}}));
+  testsupport::linkTo(second->points, a, a, 1, 2);
+  ctx().setModifiedflag();
+  driver.redraw();
+  driver.feed({{Kind::Press, 300, 450}, {Kind::Move, 450, 450}});
+  ASSERT_EQ(oldElasticObjectList.size(), 4) << "both lines, the box and the compound";
+  EXPECT_EQ(testsupport::pointsOf(lineAt(oldElasticObjectList, 1)).first(), QPoint(1050, 500));
+  driver.feed({{Kind::Move, 600, 450}});
+  ASSERT_EQ(oldElasticObjectList.size(), 4);
+  EXPECT_EQ(testsupport::pointsOf(lineAt(oldElasticObjectList, 1)).first(), QPoint(1200, 500));
+  driver.feed({{Kind::Release, 600, 450}});
+  EXPECT_EQ(testsupport::pointsOf(second).first(), QPoint(1200, 500));
+  EXPECT_EQ(testsupport::pointsOf(line).first(), QPoint(1200, 450));
+  expectCanvasAsRedrawn();
+}
+
+// The holders known from the places found once give what the walks over
+// the drawing give: the same compounds in the same order, measured alike.
+TEST(CompoundTreeTest, KnownHoldersAnswerAsTheWalksDo) {
+  CFigContext ctx;
+  auto line = [&ctx](int x) { return fixtures::makeLine(&ctx, 10, {{x, 0}, {x + 100, 100}}); };
+  FigLine *l1 = line(0), *l2 = line(200), *l3 = line(400), *l4 = line(600), *l5 = line(800),
+          *l6 = line(1000);
+  FigCompound *c2 = fixtures::makeCompound(&ctx, {l2, l3});
+  FigCompound *c1 = fixtures::makeCompound(&ctx, {l1, c2, l4});
+  FigCompound *c3 = fixtures::makeCompound(&ctx, {l6});
+  for (FigObject *obj : QList<FigObject *>{c1, l5, c3})
+    list_add(&ctx, &ctx.drawing.objects, obj);
+
+  const QList<QList<FigObject *>> asked = {{l3, l1, l6, l5}, {l6, l2}, {l5}, {l4, l3, l2, l1}};
+  for (const QList<FigObject *> &objects : asked) {
+    QList<FigCompound *> walked;
+    QList<FigObject *> copy = objects;
+    collectParentCompounds(&ctx, &copy, &walked);
+
+    QHash<FigObject *, ObjectPlace> places;
+    KnownHolders known;
+    findObjectPlaces(&ctx, objects, &places, &known.order);
+    ASSERT_EQ(places.size(), objects.size());
+    for (FigObject *obj : objects) {
+      const ObjectPlace &at = places.value(obj);
+      ASSERT_NE(at.list, nullptr);
+      EXPECT_EQ(at.list->at(at.index), obj);
+      EXPECT_EQ(at.holder, getEnclosingCompound(&ctx, &ctx.drawing.objects, obj));
+      known.holderOf.insert(obj, at.holder);
+    }
+    QList<FigCompound *> fromKnown;
+    {
+      KnownHoldersScope scope(&known);
+      collectParentCompounds(&ctx, &copy, &fromKnown);
+    }
+    EXPECT_EQ(fromKnown, walked);
+
+    // Moved members, measured with and without the known holders from the
+    // same corners: inner holders first, so an outer one sees the new
+    // corners of an inner one.
+    for (FigObject *obj : objects)
+      translate_object(obj, 50, 70);
+    const QList<FigCompound *> all{c1, c2, c3};
+    auto corners = [&all] {
+      QList<QRect> out;
+      for (FigCompound *c : all)
+        out.append(QRect(QPoint(c->upperLeft.x, c->upperLeft.y),
+                         QPoint(c->lowerRight.x, c->lowerRight.y)));
+      return out;
+    };
+    const QList<QRect> before = corners();
+    recalculateCompoundBoundsOfParents(&ctx, &copy);
+    const QList<QRect> byWalk = corners();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+      all[i]->upperLeft.x = before[i].left();
+      all[i]->upperLeft.y = before[i].top();
+      all[i]->lowerRight.x = before[i].right();
+      all[i]->lowerRight.y = before[i].bottom();
+    }
+    {
+      KnownHoldersScope scope(&known);
+      recalculateCompoundBoundsOfParents(&ctx, &copy);
+    }
+    EXPECT_EQ(corners(), byWalk);
+  }
+}
