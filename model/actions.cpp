@@ -90,6 +90,10 @@ bool ActionItem::resetCurObjectOnUndo() {
   return false;
 }
 
+bool ActionItem::listMovedObjects(QList<FigObject *> *) const {
+  return false;
+}
+
 // ---- AddAction
 
 AddAction::AddAction(FigObject *obj, QList<FigObject *> *list) {
@@ -119,6 +123,13 @@ void AddAction::disposeAsRedo() {
 }
 
 bool AddAction::resetCurObjectOnUndo() {
+  return true;
+}
+
+// Adding or taking out moves no point; the object's own box is kept or found
+// as any new object's.
+bool AddAction::listMovedObjects(QList<FigObject *> *out) const {
+  out->append(object);
   return true;
 }
 

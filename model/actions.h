@@ -37,6 +37,11 @@ public:
   // it is the action's object.
   virtual bool resetCurObjectOnExecute();
   virtual bool resetCurObjectOnUndo();
+  // Adds to out every object whose points running or undoing the action may
+  // move (including lines whose linked points follow). False when the action
+  // cannot say: the boxes kept from points of every object are then found
+  // again.
+  virtual bool listMovedObjects(QList<FigObject *> *out) const;
 
   FigObject *object = nullptr;              // borrows: the object worked on, or null
   QList<FigObject *> objects;               // borrows the objects of a multi-object action
@@ -54,6 +59,7 @@ public:
   // An undone addition is not in the drawing: the action frees the object.
   void disposeAsRedo() override;
   bool resetCurObjectOnUndo() override;
+  bool listMovedObjects(QList<FigObject *> *out) const override;
 };
 
 // Takes object out of parentList and detaches every link that points at it.

@@ -9,6 +9,9 @@
 #include "model/u_compound.h"
 
 #include <QRect>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -102,6 +105,55 @@ void clearIgnoreAndMarkTree(QList<FigObject *> *list, int marked) {
   }
 }
 
+// The objects of a step whose points may have moved (members of compounds
+// included); false when an action of the step cannot say.
+bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
+  QList<FigObject *> listed;
+  for (ActionItem *action : std::as_const(*step))
+    if (action && !action->listMovedObjects(&listed))
+      return false;
+  std::function<void(FigObject *)> add = [&](FigObject *obj) {
+    if (!obj || out->contains(obj))
+      return;
+    out->insert(obj);
+    if (obj->objectType == O_COMPOUND)
+      if (QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members)
+        for (FigObject *member : std::as_const(*members))
+          add(member);
+  };
+  for (FigObject *obj : std::as_const(listed))
+    add(obj);
+  return true;
+}
+
+void restampTree(QList<FigObject *> *list, const QSet<FigObject *> &moved, unsigned from,
+                 unsigned to) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (obj->hullStamp == from && !moved.contains(obj))
+      obj->hullStamp = to;
+    if (obj->objectType == O_COMPOUND)
+      restampTree(static_cast<FigCompound *>(obj)->members, moved, from, to);
+  }
+}
+
+// A step bumps the geometry stamp, which lets go of every box kept from
+// points. Finding them all again costs a walk over every point of the
+// drawing at the next repaint; when the step names every object whose points
+// it moved, the boxes of the others, which held before the step, are carried
+// over to the new stamp instead.
+void keepUnmovedHulls(CFigContext *ctx, QList<ActionItem *> *step, unsigned before) {
+  if (!ctx || before == geometryStamp())
+    return;
+  QSet<FigObject *> moved;
+  if (!movedObjectsOf(step, &moved))
+    return;
+  restampTree(&ctx->drawing.objects, moved, before, geometryStamp());
+}
+
 // Repaints what the step covered before it runs.
 void eraseBefore(CFigContext *ctx, QList<ActionItem *> *step) {
   const QList<FigObject *> erase = objectsBefore(step);
@@ -145,6 +197,7 @@ void UndoQueue::addAction(ActionItem *action) {
 void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   if (!actions)
     return;
+  const unsigned stampBefore = geometryStamp();
   // The step's actions have run: boxes kept from points may be out of date,
   // and so may the box of a compound opened for editing.
   bumpGeometryStamp();
@@ -155,6 +208,7 @@ void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   if (context)
     context->setModifiedflag();
   clearRedoList();
+  keepUnmovedHulls(context, actions, stampBefore);
 }
 
 void UndoQueue::removeFirstElement() {
@@ -178,6 +232,7 @@ void UndoQueue::undo() {
     return;
   QList<ActionItem *> *step = undoList.takeLast();
   CFigContext *ctx = context;
+  const unsigned stampBefore = geometryStamp();
   if (ctx)
     eraseBefore(ctx, step);
   for (auto it = step->crbegin(); it != step->crend(); ++it) {
@@ -190,6 +245,7 @@ void UndoQueue::undo() {
   }
   bumpGeometryStamp();
   recalculateOpenCompoundBounds(ctx);
+  keepUnmovedHulls(ctx, step, stampBefore);
   redoList.append(step);
   if (ctx)
     redrawAfter(ctx, step);
@@ -200,6 +256,7 @@ void UndoQueue::redo() {
     return;
   QList<ActionItem *> *step = redoList.takeLast();
   CFigContext *ctx = context;
+  const unsigned stampBefore = geometryStamp();
   if (ctx)
     eraseBefore(ctx, step);
   for (ActionItem *action : std::as_const(*step)) {
@@ -211,6 +268,7 @@ void UndoQueue::redo() {
   }
   bumpGeometryStamp();
   recalculateOpenCompoundBounds(ctx);
+  keepUnmovedHulls(ctx, step, stampBefore);
   // The step limit is not applied here: redo only moves a step back.
   undoList.append(step);
   if (ctx)

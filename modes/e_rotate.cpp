@@ -173,6 +173,8 @@ bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool
   auto *add = new AddAction(twin, root);
   add->execute(ctx);
   action->object = twin;
+  if (auto *turn = dynamic_cast<OwnLinksDetachingAction *>(action))
+    turn->freshCopy = true;
   if (!action->execute(ctx)) {
     // The copy leaves again, unseen: nothing was painted yet.
     add->undo(ctx);
@@ -185,7 +187,7 @@ bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool
   auto *step = new QList<ActionItem *>;
   step->append(add);
   step->append(action);
+  // Recording the step marks the document modified.
   ctx->undoQueue.addActionList(step);
-  ctx->setModifiedflag();
   return true;
 }

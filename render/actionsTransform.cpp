@@ -254,6 +254,13 @@ bool TranslateAction::execute(CFigContext *ctx) {
   return true;
 }
 
+bool TranslateAction::listMovedObjects(QList<FigObject *> *out) const {
+  out->append(moving());
+  out->append(affected);
+  out->append(refreshObjects);
+  return true;
+}
+
 bool TranslateAction::undo(CFigContext *) {
   if (!executed_)
     return true;
@@ -332,7 +339,8 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
   Followers followers;
   if (first) {
     geometry_.saveObject(object);
-    followers = saveFollowingPoints(geometry_, ctx, object);
+    if (!freshCopy)
+      followers = saveFollowingPoints(geometry_, ctx, object);
   }
   detachOwnLinks(object, savedLinks);
   if (first) {
@@ -369,6 +377,13 @@ void OwnLinksDetachingAction::disposeAsUndo() {
   if (executed_)
     qDeleteAll(savedLinks);
   savedLinks.clear();
+}
+
+bool OwnLinksDetachingAction::listMovedObjects(QList<FigObject *> *out) const {
+  if (!freshCopy)
+    return false;
+  out->append(object);
+  return true;
 }
 
 bool RotateAction::accepts() const {

@@ -36,6 +36,7 @@ public:
                   QList<FigObject *> *affected);
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
+  bool listMovedObjects(QList<FigObject *> *out) const override;
 
   int dx = 0;
   int dy = 0;
@@ -83,8 +84,14 @@ public:
   bool undo(CFigContext *ctx) override;
   // Frees the detached link records.
   void disposeAsUndo() override;
+  // Only a fresh copy can say: otherwise the lines that follow are not kept.
+  bool listMovedObjects(QList<FigObject *> *out) const override;
 
   QList<FigLink *> savedLinks; // owns the records while the change stands
+  // The object is a copy made for this step, with ids of its own: nothing in
+  // the drawing can be linked to it, so the walk for following points, which
+  // grows with the drawing, is left out.
+  bool freshCopy = false;
 
 protected:
   // Whether the object and the values allow the change at all.

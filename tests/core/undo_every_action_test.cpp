@@ -14,6 +14,7 @@
 #include "render/actionsPoint.h"
 #include "render/actionsTransform.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -235,6 +236,111 @@ TEST_P(EveryAction, UndoGivesTheFormerFileBackAndRedoTheFirstResult) {
   figtest::expectExactUndo(&ctx, new QList<ActionItem *>{action}, before);
 }
 
+FigPoint *pointsOf(FigObject *obj) {
+  if (obj->objectType == O_POLYLINE)
+    return static_cast<FigLine *>(obj)->points;
+  if (obj->objectType == O_SPLINE)
+    return static_cast<FigSpline *>(obj)->points;
+  return nullptr;
+}
+
+template <typename Visit> void forEachPath(QList<FigObject *> *list, Visit &&visit) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (pointsOf(obj))
+      visit(obj);
+    else if (obj->objectType == O_COMPOUND)
+      forEachPath(static_cast<FigCompound *>(obj)->members, visit);
+  }
+}
+
+// Every line and spline keeps the box around its points, as a repaint would
+// have left it.
+void keepBoxes(CFigContext *ctx) {
+  forEachPath(top(ctx), [](FigObject *obj) {
+    FigPoint *p = pointsOf(obj);
+    int box[4] = {p->x, p->y, p->x, p->y};
+    for (; p; p = p->next) {
+      box[0] = std::min(box[0], p->x);
+      box[1] = std::min(box[1], p->y);
+      box[2] = std::max(box[2], p->x);
+      box[3] = std::max(box[3], p->y);
+    }
+    std::copy(box, box + 4, obj->hull);
+    obj->hullStamp = geometryStamp();
+  });
+}
+
+// A box still taken as holding must hold every point of its object.
+void expectNoStaleBox(CFigContext *ctx, const char *when) {
+  forEachPath(top(ctx), [ctx, when](FigObject *obj) {
+    if (obj->hullStamp != geometryStamp())
+      return;
+    for (FigPoint *p = pointsOf(obj); p; p = p->next)
+      EXPECT_TRUE(p->x >= obj->hull[0] && p->y >= obj->hull[1] && p->x <= obj->hull[2] &&
+                  p->y <= obj->hull[3])
+          << when << ": object " << top(ctx)->indexOf(obj) << " point " << p->x << "," << p->y;
+  });
+}
+
+// The boxes kept from points before a recorded step, its undo and its redo
+// hold afterwards only where the points did not move.
+void expectBoxesFollow(CFigContext *ctx, QList<ActionItem *> *step) {
+  ctx->undoQueue.addActionList(step);
+  expectNoStaleBox(ctx, "execute");
+  for (int i = 0; i < 2; ++i) {
+    keepBoxes(ctx);
+    ctx->undoQueue.undo();
+    expectNoStaleBox(ctx, "undo");
+    keepBoxes(ctx);
+    ctx->undoQueue.redo();
+    expectNoStaleBox(ctx, "redo");
+  }
+}
+
+TEST_P(EveryAction, LeavesNoKeptBoxOfMovedPoints) {
+  CFigContext ctx;
+  ASSERT_TRUE(figtest::loadBytes(&ctx, figure()));
+  FigLine *l = line(&ctx, LINE);
+  testsupport::linkTo(l->getPoint(2), at(&ctx, BOX), line(&ctx, BOX), 0, 1);
+  ActionItem *action = GetParam().build(&ctx);
+  keepBoxes(&ctx);
+  ASSERT_TRUE(action->execute(&ctx));
+  expectBoxesFollow(&ctx, new QList<ActionItem *>{action});
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, EveryAction, ::testing::ValuesIn(CASES));
+
+// A turned copy is recorded as its addition and its turn; the other objects'
+// boxes may be kept, the copy's may not.
+class KeptBoxes : public testsupport::HookedTest {
+protected:
+  void TearDown() override { resetEditorState(); }
+};
+
+TEST_F(KeptBoxes, TurnedCopyLeavesNoStaleBox) {
+  CFigContext ctx;
+  ASSERT_TRUE(figtest::loadBytes(&ctx, figure()));
+  for (int source : {int(POLYGON), int(COMPOUND)}) {
+    FigObject *twin = at(&ctx, source)->clone();
+    twin->id = ctx.getNextId();
+    if (twin->objectType == O_COMPOUND)
+      for (FigObject *m : std::as_const(*static_cast<FigCompound *>(twin)->members))
+        m->id = ctx.getNextId();
+    keepBoxes(&ctx);
+    auto *add = new AddAction(twin, top(&ctx));
+    ASSERT_TRUE(add->execute(&ctx));
+    // The clone carries the original's kept box.
+    keepBoxes(&ctx);
+    auto *turn = new RotateAction;
+    turn->object = twin;
+    turn->parentList = top(&ctx);
+    turn->cx = 0;
+    turn->cy = 0;
+    turn->angle = 90;
+    turn->freshCopy = true;
+    ASSERT_TRUE(turn->execute(&ctx));
+    expectBoxesFollow(&ctx, new QList<ActionItem *>{add, turn});
+  }
+}
 
 } // namespace
