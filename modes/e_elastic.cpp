@@ -130,6 +130,12 @@ GestureLinks gestureLinks;
 
 } // namespace
 
+QList<FigObject *> followersOf(CFigContext *ctx, QList<FigObject *> *moving) {
+  QList<FigObject *> linked;
+  collectWorkingObjects4Translate(&ctx->drawing.objects, moving, &linked);
+  return linked;
+}
+
 void elastic_forgetGesture() {
   gestureLinks = GestureLinks();
 }

@@ -12,6 +12,10 @@
 class CFigContext;
 class FigObject;
 
+// The objects whose linked points follow when `moving` moves, the moving
+// ones themselves left out.
+QList<FigObject *> followersOf(CFigContext *ctx, QList<FigObject *> *moving);
+
 // Changes the clones of one frame: `moving` are the clones of the dragged
 // objects, `affected` the clones whose linked points must follow them.
 using ElasticFrameApply =

@@ -62,13 +62,6 @@ void startMoving(CanvasProc release) {
   canvas_middlebut_proc = cancel_pointdragging;
 }
 
-// The object followed by the objects linked to it.
-QList<FigObject *> objectWithLinked(CFigContext *ctx, FigObject *obj) {
-  QList<FigObject *> list{obj};
-  collectWorkingObjects4MovePoint(&ctx->drawing.objects, obj, &list);
-  return list;
-}
-
 // The rubber line goes: its area is painted again without it.
 void dropBand(CFigContext *ctx) {
   if (!bandShown)

@@ -21,13 +21,6 @@ template <class Action> bool runOnClones(Action &action) {
   return changed;
 }
 
-// The object followed by the objects linked to it, as the drawing holds them.
-QList<FigObject *> objectWithLinked(CFigContext *ctx, FigObject *obj) {
-  QList<FigObject *> real{obj};
-  collectWorkingObjects4MovePoint(&ctx->drawing.objects, obj, &real);
-  return real;
-}
-
 // The last part of the multi-object frames: the clones (changed, in the
 // drawing in place of `real`) are painted over the previous frame's area,
 // kept for the next frame, and the real objects go back.
@@ -55,6 +48,12 @@ void finishSingleFrame(CFigContext *ctx, FigObject *real, FigObject *clone) {
 }
 
 } // namespace
+
+QList<FigObject *> objectWithLinked(CFigContext *ctx, FigObject *obj) {
+  QList<FigObject *> real{obj};
+  collectWorkingObjects4MovePoint(&ctx->drawing.objects, obj, &real);
+  return real;
+}
 
 void reshaping_line(CFigContext *ctx, int x, int y) {
   if (!ctx || !moved_pos || !ctx->curObject || ctx->curObject->objectType != O_POLYLINE)

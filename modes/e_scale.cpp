@@ -51,17 +51,10 @@ void grabbedCorner(int x, int y) {
   }
 }
 
-// The objects linked to the scaled ones from elsewhere in the drawing.
-QList<FigObject *> linkedTo(CFigContext *ctx, QList<FigObject *> *objects) {
-  QList<FigObject *> linked;
-  collectWorkingObjects4Translate(&ctx->drawing.objects, objects, &linked);
-  return linked;
-}
-
 // Repaints where the last frame showed the objects and where they are now,
 // and forgets the frame.
 void repaintOverLastFrame(CFigContext *ctx, QList<FigObject *> *objects) {
-  QList<FigObject *> now = *objects + linkedTo(ctx, objects);
+  QList<FigObject *> now = *objects + followersOf(ctx, objects);
   refresh_obj_area(ctx, &oldElasticObjectList, &now, nullptr);
   deleteObjectList(&oldElasticObjectList);
 }
@@ -143,7 +136,7 @@ void init_scale_compound(CFigContext *ctx, int x, int y) {
   // The first frame wipes the compound and its linked lines where they are
   // now, however small it shows them.
   deleteObjectList(&oldElasticObjectList);
-  QList<FigObject *> start = *ctx->movingObjects + linkedTo(ctx, ctx->movingObjects);
+  QList<FigObject *> start = *ctx->movingObjects + followersOf(ctx, ctx->movingObjects);
   cloneObjects(&start, &oldElasticObjectList);
 }
 
@@ -213,7 +206,7 @@ void fix_scalecompound(CFigContext *ctx, int x, int y) {
     endGesture(ctx);
     return;
   }
-  const QList<FigObject *> linked = linkedTo(ctx, objects);
+  const QList<FigObject *> linked = followersOf(ctx, objects);
   auto *scale = new ScaleAction;
   scale->parentList = ctx->getWorkingRoot();
   scale->objects = *objects;

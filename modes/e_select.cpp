@@ -31,14 +31,6 @@ QList<FigObject *> taggedOf(CFigContext *ctx) {
   return tagged;
 }
 
-// The objects whose linked points follow when `moving` moves, the moving
-// ones themselves left out.
-QList<FigObject *> followersOf(CFigContext *ctx, QList<FigObject *> *moving) {
-  QList<FigObject *> linked;
-  collectWorkingObjects4Translate(&ctx->drawing.objects, moving, &linked);
-  return linked;
-}
-
 // Ends a drag: no moving list, no previous frame, no object left out of
 // the repaints.
 void endDrag(CFigContext *ctx) {
