@@ -62,6 +62,26 @@ void QTMainFrm::showColorDialog() {
   colorDlg->raise();
 }
 
+QWidget *QTMainFrm::dialogParent() {
+  return this;
+}
+
+QWidget *QTMainFrm::documentWidget(CFigContext *ctx) {
+  for (QTChildFrm *child : documentWindows())
+    if (child->figContext == ctx)
+      return child;
+  return nullptr;
+}
+
+void QTMainFrm::editComment(FigObject *obj) {
+  if (!obj)
+    return;
+  objectCommentDlg.setObject(obj);
+  objectCommentDlg.setModal(true);
+  objectCommentDlg.show();
+  objectCommentDlg.exec();
+}
+
 CFigContext *getFigContext() {
   if (!mainWnd)
     return nullptr;

@@ -78,7 +78,7 @@ public:
   // Every document window in creation order.
   QList<QTChildFrm *> documentWindows() const;
 
-  void deselectAll();
+  void deselectAll() override;
   void redisplayCanvas();
   void setCurrentFile(const QString &fileName);
   QString currentFile() const;
@@ -163,6 +163,9 @@ public:
   // EditorWindow: what pages, panels and dialogs ask of the window.
   CFigContext *activeDocument() override;
   void showColorDialog() override;
+  QWidget *dialogParent() override;
+  QWidget *documentWidget(CFigContext *ctx) override;
+  void editComment(FigObject *obj) override;
 
 signals:
   void commentChanged(bool hasComment);

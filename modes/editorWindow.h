@@ -3,6 +3,8 @@
 // The window implements it, so nothing below app/ needs the window's class.
 
 class CFigContext;
+class FigObject;
+class QWidget;
 
 class EditorWindow {
 public:
@@ -10,6 +12,15 @@ public:
   virtual CFigContext *activeDocument() = 0;
   // Shows the colour dialog (not modal) and raises it.
   virtual void showColorDialog() = 0;
+  // Untags every object of the active document's working root, removes their
+  // markers and clears its current object; nothing without a document.
+  virtual void deselectAll() = 0;
+  // The parent of the modal dialogs the pages open (the main window).
+  virtual QWidget *dialogParent() = 0;
+  // The document window showing ctx, or null.
+  virtual QWidget *documentWidget(CFigContext *ctx) = 0;
+  // Runs the comment dialog modally on obj.
+  virtual void editComment(FigObject *obj) = 0;
 
 protected:
   ~EditorWindow() = default;

@@ -2,6 +2,7 @@
 // Colour and fill dialog; its controls come with the colour settings.
 
 #include <QDialog>
+#include <QPixmap>
 
 class CFigContext;
 
@@ -16,6 +17,11 @@ public:
 
 public slots:
   void onColors();
+
+signals:
+  // The preview of the bound document's pen colour, fill colour and area
+  // fill, each time the dialog redraws it.
+  void colorChanged(const QPixmap &newPixmap);
 
 private:
   CFigContext *ctx_ = nullptr; // borrows: the bound document
