@@ -94,6 +94,9 @@ void runArrowSizeDialog(Hub *hub) {
   if (!ctx)
     return;
   ArrowAttrsDlg dlg(hub->window()->dialogParent(), Qt::Dialog, ctx);
+  // Modal before it shows: exec() on a dialog already shown leaves it
+  // modeless, and the window would take edits while it runs.
+  dlg.setModal(true);
   dlg.show();
   dlg.exec();
 }
