@@ -1,16 +1,23 @@
 #pragma once
-// Attribute page; its controls come with the attribute toolbars.
+// The page of the two rotate commands: the rotation step and the number of
+// copies a right click makes. It only feeds the hub, which announces neither
+// value back, so it shows what the user entered last.
 
-#include <QString>
 #include <QWidget>
+#include <memory>
 
 class AttrsToolbarHandler;
+
+namespace Ui {
+class RotateAttrsForm;
+}
 
 class RotateAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  RotateAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
+  explicit RotateAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~RotateAttrsToolbar() override;
 
 private:
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+  std::unique_ptr<Ui::RotateAttrsForm> ui; // owns; its widgets are children of the page
 };

@@ -1,26 +1,28 @@
 #pragma once
-// Attribute page; its controls come with the attribute toolbars.
+// The page of the tangent and normal commands: the length of the line they
+// add, in the unit of the active document. It only feeds the hub.
 
-#include <QString>
 #include <QWidget>
+#include <memory>
 
 class AttrsToolbarHandler;
+
+namespace Ui {
+class TangnormAttrsForm;
+}
 
 class TangnormAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  TangnormAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
-
-private:
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+  explicit TangnormAttrsToolbar(AttrsToolbarHandler *hub,
+                                Qt::WindowFlags flags = Qt::WindowFlags());
+  ~TangnormAttrsToolbar() override;
 
 public slots:
-  // Shows the unit of the tangent length: "in" for a non-zero index, "cm" for 0.
-  void onUnit(int unit);
-
-public:
-  QString unitText() const { return unitText_; }
+  // Names the unit of the length, "in" for a non-zero index, "cm" for 0; the
+  // number stays as it is.
+  void onUnit(int index);
 
 private:
-  QString unitText_ = QStringLiteral("cm");
+  std::unique_ptr<Ui::TangnormAttrsForm> ui; // owns; its widgets are children of the page
 };
