@@ -94,6 +94,9 @@ void runArrowSizeDialog(Hub *hub) {
   if (!ctx)
     return;
   ArrowAttrsDlg dlg(hub->window()->dialogParent(), Qt::Dialog, ctx);
+  // Modal before it shows: exec() cannot make a visible dialog modal, and the
+  // drawing must not change under it.
+  dlg.setModal(true);
   dlg.show();
   dlg.exec();
 }
