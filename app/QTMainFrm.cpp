@@ -36,11 +36,13 @@ QTMainFrm *mainWnd = nullptr;
 
 static void initResourcesImpl() {
   Q_INIT_RESOURCE(align);
+  Q_INIT_RESOURCE(arrows);
   Q_INIT_RESOURCE(compounds);
   Q_INIT_RESOURCE(constraints);
   Q_INIT_RESOURCE(diverse);
   Q_INIT_RESOURCE(file);
   Q_INIT_RESOURCE(grid);
+  Q_INIT_RESOURCE(lineStyles);
   Q_INIT_RESOURCE(manipulations);
   Q_INIT_RESOURCE(shapes);
   Q_INIT_RESOURCE(snap);

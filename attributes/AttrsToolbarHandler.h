@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 
 class CFigContext;
 class EditorWindow;
@@ -27,9 +28,15 @@ public:
   // The active document, or null.
   CFigContext *activeDocument() const;
 
-  // Every page shows the current attributes again.
+  // Every page shows the current attributes again. The widgets' answers to
+  // this announcement are not taken as changes: a widget that cannot show a
+  // loaded value exactly would otherwise change the object just selected.
   void updateToolbars();
   int updateCount() const { return updateCount_; }
+  // Slot calls received, and object updates they made, since the start: how
+  // much one user change costs.
+  int slotEntries() const { return slotEntries_; }
+  int applyCount() const { return applyCount_; }
 
 signals:
   void depthChanged(int newValue);
@@ -87,6 +94,17 @@ public slots:
   void openColorDlgClicked(bool checked = false);
 
 private:
+  // Counts the entry; false while updateToolbars announces.
+  bool enter();
+  // Applies the current attributes of the given codes to the active
+  // document's current object (one undo step, nothing when nothing differs).
+  void apply(std::initializer_list<int> codes);
+  // The backward (forward false) or forward arrow row k.
+  void arrowRow(int k, bool forward);
+
   EditorWindow *window_; // borrows: the main window, which owns this hub
   int updateCount_ = 0;
+  int announcing_ = 0;
+  int slotEntries_ = 0;
+  int applyCount_ = 0;
 };
