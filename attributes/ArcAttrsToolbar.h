@@ -3,16 +3,13 @@
 // type and arrowheads, with the buttons of the arc's values, the arrow sizes,
 // the colours and the comment.
 
+#include "ui_ArcAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
 class QKeyEvent;
 class QPixmap;
-
-namespace Ui {
-class ArcAttrsForm;
-}
 
 class ArcAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -35,6 +32,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  std::unique_ptr<Ui::ArcAttrsForm> ui; // owns; its widgets are children of the page
-  AttrsToolbarHandler *hub_;            // borrows: the main window's attribute hub
+  Ui_ArcAttrsForm ui;        // its widgets are children of the page
+  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

@@ -2,16 +2,13 @@
 // The page of closed splines and of their commands: line attributes and cap
 // style, with the buttons of the spline's points, the colours and the comment.
 
+#include "ui_ClosedSplineAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
 class QKeyEvent;
 class QPixmap;
-
-namespace Ui {
-class ClosedSplineAttrsForm;
-}
 
 class ClosedSplineAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -33,6 +30,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  std::unique_ptr<Ui::ClosedSplineAttrsForm> ui; // owns; its widgets are children of the page
-  AttrsToolbarHandler *hub_;                     // borrows: the main window's attribute hub
+  Ui_ClosedSplineAttrsForm ui; // its widgets are children of the page
+  AttrsToolbarHandler *hub_;   // borrows: the main window's attribute hub
 };

@@ -3,16 +3,13 @@
 // the ellipse angle, with the buttons of the ellipse's values, the colours and
 // the comment.
 
+#include "ui_EllipseAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
 class QKeyEvent;
 class QPixmap;
-
-namespace Ui {
-class EllipseAttrsForm;
-}
 
 class EllipseAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -33,6 +30,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  std::unique_ptr<Ui::EllipseAttrsForm> ui; // owns; its widgets are children of the page
-  AttrsToolbarHandler *hub_;                // borrows: the main window's attribute hub
+  Ui_EllipseAttrsForm ui;    // its widgets are children of the page
+  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

@@ -3,43 +3,40 @@
 #include "attributes/AttrsToolbarHandler.h"
 #include "attributes/SplinePointsDlg.h"
 #include "attributes/pageBinding.h"
-#include "ui_OpenSplineAttrsForm.h"
 
 #include <QKeyEvent>
 #include <QPixmap>
 
 OpenSplineAttrsToolbar::OpenSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), ui(std::make_unique<Ui::OpenSplineAttrsForm>()), hub_(hub) {
-  setObjectName(QStringLiteral("OpenSplineAttrsToolbar"));
-  ui->setupUi(this);
+    : QWidget(nullptr, flags), hub_(hub) {
+  ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui->depth, hub);
-  bindLineWidth(ui->lineWidth, hub);
-  bindLineStyle(ui->lineStyle, hub);
+  bindDepth(ui.depth, hub);
+  bindLineWidth(ui.lineWidth, hub);
+  bindLineStyle(ui.lineStyle, hub);
   connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &OpenSplineAttrsToolbar::onLineStyle);
-  bindStyleVal(ui->styleVal, hub);
-  bindCapStyle(ui->capStyle, hub);
-  bindArrows(ui->backArrow, ui->forwArrow, hub);
-  connect(ui->openCommentDlg, &QPushButton::clicked, hub,
+  bindStyleVal(ui.styleVal, hub);
+  bindCapStyle(ui.capStyle, hub);
+  bindArrows(ui.backArrow, ui.forwArrow, hub);
+  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
           &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui->selectPenColor, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openColorDlgClicked);
-  connect(ui->openPointsDlg, &QPushButton::clicked, this, &OpenSplineAttrsToolbar::onOpenPointsDlg);
-  connect(ui->openArrowAttrs, &QPushButton::clicked, this, &OpenSplineAttrsToolbar::onOpenArrowDlg);
+  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  connect(ui.openPointsDlg, &QPushButton::clicked, this, &OpenSplineAttrsToolbar::onOpenPointsDlg);
+  connect(ui.openArrowAttrs, &QPushButton::clicked, this, &OpenSplineAttrsToolbar::onOpenArrowDlg);
 }
 
 OpenSplineAttrsToolbar::~OpenSplineAttrsToolbar() = default;
 
 void OpenSplineAttrsToolbar::onLineStyle(int index) {
-  ui->lbStyleVal->setText(pagebinding::styleValLabel(index, ui->lbStyleVal->text()));
+  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
 }
 
 void OpenSplineAttrsToolbar::onCommentTip(bool hasComment) {
-  ui->openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
+  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
 }
 
 void OpenSplineAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui->selectPenColor->setIcon(QIcon(newPixmap));
+  ui.selectPenColor->setIcon(QIcon(newPixmap));
 }
 
 void OpenSplineAttrsToolbar::onOpenPointsDlg(bool) {

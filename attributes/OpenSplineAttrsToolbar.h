@@ -3,16 +3,13 @@
 // and arrowheads, with the buttons of the spline's points, the arrow sizes,
 // the colours and the comment.
 
+#include "ui_OpenSplineAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
 class QKeyEvent;
 class QPixmap;
-
-namespace Ui {
-class OpenSplineAttrsForm;
-}
 
 class OpenSplineAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -36,6 +33,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  std::unique_ptr<Ui::OpenSplineAttrsForm> ui; // owns; its widgets are children of the page
-  AttrsToolbarHandler *hub_;                   // borrows: the main window's attribute hub
+  Ui_OpenSplineAttrsForm ui; // its widgets are children of the page
+  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

@@ -3,16 +3,13 @@
 // and the number of sides of the polygons drawn next, with the colour and
 // comment buttons.
 
+#include "ui_RegpolyAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
 class QKeyEvent;
 class QPixmap;
-
-namespace Ui {
-class RegpolyAttrsForm;
-}
 
 class RegpolyAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -31,6 +28,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  std::unique_ptr<Ui::RegpolyAttrsForm> ui; // owns; its widgets are children of the page
-  AttrsToolbarHandler *hub_;                // borrows: the main window's attribute hub
+  Ui_RegpolyAttrsForm ui;    // its widgets are children of the page
+  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

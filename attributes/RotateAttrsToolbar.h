@@ -3,14 +3,11 @@
 // copies a right click makes. It only feeds the hub, which announces neither
 // value back, so it shows what the user entered last.
 
+#include "ui_RotateAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
-
-namespace Ui {
-class RotateAttrsForm;
-}
 
 class RotateAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -19,5 +16,5 @@ public:
   ~RotateAttrsToolbar() override;
 
 private:
-  std::unique_ptr<Ui::RotateAttrsForm> ui; // owns; its widgets are children of the page
+  Ui_RotateAttrsForm ui; // its widgets are children of the page
 };

@@ -2,14 +2,11 @@
 // The page of the tangent and normal commands: the length of the line they
 // add, in the unit of the active document. It only feeds the hub.
 
+#include "ui_TangnormAttrsForm.h"
+
 #include <QWidget>
-#include <memory>
 
 class AttrsToolbarHandler;
-
-namespace Ui {
-class TangnormAttrsForm;
-}
 
 class TangnormAttrsToolbar : public QWidget {
   Q_OBJECT
@@ -24,5 +21,5 @@ public slots:
   void onUnit(int index);
 
 private:
-  std::unique_ptr<Ui::TangnormAttrsForm> ui; // owns; its widgets are children of the page
+  Ui_TangnormAttrsForm ui; // its widgets are children of the page
 };

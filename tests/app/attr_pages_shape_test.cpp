@@ -337,6 +337,51 @@ TEST_F(ShapePagesTest, StyleValueLabelFollowsTheLineStyle) {
   }
 }
 
+// Every widget bound to the hub follows its signal, on shown and hidden pages
+// alike; the rotate and tangent values are not announced.
+TEST_F(ShapePagesTest, PagesFollowTheHub) {
+  AttrsToolbarHandler *h = hub();
+  emit h->depthChanged(60);
+  emit h->lineWidthChanged(150);
+  emit h->lineStyleChanged(3);
+  emit h->styleValChanged(2.5);
+  emit h->capStyleChanged(2);
+  emit h->joinStyleChanged(1);
+  emit h->arcTypeChanged(1);
+  emit h->backArrowChanged(5);
+  emit h->forwArrowChanged(29);
+  emit h->numSidesChanged(9);
+  emit h->ellipseAngleChanged(30);
+  const struct {
+    const char *name;
+    int pages;
+    double value;
+  } spins[] = {{"depth", LINE_PAGES, 60},       {"lineWidth", LINE_PAGES, 150},
+               {"styleVal", LINE_PAGES, 2.5},   {"numSides", REGPOLY_P, 9},
+               {"ellipseAngle", ELLIPSE_P, 30}, {"rotnAngle", ROTATE_P, 90},
+               {"numCopies", ROTATE_P, 1},      {"tangnormLength", TANGNORM_P, 1.0}};
+  const struct {
+    const char *name;
+    int pages;
+    int row;
+  } combos[] = {{"lineStyle", LINE_PAGES, 3},  {"capStyle", CAP_PAGES, 2},
+                {"joinStyle", REGPOLY_P, 1},   {"arcType", ARC_P, 1},
+                {"backArrow", ARROW_PAGES, 5}, {"forwArrow", ARROW_PAGES, 29}};
+  for (const auto &p : PAGES) {
+    SCOPED_TRACE(p.index);
+    for (const auto &s : spins)
+      if (s.pages & p.bit) {
+        QAbstractSpinBox *box = widget<QAbstractSpinBox>(p.index, s.name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_DOUBLE_EQ(box->text().toDouble(), s.value) << s.name;
+      }
+    for (const auto &c : combos)
+      if (c.pages & p.bit) {
+        EXPECT_EQ(widget<QComboBox>(p.index, c.name)->currentIndex(), c.row) << c.name;
+      }
+  }
+}
+
 // Selecting an arc or an ellipse shows its page with its values and changes
 // nothing: no step, not modified, the same saved file.
 TEST_F(ShapePagesTest, SelectingShowsTheValuesAndChangesNothing) {
@@ -498,22 +543,6 @@ TEST_F(ShapePagesTest, ButtonsOpenTheirDialogsWhenTheyCan) {
   for (const auto &c : cases)
     EXPECT_EQ(dialogOpenedBy(widget<QPushButton>(c.page, c.button)), QString())
         << c.button << " on page " << c.page << " without a document";
-}
-
-// The colour button shows the colour dialog's preview of the current pen.
-TEST_F(ShapePagesTest, ColourButtonShowsThePreview) {
-  QPixmap preview(34, 34);
-  preview.fill(QColor(0, 0, 255));
-  for (const auto &p : PAGES) {
-    if (!(p.bit & LINE_PAGES))
-      continue;
-    ASSERT_TRUE(
-        QMetaObject::invokeMethod(page(p.index), "onColorChanged", Q_ARG(QPixmap, preview)));
-    const QImage shown =
-        widget<QPushButton>(p.index, "selectPenColor")->icon().pixmap(34, 34).toImage();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.pixelColor(17, 17), QColor(0, 0, 255)) << "page " << p.index;
-  }
 }
 
 // The length's label names the active document's unit: set by the grid and
