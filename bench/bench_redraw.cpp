@@ -9,7 +9,9 @@
 // redraw repaints the area of one small object, as an edit does. Big and
 // Real are written to a file and read back, so pictures load as in the
 // program. The Scrolled cases paint every iteration one pixel beside the
-// last, as scroll steps do, where the others repaint one view again.
+// last, as scroll steps do, where the others repaint one view again. The
+// Markers case paints the point markers of the whole figure with every
+// object marked, the last part of a redraw after Select All.
 #include "bench/benchFolder.h"
 #include "bench/benchScenes.h"
 #include "bench/bigFigure.h"
