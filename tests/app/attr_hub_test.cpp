@@ -365,6 +365,19 @@ protected:
     EXPECT_EQ(head->width, width) << what;
     EXPECT_EQ(head->height, height) << what;
   }
+  // The canvas changed from `before`, and within the object's area it shows
+  // what a full repaint shows.
+  void expectCanvasShowsTheObject(const QImage &before, FigObject *obj) {
+    const QImage painted = *child->backBuffer;
+    EXPECT_NE(painted, before) << "the change was painted";
+    int x0, y0, x1, y1;
+    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, true);
+    const QRect area = QRect(QPoint(x0, y0) / unitsPerPixel, QPoint(x1, y1) / unitsPerPixel)
+                           .intersected(painted.rect());
+    child->redisplayCanvas();
+    EXPECT_EQ(painted.copy(area), child->backBuffer->copy(area))
+        << "the canvas shows the object as it is now";
+  }
   // The arrow page's size button.
   QPushButton *sizeButton() const {
     return window->attrPages[PAGE_ARROW]->findChild<QPushButton *>(
@@ -379,9 +392,11 @@ protected:
 TEST_F(HubWindowTest, LineWidthChangesTheObjectAndItsHeadInOneStep) {
   ASSERT_NO_FATAL_FAILURE(select(FORWARD_LINE));
   ASSERT_TRUE(autoforwardarrow_mode) << "loaded from the object";
+  const QImage before = *child->backBuffer;
   hub->onLineWidth(3);
   auto *line = static_cast<FigLine *>(object(FORWARD_LINE));
   EXPECT_EQ(line->thickness, 3);
+  ASSERT_NO_FATAL_FAILURE(expectCanvasShowsTheObject(before, line));
   expectHead(line->forwardArrow, 3.0f, 180.0f, 360.0f, "on the object");
   EXPECT_EQ(steps(), 1);
   EXPECT_TRUE(ctx->modified);
@@ -420,8 +435,10 @@ TEST_F(HubWindowTest, NoArrowheadRowTakesTheHeadAwayInOneStep) {
   ASSERT_TRUE(autobackwardarrow_mode);
   QList<int> rows;
   QObject::connect(hub, &Hub::backArrowChanged, hub, [&rows](int row) { rows << row; });
+  const QImage before = *child->backBuffer;
   hub->onBackArrow(0);
   EXPECT_EQ(object(BACKWARD_LINE)->backwardArrow, nullptr);
+  ASSERT_NO_FATAL_FAILURE(expectCanvasShowsTheObject(before, object(BACKWARD_LINE)));
   EXPECT_FALSE(autobackwardarrow_mode);
   EXPECT_EQ(cur_barrowtype, 2) << "the mode remembers the head";
   EXPECT_EQ(rows.first(), 0);
