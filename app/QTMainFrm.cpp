@@ -91,6 +91,15 @@ CFigContext *getFigContext() {
   return child ? child->figContext : nullptr;
 }
 
+namespace {
+// The tangent and normal commands measure in the active document's unit, so
+// the length's label names that unit whichever document is active.
+void showTangentUnit(QWidget *tangentPage, const QTChildFrm *child) {
+  if (child)
+    static_cast<TangnormAttrsToolbar *>(tangentPage)->onUnit(child->figContext->metric ? 0 : 1);
+}
+} // namespace
+
 void turnKeysOff(QMdiSubWindow *window) {
   if (!window || !window->systemMenu())
     return;
@@ -132,6 +141,7 @@ QTMainFrm::QTMainFrm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(paren
   if (QWidget *sub = findSubWindow(first))
     sub->showMaximized();
   attrsHandler->updateToolbars();
+  showTangentUnit(attrPages[PAGE_TANGNORM], first);
 
   connect(attrsHandler, &AttrsToolbarHandler::colorsChanged, colorDlg, &FigColorDlg::onColors);
   commentTipTimer.setInterval(1000);
@@ -302,6 +312,7 @@ void QTMainFrm::subWindowActivated(QMdiSubWindow *window) {
     colorDlg->updateAll(child->figContext);
     metricsDlg->showGridSettings(child->figContext);
     metricsDlg->showPageSettings(child->figContext);
+    showTangentUnit(attrPages[PAGE_TANGNORM], child);
   }
 }
 

@@ -256,6 +256,9 @@ private:
   void createMainToolbarControls();
   void setConstraint(int index);
   void createAttributePages();
+  // Comment indicators and the pen colour preview of every page that has
+  // them; the tool palette and the colour dialog exist by then.
+  void connectPageIndicators();
   void createActions();
   void createMenus();
   void installHooks();

@@ -2,6 +2,7 @@
 
 #include "app/QTMainFrm.h"
 
+#include "app/ShapesToolbar.h"
 #include "app/attrLoaders.h"
 #include "attributes/ArcAttrsToolbar.h"
 #include "attributes/ArrowAttrsToolbar.h"
@@ -22,7 +23,9 @@
 #include "attributes/UpdateAttrsToolbar.h"
 #include "model/FigObjects.h"
 #include "modes/mode.h"
+#include "preferences/FigColorDlg.h"
 
+#include <QMetaMethod>
 #include <QStackedWidget>
 
 AttributeLoaders &attributeLoaders() {
@@ -134,6 +137,34 @@ void QTMainFrm::createAttributePages() {
   attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler);
   attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler);
   attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar();
+  connectPageIndicators();
+}
+
+namespace {
+// Connects signal to the page's slot of that signature, when it has one.
+void connectBySignature(QObject *sender, const QMetaMethod &signal, QWidget *page,
+                        const char *slotSignature) {
+  const QMetaObject *meta = page->metaObject();
+  const int slot = meta->indexOfSlot(slotSignature);
+  if (slot >= 0)
+    QObject::connect(sender, signal, page, meta->method(slot));
+}
+} // namespace
+
+void QTMainFrm::connectPageIndicators() {
+  // The pages cannot see the window, its comment dialog, the tool palette or
+  // the colour dialog, so the window connects them to every page that shows
+  // a comment indicator or a pen colour preview.
+  const QMetaMethod windowComment = QMetaMethod::fromSignal(&QTMainFrm::commentChanged);
+  const QMetaMethod dialogComment = QMetaMethod::fromSignal(&ObjectCommentDlg::commentChanged);
+  const QMetaMethod paletteComment = QMetaMethod::fromSignal(&ShapesToolbar::commentChanged);
+  const QMetaMethod colourPreview = QMetaMethod::fromSignal(&FigColorDlg::colorChanged);
+  for (QWidget *page : attrPages) {
+    connectBySignature(this, windowComment, page, "onCommentTip(bool)");
+    connectBySignature(&objectCommentDlg, dialogComment, page, "onCommentTip(bool)");
+    connectBySignature(toolPalette, paletteComment, page, "onCommentTip(bool)");
+    connectBySignature(colorDlg, colourPreview, page, "onColorChanged(QPixmap)");
+  }
 }
 
 int QTMainFrm::currentAttrPage() const {

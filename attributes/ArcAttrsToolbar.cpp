@@ -1,6 +1,58 @@
 #include "attributes/ArcAttrsToolbar.h"
 
+#include "attributes/ArcValuesDlg.h"
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/pageBinding.h"
+
+#include <QKeyEvent>
+#include <QPixmap>
+
 ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
-  setObjectName(QStringLiteral("ArcAttrsToolbar"));
+  ui.setupUi(this);
+  using namespace pagebinding;
+  bindDepth(ui.depth, hub);
+  bindLineWidth(ui.lineWidth, hub);
+  bindLineStyle(ui.lineStyle, hub);
+  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &ArcAttrsToolbar::onLineStyle);
+  bindStyleVal(ui.styleVal, hub);
+  bindCapStyle(ui.capStyle, hub);
+  // Filled before it is bound, so filling never reaches the hub.
+  ui.arcType->insertItem(0, QStringLiteral("Normal"));
+  ui.arcType->insertItem(1, QStringLiteral("Pie Wedge"));
+  connect(ui.arcType, &QComboBox::currentIndexChanged, hub, &AttrsToolbarHandler::onArcType);
+  connect(hub, &AttrsToolbarHandler::arcTypeChanged, ui.arcType, &QComboBox::setCurrentIndex);
+  bindArrows(ui.backArrow, ui.forwArrow, hub);
+  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
+          &AttrsToolbarHandler::openCommentDlgClicked);
+  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  connect(ui.openPointsDlg, &QPushButton::clicked, this, &ArcAttrsToolbar::onOpenPointsDlg);
+  connect(ui.openArrowAttrs, &QPushButton::clicked, this, &ArcAttrsToolbar::onOpenArrowDlg);
+}
+
+ArcAttrsToolbar::~ArcAttrsToolbar() = default;
+
+void ArcAttrsToolbar::onLineStyle(int index) {
+  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
+}
+
+void ArcAttrsToolbar::onCommentTip(bool hasComment) {
+  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
+}
+
+void ArcAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
+  ui.selectPenColor->setIcon(QIcon(newPixmap));
+}
+
+void ArcAttrsToolbar::onOpenPointsDlg(bool) {
+  pagebinding::runValueDialog<ArcValuesDlg>(hub_);
+}
+
+void ArcAttrsToolbar::onOpenArrowDlg(bool) {
+  pagebinding::runArrowSizeDialog(hub_);
+}
+
+void ArcAttrsToolbar::keyPressEvent(QKeyEvent *event) {
+  pagebinding::escapeDeselects(event, hub_);
+  QWidget::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Attribute page without a hub.
+// The blank attribute page, for every command or object without a page of
+// its own.
 
 #include <QWidget>
 
@@ -7,4 +8,5 @@ class EmptyAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
   explicit EmptyAttrsToolbar(Qt::WindowFlags flags = Qt::WindowFlags());
+  ~EmptyAttrsToolbar() override;
 };

@@ -1,6 +1,47 @@
 #include "attributes/PolygonAttrsToolbar.h"
 
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/PointsDlg.h"
+#include "attributes/pageBinding.h"
+
+#include <QKeyEvent>
+
 PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
-  setObjectName(QStringLiteral("PolygonAttrsToolbar"));
+  ui.setupUi(this);
+  using namespace pagebinding;
+  bindDepth(ui.depth, hub);
+  bindLineWidth(ui.lineWidth, hub);
+  bindLineStyle(ui.lineStyle, hub);
+  bindStyleVal(ui.styleVal, hub);
+  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &PolygonAttrsToolbar::onLineStyle);
+  bindCapStyle(ui.capStyle, hub);
+  bindJoinStyle(ui.joinStyle, hub);
+  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
+          &AttrsToolbarHandler::openCommentDlgClicked);
+  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  connect(ui.openPointsDlg, &QPushButton::clicked, this, &PolygonAttrsToolbar::onOpenPointsDlg);
+}
+
+PolygonAttrsToolbar::~PolygonAttrsToolbar() = default;
+
+void PolygonAttrsToolbar::onLineStyle(int index) {
+  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
+}
+
+void PolygonAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
+  ui.selectPenColor->setIcon(QIcon(newPixmap));
+}
+
+void PolygonAttrsToolbar::onCommentTip(bool hasComment) {
+  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
+}
+
+void PolygonAttrsToolbar::onOpenPointsDlg(bool) {
+  pagebinding::runValueDialog<PointsDlg>(hub_);
+}
+
+void PolygonAttrsToolbar::keyPressEvent(QKeyEvent *event) {
+  pagebinding::escapeDeselects(event, hub_);
+  QWidget::keyPressEvent(event);
 }

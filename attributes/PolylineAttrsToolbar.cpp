@@ -1,6 +1,53 @@
 #include "attributes/PolylineAttrsToolbar.h"
 
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/PointsDlg.h"
+#include "attributes/pageBinding.h"
+
+#include <QKeyEvent>
+
 PolylineAttrsToolbar::PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), hub_(hub) {
-  setObjectName(QStringLiteral("PolylineAttrsToolbar"));
+  ui.setupUi(this);
+  using namespace pagebinding;
+  bindDepth(ui.depth, hub);
+  bindLineWidth(ui.lineWidth, hub);
+  bindLineStyle(ui.lineStyle, hub);
+  bindStyleVal(ui.styleVal, hub);
+  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &PolylineAttrsToolbar::onLineStyle);
+  bindCapStyle(ui.capStyle, hub);
+  bindJoinStyle(ui.joinStyle, hub);
+  bindArrows(ui.backArrow, ui.forwArrow, hub);
+  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
+          &AttrsToolbarHandler::openCommentDlgClicked);
+  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  connect(ui.openPointsDlg, &QPushButton::clicked, this, &PolylineAttrsToolbar::onOpenPointsDlg);
+  connect(ui.openArrowAttrs, &QPushButton::clicked, this, &PolylineAttrsToolbar::onOpenArrowDlg);
+}
+
+PolylineAttrsToolbar::~PolylineAttrsToolbar() = default;
+
+void PolylineAttrsToolbar::onLineStyle(int index) {
+  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
+}
+
+void PolylineAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
+  ui.selectPenColor->setIcon(QIcon(newPixmap));
+}
+
+void PolylineAttrsToolbar::onCommentTip(bool hasComment) {
+  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
+}
+
+void PolylineAttrsToolbar::onOpenPointsDlg(bool) {
+  pagebinding::runValueDialog<PointsDlg>(hub_);
+}
+
+void PolylineAttrsToolbar::onOpenArrowDlg(bool) {
+  pagebinding::runArrowSizeDialog(hub_);
+}
+
+void PolylineAttrsToolbar::keyPressEvent(QKeyEvent *event) {
+  pagebinding::escapeDeselects(event, hub_);
+  QWidget::keyPressEvent(event);
 }

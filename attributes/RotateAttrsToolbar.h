@@ -1,7 +1,10 @@
 #pragma once
-// Attribute page; its controls come with the attribute toolbars.
+// The page of the two rotate commands: the rotation step and the number of
+// copies a right click makes. It only feeds the hub, which announces neither
+// value back, so it shows what the user entered last.
 
-#include <QString>
+#include "ui_RotateAttrsForm.h"
+
 #include <QWidget>
 
 class AttrsToolbarHandler;
@@ -9,8 +12,9 @@ class AttrsToolbarHandler;
 class RotateAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  RotateAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
+  explicit RotateAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~RotateAttrsToolbar() override;
 
 private:
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+  Ui_RotateAttrsForm ui; // its widgets are children of the page
 };

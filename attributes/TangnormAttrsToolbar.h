@@ -1,7 +1,9 @@
 #pragma once
-// Attribute page; its controls come with the attribute toolbars.
+// The page of the tangent and normal commands: the length of the line they
+// add, in the unit of the active document. It only feeds the hub.
 
-#include <QString>
+#include "ui_TangnormAttrsForm.h"
+
 #include <QWidget>
 
 class AttrsToolbarHandler;
@@ -9,18 +11,15 @@ class AttrsToolbarHandler;
 class TangnormAttrsToolbar : public QWidget {
   Q_OBJECT
 public:
-  TangnormAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
-
-private:
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+  explicit TangnormAttrsToolbar(AttrsToolbarHandler *hub,
+                                Qt::WindowFlags flags = Qt::WindowFlags());
+  ~TangnormAttrsToolbar() override;
 
 public slots:
-  // Shows the unit of the tangent length: "in" for a non-zero index, "cm" for 0.
-  void onUnit(int unit);
-
-public:
-  QString unitText() const { return unitText_; }
+  // Names the unit of the length, "in" for a non-zero index, "cm" for 0; the
+  // number stays as it is.
+  void onUnit(int index);
 
 private:
-  QString unitText_ = QStringLiteral("cm");
+  Ui_TangnormAttrsForm ui; // its widgets are children of the page
 };

@@ -94,8 +94,8 @@ void runArrowSizeDialog(Hub *hub) {
   if (!ctx)
     return;
   ArrowAttrsDlg dlg(hub->window()->dialogParent(), Qt::Dialog, ctx);
-  // Modal before it shows: exec() cannot make a visible dialog modal, and the
-  // drawing must not change under it.
+  // Modal before it shows: exec() on a dialog already shown leaves it
+  // modeless, and the window would take edits while it runs.
   dlg.setModal(true);
   dlg.show();
   dlg.exec();
