@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -412,6 +413,43 @@ TEST_F(HubWindowTest, LineWidthChangesTheObjectAndItsHeadInOneStep) {
   EXPECT_EQ(steps(), 0);
 }
 
+// The value typed on the page shown, and a value set on a hidden page, show
+// on every page and change the current object once.
+TEST_F(HubWindowTest, APageValueShowsOnEveryPageAsOneStep) {
+  ASSERT_NO_FATAL_FAILURE(select(FORWARD_LINE));
+  ASSERT_EQ(window->currentAttrPage(), PAGE_POLYLINE);
+  auto boxesNamed = [this](const char *name) {
+    QList<QSpinBox *> boxes;
+    for (QWidget *page : window->attrPages)
+      boxes += page->findChildren<QSpinBox *>(QLatin1String(name));
+    return boxes;
+  };
+  auto *width =
+      window->attrPages[PAGE_POLYLINE]->findChild<QSpinBox *>(QStringLiteral("lineWidth"));
+  ASSERT_NE(width, nullptr);
+  width->selectAll();
+  QTest::keyClicks(width, QStringLiteral("3"));
+  const QList<QSpinBox *> widths = boxesNamed("lineWidth");
+  ASSERT_GE(widths.size(), 8);
+  for (QSpinBox *box : widths)
+    EXPECT_EQ(box->value(), 3) << box->parentWidget()->objectName().toStdString();
+  auto *line = static_cast<FigLine *>(object(FORWARD_LINE));
+  EXPECT_EQ(line->thickness, 3);
+  expectHead(line->forwardArrow, 3.0f, 180.0f, 360.0f, "typed");
+  EXPECT_EQ(steps(), 1);
+  undo();
+  EXPECT_EQ(line->thickness, 1);
+  expectHead(line->forwardArrow, 1.0f, 60.0f, 120.0f, "after undo");
+
+  auto *depth = window->attrPages[PAGE_BOX]->findChild<QSpinBox *>(QStringLiteral("depth"));
+  ASSERT_NE(depth, nullptr);
+  depth->setValue(60);
+  for (QSpinBox *box : boxesNamed("depth"))
+    EXPECT_EQ(box->value(), 60);
+  EXPECT_EQ(line->depth, 60);
+  EXPECT_EQ(steps(), 1);
+}
+
 TEST_F(HubWindowTest, EachChangeAppliesOnlyItsOwnAttributes) {
   // The dashed line's style value cannot be shown exactly by a page; a depth
   // change must not write the shown value back.
@@ -436,7 +474,11 @@ TEST_F(HubWindowTest, NoArrowheadRowTakesTheHeadAwayInOneStep) {
   QList<int> rows;
   QObject::connect(hub, &Hub::backArrowChanged, hub, [&rows](int row) { rows << row; });
   const QImage before = *child->backBuffer;
-  hub->onBackArrow(0);
+  auto *back =
+      window->attrPages[PAGE_POLYLINE]->findChild<QComboBox *>(QStringLiteral("backArrow"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->currentIndex(), 3) << "the head's row";
+  back->setCurrentIndex(0);
   EXPECT_EQ(object(BACKWARD_LINE)->backwardArrow, nullptr);
   ASSERT_NO_FATAL_FAILURE(expectCanvasShowsTheObject(before, object(BACKWARD_LINE)));
   EXPECT_FALSE(autobackwardarrow_mode);
