@@ -591,17 +591,35 @@ TEST_F(HubWindowTest, SelectingNeverChangesTheObject) {
   QObject::connect(hub, &Hub::boxCornerRadiusChanged, &radius, &QSpinBox::setValue);
 
   const QByteArray before = saved(QStringLiteral("hub-before.fig"));
+  // The page shown and one value it shows.
   const struct {
     int object;
     int page;
-  } cases[] = {{DASHED, PAGE_POLYLINE},       {BOX, PAGE_BOX},
-               {THICK, PAGE_POLYLINE},        {TEXT, PAGE_TEXT},
-               {FORWARD_LINE, PAGE_POLYLINE}, {WIDE_HEAD_LINE, PAGE_POLYLINE}};
+    const char *widget;
+    double shown;
+  } cases[] = {{DASHED, PAGE_POLYLINE, "styleVal", 2.67},
+               {BOX, PAGE_BOX, "boxCornerRadius", 0},
+               {THICK, PAGE_POLYLINE, "lineWidth", 150},
+               {TEXT, PAGE_TEXT, nullptr, 0},
+               {FORWARD_LINE, PAGE_POLYLINE, "forwArrow", 1},
+               {WIDE_HEAD_LINE, PAGE_POLYLINE, "forwArrow", 3}};
   for (const auto &c : cases) {
     ASSERT_NO_FATAL_FAILURE(select(c.object));
     EXPECT_EQ(window->currentAttrPage(), c.page) << c.object;
     EXPECT_EQ(steps(), 0) << c.object;
     EXPECT_FALSE(ctx->modified) << c.object;
+    if (!c.widget)
+      continue;
+    QWidget *widget = window->attrPages[c.page]->findChild<QWidget *>(QLatin1String(c.widget));
+    ASSERT_NE(widget, nullptr) << c.widget;
+    double shown = -1;
+    if (auto *box = qobject_cast<QSpinBox *>(widget))
+      shown = box->value();
+    else if (auto *real = qobject_cast<QDoubleSpinBox *>(widget))
+      shown = real->value();
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+      shown = combo->currentIndex();
+    EXPECT_EQ(shown, c.shown) << c.widget;
   }
   EXPECT_EQ(width.value(), 2) << "the last one's width";
   EXPECT_EQ(saved(QStringLiteral("hub-after.fig")), before);
