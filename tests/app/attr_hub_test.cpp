@@ -749,3 +749,30 @@ TEST_F(MainWindowTest, ChooserIconsAreEmbedded) {
   }
   EXPECT_EQ(seen.size(), 29);
 }
+
+TEST_F(BareHub, BoxRowsAnglesAndCommandSettings) {
+  QList<int> boxRows;
+  QObject::connect(&hub, &Hub::boxTypeChanged, &hub, [&boxRows](int row) { boxRows << row; });
+  hub.onBoxType(1);
+  EXPECT_EQ(cur_boxtype, T_ARCBOX);
+  hub.onBoxType(0);
+  EXPECT_EQ(cur_boxtype, T_BOX);
+  EXPECT_EQ(boxRows, (QList<int>{1, 0})) << "the row, not the sub-type";
+
+  // An angle that shows as 1 degree comes back as 1 without a change.
+  cur_ellipseangle = 0.0122f;
+  hub.onEllipseAngle(1);
+  EXPECT_EQ(cur_ellipseangle, 0.0122f);
+  hub.onEllipseAngle(30);
+  EXPECT_FLOAT_EQ(cur_ellipseangle, float(30 * M_PI / 180));
+
+  // The rotate and tangent pages' settings are stored, never announced.
+  HubSignals announced(&hub);
+  hub.onRotnAngle(45);
+  hub.onNumCopies(12);
+  hub.onTangormLength(1.5);
+  EXPECT_EQ(cur_rotnangle, 45);
+  EXPECT_EQ(cur_numcopies, 12);
+  EXPECT_EQ(cur_tangnormlen, 1.5f);
+  EXPECT_EQ(announced.total(), 0);
+}
