@@ -598,7 +598,8 @@ TEST_F(HubWindowTest, SelectingNeverChangesTheObject) {
     const char *widget;
     double shown;
   } cases[] = {{DASHED, PAGE_POLYLINE, "styleVal", 2.67},
-               {BOX, PAGE_BOX, "boxCornerRadius", 0},
+               // A square box has no radius: the current one stays.
+               {BOX, PAGE_BOX, "boxCornerRadius", 7},
                {THICK, PAGE_POLYLINE, "lineWidth", 150},
                {TEXT, PAGE_TEXT, nullptr, 0},
                {FORWARD_LINE, PAGE_POLYLINE, "forwArrow", 1},
