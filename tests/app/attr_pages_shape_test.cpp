@@ -32,8 +32,11 @@ namespace {
 // Written by another program (a comment in ISO 8859-1), metric: an open arc
 // of width 1 with round caps and a filled backward head (type 1), centred at
 // 1200,1200 through 600,1200 / 1200,600 / 1800,1200; an ellipse at 3600,1200
-// with radii 600 x 300 and angle 0; a closed X-spline through the corners of
-// 600..1800 x 2400..3000; an open X-spline 2400,2400 / 3600,2400 / 3600,3000.
+// with radii 600 x 300 turned by 0.7 degrees; a dashed closed X-spline of
+// width 2 and style value 4 (2.6667 as the pages show it) through the corners
+// of 600..1800 x 2400..3000; an open X-spline of width 150 through 2400,2400
+// / 3600,2400 / 3600,3000. The pages cannot show the angle, the style value
+// and (before they were widened) the width exactly.
 const QByteArray FIGURE = "#FIG 3.2  Produced by hand\n"
                           "Landscape\nCenter\nMetric\nA4\n100.00\nSingle\n-2\n"
                           "# K\xfc"
@@ -42,12 +45,12 @@ const QByteArray FIGURE = "#FIG 3.2  Produced by hand\n"
                           "5 1 0 1 0 7 50 -1 -1 0.000 1 0 0 1 1200.000 1200.000 600 1200 1200 "
                           "600 1800 1200\n"
                           "\t1 1 1.00 60.00 120.00\n"
-                          "1 1 0 1 0 7 50 -1 -1 0.000 1 0.0000 3600 1200 600 300 3600 1200 4200 "
+                          "1 1 0 1 0 7 50 -1 -1 0.000 1 0.0122 3600 1200 600 300 3600 1200 4200 "
                           "1500\n"
-                          "3 5 0 1 0 7 50 -1 -1 0.000 0 0 0 4\n"
+                          "3 5 1 2 0 7 50 -1 -1 4.000 0 0 0 4\n"
                           "\t 600 2400 1800 2400 1800 3000 600 3000\n"
                           "\t 0.000 0.000 0.000 0.000\n"
-                          "3 4 0 1 0 7 50 -1 -1 0.000 0 0 0 3\n"
+                          "3 4 0 150 0 7 50 -1 -1 0.000 0 0 0 3\n"
                           "\t 2400 2400 3600 2400 3600 3000\n"
                           "\t 0.000 0.000 0.000\n";
 
@@ -382,8 +385,9 @@ TEST_F(ShapePagesTest, PagesFollowTheHub) {
   }
 }
 
-// Selecting an arc or an ellipse shows its page with its values and changes
-// nothing: no step, not modified, the same saved file.
+// Selecting an arc, an ellipse or a spline shows its page with its values
+// and changes nothing, also where a widget cannot hold the value exactly: no
+// step, not modified, the same saved file.
 TEST_F(ShapePagesTest, SelectingShowsTheValuesAndChangesNothing) {
   const QByteArray before = saved(QStringLiteral("before.fig"));
   ASSERT_NO_FATAL_FAILURE(select(ARC));
@@ -396,13 +400,18 @@ TEST_F(ShapePagesTest, SelectingShowsTheValuesAndChangesNothing) {
   EXPECT_EQ(widget<QComboBox>(PAGE_OPEN_SPLINE, "backArrow")->currentIndex(), 3);
   ASSERT_NO_FATAL_FAILURE(select(ELLIPSE));
   EXPECT_EQ(window->currentAttrPage(), PAGE_ELLIPSE);
-  EXPECT_EQ(widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->value(), 0);
+  EXPECT_EQ(widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->value(), 1) << "0.7 degrees";
   ASSERT_NO_FATAL_FAILURE(select(CLOSED_SPLINE));
   EXPECT_EQ(window->currentAttrPage(), PAGE_CLOSED_SPLINE);
   EXPECT_EQ(widget<QComboBox>(PAGE_CLOSED_SPLINE, "capStyle")->currentIndex(), 0);
+  EXPECT_EQ(widget<QComboBox>(PAGE_CLOSED_SPLINE, "lineStyle")->currentIndex(), 1);
+  EXPECT_EQ(widget<QLabel>(PAGE_CLOSED_SPLINE, "lbStyleVal")->text(), QStringLiteral("dash len."));
+  EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>(PAGE_CLOSED_SPLINE, "styleVal")->value(), 2.67);
   ASSERT_NO_FATAL_FAILURE(select(OPEN_SPLINE));
   EXPECT_EQ(window->currentAttrPage(), PAGE_OPEN_SPLINE);
   EXPECT_EQ(widget<QComboBox>(PAGE_OPEN_SPLINE, "backArrow")->currentIndex(), 0);
+  EXPECT_EQ(widget<QSpinBox>(PAGE_OPEN_SPLINE, "lineWidth")->value(), 150);
+  EXPECT_EQ(cur_linewidth, 150);
   EXPECT_EQ(steps(), 0);
   EXPECT_FALSE(ctx->modified);
   EXPECT_EQ(saved(QStringLiteral("after.fig")), before);
@@ -424,7 +433,7 @@ TEST_F(ShapePagesTest, OnePageChangeIsOneStep) {
        "1", "2"}, // sub-type: pie wedge
       {ELLIPSE, PAGE_ELLIPSE,
        [](ShapePagesTest *t) { t->widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->setValue(30); },
-       11, "0.0000", "0.5236"}, // angle in radians
+       11, "0.0122", "0.5236"}, // angle in radians
       {CLOSED_SPLINE, PAGE_CLOSED_SPLINE,
        [](ShapePagesTest *t) {
          t->widget<QComboBox>(PAGE_CLOSED_SPLINE, "capStyle")->setCurrentIndex(1);
