@@ -318,6 +318,22 @@ TEST_F(ShapePagesTest, CombosHoldTheirItems) {
   EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>(PAGE_TANGNORM, "tangnormLength")->value(), 1.0);
 }
 
+// Once the window is up, the pages show the hub's start values, not their
+// forms' own.
+TEST_F(ShapePagesTest, PagesStartWithTheCurrentAttributes) {
+  EXPECT_EQ(widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->value(), 0);
+  EXPECT_EQ(widget<QSpinBox>(PAGE_REGPOLY, "numSides")->value(), 6);
+  for (const auto &p : PAGES) {
+    if (!(p.bit & LINE_PAGES))
+      continue;
+    SCOPED_TRACE(p.index);
+    EXPECT_EQ(widget<QSpinBox>(p.index, "depth")->value(), 50);
+    EXPECT_EQ(widget<QLabel>(p.index, "lbStyleVal")->text(), QString());
+    EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>(p.index, "styleVal")->value(), 4.0);
+  }
+  EXPECT_EQ(steps(), 0);
+}
+
 // The style-value label names what the value means for the style the hub
 // announced, on every page at once; the later styles keep the text.
 TEST_F(ShapePagesTest, StyleValueLabelFollowsTheLineStyle) {
