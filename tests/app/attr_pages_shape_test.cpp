@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -147,6 +148,12 @@ QStringList itemTexts(QComboBox *combo) {
   for (int i = 0; i < combo->count(); ++i)
     texts << combo->itemText(i);
   return texts;
+}
+
+// The points of a line or a spline, in order.
+QList<QPoint> pathPoints(FigObject *obj) {
+  auto *path = dynamic_cast<FigPath *>(obj);
+  return path ? testsupport::pointsOf(path) : QList<QPoint>();
 }
 
 // Field `n` (from 0) of an object line of a saved figure.
@@ -596,4 +603,41 @@ TEST_F(ShapePagesTest, TangentLengthNamesTheActiveDocumentsUnit) {
   EXPECT_EQ(label->text(), QStringLiteral("Length (cm)"));
   EXPECT_DOUBLE_EQ(length->value(), 1.5);
   EXPECT_FLOAT_EQ(cur_tangnormlen, 1.5f);
+}
+
+// What the rotate and tangent pages set is what their commands use: a right
+// click with a rotate command at step 45 and 3 copies keeps the clicked
+// spline and adds copies turned by 45, 90 and 135 degrees; the tangent
+// command adds a line 1.50 cm long in this metric document.
+TEST_F(ShapePagesTest, CommandsUseThePageValues) {
+  FigObject *spline = ctx->drawing.objects.at(OPEN_SPLINE);
+  const QList<QPoint> original = pathPoints((spline));
+  window->toolPalette->buttonFor(cmd::Rotate270)->click();
+  ASSERT_EQ(window->currentAttrPage(), PAGE_ROTATE);
+  widget<QSpinBox>(PAGE_ROTATE, "rotnAngle")->setValue(45);
+  widget<QSpinBox>(PAGE_ROTATE, "numCopies")->setValue(3);
+  click(ON_OBJECT[OPEN_SPLINE], Qt::RightButton);
+  ASSERT_EQ(ctx->drawing.objects.size(), OBJECT_COUNT + 3);
+  EXPECT_EQ(pathPoints((spline)), original);
+  // The first leg runs along +x; in each copy it is turned by one more step.
+  QList<int> turns;
+  for (int i = OBJECT_COUNT; i < OBJECT_COUNT + 3; ++i) {
+    const QList<QPoint> p = pathPoints((ctx->drawing.objects.at(i)));
+    ASSERT_EQ(p.size(), original.size());
+    const QPoint leg = p.at(1) - p.at(0);
+    turns << qRound(std::abs(std::atan2(double(leg.y()), double(leg.x()))) * 180.0 / M_PI);
+  }
+  EXPECT_EQ(turns, QList<int>({45, 90, 135}));
+
+  const qsizetype before = ctx->drawing.objects.size();
+  window->toolPalette->buttonFor(cmd::Tangent)->click();
+  ASSERT_EQ(window->currentAttrPage(), PAGE_TANGNORM);
+  widget<QDoubleSpinBox>(PAGE_TANGNORM, "tangnormLength")->setValue(1.5);
+  click(ON_OBJECT[OPEN_SPLINE]);
+  ASSERT_EQ(ctx->drawing.objects.size(), before + 1);
+  const QList<QPoint> tangent = pathPoints((ctx->drawing.objects.last()));
+  ASSERT_EQ(tangent.size(), 3);
+  const QPoint span = tangent.last() - tangent.first();
+  EXPECT_NEAR(std::hypot(double(span.x()), double(span.y())), 1.5 * 472.440944, 2.0);
+  EXPECT_EQ(span.y(), 0) << "along the spline's horizontal first leg";
 }
