@@ -235,8 +235,29 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
     updateSliders(w, h);
   }
   redisplayCanvasUpdate();
+  ++resizeRedraws;
   lastWidth = w;
   lastHeight = h;
+}
+
+void QTChildFrm::redisplayAfterRanges() {
+  // New scroll ranges show or hide the scroll bars only when the scroll
+  // area's queued call for them runs, and the viewport's resize then
+  // redraws the whole canvas once more. Letting that call run now leaves a
+  // single redraw, at the size the canvas keeps.
+  // A resize sets the ranges for the viewport's new size, which can show a
+  // scroll bar again; a few rounds settle any page.
+  const unsigned before = resizeRedraws;
+  for (int round = 0; round < 4; ++round) {
+    const unsigned redraws = resizeRedraws;
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (resizeRedraws == redraws)
+      break;
+  }
+  if (resizeRedraws == before)
+    redisplayCanvas();
+  else
+    viewport()->repaint();
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -399,7 +420,7 @@ void QTChildFrm::zoomIn() {
   updateRulers(-figContext->shiftX, -figContext->shiftY);
   setSliderPositions(figContext->shiftX, figContext->shiftY);
   updateSliders();
-  redisplayCanvas();
+  redisplayAfterRanges();
 }
 
 void QTChildFrm::zoomOut() {
@@ -412,7 +433,7 @@ void QTChildFrm::zoomOut() {
   updateRulers(-figContext->shiftX, -figContext->shiftY);
   updateSliders();
   setSliderPositions(figContext->shiftX, figContext->shiftY);
-  redisplayCanvas();
+  redisplayAfterRanges();
 }
 
 void QTChildFrm::zoomToSelection() {
@@ -443,7 +464,7 @@ void QTChildFrm::zoomToSelection() {
   updateRulers(-figContext->shiftX, -figContext->shiftY);
   updateSliders();
   setSliderPositions(figContext->shiftX, figContext->shiftY);
-  redisplayCanvas();
+  redisplayAfterRanges();
 }
 
 void QTChildFrm::zoomToSelectionRevert() {
@@ -454,7 +475,7 @@ void QTChildFrm::zoomToSelectionRevert() {
   updateRulers(-figContext->shiftX, -figContext->shiftY);
   updateSliders();
   setSliderPositions(figContext->shiftX, figContext->shiftY);
-  redisplayCanvas();
+  redisplayAfterRanges();
 }
 
 // --- Document --------------------------------------------------------------

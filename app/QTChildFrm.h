@@ -159,6 +159,7 @@ public:
   int lastPixelY = -1;
   int lastWidth = 0;
   int lastHeight = 0;
+  unsigned resizeRedraws = 0; // whole redraws made by resizes, counted
 
 signals:
   void compoundButtonsStateChanged(bool btCreate, bool btBreak, bool btOpen, bool btClose);
@@ -192,6 +193,9 @@ private:
   void openBracket(bool antialias);
   void connectScrollBars();
   void disconnectScrollBars();
+  // The redraw after the scroll ranges changed: once, after the scroll bars
+  // the ranges show or hide have resized the viewport.
+  void redisplayAfterRanges();
 };
 
 // Snaps a FIG position during a gesture as the grid preferences say: the

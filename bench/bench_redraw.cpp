@@ -9,7 +9,9 @@
 // redraw repaints the area of one small object, as an edit does. Big and
 // Real are written to a file and read back, so pictures load as in the
 // program. The Scrolled cases paint every iteration one pixel beside the
-// last, as scroll steps do, where the others repaint one view again.
+// last, as scroll steps do, where the others repaint one view again. The
+// Markers case paints the point markers of the whole figure with every
+// object marked, the last part of a redraw after Select All.
 #include "bench/benchFolder.h"
 #include "bench/benchScenes.h"
 #include "bench/bigFigure.h"
@@ -22,6 +24,7 @@
 #include "model/w_layers.h"
 #include "render/colorFunctions.h"
 #include "render/font.h"
+#include "render/markers.h"
 #include "render/patterns.h"
 #include "render/u_redraw.h"
 
@@ -234,6 +237,26 @@ void partialRedraw(benchmark::State &state, Figure figure) {
     refresh_obj_area(&s.ctx, s.small, false);
 }
 
+// The markers of every object of the figure, all marked (as after Select
+// All with markers shown), over the whole figure at zoom 0.1.
+void markerRefresh(benchmark::State &state, Figure figure) {
+  Scene &s = scene(figure);
+  if (!s.ok) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
+  s.ctx.zoom = 0.1f;
+  s.ctx.shiftX = s.ctx.shiftY = 0;
+  createMarkers();
+  for (FigObject *obj : std::as_const(s.ctx.drawing.objects))
+    obj->marked = 1;
+  for (auto _ : state)
+    refresh_pointmarker(&s.ctx);
+  for (FigObject *obj : std::as_const(s.ctx.drawing.objects))
+    obj->marked = 0;
+  state.counters["objects"] = s.ctx.drawing.objects.size();
+}
+
 void BM_FullRedrawZoom1(benchmark::State &state) {
   fullRedraw(state, Figure::Thin, 1.0f);
 }
@@ -267,6 +290,9 @@ void BM_RealFigureScrolledRedrawZoom01(benchmark::State &state) {
 void BM_RealFigurePartialRedrawSmallObject(benchmark::State &state) {
   partialRedraw(state, Figure::Real);
 }
+void BM_RealFigureMarkersZoom01(benchmark::State &state) {
+  markerRefresh(state, Figure::Real);
+}
 
 } // namespace
 
@@ -281,6 +307,7 @@ BENCHMARK(BM_RealFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_RealFigureScrolledRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RealFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RealFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace benchscenes {
 void release() {

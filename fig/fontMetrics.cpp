@@ -119,12 +119,19 @@ struct MetricsCache {
   // Fonts by font and pixel size: a font kept keeps the engine it resolved
   // to, where a new one would go through the font database for every text.
   QHash<quint64, QFont> fonts;
+  // Widths in two generations: when the newer one is full it becomes the
+  // older and the one before goes. A width found in the older moves to the
+  // newer, so the texts of the zooms in use stay and only the ones not
+  // measured for a whole generation are measured again.
   QHash<std::pair<quint64, QString>, int> widths;
+  QHash<std::pair<quint64, QString>, int> olderWidths;
   bool cleanupInstalled = false;
 };
 
-// Widths kept at most; the cache starts afresh when it is full.
-constexpr qsizetype MAX_CACHED_WIDTHS = 50000;
+// Widths per generation. Every text of a figure is measured at each zoom a
+// redraw paints it at: a generation holds a large figure's texts at a few
+// zooms, so that zooming in and out again does not shape them all anew.
+constexpr qsizetype MAX_CACHED_WIDTHS = 200000;
 
 MetricsCache &metricsCache() {
   // Never destroyed: it is emptied before the application goes.
@@ -136,6 +143,7 @@ void clearMetricsCache() {
   metricsCache().metrics.clear();
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
+  metricsCache().olderWidths.clear();
   metricsCache().cleanupInstalled = false;
 }
 
@@ -164,9 +172,14 @@ int screenTextWidth(int font, int pixelSize, const QString &text) {
   const auto it = cache.widths.constFind(key);
   if (it != cache.widths.constEnd())
     return *it;
-  const int w = screenFontMetrics(font, pixelSize).boundingRect(text).width();
-  if (cache.widths.size() >= MAX_CACHED_WIDTHS)
+  const auto older = cache.olderWidths.constFind(key);
+  const int w = older != cache.olderWidths.constEnd()
+                    ? *older
+                    : screenFontMetrics(font, pixelSize).boundingRect(text).width();
+  if (cache.widths.size() >= MAX_CACHED_WIDTHS) {
+    cache.olderWidths = std::move(cache.widths);
     cache.widths.clear();
+  }
   cache.widths.insert(std::move(key), w);
   return w;
 }
@@ -191,6 +204,7 @@ void installFontSubstitutions() {
   metricsCache().metrics.clear();
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
+  metricsCache().olderWidths.clear();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
     const QString newFamily = QString::fromLatin1(s.newFamily);

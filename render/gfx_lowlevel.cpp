@@ -11,22 +11,6 @@
 #include <cstring>
 #include <type_traits>
 
-float screenScale(float pixPerInch, float zoom) {
-  return 1.0f / (1200.0f / pixPerInch) * zoom;
-}
-
-int scaleToScreen(float scale, float value) {
-  // Far beyond any screen, and inside the int range round2 works in even at
-  // absurd zoom levels.
-  constexpr float limit = 1.0e9f;
-  const float product = std::clamp(scale * value, -limit, limit);
-  return round2(product);
-}
-
-int figToScreen(float scale, int value, int shift) {
-  return scaleToScreen(scale, float(value)) - shift;
-}
-
 float screenScaleX(const CFigContext *ctx) {
   return screenScale(ctx->pixPerInchX, ctx->zoom);
 }

@@ -3,21 +3,35 @@
 // before they are painted, bounded or hit-tested, and the one conversion from
 // FIG units to screen pixels that every painter uses.
 
+#include "model/gfx_math.h"
 #include "render/globals.h"
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+
+#include <algorithm>
 
 class CFigContext;
 class FigLine;
 
 // FIG units to screen pixels. The scale is 1 / (1200 / pixels per inch) *
 // zoom in single precision; a coordinate becomes round2(scale * x) - shift.
-float screenScale(float pixPerInch, float zoom);
+// Inline: a redraw converts millions of points.
+inline float screenScale(float pixPerInch, float zoom) {
+  return 1.0f / (1200.0f / pixPerInch) * zoom;
+}
 // round2(scale * value): lengths (radii, widths) take no scroll offset.
-int scaleToScreen(float scale, float value);
+inline int scaleToScreen(float scale, float value) {
+  // Far beyond any screen, and inside the int range round2 works in even at
+  // absurd zoom levels.
+  constexpr float limit = 1.0e9f;
+  const float product = std::clamp(scale * value, -limit, limit);
+  return round2(product);
+}
 // round2(scale * value) - shift.
-int figToScreen(float scale, int value, int shift);
+inline int figToScreen(float scale, int value, int shift) {
+  return scaleToScreen(scale, float(value)) - shift;
+}
 
 // The same with the view of a document (zoom, pixels per inch, scroll).
 float screenScaleX(const CFigContext *ctx);

@@ -11,11 +11,13 @@
 #include "render/globals.h"
 #include "render/u_redraw.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 QPixmap *dotMarkerSmallNormalBitmap = nullptr;
 QPixmap *dotMarkerSmallTaggedBitmap = nullptr;
@@ -50,14 +52,139 @@ void loadMarker(QPixmap **slot, const char *name, int size, QColor border, QColo
   *slot = pixmap;
 }
 
+// The painter and image of the live MarkerBatch, and the marker images as
+// the 32-bit pixels that land in it.
+class MarkerCopier {
+public:
+  // Null when the painter's pixels cannot be written directly.
+  static MarkerCopier *start(CFigContext *ctx) {
+    QPainter *painter = ctx ? ctx->painter : nullptr;
+    if (!painter || !painter->isActive() || painter->opacity() != 1.0 ||
+        painter->combinedTransform().type() != QTransform::TxNone)
+      return nullptr;
+    QPaintDevice *device = painter->device();
+    if (!device || device->devType() != QInternal::Image)
+      return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0 || image->isNull())
+      return nullptr;
+    if (QPaintEngine *engine = painter->paintEngine(); !engine || !engine->systemClip().isEmpty())
+      return nullptr;
+    QRect bounds = image->rect();
+    if (painter->hasClipping()) {
+      const QRegion clip = painter->clipRegion();
+      if (clip.rectCount() > 1)
+        return nullptr;
+      bounds &= clip.boundingRect();
+    }
+    auto *copier = new MarkerCopier;
+    copier->ctx = ctx;
+    copier->painter = painter;
+    copier->scaleX = screenScaleX(ctx);
+    copier->scaleY = screenScaleY(ctx);
+    copier->shiftX = ctx->shiftX;
+    copier->shiftY = ctx->shiftY;
+    // The painter writes into the image's pixels as they were when it
+    // began; reading them without detaching writes to the same place.
+    copier->bits = reinterpret_cast<quint32 *>(const_cast<uchar *>(image->constBits()));
+    copier->pixelsPerLine = image->bytesPerLine() / 4;
+    if (!bounds.isEmpty()) {
+      copier->left = bounds.left();
+      copier->top = bounds.top();
+      copier->right = qint64(bounds.right()) + 1;
+      copier->bottom = qint64(bounds.bottom()) + 1;
+    }
+    return copier;
+  }
+
+  bool serves(const CFigContext *other) const { return other == ctx && other->painter == painter; }
+
+  // Copies the marker centred on the FIG point (x, y) as the painter would
+  // draw it (top-left corner two pixels up and left of the point's pixel);
+  // false when the painter has to draw this image (it is not opaque).
+  bool copy(int x, int y, const QPixmap *pixmap) {
+    const Converted *source = opaque(pixmap);
+    if (!source)
+      return false;
+    if (!modeSet) {
+      painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      modeSet = true;
+    }
+    const qint64 cornerX = qint64(figToScreen(scaleX, x, shiftX)) - 2;
+    const qint64 cornerY = qint64(figToScreen(scaleY, y, shiftY)) - 2;
+    const qint64 x0 = std::max(cornerX, left), x1 = std::min(cornerX + source->width, right);
+    const qint64 y0 = std::max(cornerY, top), y1 = std::min(cornerY + source->height, bottom);
+    if (x0 >= x1 || y0 >= y1)
+      return true;
+    for (qint64 row = y0; row < y1; ++row) {
+      quint32 *to = bits + row * pixelsPerLine + x0;
+      const quint32 *from =
+          source->pixels + (row - cornerY) * source->pixelsPerLine + (x0 - cornerX);
+      for (qint64 i = 0; i < x1 - x0; ++i)
+        to[i] = from[i];
+    }
+    return true;
+  }
+
+  QPainter *painter = nullptr; // borrows
+
+private:
+  struct Converted {
+    const QPixmap *image; // borrows: a marker image, unchanged while the batch lives
+    QImage kept;          // null when the image is not opaque
+    const quint32 *pixels;
+    qint64 pixelsPerLine, width, height;
+  };
+
+  // An opaque pixel is the same 32 bits in each of the three formats.
+  const Converted *opaque(const QPixmap *pixmap) {
+    for (const Converted &c : converted)
+      if (c.image == pixmap)
+        return c.kept.isNull() ? nullptr : &c;
+    QImage pixels = pixmap->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    bool solid = pixmap->devicePixelRatio() == 1.0 && !pixels.isNull();
+    for (int y = 0; solid && y < pixels.height(); ++y) {
+      const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+      for (int x = 0; solid && x < pixels.width(); ++x)
+        solid = qAlpha(row[x]) == 255;
+    }
+    Converted c{pixmap, solid ? pixels : QImage(), nullptr, 0, 0, 0};
+    if (solid) {
+      c.pixels = reinterpret_cast<const quint32 *>(c.kept.constBits());
+      c.pixelsPerLine = c.kept.bytesPerLine() / 4;
+      c.width = c.kept.width();
+      c.height = c.kept.height();
+    }
+    converted.push_back(std::move(c));
+    return solid ? &converted.back() : nullptr;
+  }
+
+  const CFigContext *ctx = nullptr; // borrows
+  float scaleX = 0, scaleY = 0;
+  int shiftX = 0, shiftY = 0;
+  quint32 *bits = nullptr; // borrows: the pixels of the painter's image
+  qint64 pixelsPerLine = 0;
+  // The image within the clip, right and bottom exclusive; empty at first.
+  qint64 left = 0, top = 0, right = 0, bottom = 0;
+  bool modeSet = false;
+  std::vector<Converted> converted;
+};
+
+MarkerCopier *liveCopier = nullptr; // owned by the live MarkerBatch
+
 void drawMarker(CFigContext *ctx, QPixmap *const *slot, int x, int y) {
   if (!*slot)
     createMarkers();
   if (!ctx || !ctx->painter || !*slot)
     return;
+  if (liveCopier && liveCopier->serves(ctx) && liveCopier->copy(x, y, *slot))
+    return;
   QPainter *painter = ctx->painter;
-  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QPoint p = toScreen(ctx, x, y);
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   // A redraw shows the markers of every marked object, most of them far off
   // the canvas when zoomed in: those are not handed to the painter at all.
   const QPaintDevice *device = painter->device();
@@ -123,6 +250,20 @@ QList<FigObject *> *workingRoot(CFigContext *ctx) {
 }
 
 } // namespace
+
+MarkerBatch::MarkerBatch(CFigContext *ctx) {
+  if (liveCopier)
+    return;
+  liveCopier = MarkerCopier::start(ctx);
+  active = liveCopier != nullptr;
+}
+
+MarkerBatch::~MarkerBatch() {
+  if (!active)
+    return;
+  delete liveCopier;
+  liveCopier = nullptr;
+}
 
 void createMarkers() {
   const QColor white(255, 255, 255);
@@ -289,6 +430,7 @@ void show_pointmarker(CFigContext *ctx) {
   pointmarker_shown = true;
   if (!ctx)
     return;
+  const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
     if (obj && obj->marked == 0)
       showPointMarker(ctx, obj);
@@ -297,6 +439,7 @@ void show_pointmarker(CFigContext *ctx) {
 void showTaggedMarkers(CFigContext *ctx, FigObject *except) {
   if (!ctx)
     return;
+  const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
     if (obj && obj->tagged && obj != except)
       showPointMarker(ctx, obj);
@@ -357,6 +500,7 @@ void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
   if (!ctx)
     return;
   const FarMarkers far(ctx);
+  const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
     if (obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
       showPointMarker(ctx, obj);
@@ -368,6 +512,7 @@ void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {
   if (!ctx)
     return;
   const FarMarkers far(ctx);
+  const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
     if (obj && !obj->ignore && obj->marked != 0 && !(except && except->contains(obj)) &&
         !far.skip(obj))

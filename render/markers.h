@@ -29,6 +29,24 @@ extern QPixmap *dotMarkerCompoundSmallTaggedBitmap;
 void createMarkers();
 void destroyMarkers();
 
+// While one lives, the markers painted through ctx's painter are copied
+// straight into the image it paints on, where that gives the very pixels the
+// painter would (an image of 32-bit pixels, no transformation, no clip or a
+// rectangular one, opaque marker images): a redraw of a marked figure shows
+// hundreds of thousands of markers, and handing each to the painter costs
+// more than copying its few pixels. Otherwise the painter draws them as
+// always. Batches do not nest; only the outermost one copies.
+class MarkerBatch {
+public:
+  explicit MarkerBatch(CFigContext *ctx);
+  ~MarkerBatch();
+  MarkerBatch(const MarkerBatch &) = delete;
+  MarkerBatch &operator=(const MarkerBatch &) = delete;
+
+private:
+  bool active = false;
+};
+
 // One marker with its image centred on a FIG point (top-left corner two
 // pixels up and left of the point's pixel).
 void showMarker(CFigContext *ctx, int x, int y);

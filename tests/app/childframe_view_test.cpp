@@ -300,3 +300,48 @@ TEST_F(ChildFrameTest, ViewportLeavesRoomForRulersAndScrollBars) {
   EXPECT_EQ(frame->verticalRuler->geometry().right() + 1, viewport.left());
   EXPECT_EQ(frame->backBuffer->size(), viewport.size());
 }
+
+TEST_F(ChildFrameTest, ZoomStepsPaintOnceAtTheSizeTheCanvasKeeps) {
+  // Zooming in from a page that fits makes the scroll bars appear (the A4
+  // page outgrows the view), zooming out again hides them. Each step paints
+  // the canvas at the viewport's final size before it returns: what the
+  // window shows after the scroll bars settle is what the step painted.
+  FigLine *box = makeBox(1, 600, 600, 6000, 9000);
+  box->thickness = 2;
+  box->depth = 50;
+  ctx->drawing.objects.append(box);
+  add_depth(ctx, O_POLYLINE, 50);
+  ctx->paperIndex = PAPER_A4;
+  ctx->landscape = false;
+  ctx->zoom = 0.25f;
+  ctx->shiftX = ctx->shiftY = 0;
+  frame->updateSliders();
+  frame->redisplayCanvas();
+  QApplication::processEvents();
+  ASSERT_FALSE(frame->verticalScrollBar()->isVisibleTo(frame.get()));
+
+  bool appeared = false, hidden = false;
+  auto check = [&](const char *step) {
+    QScrollBar *bars[] = {frame->horizontalScrollBar(), frame->verticalScrollBar()};
+    for (QScrollBar *bar : bars)
+      EXPECT_EQ(bar->isVisibleTo(frame.get()), bar->maximum() > bar->minimum())
+          << step << " at zoom " << ctx->zoom;
+    const QImage painted = frame->backBuffer->copy();
+    EXPECT_EQ(painted.size(), frame->viewport()->size()) << step << " at zoom " << ctx->zoom;
+    QApplication::processEvents();
+    EXPECT_EQ(*frame->backBuffer, painted) << step << " at zoom " << ctx->zoom;
+  };
+  for (int i = 0; i < 10; ++i) {
+    frame->zoomIn();
+    appeared = appeared || frame->verticalScrollBar()->isVisibleTo(frame.get());
+    check("zoom in");
+  }
+  for (int i = 0; i < 10; ++i) {
+    const bool before = frame->verticalScrollBar()->isVisibleTo(frame.get());
+    frame->zoomOut();
+    hidden = hidden || (before && !frame->verticalScrollBar()->isVisibleTo(frame.get()));
+    check("zoom out");
+  }
+  EXPECT_TRUE(appeared);
+  EXPECT_TRUE(hidden);
+}

@@ -9,8 +9,11 @@
 #include "render/markers.h"
 #include "render/u_redraw.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace testsupport;
 using rendertest::Canvas;
@@ -223,4 +226,104 @@ TEST(Markers, DrawPointmarkerSkipsObjectsAlreadyInState) {
   draw_pointmarker(&canvas.ctx, 0);
   EXPECT_EQ(line->marked, 0);
   EXPECT_EQ(canvas.at(20, 30), 0xffffffu);
+}
+
+namespace {
+
+// How the painter stands when markers are painted.
+struct PainterSetup {
+  const char *name;
+  QImage::Format format;
+  QRegion clip; // none when empty and !emptyClip
+  bool emptyClip;
+  QPoint translation;
+};
+
+// Every marker image at points around the canvas edges, the clip's edges
+// and off the canvas, over a patterned background, painted with or without
+// a MarkerBatch.
+QImage paintMarkers(const PainterSetup &setup, bool batched) {
+  createMarkers();
+  QImage image(120, 90, setup.format);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb((x * 7) % 256, (y * 11) % 256, ((x + y) * 5) % 256));
+  CFigContext ctx;
+  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+  ctx.shiftX = -3;
+  ctx.shiftY = -4;
+  QPainter painter(&image);
+  ctx.setPainter(&painter);
+  if (setup.emptyClip)
+    painter.setClipRect(QRect(), Qt::ReplaceClip);
+  else if (!setup.clip.isEmpty())
+    painter.setClipRegion(setup.clip, Qt::ReplaceClip);
+  painter.translate(setup.translation);
+  {
+    std::unique_ptr<MarkerBatch> batch(batched ? new MarkerBatch(&ctx) : nullptr);
+    void (*const kinds[])(CFigContext *, int,
+                          int) = {showMarker,     showTaggedMarker,   showSelectedPointMarker,
+                                  showLinkMarker, showCompoundMarker, showCompoundTaggedMarker};
+    int k = 0;
+    for (int px = -8; px <= 128; px += 3)
+      for (int py = -8; py <= 98; py += 7)
+        kinds[k++ % 6](&ctx, (px - 3) * 15, (py - 4) * 15);
+  }
+  ctx.setPainter(nullptr);
+  painter.end();
+  return image;
+}
+
+} // namespace
+
+// A batch copies markers into the image only where that gives the pixels
+// the painter gives; elsewhere the painter draws them as always.
+TEST(Markers, BatchPaintsWhatThePainterPaints) {
+  const PainterSetup setups[] = {
+      {"whole RGB32 image", QImage::Format_RGB32, QRegion(), false, QPoint()},
+      {"premultiplied, clip rectangle", QImage::Format_ARGB32_Premultiplied,
+       QRegion(20, 30, 61, 37), false, QPoint()},
+      {"ARGB32, clip reaching past the image", QImage::Format_ARGB32, QRegion(-10, 50, 100, 90),
+       false, QPoint()},
+      {"clip of two rectangles", QImage::Format_RGB32,
+       QRegion(5, 5, 30, 30) + QRegion(60, 40, 40, 30), false, QPoint()},
+      {"empty clip", QImage::Format_RGB32, QRegion(), true, QPoint()},
+      {"translated painter", QImage::Format_RGB32, QRegion(), false, QPoint(7, -5)},
+      {"16-bit image", QImage::Format_RGB16, QRegion(), false, QPoint()},
+  };
+  for (const PainterSetup &setup : setups)
+    EXPECT_EQ(paintMarkers(setup, true), paintMarkers(setup, false)) << setup.name;
+
+  // An image with see-through pixels is blended by the painter, never
+  // copied.
+  QPixmap *kept = dotMarkerSmallNormalBitmap;
+  QImage seeThrough(4, 4, QImage::Format_ARGB32);
+  seeThrough.fill(qRgba(0, 0, 255, 100));
+  QPixmap translucent = QPixmap::fromImage(seeThrough);
+  dotMarkerSmallNormalBitmap = &translucent;
+  const QImage batched = paintMarkers(setups[0], true);
+  const QImage plain = paintMarkers(setups[0], false);
+  dotMarkerSmallNormalBitmap = kept;
+  EXPECT_EQ(batched, plain);
+}
+
+// Refreshing the markers of marked objects paints the same with the copy as
+// each object painting its own markers.
+TEST(Markers, RefreshOfMarkedObjectsMatchesObjectByObject) {
+  std::unique_ptr<FigLine> line(makeLine(1, 1, {{-30, 60}, {900, 600}, {2900, 1500}}));
+  std::unique_ptr<FigLine> tagged(makeLine(2, 1, {{300, 2900}, {1500, 450}}));
+  tagged->tagged = true;
+  Canvas together(190, 190), alone(190, 190);
+  for (Canvas *canvas : {&together, &alone}) {
+    canvas->ctx.shiftX = -5;
+    canvas->ctx.drawing.objects = {line.get(), tagged.get()};
+    line->marked = 1;
+    tagged->marked = 2;
+  }
+  refresh_pointmarker(&together.ctx);
+  showPointMarker(&alone.ctx, line.get());
+  showPointMarker(&alone.ctx, tagged.get());
+  EXPECT_EQ(together.finish(), alone.finish());
+  together.ctx.drawing.objects.clear();
+  alone.ctx.drawing.objects.clear();
 }
