@@ -198,6 +198,14 @@ void installDocumentWindowHooks() {
     if (ctx && ctx->frame)
       ctx->frame->endPaint();
   };
+  h.paintBracket = [](CFigContext *ctx, bool open) {
+    if (!ctx || !ctx->frame)
+      return;
+    if (open)
+      ctx->frame->beginPaint();
+    else
+      ctx->frame->endPaint();
+  };
   h.redisplayObjectList = [](CFigContext *ctx, QList<FigObject *> *list, int depth) {
     if (ctx && ctx->frame)
       ctx->frame->redisplayObjectList(list, depth, nullptr);

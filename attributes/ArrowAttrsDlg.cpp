@@ -2,6 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/editorState.h"
+#include "model/hooks.h"
 #include "modes/u_attrUpdate.h"
 
 namespace {
@@ -79,7 +80,9 @@ void ArrowAttrsDlg::onChangeValues(double value) {
       stored = true;
     }
   }
-  if (stored && document_)
-    update_object_to_current_attrs(document_, document_->curObject,
-                                   attributesOf({UPDATE_MASK_ARROWS}));
+  if (!stored || !document_)
+    return;
+  hooks::Painting painting(document_);
+  update_object_to_current_attrs(document_, document_->curObject,
+                                 attributesOf({UPDATE_MASK_ARROWS}));
 }

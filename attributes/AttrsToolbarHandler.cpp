@@ -5,6 +5,7 @@
 #include "model/FigObjects.h"
 #include "model/editorState.h"
 #include "model/gfx_math.h"
+#include "model/hooks.h"
 #include "modes/editorWindow.h"
 #include "modes/u_attrUpdate.h"
 #include "render/actionsAttr.h"
@@ -108,6 +109,7 @@ void AttrsToolbarHandler::apply(std::initializer_list<int> codes) {
   if (!ctx || !ctx->curObject)
     return;
   ++applyCount_;
+  hooks::Painting painting(ctx);
   update_object_to_current_attrs(ctx, ctx->curObject, attributesOf(codes));
 }
 
@@ -245,6 +247,7 @@ void AttrsToolbarHandler::arrowRow(int k, bool forward) {
     // one to take, so a plain switch leaves the document unmodified.
     FigArrow *head = obj ? (forward ? obj->forwardArrow : obj->backwardArrow) : nullptr;
     if (head) {
+      hooks::Painting painting(ctx);
       refresh_obj_area(ctx, obj, true);
       auto *removal =
           new ChangeArrowAction(obj, ctx->getWorkingRoot(), forward ? FORWARD : BACKWARD, nullptr);

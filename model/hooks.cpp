@@ -1,5 +1,9 @@
 #include "model/hooks.h"
 
+#include "model/FigContext.h"
+
+#include <QPainter>
+
 namespace hooks {
 
 WindowHooks &windowHooks() {
@@ -47,6 +51,18 @@ void redisplayCanvas(CFigContext *ctx) {
 void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth) {
   if (windowHooks().redisplayObjectList)
     windowHooks().redisplayObjectList(ctx, list, depth);
+}
+
+Painting::Painting(CFigContext *ctx) : ctx_(ctx) {
+  if (!ctx_ || !windowHooks().paintBracket || (ctx_->painter && ctx_->painter->isActive()))
+    return;
+  windowHooks().paintBracket(ctx_, true);
+  opened_ = true;
+}
+
+Painting::~Painting() {
+  if (opened_ && windowHooks().paintBracket)
+    windowHooks().paintBracket(ctx_, false);
 }
 
 } // namespace hooks

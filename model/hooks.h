@@ -50,6 +50,10 @@ struct WindowHooks {
   std::function<void(CFigContext *ctx)> redisplayCanvas;
   // Draw the objects of list lying on one depth over the current canvas.
   std::function<void(CFigContext *ctx, QList<FigObject *> *list, int depth)> redisplayObjectList;
+  // Opens (true) or closes (false) the paint bracket of ctx's document
+  // window, for drawing done outside the canvas's own handlers (attribute
+  // pages, dialogs); closing shows what was drawn.
+  std::function<void(CFigContext *ctx, bool open)> paintBracket;
 };
 
 WindowHooks &windowHooks();
@@ -65,5 +69,19 @@ void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool er
 void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2);
 void redisplayCanvas(CFigContext *ctx);
 void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth);
+
+// The paint bracket of ctx's window for the life of the object, unless one is
+// open already (then the one who opened it shows the drawing).
+class Painting {
+public:
+  explicit Painting(CFigContext *ctx);
+  ~Painting();
+  Painting(const Painting &) = delete;
+  Painting &operator=(const Painting &) = delete;
+
+private:
+  CFigContext *ctx_; // borrows
+  bool opened_ = false;
+};
 
 } // namespace hooks

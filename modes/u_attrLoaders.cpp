@@ -68,7 +68,11 @@ void get_line_attrs(CFigContext *ctx, FigLine *l) {
   cur_capstyle = l->capStyle;
   if (l->subType == T_BOX || l->subType == T_ARCBOX) {
     cur_boxtype = l->subType;
-    cur_boxradius = l->radius;
+    // Only rounded corners have a radius; a square box holds any number
+    // there (-1 from most programs), which would give the next rounded box
+    // a radius no reader accepts.
+    if (l->subType == T_ARCBOX)
+      cur_boxradius = l->radius;
   }
   loadBackwardArrow(l);
   getArrowAttrs(l);

@@ -110,7 +110,18 @@ void appendLine(CFigContext *ctx, FigLine *l, const AttributeMask &mask, QList<A
   const bool box = isBoxLike(l->subType);
   if (box && isBoxLike(cur_boxtype))
     list.integer(ATTR_BOX_TYPE, cur_boxtype, l->subType);
-  if (box)
+  if (!box)
+    return;
+  // Only rounded corners have a radius. A box that becomes rounded takes the
+  // current radius with it, also when only its type is applied: the number a
+  // square box holds (-1 from most programs) is no radius.
+  const bool rounding =
+      considered(mask, ATTR_BOX_TYPE) && cur_boxtype == T_ARCBOX && l->subType != T_ARCBOX;
+  const int type =
+      considered(mask, ATTR_BOX_TYPE) && isBoxLike(cur_boxtype) ? cur_boxtype : l->subType;
+  if (rounding)
+    ChangeList(ctx, l, allAttributes(), out).integer(ATTR_CORNER_RADIUS, cur_boxradius, l->radius);
+  else if (type == T_ARCBOX)
     list.integer(ATTR_CORNER_RADIUS, cur_boxradius, l->radius);
 }
 

@@ -1,7 +1,8 @@
 // The attribute hub in the program's main window (1920 x 1080, zoom 1).
 //
 // UpdateToolbars: one re-announcement of every current attribute to all 17
-// attribute pages, as selecting an object makes it.
+// attribute pages, as selecting an object makes it; the attributes switch
+// between two objects' sets, so every widget takes a new value each time.
 // slot_entries: hub slot calls the pages' answers make per announcement
 // (each is dropped at once).
 //
@@ -20,6 +21,7 @@
 #include "bench/app/appBench.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
+#include "model/ObjectFunctions.h"
 #include "model/editorState.h"
 #include "modes/mode.h"
 
@@ -104,8 +106,30 @@ void updateToolbars(benchmark::State &state) {
   sized(s->window.get());
   AttrsToolbarHandler *hub = s->window->attrsHandler;
   const int entries = hub->slotEntries();
-  for (auto _ : state)
+  bool second = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    second = !second;
+    cur_depth = second ? 60 : 50;
+    cur_linewidth = second ? 3 : 1;
+    cur_linestyle = second ? 1 : 0;
+    cur_styleval = second ? 2.6667f : 4.0f;
+    cur_capstyle = cur_joinstyle = second ? 1 : 0;
+    cur_arctype = second ? 1 : 0;
+    autobackwardarrow_mode = autoforwardarrow_mode = second;
+    cur_barrowtype = cur_farrowtype = second ? 4 : 0;
+    cur_boxtype = second ? T_ARCBOX : T_BOX;
+    cur_boxradius = second ? 20 : 7;
+    cur_numsides = second ? 8 : 6;
+    cur_ellipseangle = cur_textangle = second ? 0.5f : 0.0f;
+    cur_fontsize = second ? 14 : 12;
+    cur_textjust = second ? 1 : 0;
+    cur_textflags = second ? 5 : 4;
+    state.ResumeTiming();
     hub->updateToolbars();
+  }
+  resetEditorState();
+  hub->updateToolbars();
   state.counters["slot_entries"] =
       double(hub->slotEntries() - entries) / double(state.iterations());
 }
@@ -164,7 +188,7 @@ void lineWidthChange(benchmark::State &state, int objects) {
     state.ResumeTiming();
   }
   const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["objects"] = objects ? objects : double(ctx->drawing.objects.size());
+  state.counters["objects"] = countObjects(&ctx->drawing.objects);
   state.counters["slot_entries"] = double(hub->slotEntries() - entries) / n;
   state.counters["applies"] = double(hub->applyCount() - applies) / n;
   state.counters["repaint_share"] = painted;

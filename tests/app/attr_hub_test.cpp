@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -365,6 +366,19 @@ protected:
     EXPECT_EQ(head->width, width) << what;
     EXPECT_EQ(head->height, height) << what;
   }
+  // The canvas changed from `before`, and within the object's area it shows
+  // what a full repaint shows.
+  void expectCanvasShowsTheObject(const QImage &before, FigObject *obj) {
+    const QImage painted = *child->backBuffer;
+    EXPECT_NE(painted, before) << "the change was painted";
+    int x0, y0, x1, y1;
+    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, true);
+    const QRect area = QRect(QPoint(x0, y0) / unitsPerPixel, QPoint(x1, y1) / unitsPerPixel)
+                           .intersected(painted.rect());
+    child->redisplayCanvas();
+    EXPECT_EQ(painted.copy(area), child->backBuffer->copy(area))
+        << "the canvas shows the object as it is now";
+  }
   // The arrow page's size button.
   QPushButton *sizeButton() const {
     return window->attrPages[PAGE_ARROW]->findChild<QPushButton *>(
@@ -379,9 +393,11 @@ protected:
 TEST_F(HubWindowTest, LineWidthChangesTheObjectAndItsHeadInOneStep) {
   ASSERT_NO_FATAL_FAILURE(select(FORWARD_LINE));
   ASSERT_TRUE(autoforwardarrow_mode) << "loaded from the object";
+  const QImage before = *child->backBuffer;
   hub->onLineWidth(3);
   auto *line = static_cast<FigLine *>(object(FORWARD_LINE));
   EXPECT_EQ(line->thickness, 3);
+  ASSERT_NO_FATAL_FAILURE(expectCanvasShowsTheObject(before, line));
   expectHead(line->forwardArrow, 3.0f, 180.0f, 360.0f, "on the object");
   EXPECT_EQ(steps(), 1);
   EXPECT_TRUE(ctx->modified);
@@ -395,6 +411,43 @@ TEST_F(HubWindowTest, LineWidthChangesTheObjectAndItsHeadInOneStep) {
   EXPECT_EQ(line->thickness, 1);
   expectHead(line->forwardArrow, 1.0f, 60.0f, 120.0f, "after undo");
   EXPECT_EQ(steps(), 0);
+}
+
+// The value typed on the page shown, and a value set on a hidden page, show
+// on every page and change the current object once.
+TEST_F(HubWindowTest, APageValueShowsOnEveryPageAsOneStep) {
+  ASSERT_NO_FATAL_FAILURE(select(FORWARD_LINE));
+  ASSERT_EQ(window->currentAttrPage(), PAGE_POLYLINE);
+  auto boxesNamed = [this](const char *name) {
+    QList<QSpinBox *> boxes;
+    for (QWidget *page : window->attrPages)
+      boxes += page->findChildren<QSpinBox *>(QLatin1String(name));
+    return boxes;
+  };
+  auto *width =
+      window->attrPages[PAGE_POLYLINE]->findChild<QSpinBox *>(QStringLiteral("lineWidth"));
+  ASSERT_NE(width, nullptr);
+  width->selectAll();
+  QTest::keyClicks(width, QStringLiteral("3"));
+  const QList<QSpinBox *> widths = boxesNamed("lineWidth");
+  ASSERT_GE(widths.size(), 8);
+  for (QSpinBox *box : widths)
+    EXPECT_EQ(box->value(), 3) << box->parentWidget()->objectName().toStdString();
+  auto *line = static_cast<FigLine *>(object(FORWARD_LINE));
+  EXPECT_EQ(line->thickness, 3);
+  expectHead(line->forwardArrow, 3.0f, 180.0f, 360.0f, "typed");
+  EXPECT_EQ(steps(), 1);
+  undo();
+  EXPECT_EQ(line->thickness, 1);
+  expectHead(line->forwardArrow, 1.0f, 60.0f, 120.0f, "after undo");
+
+  auto *depth = window->attrPages[PAGE_BOX]->findChild<QSpinBox *>(QStringLiteral("depth"));
+  ASSERT_NE(depth, nullptr);
+  depth->setValue(60);
+  for (QSpinBox *box : boxesNamed("depth"))
+    EXPECT_EQ(box->value(), 60);
+  EXPECT_EQ(line->depth, 60);
+  EXPECT_EQ(steps(), 1);
 }
 
 TEST_F(HubWindowTest, EachChangeAppliesOnlyItsOwnAttributes) {
@@ -420,8 +473,14 @@ TEST_F(HubWindowTest, NoArrowheadRowTakesTheHeadAwayInOneStep) {
   ASSERT_TRUE(autobackwardarrow_mode);
   QList<int> rows;
   QObject::connect(hub, &Hub::backArrowChanged, hub, [&rows](int row) { rows << row; });
-  hub->onBackArrow(0);
+  const QImage before = *child->backBuffer;
+  auto *back =
+      window->attrPages[PAGE_POLYLINE]->findChild<QComboBox *>(QStringLiteral("backArrow"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->currentIndex(), 3) << "the head's row";
+  back->setCurrentIndex(0);
   EXPECT_EQ(object(BACKWARD_LINE)->backwardArrow, nullptr);
+  ASSERT_NO_FATAL_FAILURE(expectCanvasShowsTheObject(before, object(BACKWARD_LINE)));
   EXPECT_FALSE(autobackwardarrow_mode);
   EXPECT_EQ(cur_barrowtype, 2) << "the mode remembers the head";
   EXPECT_EQ(rows.first(), 0);
@@ -532,17 +591,35 @@ TEST_F(HubWindowTest, SelectingNeverChangesTheObject) {
   QObject::connect(hub, &Hub::boxCornerRadiusChanged, &radius, &QSpinBox::setValue);
 
   const QByteArray before = saved(QStringLiteral("hub-before.fig"));
+  // The page shown and one value it shows.
   const struct {
     int object;
     int page;
-  } cases[] = {{DASHED, PAGE_POLYLINE},       {BOX, PAGE_BOX},
-               {THICK, PAGE_POLYLINE},        {TEXT, PAGE_TEXT},
-               {FORWARD_LINE, PAGE_POLYLINE}, {WIDE_HEAD_LINE, PAGE_POLYLINE}};
+    const char *widget;
+    double shown;
+  } cases[] = {{DASHED, PAGE_POLYLINE, "styleVal", 2.67},
+               {BOX, PAGE_BOX, "boxCornerRadius", 0},
+               {THICK, PAGE_POLYLINE, "lineWidth", 150},
+               {TEXT, PAGE_TEXT, nullptr, 0},
+               {FORWARD_LINE, PAGE_POLYLINE, "forwArrow", 1},
+               {WIDE_HEAD_LINE, PAGE_POLYLINE, "forwArrow", 3}};
   for (const auto &c : cases) {
     ASSERT_NO_FATAL_FAILURE(select(c.object));
     EXPECT_EQ(window->currentAttrPage(), c.page) << c.object;
     EXPECT_EQ(steps(), 0) << c.object;
     EXPECT_FALSE(ctx->modified) << c.object;
+    if (!c.widget)
+      continue;
+    QWidget *widget = window->attrPages[c.page]->findChild<QWidget *>(QLatin1String(c.widget));
+    ASSERT_NE(widget, nullptr) << c.widget;
+    double shown = -1;
+    if (auto *box = qobject_cast<QSpinBox *>(widget))
+      shown = box->value();
+    else if (auto *real = qobject_cast<QDoubleSpinBox *>(widget))
+      shown = real->value();
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+      shown = combo->currentIndex();
+    EXPECT_EQ(shown, c.shown) << c.widget;
   }
   EXPECT_EQ(width.value(), 2) << "the last one's width";
   EXPECT_EQ(saved(QStringLiteral("hub-after.fig")), before);
@@ -671,4 +748,31 @@ TEST_F(MainWindowTest, ChooserIconsAreEmbedded) {
     seen.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
   }
   EXPECT_EQ(seen.size(), 29);
+}
+
+TEST_F(BareHub, BoxRowsAnglesAndCommandSettings) {
+  QList<int> boxRows;
+  QObject::connect(&hub, &Hub::boxTypeChanged, &hub, [&boxRows](int row) { boxRows << row; });
+  hub.onBoxType(1);
+  EXPECT_EQ(cur_boxtype, T_ARCBOX);
+  hub.onBoxType(0);
+  EXPECT_EQ(cur_boxtype, T_BOX);
+  EXPECT_EQ(boxRows, (QList<int>{1, 0})) << "the row, not the sub-type";
+
+  // An angle that shows as 1 degree comes back as 1 without a change.
+  cur_ellipseangle = 0.0122f;
+  hub.onEllipseAngle(1);
+  EXPECT_EQ(cur_ellipseangle, 0.0122f);
+  hub.onEllipseAngle(30);
+  EXPECT_FLOAT_EQ(cur_ellipseangle, float(30 * M_PI / 180));
+
+  // The rotate and tangent pages' settings are stored, never announced.
+  HubSignals announced(&hub);
+  hub.onRotnAngle(45);
+  hub.onNumCopies(12);
+  hub.onTangormLength(1.5);
+  EXPECT_EQ(cur_rotnangle, 45);
+  EXPECT_EQ(cur_numcopies, 12);
+  EXPECT_EQ(cur_tangnormlen, 1.5f);
+  EXPECT_EQ(announced.total(), 0);
 }

@@ -6,8 +6,10 @@
 
 #include "FigureWindowFixture.h"
 
+#include "app/ShapesToolbar.h"
 #include "attributes/AttrsToolbarHandler.h"
 #include "model/FigObjects.h"
+#include "model/editorState.h"
 #include "preferences/FigColorDlg.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -26,7 +29,8 @@
 namespace {
 
 // One polyline, polygon, box, picture and compound, each at its own place.
-// The picture's name is ISO 8859-1, as older files have it.
+// The polyline's comment and the picture's name are ISO 8859-1, as older
+// files have them.
 const QByteArray FIGURE = "#FIG 3.2\n"
                           "Landscape\n"
                           "Center\n"
@@ -36,6 +40,8 @@ const QByteArray FIGURE = "#FIG 3.2\n"
                           "Single\n"
                           "-2\n"
                           "1200 2\n"
+                          "# Gr\xfc\xdf"
+                          "e\n"
                           "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
                           "\t 300 300 1500 300\n"
                           "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 4\n"
@@ -274,19 +280,26 @@ TEST_F(MainWindowTest, LinePagesAreBuiltFromTheirForms) {
   EXPECT_TRUE(window->attrPages[PAGE_EMPTY]->findChildren<QWidget *>().isEmpty());
 }
 
-// The style-value label follows the hub's line style on every page, and the
-// styles after dotted keep the text it had.
+// The style-value label follows the hub's line style on every page, whichever
+// page the style is chosen on, and the styles after dotted keep the text it
+// had.
 TEST_F(MainWindowTest, StyleValueLabelFollowsTheLineStyle) {
   const struct {
     int style;
     const char *label;
   } steps[] = {{1, "dash len."}, {3, "dash len."}, {2, "dot gap"}, {4, "dot gap"},
                {5, "dot gap"},   {0, ""},          {3, ""},        {1, "dash len."}};
+  const int pages[] = {PAGE_POLYLINE, PAGE_POLYGON, PAGE_BOX};
+  int from = 0;
   for (const auto &s : steps) {
-    emit window->attrsHandler->lineStyleChanged(s.style);
-    for (int p : {PAGE_POLYLINE, PAGE_POLYGON, PAGE_BOX})
+    auto *combo = window->attrPages[pages[from++ % 3]]->findChild<QComboBox *>("lineStyle");
+    combo->setCurrentIndex(s.style);
+    EXPECT_EQ(cur_linestyle, s.style);
+    for (int p : pages) {
       EXPECT_EQ(window->attrPages[p]->findChild<QLabel *>("lbStyleVal")->text(), s.label)
           << "style " << s.style << " page " << p;
+      EXPECT_EQ(window->attrPages[p]->findChild<QComboBox *>("lineStyle")->currentIndex(), s.style);
+    }
   }
 }
 
@@ -454,4 +467,122 @@ TEST_F(MainWindowTest, PenColourPreviewReachesEveryPage) {
         << page->objectName().toStdString();
   }
   EXPECT_GE(buttons, 3);
+}
+
+// "Round" on a current box makes it a rounded box with the current radius as
+// one undoable step; with nothing current the box type and the radius only
+// become the current attributes.
+TEST_F(LinePagesTest, RoundOnABoxIsOneStep) {
+  auto *type = widget<QComboBox>(PAGE_BOX, "boxType");
+  auto *radius = widget<QSpinBox>(PAGE_BOX, "boxCornerRadius");
+  select(ON_BOX);
+  ASSERT_EQ(window->currentAttrPage(), PAGE_BOX);
+  const QByteArray before = saved(QStringLiteral("round-before.fig"));
+  ASSERT_EQ(type->currentIndex(), 0);
+
+  type->setCurrentIndex(1);
+  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(ctx->curObject->subType, T_ARCBOX);
+  EXPECT_EQ(cur_boxtype, T_ARCBOX);
+  const QByteArray round = saved(QStringLiteral("round-after.fig"));
+  EXPECT_TRUE(round.contains("2 4 0 1 0 7 50 -1 -1 0.000 0 0 7 0 0 5\n"
+                             "\t 2100 300 3000 300 3000 900 2100 900 2100 300\n"))
+      << round.constData();
+  // The converter reads the rounded box: a radius of -1 there makes it
+  // refuse the whole file.
+  QProcess fig2dev;
+  fig2dev.start(QStringLiteral("fig2dev"),
+                {QStringLiteral("-L"), QStringLiteral("svg"),
+                 testsupport::tempPath(QStringLiteral("round-after.fig")),
+                 testsupport::tempPath(QStringLiteral("round-after.svg"))});
+  fig2dev.closeWriteChannel();
+  ASSERT_TRUE(fig2dev.waitForFinished(30000));
+  EXPECT_EQ(fig2dev.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(fig2dev.exitCode(), 0) << fig2dev.readAllStandardError().constData();
+
+  window->ui.actionUndo->trigger();
+  EXPECT_EQ(saved(QStringLiteral("round-undone.fig")), before);
+
+  window->deselectAll();
+  ctx->modified = false;
+  const QByteArray unchanged = saved(QStringLiteral("round-none.fig"));
+  type->setCurrentIndex(0);
+  EXPECT_EQ(cur_boxtype, T_BOX);
+  radius->setValue(20);
+  EXPECT_EQ(cur_boxradius, 20);
+  type->setCurrentIndex(1);
+  EXPECT_EQ(cur_boxtype, T_ARCBOX);
+  EXPECT_EQ(cur_boxradius, 20);
+  EXPECT_FALSE(ctx->modified);
+  EXPECT_EQ(saved(QStringLiteral("round-none-after.fig")), unchanged);
+}
+
+// Widths and corner radii that a file holds show as they are when their
+// object becomes current, and selecting changes nothing.
+TEST_F(FigureWindowTest, StoredWidthAndRadiusShowAsTheyAre) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("wide.fig"),
+                                     "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\n"
+                                     "Single\n-2\n1200 2\n"
+                                     "2 1 0 150 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
+                                     "\t 1500 1500 2700 1500\n"
+                                     "2 4 0 1 0 7 50 -1 -1 0.000 0 0 250 0 0 5\n"
+                                     "\t 3300 1500 4200 1500 4200 2100 3300 2100 3300 1500\n"));
+  const QByteArray before = saved(QStringLiteral("wide-before.fig"));
+  const struct {
+    QPoint at;
+    int page;
+    const char *name;
+    int value;
+  } cases[] = {{{2100, 1500}, PAGE_POLYLINE, "lineWidth", 150},
+               {{3750, 1500}, PAGE_BOX, "boxCornerRadius", 250}};
+  for (const auto &c : cases) {
+    click(c.at);
+    ASSERT_NE(ctx->curObject, nullptr);
+    EXPECT_EQ(window->currentAttrPage(), c.page);
+    EXPECT_EQ(window->attrPages[c.page]->findChild<QSpinBox *>(c.name)->value(), c.value);
+  }
+  for (int p : {PAGE_POLYLINE, PAGE_POLYGON, PAGE_BOX})
+    EXPECT_EQ(window->attrPages[p]->findChild<QSpinBox *>("lineWidth")->value(), 1) << p;
+  EXPECT_EQ(steps(), 0);
+  EXPECT_FALSE(ctx->modified);
+  EXPECT_EQ(saved(QStringLiteral("wide-after.fig")), before);
+}
+
+// The comment button of every page shows whether the current object has a
+// comment: after selecting, after the comment dialog's OK, after Escape and
+// after a change of tool.
+TEST_F(LinePagesTest, CommentIconsFollowTheComment) {
+  const QImage filled = QIcon(QStringLiteral(":/diverse/images/diverse/comment_filled.png"))
+                            .pixmap(QSize(16, 16))
+                            .toImage();
+  const QImage empty =
+      QIcon(QStringLiteral(":/diverse/images/diverse/comment.png")).pixmap(QSize(16, 16)).toImage();
+  ASSERT_FALSE(filled.isNull());
+  ASSERT_FALSE(empty.isNull());
+  ASSERT_NE(filled, empty);
+  QList<QAbstractButton *> buttons;
+  for (QWidget *p : window->attrPages)
+    if (auto *button = p->findChild<QAbstractButton *>("openCommentDlg"))
+      buttons << button;
+  ASSERT_GE(buttons.size(), 5);
+  const auto shows = [&](const QImage &expected) {
+    for (QAbstractButton *button : buttons)
+      if (button->icon().pixmap(QSize(16, 16)).toImage() != expected)
+        return false;
+    return true;
+  };
+
+  select(ON_POLYLINE);
+  ASSERT_EQ(ctx->curObject->comment, QStringLiteral("Gr\u00fc\u00dfe"));
+  EXPECT_TRUE(shows(filled));
+  QTest::keyClick(page(PAGE_POLYLINE), Qt::Key_Escape);
+  EXPECT_TRUE(shows(empty));
+  emit window->objectCommentDlg.commentChanged(true);
+  EXPECT_TRUE(shows(filled));
+  select(ON_COMPOUND);
+  EXPECT_TRUE(shows(empty));
+  select(ON_POLYLINE);
+  ASSERT_TRUE(shows(filled));
+  window->toolPalette->buttonFor(cmd::Box)->click();
+  EXPECT_TRUE(shows(empty));
 }

@@ -95,6 +95,15 @@ TEST_F(LoaderTest, BoxLoadsItsTypeAndRadiusAPictureOnlyItsDepth) {
   EXPECT_EQ(cur_boxradius, 12);
   EXPECT_EQ(cur_depth, 45);
 
+  // Square corners have no radius: the -1 that most programs write there
+  // must not become the radius of the next rounded box.
+  auto *square = static_cast<FigLine *>(load("2 2 0 1 0 7 45 -1 -1 0.000 0 0 -1 0 0 5\n"
+                                             "\t 600 100 900 100 900 300 600 300 600 100\n"));
+  ASSERT_NE(square, nullptr);
+  get_line_attrs(&ctx, square);
+  EXPECT_EQ(cur_boxtype, T_BOX);
+  EXPECT_EQ(cur_boxradius, 12);
+
   resetEditorState();
   FigLine picture;
   picture.subType = T_PICTURE;

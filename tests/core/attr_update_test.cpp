@@ -127,15 +127,17 @@ TEST_F(AttrUpdateTest, ABoxBecomesARoundedBoxTypeBeforeRadiusAndUndoesInReverse)
 }
 
 TEST_F(AttrUpdateTest, OnlyBoxesGetTheBoxTypeAndRadius) {
+  // A rounded box made square keeps the number in its radius field: square
+  // corners have no radius.
   const struct {
     const char *name;
     int subType;
-    bool changes;
-  } cases[] = {{"box", T_BOX, true},
-               {"rounded box", T_ARCBOX, true},
-               {"polygon", T_POLYGON, false},
-               {"picture", T_PICTURE, false},
-               {"open polyline", T_POLYLINE, false}};
+    int changes;
+  } cases[] = {{"box", T_BOX, 2},
+               {"rounded box", T_ARCBOX, 1},
+               {"polygon", T_POLYGON, 0},
+               {"picture", T_PICTURE, 0},
+               {"open polyline", T_POLYLINE, 0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     FigLine *line = dashedBox(id());
@@ -144,10 +146,39 @@ TEST_F(AttrUpdateTest, OnlyBoxesGetTheBoxTypeAndRadius) {
     cur_boxtype = c.subType == T_ARCBOX ? T_BOX : T_ARCBOX;
     cur_boxradius = 99;
     std::unique_ptr<QList<ActionItem *>> list(getChangesList(&ctx(), line, false));
-    EXPECT_EQ(list->size(), c.changes ? 2 : 0);
+    EXPECT_EQ(list->size(), c.changes);
     qDeleteAll(*list);
     delete line;
   }
+}
+
+// The box type control applies only the type, yet a square box read from
+// another program (radius -1) that becomes rounded takes the current radius:
+// a rounded box with radius -1 is a file that no reader accepts. The radius
+// control leaves square boxes alone.
+TEST_F(AttrUpdateTest, ABoxMadeRoundedByItsTypeAloneTakesTheCurrentRadius) {
+  FigLine *box = add(dashedBox(id()));
+  box->radius = -1;
+  load(box);
+  EXPECT_EQ(cur_boxradius, 7);
+  const QString before = driver.figText();
+
+  cur_boxradius = 20;
+  EXPECT_FALSE(update_object_to_current_attrs(&ctx(), box, attributesOf({ATTR_CORNER_RADIUS})));
+  EXPECT_EQ(steps(), 0);
+  EXPECT_EQ(box->radius, -1);
+
+  cur_boxtype = T_ARCBOX;
+  EXPECT_TRUE(update_object_to_current_attrs(&ctx(), box, attributesOf({ATTR_BOX_TYPE})));
+  ASSERT_EQ(steps(), 1);
+  EXPECT_EQ(codesOf(), (QList<int>{ATTR_BOX_TYPE, ATTR_CORNER_RADIUS}));
+  EXPECT_EQ(box->subType, T_ARCBOX);
+  EXPECT_EQ(box->radius, 20);
+
+  ctx().undoQueue.undo();
+  EXPECT_EQ(box->subType, T_BOX);
+  EXPECT_EQ(box->radius, -1);
+  EXPECT_EQ(driver.figText(), before);
 }
 
 TEST_F(AttrUpdateTest, ObjectsLoadedIntoTheSettingsAreLeftAsTheyAre) {
