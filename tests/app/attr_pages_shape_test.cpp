@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,8 +33,11 @@ namespace {
 // Written by another program (a comment in ISO 8859-1), metric: an open arc
 // of width 1 with round caps and a filled backward head (type 1), centred at
 // 1200,1200 through 600,1200 / 1200,600 / 1800,1200; an ellipse at 3600,1200
-// with radii 600 x 300 and angle 0; a closed X-spline through the corners of
-// 600..1800 x 2400..3000; an open X-spline 2400,2400 / 3600,2400 / 3600,3000.
+// with radii 600 x 300 turned by 0.7 degrees; a dashed closed X-spline of
+// width 2 and style value 4 (2.6667 as the pages show it) through the corners
+// of 600..1800 x 2400..3000; an open X-spline of width 150 through 2400,2400
+// / 3600,2400 / 3600,3000. The pages cannot show the angle, the style value
+// and (before they were widened) the width exactly.
 const QByteArray FIGURE = "#FIG 3.2  Produced by hand\n"
                           "Landscape\nCenter\nMetric\nA4\n100.00\nSingle\n-2\n"
                           "# K\xfc"
@@ -42,12 +46,12 @@ const QByteArray FIGURE = "#FIG 3.2  Produced by hand\n"
                           "5 1 0 1 0 7 50 -1 -1 0.000 1 0 0 1 1200.000 1200.000 600 1200 1200 "
                           "600 1800 1200\n"
                           "\t1 1 1.00 60.00 120.00\n"
-                          "1 1 0 1 0 7 50 -1 -1 0.000 1 0.0000 3600 1200 600 300 3600 1200 4200 "
+                          "1 1 0 1 0 7 50 -1 -1 0.000 1 0.0122 3600 1200 600 300 3600 1200 4200 "
                           "1500\n"
-                          "3 5 0 1 0 7 50 -1 -1 0.000 0 0 0 4\n"
+                          "3 5 1 2 0 7 50 -1 -1 4.000 0 0 0 4\n"
                           "\t 600 2400 1800 2400 1800 3000 600 3000\n"
                           "\t 0.000 0.000 0.000 0.000\n"
-                          "3 4 0 1 0 7 50 -1 -1 0.000 0 0 0 3\n"
+                          "3 4 0 150 0 7 50 -1 -1 0.000 0 0 0 3\n"
                           "\t 2400 2400 3600 2400 3600 3000\n"
                           "\t 0.000 0.000 0.000\n";
 
@@ -144,6 +148,12 @@ QStringList itemTexts(QComboBox *combo) {
   for (int i = 0; i < combo->count(); ++i)
     texts << combo->itemText(i);
   return texts;
+}
+
+// The points of a line or a spline, in order.
+QList<QPoint> pathPoints(FigObject *obj) {
+  auto *path = dynamic_cast<FigPath *>(obj);
+  return path ? testsupport::pointsOf(path) : QList<QPoint>();
 }
 
 // Field `n` (from 0) of an object line of a saved figure.
@@ -315,6 +325,22 @@ TEST_F(ShapePagesTest, CombosHoldTheirItems) {
   EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>(PAGE_TANGNORM, "tangnormLength")->value(), 1.0);
 }
 
+// Once the window is up, the pages show the hub's start values, not their
+// forms' own.
+TEST_F(ShapePagesTest, PagesStartWithTheCurrentAttributes) {
+  EXPECT_EQ(widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->value(), 0);
+  EXPECT_EQ(widget<QSpinBox>(PAGE_REGPOLY, "numSides")->value(), 6);
+  for (const auto &p : PAGES) {
+    if (!(p.bit & LINE_PAGES))
+      continue;
+    SCOPED_TRACE(p.index);
+    EXPECT_EQ(widget<QSpinBox>(p.index, "depth")->value(), 50);
+    EXPECT_EQ(widget<QLabel>(p.index, "lbStyleVal")->text(), QString());
+    EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>(p.index, "styleVal")->value(), 4.0);
+  }
+  EXPECT_EQ(steps(), 0);
+}
+
 // The style-value label names what the value means for the style the hub
 // announced, on every page at once; the later styles keep the text.
 TEST_F(ShapePagesTest, StyleValueLabelFollowsTheLineStyle) {
@@ -382,8 +408,9 @@ TEST_F(ShapePagesTest, PagesFollowTheHub) {
   }
 }
 
-// Selecting an arc or an ellipse shows its page with its values and changes
-// nothing: no step, not modified, the same saved file.
+// Selecting an arc, an ellipse or a spline shows its page with its values
+// and changes nothing, also where a widget cannot hold the value exactly: no
+// step, not modified, the same saved file.
 TEST_F(ShapePagesTest, SelectingShowsTheValuesAndChangesNothing) {
   const QByteArray before = saved(QStringLiteral("before.fig"));
   ASSERT_NO_FATAL_FAILURE(select(ARC));
@@ -396,13 +423,18 @@ TEST_F(ShapePagesTest, SelectingShowsTheValuesAndChangesNothing) {
   EXPECT_EQ(widget<QComboBox>(PAGE_OPEN_SPLINE, "backArrow")->currentIndex(), 3);
   ASSERT_NO_FATAL_FAILURE(select(ELLIPSE));
   EXPECT_EQ(window->currentAttrPage(), PAGE_ELLIPSE);
-  EXPECT_EQ(widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->value(), 0);
+  EXPECT_EQ(widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->value(), 1) << "0.7 degrees";
   ASSERT_NO_FATAL_FAILURE(select(CLOSED_SPLINE));
   EXPECT_EQ(window->currentAttrPage(), PAGE_CLOSED_SPLINE);
   EXPECT_EQ(widget<QComboBox>(PAGE_CLOSED_SPLINE, "capStyle")->currentIndex(), 0);
+  EXPECT_EQ(widget<QComboBox>(PAGE_CLOSED_SPLINE, "lineStyle")->currentIndex(), 1);
+  EXPECT_EQ(widget<QLabel>(PAGE_CLOSED_SPLINE, "lbStyleVal")->text(), QStringLiteral("dash len."));
+  EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>(PAGE_CLOSED_SPLINE, "styleVal")->value(), 2.67);
   ASSERT_NO_FATAL_FAILURE(select(OPEN_SPLINE));
   EXPECT_EQ(window->currentAttrPage(), PAGE_OPEN_SPLINE);
   EXPECT_EQ(widget<QComboBox>(PAGE_OPEN_SPLINE, "backArrow")->currentIndex(), 0);
+  EXPECT_EQ(widget<QSpinBox>(PAGE_OPEN_SPLINE, "lineWidth")->value(), 150);
+  EXPECT_EQ(cur_linewidth, 150);
   EXPECT_EQ(steps(), 0);
   EXPECT_FALSE(ctx->modified);
   EXPECT_EQ(saved(QStringLiteral("after.fig")), before);
@@ -424,7 +456,7 @@ TEST_F(ShapePagesTest, OnePageChangeIsOneStep) {
        "1", "2"}, // sub-type: pie wedge
       {ELLIPSE, PAGE_ELLIPSE,
        [](ShapePagesTest *t) { t->widget<QSpinBox>(PAGE_ELLIPSE, "ellipseAngle")->setValue(30); },
-       11, "0.0000", "0.5236"}, // angle in radians
+       11, "0.0122", "0.5236"}, // angle in radians
       {CLOSED_SPLINE, PAGE_CLOSED_SPLINE,
        [](ShapePagesTest *t) {
          t->widget<QComboBox>(PAGE_CLOSED_SPLINE, "capStyle")->setCurrentIndex(1);
@@ -571,4 +603,41 @@ TEST_F(ShapePagesTest, TangentLengthNamesTheActiveDocumentsUnit) {
   EXPECT_EQ(label->text(), QStringLiteral("Length (cm)"));
   EXPECT_DOUBLE_EQ(length->value(), 1.5);
   EXPECT_FLOAT_EQ(cur_tangnormlen, 1.5f);
+}
+
+// What the rotate and tangent pages set is what their commands use: a right
+// click with a rotate command at step 45 and 3 copies keeps the clicked
+// spline and adds copies turned by 45, 90 and 135 degrees; the tangent
+// command adds a line 1.50 cm long in this metric document.
+TEST_F(ShapePagesTest, CommandsUseThePageValues) {
+  FigObject *spline = ctx->drawing.objects.at(OPEN_SPLINE);
+  const QList<QPoint> original = pathPoints((spline));
+  window->toolPalette->buttonFor(cmd::Rotate270)->click();
+  ASSERT_EQ(window->currentAttrPage(), PAGE_ROTATE);
+  widget<QSpinBox>(PAGE_ROTATE, "rotnAngle")->setValue(45);
+  widget<QSpinBox>(PAGE_ROTATE, "numCopies")->setValue(3);
+  click(ON_OBJECT[OPEN_SPLINE], Qt::RightButton);
+  ASSERT_EQ(ctx->drawing.objects.size(), OBJECT_COUNT + 3);
+  EXPECT_EQ(pathPoints((spline)), original);
+  // The first leg runs along +x; in each copy it is turned by one more step.
+  QList<int> turns;
+  for (int i = OBJECT_COUNT; i < OBJECT_COUNT + 3; ++i) {
+    const QList<QPoint> p = pathPoints((ctx->drawing.objects.at(i)));
+    ASSERT_EQ(p.size(), original.size());
+    const QPoint leg = p.at(1) - p.at(0);
+    turns << qRound(std::abs(std::atan2(double(leg.y()), double(leg.x()))) * 180.0 / M_PI);
+  }
+  EXPECT_EQ(turns, QList<int>({45, 90, 135}));
+
+  const qsizetype before = ctx->drawing.objects.size();
+  window->toolPalette->buttonFor(cmd::Tangent)->click();
+  ASSERT_EQ(window->currentAttrPage(), PAGE_TANGNORM);
+  widget<QDoubleSpinBox>(PAGE_TANGNORM, "tangnormLength")->setValue(1.5);
+  click(ON_OBJECT[OPEN_SPLINE]);
+  ASSERT_EQ(ctx->drawing.objects.size(), before + 1);
+  const QList<QPoint> tangent = pathPoints((ctx->drawing.objects.last()));
+  ASSERT_EQ(tangent.size(), 3);
+  const QPoint span = tangent.last() - tangent.first();
+  EXPECT_NEAR(std::hypot(double(span.x()), double(span.y())), 1.5 * 472.440944, 2.0);
+  EXPECT_EQ(span.y(), 0) << "along the spline's horizontal first leg";
 }
