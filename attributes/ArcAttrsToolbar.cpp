@@ -11,11 +11,7 @@ ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &ArcAttrsToolbar::onLineStyle);
-  bindStyleVal(ui.styleVal, hub);
+  bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
   // Filled before it is bound, so filling never reaches the hub.
   ui.arcType->insertItem(0, QStringLiteral("Normal"));
@@ -23,9 +19,7 @@ ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
   connect(ui.arcType, &QComboBox::currentIndexChanged, hub, &AttrsToolbarHandler::onArcType);
   connect(hub, &AttrsToolbarHandler::arcTypeChanged, ui.arcType, &QComboBox::setCurrentIndex);
   bindArrows(ui.backArrow, ui.forwArrow, hub);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
   connect(ui.openPointsDlg, &QPushButton::clicked, this, &ArcAttrsToolbar::onOpenPointsDlg);
   connect(ui.openArrowAttrs, &QPushButton::clicked, this, &ArcAttrsToolbar::onOpenArrowDlg);
 }

@@ -10,11 +10,7 @@ BoxAttrsToolbar::BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  bindStyleVal(ui.styleVal, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &BoxAttrsToolbar::onLineStyle);
+  bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
   bindJoinStyle(ui.joinStyle, hub);
   ui.boxType->insertItem(0, QStringLiteral("Normal"));
@@ -25,9 +21,7 @@ BoxAttrsToolbar::BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
           &AttrsToolbarHandler::onBoxCornerRadius);
   connect(hub, &AttrsToolbarHandler::boxCornerRadiusChanged, ui.boxCornerRadius,
           &QSpinBox::setValue);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
   connect(ui.openPointsDlg, &QPushButton::clicked, this, &BoxAttrsToolbar::onOpenPointsDlg);
 }
 

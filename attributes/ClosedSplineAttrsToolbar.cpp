@@ -11,16 +11,9 @@ ClosedSplineAttrsToolbar::ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt:
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this,
-          &ClosedSplineAttrsToolbar::onLineStyle);
-  bindStyleVal(ui.styleVal, hub);
+  bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
   connect(ui.openPointsDlg, &QPushButton::clicked, this,
           &ClosedSplineAttrsToolbar::onOpenPointsDlg);
 }

@@ -12,16 +12,10 @@ EllipseAttrsToolbar::EllipseAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFla
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &EllipseAttrsToolbar::onLineStyle);
-  bindStyleVal(ui.styleVal, hub);
+  bindLineRows(this, ui, hub);
   connect(ui.ellipseAngle, &QSpinBox::valueChanged, hub, &AttrsToolbarHandler::onEllipseAngle);
   connect(hub, &AttrsToolbarHandler::ellipseAngleChanged, ui.ellipseAngle, &QSpinBox::setValue);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
   connect(ui.openPointsDlg, &QPushButton::clicked, this, &EllipseAttrsToolbar::onOpenPointsDlg);
 }
 

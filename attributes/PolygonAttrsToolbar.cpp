@@ -10,16 +10,10 @@ PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFla
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  bindStyleVal(ui.styleVal, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &PolygonAttrsToolbar::onLineStyle);
+  bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
   bindJoinStyle(ui.joinStyle, hub);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
   connect(ui.openPointsDlg, &QPushButton::clicked, this, &PolygonAttrsToolbar::onOpenPointsDlg);
 }
 

@@ -10,17 +10,11 @@ PolylineAttrsToolbar::PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowF
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  bindStyleVal(ui.styleVal, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &PolylineAttrsToolbar::onLineStyle);
+  bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
   bindJoinStyle(ui.joinStyle, hub);
   bindArrows(ui.backArrow, ui.forwArrow, hub);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
   connect(ui.openPointsDlg, &QPushButton::clicked, this, &PolylineAttrsToolbar::onOpenPointsDlg);
   connect(ui.openArrowAttrs, &QPushButton::clicked, this, &PolylineAttrsToolbar::onOpenArrowDlg);
 }

@@ -11,18 +11,12 @@ RegpolyAttrsToolbar::RegpolyAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFla
     : QWidget(nullptr, flags), hub_(hub) {
   ui.setupUi(this);
   using namespace pagebinding;
-  bindDepth(ui.depth, hub);
-  bindLineWidth(ui.lineWidth, hub);
-  bindLineStyle(ui.lineStyle, hub);
-  connect(hub, &AttrsToolbarHandler::lineStyleChanged, this, &RegpolyAttrsToolbar::onLineStyle);
-  bindStyleVal(ui.styleVal, hub);
+  bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
   bindJoinStyle(ui.joinStyle, hub);
   connect(ui.numSides, &QSpinBox::valueChanged, hub, &AttrsToolbarHandler::onNumSides);
   connect(hub, &AttrsToolbarHandler::numSidesChanged, ui.numSides, &QSpinBox::setValue);
-  connect(ui.openCommentDlg, &QPushButton::clicked, hub,
-          &AttrsToolbarHandler::openCommentDlgClicked);
-  connect(ui.selectPenColor, &QPushButton::clicked, hub, &AttrsToolbarHandler::openColorDlgClicked);
+  bindCommentAndPen(ui, hub);
 }
 
 RegpolyAttrsToolbar::~RegpolyAttrsToolbar() = default;

@@ -7,6 +7,7 @@
 #include "model/FigContext.h"
 #include "modes/editorWindow.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QString>
 
@@ -39,6 +40,26 @@ QIcon commentIcon(bool hasComment);
 void escapeDeselects(QKeyEvent *event, AttrsToolbarHandler *hub);
 // Runs the arrow size dialog on the active document; nothing without one.
 void runArrowSizeDialog(AttrsToolbarHandler *hub);
+
+// The four rows every lined page starts with (depth, width, style, style
+// value); the hub's line style also relabels the page's style value through
+// Page::onLineStyle.
+template <class Page, class Form>
+void bindLineRows(Page *page, Form &ui, AttrsToolbarHandler *hub) {
+  bindDepth(ui.depth, hub);
+  bindLineWidth(ui.lineWidth, hub);
+  bindLineStyle(ui.lineStyle, hub);
+  QObject::connect(hub, &AttrsToolbarHandler::lineStyleChanged, page, &Page::onLineStyle);
+  bindStyleVal(ui.styleVal, hub);
+}
+
+// The comment button and the pen colour button open their dialogs.
+template <class Form> void bindCommentAndPen(Form &ui, AttrsToolbarHandler *hub) {
+  QObject::connect(ui.openCommentDlg, &QAbstractButton::clicked, hub,
+                   &AttrsToolbarHandler::openCommentDlgClicked);
+  QObject::connect(ui.selectPenColor, &QAbstractButton::clicked, hub,
+                   &AttrsToolbarHandler::openColorDlgClicked);
+}
 
 // Runs a value dialog on the active document modally, parented to the main
 // window; nothing without a document or without a current object.
