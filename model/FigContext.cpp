@@ -113,8 +113,9 @@ void CFigContext::setPixPerInch() {
 }
 
 void CFigContext::setModifiedflag() {
+  // Every caller has just recorded its change as a step, which has let go
+  // of what the change made out of date.
   modified = true;
-  bumpGeometryStamp();
   if (frame)
     hooks::setWindowModified(this, true);
 }
