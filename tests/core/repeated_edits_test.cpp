@@ -17,6 +17,7 @@
 #include "modes/e_elastic.h"
 #include "modes/e_select.h"
 #include "modes/mode.h"
+#include "modes/u_search.h"
 #include "render/u_redraw.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,37 @@ TEST(RotatedCopies, ShowAsAFullRedraw) {
   EXPECT_TRUE(driver.image() == shown) << "every copy is painted";
   cur_numcopies = 1;
   cur_rotnangle = 90;
+}
+
+} // namespace
+
+namespace {
+
+// A click finds lines by the box kept around their points: after a step that
+// moved a line (and after its undo), the click finds it where it lies now,
+// never where it lay when the box was kept.
+TEST(KeptBoxSearch, FindsAMovedLineWhereItLiesNow) {
+  GestureDriver driver(400, 200);
+  CFigContext &ctx = driver.ctx();
+  auto *line = testsupport::makeLine(ctx.getNextId(), T_POLYLINE, {{300, 300}, {900, 300}});
+  line->depth = 50;
+  line->thickness = 1;
+  list_add(&ctx, &ctx.drawing.objects, line);
+  driver.redraw();
+  auto found = [&](int x, int y) {
+    int hx = 0, hy = 0;
+    return objectSearch(&ctx, x, y, &hx, &hy, nullptr) == line;
+  };
+  ASSERT_TRUE(found(600, 300));
+  line->tagged = true;
+  moveTaggedObjects(&ctx, 0, 3000);
+  EXPECT_FALSE(found(600, 300)) << "where it lay";
+  EXPECT_TRUE(found(600, 3300)) << "where it lies";
+  ctx.undoQueue.undo();
+  EXPECT_TRUE(found(600, 300));
+  EXPECT_FALSE(found(600, 3300));
+  ctx.undoQueue.redo();
+  EXPECT_TRUE(found(600, 3300));
 }
 
 } // namespace
