@@ -25,6 +25,9 @@ CFigContext::CFigContext(QTChildFrm *f) : frame(f), undoQueue(this, UNDO_STEP_LI
 }
 
 CFigContext::~CFigContext() {
+  // Whatever is kept about where this drawing's objects lie is let go: a
+  // document made later may take the same memory.
+  bumpGeometryStamp();
   free_points(tracePoints);
   delete movingObjects;
   delete pendingActions;
