@@ -775,11 +775,16 @@ private:
       addIds(obj, i);
     }
     // Stale entries (objects gone, their memory perhaps reused) only lead
-    // to an object placed again, which is always safe.
+    // to an object placed again, which is always safe. An object the grid
+    // has never seen joined the drawing elsewhere than at the end of the
+    // top-level list (inside a compound, whose box grew): the grid does not
+    // know where, and is built anew.
     std::vector<qsizetype> again;
     for (FigObject *obj : moved) {
       const qsizetype i = topOf_.value(obj, -1);
-      if (i >= 0 && i < same)
+      if (i < 0)
+        return false;
+      if (i < same)
         again.push_back(i);
     }
     std::sort(again.begin(), again.end());

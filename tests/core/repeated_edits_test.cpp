@@ -34,6 +34,7 @@ enum class Between {
   UndoneAndRedone,     // the last nudge undone and redone
   PreviewFrame,        // a drag frame of the box, then the drag cancelled
   LineAppendedUnpaint, // a line added as a step over the far box, repainted only with it
+  LineGroupedUnpaint,  // the same line added to the compound, whose box grows
 };
 
 class RepeatedEdits : public ::testing::TestWithParam<Between> {
@@ -55,7 +56,7 @@ protected:
 
   // The box nudged; a line linked to the middle of its right side at the
   // top level; a compound holding a line linked to the middle of its left
-  // side and a small box; a far box.
+  // side and a small box; a far box; a box far off the canvas.
   void build() {
     box = add(testsupport::makeBox(ctx().getNextId(), 600, 600, 1200, 900));
     right = add(testsupport::makeLine(ctx().getNextId(), T_POLYLINE, {{1200, 750}, {1800, 1200}}));
@@ -66,6 +67,9 @@ protected:
     group = add(testsupport::makeCompound(ctx().getNextId(), {left, small}));
     recomputeCompoundBounds(&ctx(), group);
     far = add(testsupport::makeBox(ctx().getNextId(), 3000, 600, 3900, 1200));
+    // Far off the canvas: the drawing spans enough room that the repaints
+    // find each object in a few places rather than visiting all every time.
+    add(testsupport::makeBox(ctx().getNextId(), 60000, 30000, 60300, 30300));
     driver.redraw();
   }
 
@@ -139,13 +143,17 @@ TEST_P(RepeatedEdits, LinkedLinesFollowAndTheCanvasShowsTheDrawing) {
     elastic_forgetGesture();
     break;
   }
-  case Between::LineAppendedUnpaint: {
+  case Between::LineAppendedUnpaint:
+  case Between::LineGroupedUnpaint: {
     // Lies within the far box's area: a repaint of that area alone must
     // find it.
     added =
         styled(testsupport::makeLine(ctx().getNextId(), T_POLYLINE, {{3150, 750}, {3750, 1050}}));
-    auto *action = new AddAction(added, top());
+    const bool grouped = GetParam() == Between::LineGroupedUnpaint;
+    auto *action = new AddAction(added, grouped ? group->members : top());
     action->execute(&ctx());
+    if (grouped)
+      recomputeCompoundBounds(&ctx(), group);
     ctx().undoQueue.addAction(action);
     refresh_obj_area(&ctx(), far, false);
     break;
@@ -163,7 +171,8 @@ TEST_P(RepeatedEdits, LinkedLinesFollowAndTheCanvasShowsTheDrawing) {
         << "a deleted line stays where it was deleted";
   }
   EXPECT_EQ(testsupport::pointsOf(left).first(), QPoint(leftSide, 750));
-  if (added && GetParam() != Between::LineAppendedUnpaint) {
+  if (added && GetParam() != Between::LineAppendedUnpaint &&
+      GetParam() != Between::LineGroupedUnpaint) {
     EXPECT_EQ(testsupport::pointsOf(added).first(), QPoint(900 + movedBy, 900));
   }
   expectGroupMeasured();
@@ -175,8 +184,8 @@ TEST_P(RepeatedEdits, LinkedLinesFollowAndTheCanvasShowsTheDrawing) {
 
 std::string caseName(const ::testing::TestParamInfo<Between> &info) {
   static const char *const names[] = {
-      "Nothing",         "LinkedLineAdded", "LinkedLineGrouped",  "LinkedLineDeleted",
-      "UndoneAndRedone", "PreviewFrame",    "LineAppendedUnpaint"};
+      "Nothing",         "LinkedLineAdded", "LinkedLineGrouped",   "LinkedLineDeleted",
+      "UndoneAndRedone", "PreviewFrame",    "LineAppendedUnpaint", "LineGroupedUnpaint"};
   return names[static_cast<int>(info.param)];
 }
 
@@ -184,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, RepeatedEdits,
                          ::testing::Values(Between::Nothing, Between::LinkedLineAdded,
                                            Between::LinkedLineGrouped, Between::LinkedLineDeleted,
                                            Between::UndoneAndRedone, Between::PreviewFrame,
-                                           Between::LineAppendedUnpaint),
+                                           Between::LineAppendedUnpaint,
+                                           Between::LineGroupedUnpaint),
                          caseName);
 
 // Copies added by one right click in the rotate mode are painted together
