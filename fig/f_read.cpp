@@ -224,8 +224,10 @@ bool load_file(CFigContext *ctx, const QString &fileName) {
     put_msg("Empty name");
     return false;
   }
-  // The document is new; should it hold anything, it still owns it.
+  // The document is new; should it hold anything, it still owns it, and
+  // whatever was kept about where those objects lay is let go.
   deleteObjectList(&ctx->drawing.objects);
+  bumpGeometryStamp();
   reset_layers(ctx);
   reset_depths(ctx);
   bool notUtf8 = false;

@@ -25,6 +25,9 @@ CFigContext::CFigContext(QTChildFrm *f) : frame(f), undoQueue(this, UNDO_STEP_LI
 }
 
 CFigContext::~CFigContext() {
+  // Whatever is kept about where this drawing's objects lie is let go: a
+  // document made later may take the same memory.
+  bumpGeometryStamp();
   free_points(tracePoints);
   delete movingObjects;
   delete pendingActions;
@@ -113,8 +116,9 @@ void CFigContext::setPixPerInch() {
 }
 
 void CFigContext::setModifiedflag() {
+  // Every caller has just recorded its change as a step, which has let go
+  // of what the change made out of date.
   modified = true;
-  bumpGeometryStamp();
   if (frame)
     hooks::setWindowModified(this, true);
 }

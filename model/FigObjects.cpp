@@ -113,6 +113,32 @@ FigPic::~FigPic() {
 
 namespace {
 unsigned currentGeometryStamp = 1;
+unsigned currentChangeCount = 1;
+
+// The noted changes since the last one that was not noted, oldest first:
+// entry k holds the objects of change logBase + k + 1.
+struct NotedChange {
+  std::vector<FigObject *> moved; // only compared, never used
+  bool linksKept = false;
+};
+unsigned logBase = 1;
+std::vector<NotedChange> changeLog;
+std::size_t loggedObjects = 0;
+// Beyond these a reader is better off starting over than replaying.
+constexpr std::size_t MAX_NOTED_CHANGES = 4096;
+constexpr std::size_t MAX_NOTED_OBJECTS = 1000000;
+
+void forgetLog() {
+  changeLog.clear();
+  loggedObjects = 0;
+  logBase = currentChangeCount;
+}
+
+void forgetHull(FigObject *obj) {
+  if (!obj)
+    return;
+  obj->hullStamp = 0;
+}
 } // namespace
 
 unsigned geometryStamp() {
@@ -122,6 +148,48 @@ unsigned geometryStamp() {
 void bumpGeometryStamp() {
   if (++currentGeometryStamp == 0)
     currentGeometryStamp = 1;
+  ++currentChangeCount;
+  forgetLog();
+}
+
+unsigned changeCount() {
+  return currentChangeCount;
+}
+
+void noteMovedObjects(const QList<FigObject *> &moved, bool linksKept) {
+  for (FigObject *obj : moved)
+    forgetHull(obj);
+  if (changeLog.size() >= MAX_NOTED_CHANGES ||
+      loggedObjects + std::size_t(moved.size()) > MAX_NOTED_OBJECTS) {
+    // Too much to replay: readers start over, as after an unnoted change.
+    bumpGeometryStamp();
+    return;
+  }
+  ++currentChangeCount;
+  changeLog.push_back({std::vector<FigObject *>(moved.cbegin(), moved.cend()), linksKept});
+  loggedObjects += std::size_t(moved.size());
+}
+
+bool movedSince(unsigned since, std::vector<FigObject *> *out) {
+  if (since == currentChangeCount)
+    return true;
+  // Unsigned differences: the counts may wrap.
+  if (since - logBase > currentChangeCount - logBase)
+    return false;
+  for (std::size_t k = since - logBase; k < changeLog.size(); ++k)
+    out->insert(out->end(), changeLog[k].moved.cbegin(), changeLog[k].moved.cend());
+  return true;
+}
+
+bool linksKeptSince(unsigned since) {
+  if (since == currentChangeCount)
+    return true;
+  if (since - logBase > currentChangeCount - logBase)
+    return false;
+  for (std::size_t k = since - logBase; k < changeLog.size(); ++k)
+    if (!changeLog[k].linksKept)
+      return false;
+  return true;
 }
 
 FigObject::~FigObject() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 class CFigContext;
 class QPixmap;
@@ -166,6 +167,23 @@ struct FigObjectHandling {
 // it is never 0, so a new object's box never holds.
 unsigned geometryStamp();
 void bumpGeometryStamp();
+
+// A change whose every moved or added object is known (members of compounds
+// included, as the caller lists them) need not let go of every kept box:
+// only those of the listed objects are dropped, the stamp stays, and the
+// objects are noted, so that what a repaint keeps about where objects lie
+// can be brought up to date for them alone. linksKept tells that the change
+// added, removed or altered no link and no object.
+void noteMovedObjects(const QList<FigObject *> &moved, bool linksKept);
+// A count of every change, noted or not; it never stands still across one.
+unsigned changeCount();
+// Appends the objects noted since the change count was `since`, oldest
+// first; false when a change since then was not noted or is no longer held.
+// The pointers may have been freed since: only compare them.
+bool movedSince(unsigned since, std::vector<FigObject *> *out);
+// Whether every change since the change count was `since` was noted with
+// its links kept.
+bool linksKeptSince(unsigned since);
 
 class FigObject : public FigObjectHandling {
 public:

@@ -27,8 +27,12 @@ void dropLink(FigPoint *p) {
 
 // ---- flag setters
 
+// Written only when set: the flag is cleared over whole drawings, where it
+// is mostly clear already, and writing every object costs as much again as
+// reading it.
 void clearIgnoreFlag(FigObject *obj) {
-  obj->ignore = false;
+  if (obj->ignore)
+    obj->ignore = false;
 }
 void setMarkedFlag(FigObject *obj) {
   obj->marked = 1;
@@ -72,7 +76,11 @@ void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *, int, int), 
 }
 
 void set_tags(QList<FigObject *> *list, bool tagged) {
-  walkTree(list, [&](FigObject *obj) { obj->tagged = tagged; });
+  // Written only where it changes, as the ignore flag.
+  walkTree(list, [&](FigObject *obj) {
+    if (obj->tagged != tagged)
+      obj->tagged = tagged;
+  });
 }
 
 // ---- tests

@@ -94,6 +94,10 @@ bool ActionItem::listMovedObjects(QList<FigObject *> *) const {
   return false;
 }
 
+bool ActionItem::keepsLinks() const {
+  return false;
+}
+
 // ---- AddAction
 
 AddAction::AddAction(FigObject *obj, QList<FigObject *> *list) {

@@ -42,6 +42,9 @@ public:
   // cannot say: the boxes kept from points of every object are then found
   // again.
   virtual bool listMovedObjects(QList<FigObject *> *out) const;
+  // Whether running or undoing the action leaves every link and every
+  // object's place in the drawing as it was (it only moves points).
+  virtual bool keepsLinks() const;
 
   FigObject *object = nullptr;              // borrows: the object worked on, or null
   QList<FigObject *> objects;               // borrows the objects of a multi-object action

@@ -2,6 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/drawingIndex.h"
 #include "model/globals.h"
 #include "model/hooks.h"
 
@@ -103,6 +104,33 @@ bool holdersFromKnown(const QList<FigObject *> &objects, bool postOrder,
     return postOrder ? ra.second < rb.second : ra.first < rb.first;
   });
   *out = found;
+  return true;
+}
+
+// The same from the index kept for the drawing, when it can answer for
+// every object. Objects not in the drawing make it decline: the walk finds
+// no holder for them, and the answer must be the walk's.
+bool holdersFromIndex(QList<FigObject *> *root, const QList<FigObject *> &objects, bool postOrder,
+                      QList<FigCompound *> *out) {
+  QList<std::pair<int, FigCompound *>> found;
+  for (FigObject *obj : objects) {
+    drawingindex::Place place;
+    if (!drawingindex::placeOf(root, obj, &place))
+      return false;
+    FigCompound *h = place.holder;
+    if (!h)
+      continue;
+    std::pair<int, int> rank;
+    if (!drawingindex::compoundOrder(root, h, &rank))
+      return false;
+    const std::pair<int, FigCompound *> entry{postOrder ? rank.second : rank.first, h};
+    if (!found.contains(entry))
+      found.append(entry);
+  }
+  std::sort(found.begin(), found.end());
+  out->clear();
+  for (const auto &entry : std::as_const(found))
+    out->append(entry.second);
   return true;
 }
 
@@ -264,7 +292,8 @@ void recalculateCompoundBoundsOfParents(CFigContext *ctx, QList<FigObject *> *ob
   if (!ctx || !objects || objects->isEmpty())
     return;
   QList<FigCompound *> known;
-  if (holdersFromKnown(*objects, true, &known)) {
+  if (holdersFromKnown(*objects, true, &known) ||
+      (!knownHolders && holdersFromIndex(&ctx->drawing.objects, *objects, true, &known))) {
     for (FigCompound *c : std::as_const(known))
       recomputeCompoundBounds(ctx, c);
     return;
@@ -278,7 +307,8 @@ void collectParentCompounds(CFigContext *ctx, QList<FigObject *> *objects,
   if (!ctx || !objects || !out || objects->isEmpty())
     return;
   QList<FigCompound *> known;
-  if (holdersFromKnown(*objects, false, &known)) {
+  if (holdersFromKnown(*objects, false, &known) ||
+      (!knownHolders && holdersFromIndex(&ctx->drawing.objects, *objects, false, &known))) {
     for (FigCompound *c : std::as_const(known))
       if (!out->contains(c))
         out->append(c);

@@ -2,6 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/drawingIndex.h"
 #include "model/gfx_math.h"
 #include "model/u_flip.h"
 #include "model/u_geom.h"
@@ -298,21 +299,8 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
                                      QList<FigObject *> *result) {
   if (!result || !moving || !list)
     return;
-  if (moving->size() == 1) {
-    QList<FigObject *> found;
-    findObjectsThatConnectTo(list, moving->first(), &found);
-    QSet<FigObject *> movingTree;
-    collectTree(moving, movingTree);
-    for (FigObject *obj : std::as_const(found))
-      if (!movingTree.contains(obj) && !result->contains(obj))
-        result->append(obj);
-    return;
-  }
-  // One walk over the drawing for all of `moving`, where a walk per moving
-  // object (findObjectsThatConnectTo) costs the drawing's size times their
-  // number at every preview frame of a drag. It finds what those walks found
-  // together, in their order: a line comes with the first moving object it
-  // links to, in tree order within it.
+  // The ids each moving object stands for: a plain object its own, a
+  // compound those inside it.
   QHash<long, QList<qsizetype>> owners; // target id -> indices into moving
   for (qsizetype i = 0; i < moving->size(); ++i) {
     QSet<long> ids;
@@ -328,7 +316,6 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
     FigObject *obj = moving->at(i);
     if (!obj)
       continue;
-    // A plain object stands for its own id only; a compound for those inside.
     if (membersOf(obj))
       collect(obj);
     else if (obj->id != -1)
@@ -336,6 +323,26 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
     for (long id : std::as_const(ids))
       owners[id].append(i);
   }
+  // The lines that can link to them, from the index kept for the drawing
+  // when it can say; else the walk below finds them.
+  QList<FigObject *> indexed;
+  const bool fromIndex =
+      !owners.isEmpty() && drawingindex::linkSources(list, owners.keys(), &indexed);
+  if (moving->size() == 1 && !fromIndex) {
+    QList<FigObject *> found;
+    findObjectsThatConnectTo(list, moving->first(), &found);
+    QSet<FigObject *> movingTree;
+    collectTree(moving, movingTree);
+    for (FigObject *obj : std::as_const(found))
+      if (!movingTree.contains(obj) && !result->contains(obj))
+        result->append(obj);
+    return;
+  }
+  // One walk over the drawing for all of `moving`, where a walk per moving
+  // object (findObjectsThatConnectTo) costs the drawing's size times their
+  // number at every preview frame of a drag. It finds what those walks found
+  // together, in their order: a line comes with the first moving object it
+  // links to, in tree order within it.
   if (owners.isEmpty())
     return;
   QSet<FigObject *> movingTree;
@@ -358,24 +365,27 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
         return false;
     return true;
   };
+  auto visitPath = [&](FigPath *path, FigObject *obj) {
+    qsizetype first = -1;
+    for (FigPoint *p = path->points; p; p = p->next) {
+      if (!p->link)
+        continue;
+      auto it = owners.constFind(p->link->targetObjId);
+      if (it == owners.constEnd())
+        continue;
+      for (qsizetype i : it.value())
+        if ((first < 0 || i < first) && searchedFor(moving->at(i), obj))
+          first = i;
+    }
+    if (first >= 0 && !movingTree.contains(obj))
+      hits.push_back({first, qsizetype(hits.size()), obj});
+  };
   std::function<void(QList<FigObject *> *)> walk = [&](QList<FigObject *> *objects) {
     for (FigObject *obj : std::as_const(*objects)) {
       if (!obj)
         continue;
       if (FigPath *path = pathOf(obj)) {
-        qsizetype first = -1;
-        for (FigPoint *p = path->points; p; p = p->next) {
-          if (!p->link)
-            continue;
-          auto it = owners.constFind(p->link->targetObjId);
-          if (it == owners.constEnd())
-            continue;
-          for (qsizetype i : it.value())
-            if ((first < 0 || i < first) && searchedFor(moving->at(i), obj))
-              first = i;
-        }
-        if (first >= 0 && !movingTree.contains(obj))
-          hits.push_back({first, qsizetype(hits.size()), obj});
+        visitPath(path, obj);
       } else if (QList<FigObject *> *m = membersOf(obj)) {
         holders.push_back(obj);
         walk(m);
@@ -383,7 +393,31 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
       }
     }
   };
-  walk(list);
+  bool walked = false;
+  if (fromIndex) {
+    // The same visits, in the same order, for the lines the index names,
+    // each with the compounds around it.
+    walked = true;
+    for (FigObject *obj : std::as_const(indexed)) {
+      holders.clear();
+      drawingindex::Place place;
+      bool placed = drawingindex::placeOf(list, obj, &place);
+      for (FigCompound *h = place.holder; placed && h; h = place.holder) {
+        holders.insert(holders.begin(), h);
+        placed = drawingindex::placeOf(list, h, &place);
+      }
+      if (!placed) {
+        walked = false;
+        break;
+      }
+      visitPath(pathOf(obj), obj);
+    }
+    holders.clear();
+  }
+  if (!walked) {
+    hits.clear();
+    walk(list);
+  }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const Hit &a, const Hit &b) { return a.first < b.first; });
   QSet<FigObject *> seen(result->cbegin(), result->cend());

@@ -126,32 +126,20 @@ bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
   return true;
 }
 
-void restampTree(QList<FigObject *> *list, const QSet<FigObject *> &moved, unsigned from,
-                 unsigned to) {
-  if (!list)
-    return;
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    if (obj->hullStamp == from && !moved.contains(obj))
-      obj->hullStamp = to;
-    if (obj->objectType == O_COMPOUND)
-      restampTree(static_cast<FigCompound *>(obj)->members, moved, from, to);
-  }
-}
-
-// A step bumps the geometry stamp, which lets go of every box kept from
-// points. Finding them all again costs a walk over every point of the
-// drawing at the next repaint; when the step names every object whose points
-// it moved, the boxes of the others, which held before the step, are carried
-// over to the new stamp instead.
-void keepUnmovedHulls(CFigContext *ctx, QList<ActionItem *> *step, unsigned before) {
-  if (!ctx || before == geometryStamp())
-    return;
+// A step bumps the geometry stamp unless it names every object whose points
+// it moved: then only those objects' kept boxes are let go, and they are
+// noted for what else is kept about where objects lie, which a walk over the
+// whole drawing would otherwise find again after every step.
+void noteStep(QList<ActionItem *> *step) {
   QSet<FigObject *> moved;
-  if (!movedObjectsOf(step, &moved))
+  if (!movedObjectsOf(step, &moved)) {
+    bumpGeometryStamp();
     return;
-  restampTree(&ctx->drawing.objects, moved, before, geometryStamp());
+  }
+  bool linksKept = true;
+  for (ActionItem *action : std::as_const(*step))
+    linksKept = linksKept && action && action->keepsLinks();
+  noteMovedObjects(QList<FigObject *>(moved.cbegin(), moved.cend()), linksKept);
 }
 
 // Repaints what the step covered before it runs.
@@ -197,10 +185,9 @@ void UndoQueue::addAction(ActionItem *action) {
 void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   if (!actions)
     return;
-  const unsigned stampBefore = geometryStamp();
   // The step's actions have run: boxes kept from points may be out of date,
   // and so may the box of a compound opened for editing.
-  bumpGeometryStamp();
+  noteStep(actions);
   recalculateOpenCompoundBounds(context);
   undoList.append(actions);
   if (undoList.size() > maxEntries)
@@ -208,7 +195,6 @@ void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   if (context)
     context->setModifiedflag();
   clearRedoList();
-  keepUnmovedHulls(context, actions, stampBefore);
 }
 
 void UndoQueue::removeFirstElement() {
@@ -232,7 +218,6 @@ void UndoQueue::undo() {
     return;
   QList<ActionItem *> *step = undoList.takeLast();
   CFigContext *ctx = context;
-  const unsigned stampBefore = geometryStamp();
   if (ctx)
     eraseBefore(ctx, step);
   for (auto it = step->crbegin(); it != step->crend(); ++it) {
@@ -243,9 +228,8 @@ void UndoQueue::undo() {
     if (ctx)
       ctx->setModifiedflag();
   }
-  bumpGeometryStamp();
+  noteStep(step);
   recalculateOpenCompoundBounds(ctx);
-  keepUnmovedHulls(ctx, step, stampBefore);
   redoList.append(step);
   if (ctx)
     redrawAfter(ctx, step);
@@ -256,7 +240,6 @@ void UndoQueue::redo() {
     return;
   QList<ActionItem *> *step = redoList.takeLast();
   CFigContext *ctx = context;
-  const unsigned stampBefore = geometryStamp();
   if (ctx)
     eraseBefore(ctx, step);
   for (ActionItem *action : std::as_const(*step)) {
@@ -266,9 +249,8 @@ void UndoQueue::redo() {
     if (ctx)
       ctx->setModifiedflag();
   }
-  bumpGeometryStamp();
+  noteStep(step);
   recalculateOpenCompoundBounds(ctx);
-  keepUnmovedHulls(ctx, step, stampBefore);
   // The step limit is not applied here: redo only moves a step back.
   undoList.append(step);
   if (ctx)

@@ -3,6 +3,7 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
+#include "model/drawingIndex.h"
 #include "model/u_compound.h"
 #include "model/u_links.h"
 #include "model/u_translate.h"
@@ -107,7 +108,7 @@ QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
 // real drawing is the same at every frame of a gesture (each frame puts the
 // real objects back), so a second walk finds the same. It holds for the same
 // document, the same moving objects and no edit between (any edit changes
-// the geometry stamp); a gesture's start and end drop it as well.
+// the change count); a gesture's start and end drop it as well.
 struct GestureLinks {
   const CFigContext *ctx = nullptr; // borrows; only compared, never used
   QList<FigObject *> objects;       // borrows; only compared, never used
@@ -121,7 +122,7 @@ struct GestureLinks {
   bool compoundLinked = false;
 
   bool holds(const CFigContext *c, const QList<FigObject *> &objs, bool withParents) const {
-    return stamp != 0 && stamp == geometryStamp() && c == ctx && objs == objects &&
+    return stamp != 0 && stamp == changeCount() && c == ctx && objs == objects &&
            withParents == withParentCompounds;
   }
 };
@@ -163,7 +164,7 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
     gestureLinks.ctx = ctx;
     gestureLinks.objects = *objects;
     gestureLinks.withParentCompounds = withParentCompounds;
-    gestureLinks.stamp = geometryStamp();
+    gestureLinks.stamp = changeCount();
   }
   const QList<FigObject *> linked = gestureLinks.linked;
   QList<FigObject *> real = linked + *objects;
@@ -172,6 +173,9 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
   found.resize(real.size());
   QList<FigObject *> frame;
   cloneObjects(&real, &frame);
+  // No index of the drawing is built from, or answers about, the clones.
+  std::optional<drawingindex::ClonesStandIn> standIn;
+  standIn.emplace();
   swapIn(ctx, places, real, frame, found);
   // The clones of the linked lines are exactly the objects of the drawing
   // now linked to the moving clones (they carry the same ids), so the
@@ -229,6 +233,7 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
     previous.append(painted[i]->clone());
   knownScope.reset();
   swapIn(ctx, places, frame, real, found);
+  standIn.reset();
   for (qsizetype i = 0; i < holders.size(); ++i) {
     holders[i]->upperLeft.x = corners[i].left();
     holders[i]->upperLeft.y = corners[i].top();

@@ -23,6 +23,10 @@ namespace {
 int rotn_dirn = 1;       // +1 clockwise, -1 counter-clockwise
 int act_rotnangle = 0;   // signed step of the turn being made
 bool rotateCopy = false; // the turn being made applies to a new copy
+// The copies of a right click are painted together once all are made: each
+// painted alone would repaint the earlier copies lying in its area again, so
+// that the click would cost the square of their number.
+QList<FigObject *> *unpaintedCopies = nullptr; // borrows the list and the copies
 
 void rotate_selected() {
   clearCanvasHandlers();
@@ -105,11 +109,15 @@ bool init_copynrotate(CFigContext *ctx, FigObject *obj, int kind, int, int, int 
     return false;
   rotateCopy = true;
   act_rotnangle = rotn_dirn * cur_rotnangle;
+  QList<FigObject *> copies;
+  unpaintedCopies = &copies;
   for (int i = 0; i < cur_numcopies; ++i) {
     rotate_search(ctx, obj, kind, setcenter ? setcenter_x : hitX, setcenter ? setcenter_y : hitY);
     act_rotnangle += rotn_dirn * cur_rotnangle;
   }
+  unpaintedCopies = nullptr;
   rotateCopy = false;
+  refresh_obj_area(ctx, &copies, false);
   return true;
 }
 
@@ -183,7 +191,10 @@ bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool
     delete action;
     return false;
   }
-  refresh_obj_area(ctx, twin, false);
+  if (unpaintedCopies)
+    unpaintedCopies->append(twin);
+  else
+    refresh_obj_area(ctx, twin, false);
   auto *step = new QList<ActionItem *>;
   step->append(add);
   step->append(action);

@@ -198,7 +198,7 @@ void init_object_dragging(CFigContext *ctx, int x, int y) {
 }
 
 bool placeTranslateObjects(CFigContext *ctx, QList<FigObject *> *moving, int x, int y,
-                           QList<FigObject *> *followers) {
+                           QList<FigObject *> *followers, const QList<FigObject *> *found) {
   if (!ctx || !moving || moving->isEmpty())
     return false;
   const int dx = x - fix_x;
@@ -207,7 +207,7 @@ bool placeTranslateObjects(CFigContext *ctx, QList<FigObject *> *moving, int x, 
   if (dx == 0 && dy == 0)
     return false;
   QList<FigObject *> *root = ctx->getWorkingRoot();
-  QList<FigObject *> linked = followersOf(ctx, moving);
+  QList<FigObject *> linked = found ? *found : followersOf(ctx, moving);
   auto *action = new TranslateAction(root, nullptr, dx, dy, &linked);
   action->objects = *moving;
   const bool inCompound = root != &ctx->drawing.objects;
@@ -264,11 +264,13 @@ void moveTaggedObjects(CFigContext *ctx, int dx, int dy) {
     ctx->movingObjects = nullptr;
     return;
   }
-  QList<FigObject *> repaint = *moving + followersOf(ctx, moving);
+  // The linked lines are looked for once: the drawing is searched for them.
+  const QList<FigObject *> linked = followersOf(ctx, moving);
+  QList<FigObject *> repaint = *moving + linked;
   hooks::refreshObjects(ctx, repaint, true);
   // The drop measures from the grab point: the origin makes it (dx, dy).
   fix_x = fix_y = 0;
-  placeTranslateObjects(ctx, moving, dx, dy, nullptr);
+  placeTranslateObjects(ctx, moving, dx, dy, nullptr, &linked);
   hooks::refreshObjects(ctx, repaint, false);
   delete moving;
   ctx->movingObjects = nullptr;

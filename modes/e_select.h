@@ -39,9 +39,11 @@ void cancel_objectdragging(CFigContext *ctx, int x, int y);
 
 // Moves `moving` of the working root by (x - fix_x, y - fix_y) as one undo
 // step, the lines linked to them following (returned in *followers when
-// given). False, and nothing recorded, for no objects or no distance.
+// given; `found` gives them when the caller has looked for them already).
+// False, and nothing recorded, for no objects or no distance.
 bool placeTranslateObjects(CFigContext *ctx, QList<FigObject *> *moving, int x, int y,
-                           QList<FigObject *> *followers);
+                           QList<FigObject *> *followers,
+                           const QList<FigObject *> *found = nullptr);
 
 // Nudges the tagged objects of the working root by (dx, dy) as one undo
 // step; the mode that is active stays so. Nothing without tagged objects or

@@ -261,6 +261,12 @@ bool TranslateAction::listMovedObjects(QList<FigObject *> *out) const {
   return true;
 }
 
+// Moving carries linked points along and sets which links stay anchored;
+// no link is made or dropped.
+bool TranslateAction::keepsLinks() const {
+  return true;
+}
+
 bool TranslateAction::undo(CFigContext *) {
   if (!executed_)
     return true;

@@ -37,6 +37,7 @@ public:
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
   bool listMovedObjects(QList<FigObject *> *out) const override;
+  bool keepsLinks() const override;
 
   int dx = 0;
   int dy = 0;

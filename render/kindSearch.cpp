@@ -12,6 +12,9 @@
 #include "render/gfx_lowlevel.h"
 #include "render/splineSearch.h"
 #include "render/u_draw_spline.h"
+#include "render/u_redraw.h"
+
+#include <QRect>
 
 #include <algorithm>
 #include <climits>
@@ -99,6 +102,24 @@ bool splineMayHit(const CFigContext *ctx, const FigSpline *spline, int x, int y,
   const int64_t slack = pixelSlack(ctx) + tol;
   const int64_t rx = (xmax - xmin) / 2 + slack, ry = (ymax - ymin) / 2 + slack;
   return x >= xmin - rx && x <= xmax + rx && y >= ymin - ry && y <= ymax + ry;
+}
+
+// How far from the box the painter keeps around the points of a line or
+// spline (arrowheads and an interpolating spline's swing included) a click
+// may lie and still hit it: tol, with room for a few pixels of rounding.
+int64_t keptBoxReach(const CFigContext *ctx, int tol, int onePixel) {
+  return int64_t(tol) + int64_t(onePixel) + 2 * pixelSlack(ctx) + 2;
+}
+
+// Whether (x, y) lies farther than reach from that box: then no point,
+// segment or curve of the object is hit, and its points need not be walked.
+// A click on a large drawing would otherwise walk the points of every line.
+bool farFromKeptBox(FigObject *obj, int x, int y, int64_t reach) {
+  QRect box;
+  if (!keptPointBox(obj, &box))
+    return false;
+  return x < box.left() - reach || x > box.right() + reach || y < box.top() - reach ||
+         y > box.bottom() + reach;
 }
 
 // Whether the arc's traced curve may pass within tol of (x, y): every traced
@@ -520,6 +541,7 @@ FigObject *search_all_kinds(CFigContext *ctx, int x, int y, int tol, int *px, in
     return nullptr;
   const int onePixel = searchTolerance(ctx, 1);
   const ScreenProbe probe(ctx, x, y, tol);
+  const int64_t reach = keptBoxReach(ctx, tol, onePixel);
   // One walk instead of one per kind: an object is tested only while no
   // object of its kind or of a kind searched before it has been hit, which
   // gives what the searches one kind after the other would give.
@@ -534,7 +556,7 @@ FigObject *search_all_kinds(CFigContext *ctx, int x, int y, int tol, int *px, in
     bool found = false;
     switch (obj->objectType) {
     case O_POLYLINE:
-      found = obj != except && onActiveDepth(ctx, obj) &&
+      found = obj != except && onActiveDepth(ctx, obj) && !farFromKeptBox(obj, x, y, reach) &&
               lineHit(static_cast<FigLine *>(obj), x, y, tol, onePixel, &hit);
       break;
     case O_ELLIPSE:
@@ -545,7 +567,7 @@ FigObject *search_all_kinds(CFigContext *ctx, int x, int y, int tol, int *px, in
       found = onActiveDepth(ctx, obj) && arcHit(ctx, static_cast<FigArc *>(obj), x, y, tol, &hit);
       break;
     case O_SPLINE:
-      found = onActiveDepth(ctx, obj) &&
+      found = onActiveDepth(ctx, obj) && !farFromKeptBox(obj, x, y, reach) &&
               splineHit(ctx, static_cast<FigSpline *>(obj), x, y, tol, probe, &hit);
       break;
     case O_COMPOUND:
@@ -662,14 +684,14 @@ bool compoundCornerHit(FigCompound *c, int x, int y, int tol, PointHit *hit) {
 }
 
 // Tests one object's points for the kind its objectType names.
-bool pointHitOf(CFigContext *ctx, FigObject *obj, int x, int y, int tol, SplinePointFilter filter,
-                PointHit *hit) {
+bool pointHitOf(CFigContext *ctx, FigObject *obj, int x, int y, int tol, int64_t reach,
+                SplinePointFilter filter, PointHit *hit) {
   switch (obj->objectType) {
   case O_POLYLINE:
-    return onActiveDepth(ctx, obj) &&
+    return onActiveDepth(ctx, obj) && !farFromKeptBox(obj, x, y, reach) &&
            chainPointHit(ctx, obj, static_cast<FigLine *>(obj)->points, x, y, tol, nullptr, hit);
   case O_SPLINE:
-    return onActiveDepth(ctx, obj) &&
+    return onActiveDepth(ctx, obj) && !farFromKeptBox(obj, x, y, reach) &&
            chainPointHit(ctx, obj, static_cast<FigSpline *>(obj)->points, x, y, tol, filter, hit);
   case O_ELLIPSE:
     return onActiveDepth(ctx, obj) &&
@@ -688,9 +710,10 @@ FigObject *pointSearchOfKind(CFigContext *ctx, int kind, FigObject *except, int 
                              SplinePointFilter filter, PointHit *hit) {
   if (ctx == nullptr)
     return nullptr;
+  const int64_t reach = keptBoxReach(ctx, tol, 0);
   for (FigObject *obj : *ctx->getWorkingRoot())
     if (obj->objectType == kind && (kind == O_ELLIPSE || obj != except) &&
-        pointHitOf(ctx, obj, x, y, tol, filter, hit))
+        pointHitOf(ctx, obj, x, y, tol, reach, filter, hit))
       return obj;
   return nullptr;
 }
@@ -704,6 +727,7 @@ bool point_search_in_order(CFigContext *ctx, const int *kinds, int kindCount, Fi
   // One walk over the root for all kinds: an object is tested only while
   // nothing of its kind or of a kind earlier in the order has been hit.
   int best = kindCount;
+  const int64_t reach = keptBoxReach(ctx, tol, 0);
   for (FigObject *obj : *ctx->getWorkingRoot()) {
     int rank = 0;
     while (rank < best && kinds[rank] != obj->objectType)
@@ -713,7 +737,7 @@ bool point_search_in_order(CFigContext *ctx, const int *kinds, int kindCount, Fi
     if (obj->objectType != O_ELLIPSE && obj == except)
       continue;
     PointHit candidate;
-    if (!pointHitOf(ctx, obj, x, y, tol, filter, &candidate))
+    if (!pointHitOf(ctx, obj, x, y, tol, reach, filter, &candidate))
       continue;
     best = rank;
     *hit = candidate;

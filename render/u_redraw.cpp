@@ -577,24 +577,30 @@ namespace {
 // pointer move, and a walk over 200,000 objects costs more than painting
 // the few that show there.
 //
-// It holds while the drawing's top-level list, the view's scale and the
-// geometry stamp stay as they were when it was built: every recorded step,
-// every whole redraw and every repaint of an area named without its object
-// bump the stamp. The objects a repaint names (those that changed, or the
-// clones of a preview frame standing in their place) are visited apart from
-// it. It is built on the fourth repaint under the same stamp, so that the
-// repaints of a single step cost no more than the walk.
+// It holds while the view's scale and the geometry stamp stay as they were
+// when it was built: every whole redraw, every repaint of an area named
+// without its object and every change not noted with the objects it moved
+// bump the stamp. A noted change (a recorded step that names what it moved
+// or added) and objects added to or taken from the end of the top-level list
+// are brought in place instead: only the top-level objects they concern are
+// placed again, so that a step costs no walk over the figure. The objects a
+// repaint names (those that changed, or the clones of a preview frame
+// standing in their place) are visited apart from it. It is built on the
+// fourth repaint under the same stamp, so that the repaints of a single
+// unnoted change cost no more than the walk.
 class TopLevelGrid {
 public:
   // The indices into the top-level list of the objects whose boxes may
   // reach the area (already widened by the overlap margins), ascending;
   // false when the grid does not hold for the drawing now.
   bool candidates(CFigContext *ctx, const QRect &area, std::vector<qsizetype> &out) {
-    if (!holds(ctx)) {
-      if (!sameKey(ctx)) {
+    if (!holds(ctx) && !(built_ && sameView(ctx) && update(ctx))) {
+      // Noted changes between the repaints still count them.
+      if (!sameView(ctx)) {
         remember(ctx);
         return false;
       }
+      built_ = false;
       if (++unchangedRepaints_ < BUILD_AFTER)
         return false;
       build(ctx);
@@ -615,6 +621,10 @@ public:
     return true;
   }
 
+  // The index of the top-level object that carries the id or holds an object
+  // carrying it, as the grid last placed it; -1 for none.
+  qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
+
 private:
   static constexpr int CELLS = 128; // per side
   // An object over more cells than this is visited at every repaint.
@@ -622,26 +632,40 @@ private:
   // Repaints under one key walk the figure before the grid is built: a step
   // repaints the area it changed once or twice, a drag many times.
   static constexpr int BUILD_AFTER = 3;
+  // Beyond these, placing again costs more than building anew.
+  static constexpr qsizetype MAX_TAIL = 4096;
+  static constexpr size_t MAX_ALWAYS = 4096;
 
   struct Key {
     const CFigContext *ctx = nullptr;
     const void *data = nullptr;
     qsizetype size = -1;
     unsigned stamp = 0;
+    unsigned changes = 0;
     float zoom = 0, ppiX = 0, ppiY = 0;
     bool operator==(const Key &o) const {
       return ctx == o.ctx && data == o.data && size == o.size && stamp == o.stamp &&
-             zoom == o.zoom && ppiX == o.ppiX && ppiY == o.ppiY;
+             changes == o.changes && zoom == o.zoom && ppiX == o.ppiX && ppiY == o.ppiY;
     }
+    bool sameView(const Key &o) const {
+      return ctx == o.ctx && stamp == o.stamp && zoom == o.zoom && ppiX == o.ppiX && ppiY == o.ppiY;
+    }
+  };
+
+  // Where an object of the top-level list went in the cells: the cell
+  // rectangle, or none when it is visited at every repaint or has no box.
+  struct Placed {
+    int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;
+    bool always = false;
   };
 
   static Key keyOf(CFigContext *ctx) {
     const QList<FigObject *> &top = ctx->drawing.objects;
-    return Key{ctx,       top.constData(),  top.size(),      geometryStamp(),
-               ctx->zoom, ctx->pixPerInchX, ctx->pixPerInchY};
+    return Key{ctx,           top.constData(), top.size(),       geometryStamp(),
+               changeCount(), ctx->zoom,       ctx->pixPerInchX, ctx->pixPerInchY};
   }
   bool holds(CFigContext *ctx) const { return built_ && key_ == keyOf(ctx); }
-  bool sameKey(CFigContext *ctx) const { return key_ == keyOf(ctx); }
+  bool sameView(CFigContext *ctx) const { return key_.sameView(keyOf(ctx)); }
   void remember(CFigContext *ctx) {
     key_ = keyOf(ctx);
     built_ = false;
@@ -657,6 +681,124 @@ private:
                       CELLS - 1);
   }
 
+  // The cheap box of a top-level object, false when it has none (then it is
+  // visited at every repaint).
+  static bool boxOf(InkBoxes &inkBox, FigObject *obj, QRect *box) {
+    if (!obj)
+      return false;
+    // A LaTeX text's images may come in later and reach beyond the box
+    // guessed from its characters.
+    const bool latex = obj->objectType == O_TEXT && (static_cast<FigText *>(obj)->fontFlags & 2);
+    return !latex && inkBox(obj, box) && box->isValid();
+  }
+
+  // Puts index i with its box into the cells (or among those always
+  // visited).
+  void place(qsizetype i, const QRect *box) {
+    Placed &p = placed_[size_t(i)];
+    p = Placed();
+    if (!box) {
+      p.always = true;
+      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
+      return;
+    }
+    p.cx1 = cellX(box->left());
+    p.cx2 = cellX(box->right());
+    p.cy1 = cellY(box->top());
+    p.cy2 = cellY(box->bottom());
+    if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) > SPREAD) {
+      p = Placed();
+      p.always = true;
+      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
+      return;
+    }
+    for (int cy = p.cy1; cy <= p.cy2; ++cy)
+      for (int cx = p.cx1; cx <= p.cx2; ++cx)
+        cells_[size_t(cy) * CELLS + size_t(cx)].push_back(i);
+  }
+
+  void unplace(qsizetype i) {
+    Placed &p = placed_[size_t(i)];
+    if (p.always) {
+      auto it = std::lower_bound(always_.begin(), always_.end(), i);
+      if (it != always_.end() && *it == i)
+        always_.erase(it);
+    }
+    for (int cy = p.cy1; cy <= p.cy2; ++cy)
+      for (int cx = p.cx1; cx <= p.cx2; ++cx) {
+        std::vector<qsizetype> &cell = cells_[size_t(cy) * CELLS + size_t(cx)];
+        cell.erase(std::remove(cell.begin(), cell.end(), i), cell.end());
+      }
+    p = Placed();
+  }
+
+  // Places a top-level object that joined or changed: outside the bounds
+  // the cells were laid over it is visited at every repaint.
+  void placeAgain(InkBoxes &inkBox, qsizetype i, FigObject *obj) {
+    QRect box;
+    const bool boxed = boxOf(inkBox, obj, &box);
+    place(i, boxed && bounds_.contains(box) ? &box : nullptr);
+  }
+
+  // Brings the grid up to the drawing after noted changes and additions or
+  // removals at the end of the top-level list; false when it cannot (the
+  // grid is then built anew).
+  bool update(CFigContext *ctx) {
+    const QList<FigObject *> &top = ctx->drawing.objects;
+    std::vector<FigObject *> moved;
+    if (!movedSince(key_.changes, &moved) || qsizetype(moved.size()) > top.size() / 8 + 64)
+      return false;
+    // The list's objects before the first that differs from the ones the
+    // grid placed stay where they are (a grid built during a preview frame
+    // placed clones standing in their objects' places: from there on all is
+    // placed again).
+    qsizetype same = std::min(top.size(), qsizetype(tops_.size()));
+    same = std::mismatch(tops_.begin(), tops_.begin() + same, top.cbegin()).first - tops_.begin();
+    if (qsizetype(tops_.size()) - same > MAX_TAIL || top.size() - same > MAX_TAIL)
+      return false;
+    if (qsizetype(tops_.size()) > same) {
+      for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i)
+        unplace(i);
+      // Ids held by the objects that left are not known any more (they
+      // may be gone): every id held from there on is let go.
+      holders_.removeIf(
+          [same](const QHash<long, qsizetype>::iterator &it) { return it.value() >= same; });
+    }
+    tops_.resize(size_t(same));
+    placed_.resize(size_t(same));
+    InkBoxes inkBox(ctx);
+    for (qsizetype i = same; i < top.size(); ++i) {
+      FigObject *obj = top.at(i);
+      tops_.push_back(obj);
+      placed_.emplace_back();
+      placeAgain(inkBox, i, obj);
+      addIds(obj, i);
+    }
+    // Stale entries (objects gone, their memory perhaps reused) only lead
+    // to an object placed again, which is always safe. An object the grid
+    // has never seen joined the drawing elsewhere than at the end of the
+    // top-level list (inside a compound, whose box grew): the grid does not
+    // know where, and is built anew.
+    std::vector<qsizetype> again;
+    for (FigObject *obj : moved) {
+      const qsizetype i = topOf_.value(obj, -1);
+      if (i < 0)
+        return false;
+      if (i < same)
+        again.push_back(i);
+    }
+    std::sort(again.begin(), again.end());
+    again.erase(std::unique(again.begin(), again.end()), again.end());
+    for (qsizetype i : again) {
+      unplace(i);
+      placeAgain(inkBox, i, tops_[size_t(i)]);
+    }
+    if (always_.size() > MAX_ALWAYS)
+      return false;
+    key_ = keyOf(ctx);
+    return true;
+  }
+
   void build(CFigContext *ctx) {
     const QList<FigObject *> &top = ctx->drawing.objects;
     InkBoxes inkBox(ctx);
@@ -665,47 +807,33 @@ private:
     bounds_ = QRect();
     always_.clear();
     for (qsizetype i = 0; i < top.size(); ++i) {
-      FigObject *obj = top.at(i);
-      if (!obj)
-        continue;
-      // A LaTeX text's images may come in later and reach beyond the box
-      // guessed from its characters.
-      const bool latex = obj->objectType == O_TEXT && (static_cast<FigText *>(obj)->fontFlags & 2);
       QRect box;
-      if (!latex && inkBox(obj, &box) && box.isValid()) {
+      if (boxOf(inkBox, top.at(i), &box)) {
         boxes[size_t(i)] = box;
         boxed[size_t(i)] = true;
         bounds_ |= box;
-      } else {
-        always_.push_back(i);
       }
     }
     cells_.assign(size_t(CELLS) * CELLS, {});
-    for (qsizetype i = 0; i < top.size(); ++i) {
-      if (!boxed[size_t(i)])
-        continue;
-      const QRect &b = boxes[size_t(i)];
-      const int cx1 = cellX(b.left()), cx2 = cellX(b.right());
-      const int cy1 = cellY(b.top()), cy2 = cellY(b.bottom());
-      if (qint64(cx2 - cx1 + 1) * (cy2 - cy1 + 1) > SPREAD) {
-        always_.push_back(i);
-        continue;
-      }
-      for (int cy = cy1; cy <= cy2; ++cy)
-        for (int cx = cx1; cx <= cx2; ++cx)
-          cells_[size_t(cy) * CELLS + size_t(cx)].push_back(i);
-    }
-    std::sort(always_.begin(), always_.end());
+    placed_.assign(size_t(top.size()), Placed());
+    tops_.assign(top.cbegin(), top.cend());
+    for (qsizetype i = 0; i < top.size(); ++i)
+      place(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr);
     holders_.clear();
+    topOf_.clear();
+    topOf_.reserve(top.size());
     for (qsizetype i = 0; i < top.size(); ++i)
       addIds(top.at(i), i);
     key_ = keyOf(ctx);
     built_ = true;
   }
 
+  // Records the object and those inside it as held by top-level object i;
+  // an id keeps the first holder.
   void addIds(FigObject *obj, qsizetype i) {
     if (!obj)
       return;
+    topOf_.insert(obj, i);
     if (obj->id != -1 && !holders_.contains(obj->id))
       holders_.insert(obj->id, i);
     if (QList<FigObject *> *m = membersOf(obj))
@@ -713,20 +841,17 @@ private:
         addIds(member, i);
   }
 
-public:
-  // The index of the top-level object that carries the id or holds an object
-  // carrying it, as the grid was built; -1 for none.
-  qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
-
-private:
   QHash<long, qsizetype> holders_;
+  QHash<FigObject *, qsizetype> topOf_; // only compared: the top-level index of each object
 
   Key key_;
   bool built_ = false;
   int unchangedRepaints_ = 0; // since the key was last remembered
-  QRect bounds_; // of all boxes in the cells
+  QRect bounds_;              // of all boxes in the cells as built
   std::vector<std::vector<qsizetype>> cells_;
-  std::vector<qsizetype> always_; // visited at every repaint
+  std::vector<qsizetype> always_; // visited at every repaint, ascending
+  std::vector<Placed> placed_;    // by top-level index
+  std::vector<FigObject *> tops_; // only compared: the top-level list as placed
 };
 
 TopLevelGrid &topLevelGrid() {
