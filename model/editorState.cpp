@@ -2,6 +2,7 @@
 #include "model/editorState.h"
 
 #include "model/FigObjects.h"
+#include "model/globals.h"
 
 int action_on = 0;
 int cur_command = cmd::None;
@@ -117,6 +118,9 @@ void resetConstraints() {
 void resetEditorState() {
   (void)attributesStarted;
   action_on = 0;
+  // Opening a compound switches the markers on for good; a fresh editor
+  // starts with them off.
+  pointmarker_shown = false;
   cur_command = cmd::None;
   previous_command = cmd::None;
   elastic_proc = nullptr;

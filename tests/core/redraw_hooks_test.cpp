@@ -2,10 +2,12 @@
 // the redraw hooks installed the canvas after each equals a full redraw.
 #include "Builders.h"
 #include "TestEnvironment.h"
+#include "model/editorState.h"
 #include "render_canvas.h"
 
 #include "model/FigContext.h"
 #include "model/actions.h"
+#include "model/editorState.h"
 #include "model/hooks.h"
 #include "render/u_redraw.h"
 
@@ -35,7 +37,12 @@ QImage current(Canvas &canvas) {
 
 } // namespace
 
-class RedrawHooks : public testsupport::HookedTest {};
+class RedrawHooks : public testsupport::HookedTest {
+protected:
+  // Whatever ran before in this process (an opened compound switches the
+  // markers on) must not change what a redraw paints.
+  void SetUp() override { resetEditorState(); }
+};
 
 TEST_F(RedrawHooks, UndoAndRedoRepaintLikeAFullRedraw) {
   hooks::WindowHooks &h = hooks::windowHooks();
