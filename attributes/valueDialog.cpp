@@ -1,0 +1,129 @@
+#include "attributes/valueDialog.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/actions.h"
+#include "model/gfx_math.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "model/u_links.h"
+#include "render/actionsTransform.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+QStringList valueDialogUnitNames() {
+  return {QStringLiteral("Metric (cm)"), QStringLiteral("Imperial (in)"),
+          QStringLiteral("Display (dpi)"), QStringLiteral("FIG (1200 dpi)")};
+}
+
+CoordField::CoordField(QDoubleSpinBox *box, bool horizontal) : box_(box), horizontal_(horizontal) {}
+
+void CoordField::setup(CFigContext *ctx) {
+  box_->setDecimals(4);
+  box_->setSingleStep(1.0);
+  box_->setKeyboardTracking(false);
+  setRange(ctx);
+}
+
+void CoordField::setRange(CFigContext *ctx) {
+  double limit = VALUE_DIALOG_COORD_LIMIT;
+  if (ctx) {
+    // The bound in the unit, rounded toward zero so that reading it back
+    // stays inside the limit.
+    limit = convertToUnit(ctx, double(VALUE_DIALOG_COORD_LIMIT),
+                          otherPreferencesData.preferredUnit, 4);
+    limit = std::floor(limit * 0.999);
+  }
+  const QSignalBlocker blocker(box_);
+  box_->setRange(-limit, limit);
+}
+
+void CoordField::show(CFigContext *ctx, int value) {
+  const QSignalBlocker blocker(box_);
+  box_->setValue(convertToUnit(ctx, value, otherPreferencesData.preferredUnit, 4));
+  shown_ = box_->value();
+  exact_ = value;
+}
+
+void CoordField::show(CFigContext *ctx, double value) {
+  const QSignalBlocker blocker(box_);
+  box_->setValue(convertToUnit(ctx, value, otherPreferencesData.preferredUnit, 4));
+  shown_ = box_->value();
+  exact_ = value;
+}
+
+void CoordField::clear() {
+  const QSignalBlocker blocker(box_);
+  box_->setValue(0.0);
+  shown_ = box_->value();
+  exact_ = 0.0;
+}
+
+bool CoordField::touched() const { return box_->value() != shown_; }
+
+int CoordField::coord(CFigContext *ctx) const {
+  if (!touched())
+    return round2(exact_);
+  return convertToCoord(ctx, box_->value(), horizontal_);
+}
+
+ValueDialog::ValueDialog(QWidget *parent, Qt::WindowFlags flags, CFigContext *document)
+    : QDialog(parent, flags), document_(document) {}
+
+void ValueDialog::setupUnit(QComboBox *cbUnit) {
+  const QSignalBlocker blocker(cbUnit);
+  cbUnit->clear();
+  cbUnit->addItems(valueDialogUnitNames());
+  cbUnit->setToolTip(QStringLiteral("coordinate unit"));
+  cbUnit->setCurrentIndex(otherPreferencesData.preferredUnit);
+}
+
+void ValueDialog::connectUnit(QComboBox *cbUnit) {
+  connect(cbUnit, qOverload<int>(&QComboBox::currentIndexChanged), this, &ValueDialog::onUnit);
+}
+
+void ValueDialog::onUnit(int index) {
+  if (index < UNIT_CM || index > UNIT_FIG || index == otherPreferencesData.preferredUnit)
+    return;
+  otherPreferencesData.preferredUnit = index;
+  for (CoordField *field : fields())
+    field->setRange(document_);
+  fillValues();
+}
+
+bool ValueDialog::commit(FigObject *obj, ActionItem *action, const QList<FigObject *> &linked) {
+  QList<FigObject *> area{obj};
+  for (FigObject *other : linked)
+    if (other != obj)
+      area.append(other);
+  hooks::Painting painting(document_);
+  hooks::refreshObjects(document_, area, true);
+  const bool done = action->execute(document_);
+  hooks::refreshObjects(document_, area, false);
+  if (!done) {
+    delete action;
+    return false;
+  }
+  document_->undoQueue.addAction(action);
+  document_->setModifiedflag();
+  return true;
+}
+
+bool ValueDialog::moveBy(FigObject *obj, int dx, int dy) {
+  if (dx == 0 && dy == 0)
+    return false;
+  QList<FigObject *> affected;
+  collectWorkingObjects4Translate(&document_->drawing.objects, obj, &affected);
+  auto *action = new TranslateAction(document_->getWorkingRoot(), obj, dx, dy, &affected);
+  return commit(obj, action, affected);
+}
+
+QList<FigObject *> ValueDialog::linkedToPoint(FigObject *obj) const {
+  QList<FigObject *> linked;
+  collectWorkingObjects4MovePoint(document_->getWorkingRoot(), obj, &linked);
+  return linked;
+}

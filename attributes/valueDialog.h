@@ -1,0 +1,88 @@
+#pragma once
+// What the value dialogs share: the unit every one of them shows, number
+// fields that remember the exact value they show, and the one way a typed
+// change reaches the drawing (erase, execute, redraw, one undo step).
+
+#include <QDialog>
+#include <QList>
+
+class ActionItem;
+class CFigContext;
+class FigObject;
+class QComboBox;
+class QDoubleSpinBox;
+
+// One number field showing one coordinate or length of the bound object.
+// A field the user did not change gives back the exact value it was filled
+// with, so committing its partner never moves the object by a rounding of
+// the display.
+class CoordField {
+public:
+  CoordField() = default;
+  CoordField(QDoubleSpinBox *box, bool horizontal);
+
+  // 4 decimals, step 1, no keyboard tracking, the range of the current unit.
+  void setup(CFigContext *ctx);
+  // The range of the current unit: as far as int coordinates reach safely.
+  void setRange(CFigContext *ctx);
+  // Shows a FIG value in the current unit without sending valueChanged.
+  void show(CFigContext *ctx, int value);
+  void show(CFigContext *ctx, double value);
+  // Shows 0 without an object to bind (also without signals).
+  void clear();
+  // Whether the field holds something else than what show() wrote.
+  bool touched() const;
+  // The FIG value: the exact shown value when untouched, else the typed one
+  // converted on this field's axis.
+  int coord(CFigContext *ctx) const;
+  // The exact value last shown (a fractional arc centre keeps its fraction).
+  double exact() const { return exact_; }
+  QDoubleSpinBox *box() const { return box_; }
+
+private:
+  QDoubleSpinBox *box_ = nullptr; // borrows: a field of the dialog's form
+  bool horizontal_ = true;
+  double shown_ = 0.0; // what the field held after show()
+  double exact_ = 0.0; // the FIG value show() was given
+};
+
+// The largest FIG coordinate a value dialog takes; differences of two stay
+// within int.
+constexpr int VALUE_DIALOG_COORD_LIMIT = 1000000000;
+
+class ValueDialog : public QDialog {
+  Q_OBJECT
+public:
+  ValueDialog(QWidget *parent, Qt::WindowFlags flags, CFigContext *document);
+
+public slots:
+  // A new unit for this and every later value dialog; the fields are shown
+  // again in it. The object is not touched.
+  void onUnit(int index);
+
+protected:
+  // Puts the four unit texts into the choice and selects the unit in use.
+  void setupUnit(QComboBox *cbUnit);
+  // Connects the choice to onUnit (done last, after the fields are filled).
+  void connectUnit(QComboBox *cbUnit);
+  // Every field of the dialog, for the unit's ranges.
+  virtual QList<CoordField *> fields() = 0;
+  // Shows the bound object's values in the current unit.
+  virtual void fillValues() = 0;
+
+  // The change sequence for one executed action: erase the areas of obj and
+  // of linked, execute, redraw, record one step and mark the document
+  // modified. An action that refuses to execute is deleted: no step and no
+  // modified mark. Returns whether the step was recorded.
+  bool commit(FigObject *obj, ActionItem *action, const QList<FigObject *> &linked = {});
+  // Moves obj by (dx, dy) with the points linked to it following, as one
+  // step. Nothing for a zero offset.
+  bool moveBy(FigObject *obj, int dx, int dy);
+  // The objects whose points are linked to obj (they follow a point move).
+  QList<FigObject *> linkedToPoint(FigObject *obj) const;
+
+  CFigContext *document_; // borrows: the document whose current object is edited
+};
+
+// Unit texts in the order of their codes.
+QStringList valueDialogUnitNames();
