@@ -34,8 +34,8 @@ void CoordField::setRange(CFigContext *ctx) {
   if (ctx) {
     // The bound in the unit, rounded toward zero so that reading it back
     // stays inside the limit.
-    limit = convertToUnit(ctx, double(VALUE_DIALOG_COORD_LIMIT),
-                          otherPreferencesData.preferredUnit, 4);
+    limit =
+        convertToUnit(ctx, double(VALUE_DIALOG_COORD_LIMIT), otherPreferencesData.preferredUnit, 4);
     limit = std::floor(limit * 0.999);
   }
   const QSignalBlocker blocker(box_);
@@ -63,7 +63,9 @@ void CoordField::clear() {
   exact_ = 0.0;
 }
 
-bool CoordField::touched() const { return box_->value() != shown_; }
+bool CoordField::touched() const {
+  return box_->value() != shown_;
+}
 
 int CoordField::coord(CFigContext *ctx) const {
   if (!touched())
