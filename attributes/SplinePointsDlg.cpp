@@ -2,9 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "model/gfx_math.h"
 #include "model/hooks.h"
-#include "model/settings.h"
 #include "render/actionsPoint.h"
 #include "render/markers.h"
 
@@ -14,15 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 enum Column { COLUMN_X = 0, COLUMN_Y = 1, COLUMN_SHAPE = 2 };
 
-// Six significant digits, fixed or exponent form, whichever is shorter.
-QString cellText(double value) {
-  return QString::number(value, 'g', 6);
+// A shape factor has no unit: six significant digits, as the coordinates.
+QString factorText(double value) {
+  return QStringLiteral("%1").arg(value, 0, 'g', 6);
 }
 
 } // namespace
@@ -90,18 +87,15 @@ void SplinePointsDlg::fillTable() {
   table->setRowCount(spline_ ? spline_->getNumPoints() : 0);
   if (!spline_)
     return;
-  const int unit = otherPreferencesData.preferredUnit;
   // A closed spline repeats no point: every point has its row, and each
   // point has its shape factor in the same order.
   FigShapeFactor *factor = spline_->shapeFactors;
   int row = 0;
   for (FigPoint *p = spline_->points; p; p = p->next, ++row) {
-    table->setItem(row, COLUMN_X,
-                   new QTableWidgetItem(cellText(convertToUnit(document_, p->x, unit, 4))));
-    table->setItem(row, COLUMN_Y,
-                   new QTableWidgetItem(cellText(convertToUnit(document_, p->y, unit, 4))));
+    table->setItem(row, COLUMN_X, new QTableWidgetItem(coordCellText(document_, p->x)));
+    table->setItem(row, COLUMN_Y, new QTableWidgetItem(coordCellText(document_, p->y)));
     if (factor) {
-      table->setItem(row, COLUMN_SHAPE, new QTableWidgetItem(cellText(factor->value)));
+      table->setItem(row, COLUMN_SHAPE, new QTableWidgetItem(factorText(factor->value)));
       factor = factor->next;
     }
   }
@@ -130,15 +124,11 @@ void SplinePointsDlg::onModifyCoords(int row, int column) {
   FigPoint *p = spline_->getPoint(row);
   if (!item || !p)
     return;
-  bool ok = false;
-  const double typed = item->text().toDouble(&ok);
-  if (!ok)
-    return;
   const bool horizontal = column == COLUMN_X;
-  const int value = convertToCoord(document_, typed, horizontal);
-  // A value past the coordinates a figure can hold is no point: ignored
-  // like any other text that is no coordinate.
-  if (std::abs(value) > VALUE_DIALOG_COORD_LIMIT)
+  // Text that is no number, or a place past what a figure holds: ignored,
+  // the cell keeps it.
+  int value = 0;
+  if (!coordFromCell(document_, item->text(), horizontal, &value))
     return;
   const int dx = horizontal ? value - p->x : 0;
   const int dy = horizontal ? 0 : value - p->y;
@@ -166,7 +156,7 @@ void SplinePointsDlg::onModifyShapeFactor(int row, int column) {
   const double value = std::clamp(typed, -1.0, 1.0);
   if (value != typed) {
     const QSignalBlocker blocker(ui.tbPoints);
-    item->setText(cellText(value));
+    item->setText(factorText(value));
   }
   // The same number in other digits ("0.50" over 0.5) changes nothing.
   if (value == factor->value)

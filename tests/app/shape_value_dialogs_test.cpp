@@ -586,6 +586,11 @@ TEST_F(ShapeValueDialogsTest, SplineCellsInEveryUnit) {
   open<BoxValuesDlg>(BOX);
   EXPECT_EQ(dialog->findChild<QComboBox *>("cbUnit")->currentIndex(), UNIT_INCH);
   EXPECT_EQ(value("width"), 0.8333);
+  // A new unit keeps lengths from 0 and coordinates on both sides of it.
+  dialog->findChild<QComboBox *>("cbUnit")->setCurrentIndex(UNIT_CM);
+  EXPECT_EQ(value("width"), 2.1167);
+  EXPECT_EQ(field("width")->minimum(), 0.0);
+  EXPECT_EQ(field("ulx")->minimum(), -field("ulx")->maximum());
   EXPECT_EQ(steps(), 0);
 }
 
