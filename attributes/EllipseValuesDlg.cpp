@@ -28,7 +28,6 @@ EllipseValuesDlg::EllipseValuesDlg(QWidget *parent, Qt::WindowFlags flags, CFigC
   diameter2_ = CoordField(ui.diameter2, false);
   for (CoordField *field : fields())
     field->setup(document_);
-  limitLengths();
   setupUnit(ui.cbUnit);
 
   FigObject *current = document_ ? document_->curObject : nullptr;
