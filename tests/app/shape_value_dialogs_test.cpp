@@ -78,7 +78,13 @@ const QByteArray FIGURE = "#FIG 3.2  Produced by hand\n"
                           "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
                           "\t 4500 1000 5400 1000\n"
                           "# METADATA <id>11</id>\n"
-                          "4 0 0 50 -1 0 12 0.0000 4 135 450 6000 4000 Text\\001\n";
+                          "4 0 0 50 -1 0 12 0.0000 4 135 450 6000 4000 Text\\001\n"
+                          "# METADATA <id>12</id>\n"
+                          "1 2 0 1 0 7 50 -1 -1 0.000 1 0.0000 4000 7000 500 300 3500 6700 4500 "
+                          "7300\n"
+                          "# METADATA <id>13</id>\n"
+                          "1 4 0 1 0 7 50 -1 -1 0.000 1 0.0000 1000 8000 500 500 500 8000 1500 "
+                          "8000\n";
 
 enum Obj {
   ELLIPSE,
@@ -92,6 +98,8 @@ enum Obj {
   CLOSED_SPLINE,
   ELLIPSE_LINK,
   TEXT,
+  DIAMETER_ELLIPSE,
+  DIAMETER_CIRCLE,
   OBJ_COUNT
 };
 
@@ -326,6 +334,39 @@ TEST_F(ShapeValueDialogsTest, CircleRadiusMovesTheEndPoint) {
   EXPECT_EQ(steps(), 0);
   EXPECT_FALSE(ctx->modified);
   EXPECT_EQ(QPoint(flat->end.x, flat->end.y), QPoint(7000, 1000));
+}
+
+// Every kind of ellipse takes a typed radius or diameter: by radii the end
+// point follows, by diameter both ends move apart, a circle grows along the
+// ray from its centre through its end.
+TEST_F(ShapeValueDialogsTest, EveryEllipseKindTakesARadius) {
+  const struct {
+    int index;
+    const char *field;
+    const char *typed;
+    QPoint start, end, radii;
+  } cases[] = {
+      {ELLIPSE, "radius1", "600", {4000, 1000}, {4600, 1300}, {600, 300}},
+      {ELLIPSE, "diameter2", "500", {4000, 1000}, {4500, 1250}, {500, 250}},
+      {DIAMETER_ELLIPSE, "radius1", "600", {3400, 6700}, {4600, 7300}, {600, 300}},
+      {DIAMETER_ELLIPSE, "diameter2", "801", {3500, 6600}, {4500, 7400}, {500, 400}},
+      {CIRCLE, "diameter1", "1300", {1000, 1000}, {1650, 1000}, {650, 650}},
+      {DIAMETER_CIRCLE, "radius1", "600", {400, 8000}, {1600, 8000}, {600, 600}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    open<EllipseValuesDlg>(c.index);
+    auto *e = static_cast<FigEllipse *>(obj(c.index));
+    type(c.field, QString::fromLatin1(c.typed));
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(QPoint(e->start.x, e->start.y), c.start);
+    EXPECT_EQ(QPoint(e->end.x, e->end.y), c.end);
+    EXPECT_EQ(QPoint(e->radii.x, e->radii.y), c.radii);
+    EXPECT_EQ(value("radius1"), c.radii.x());
+    undo();
+    EXPECT_EQ(steps(), 0);
+  }
+  EXPECT_EQ(saved(QStringLiteral("kinds-undone.fig")), original);
 }
 
 // Width and height resize the box about its centre in one step of two
