@@ -11,7 +11,6 @@
 #include "modes/d_text.h"
 
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -25,8 +24,9 @@ const char *const FONT_SIZES[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14"
 } // namespace
 
 TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub), fonts_(fonts) {
+    : ObjectAttrPage(hub, flags), fonts_(fonts) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, nullptr);
   ui.fontSize->setValidator(new QIntValidator(1, 9999, ui.fontSize));
   if (fonts_) {
     connect(fonts_, &FontsDlg::psFontChanged, this, &TextAttrsToolbar::onPsFontChanged);
@@ -62,14 +62,6 @@ TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts, Qt
 }
 
 TextAttrsToolbar::~TextAttrsToolbar() = default;
-
-void TextAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
-void TextAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
 
 void TextAttrsToolbar::onEditText() {
   CFigContext *ctx = hub_->activeDocument();
@@ -115,9 +107,4 @@ void TextAttrsToolbar::onLatexFontChanged(int fontIdx) {
 
 void TextAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<TextCoordsDlg>(hub_);
-}
-
-void TextAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

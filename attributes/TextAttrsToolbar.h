@@ -5,14 +5,12 @@
 
 #include "ui_TextAttrsForm.h"
 
-#include <QPixmap>
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
 class FontsDlg;
-class QKeyEvent;
 
-class TextAttrsToolbar : public QWidget {
+class TextAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts,
@@ -20,8 +18,6 @@ public:
   ~TextAttrsToolbar() override;
 
 public slots:
-  void onCommentTip(bool hasComment);
-  void onColorChanged(const QPixmap &newPixmap);
   // Opens the text entry on the current text.
   void onEditText();
   // Opens the fonts panel modally, unless it is open already.
@@ -32,11 +28,7 @@ public slots:
   void onLatexFontChanged(int fontIdx);
   void onOpenPointsDlg(bool checked = false);
 
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
 private:
   Ui_TextAttrsForm ui;
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
-  FontsDlg *fonts_;          // borrows: the main window's fonts panel
+  FontsDlg *fonts_; // borrows: the main window's fonts panel
 };

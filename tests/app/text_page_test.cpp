@@ -10,10 +10,12 @@
 #include "attributes/TextAttrsToolbar.h"
 #include "attributes/TextCoordsDlg.h"
 #include "attributes/TextEnterDlg.h"
+#include "attributes/pageBinding.h"
 #include "fig/f_read.h"
 #include "fig/fontMetrics.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
+#include "preferences/FigColorDlg.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -613,5 +615,39 @@ TEST_F(TextPageTest, CoordsOpensTheCoordinatesDialogOnACurrentObject) {
                         }));
   EXPECT_TRUE(isCoords);
   EXPECT_EQ(parent, window.get());
+  EXPECT_EQ(steps(), 0);
+}
+
+// The comment icon follows each of the three senders, the pen button the
+// colour dialog's preview; Escape deselects and the icon empties.
+TEST_F(TextPageTest, IndicatorsFollowTheWindowAndEscapeDeselects) {
+  auto *comment = widget<QPushButton>("openCommentDlg");
+  const QImage empty = iconImage(comment);
+  const QImage filled = pagebinding::commentIcon(true).pixmap(comment->iconSize()).toImage();
+  ASSERT_NE(empty, filled.convertToFormat(QImage::Format_ARGB32));
+  const std::function<void(bool)> senders[] = {
+      [this](bool c) { emit window->commentChanged(c); },
+      [this](bool c) { emit window->objectCommentDlg.commentChanged(c); },
+      [this](bool c) { emit window->toolPalette->commentChanged(c); },
+  };
+  for (const auto &send : senders) {
+    send(true);
+    EXPECT_EQ(iconImage(comment), filled.convertToFormat(QImage::Format_ARGB32));
+    send(false);
+    EXPECT_EQ(iconImage(comment), empty);
+  }
+  QPixmap swatch(34, 34);
+  swatch.fill(Qt::red);
+  emit window->colorDlg->colorChanged(swatch);
+  auto *pen = widget<QPushButton>("selectPenColor");
+  EXPECT_EQ(pen->icon().pixmap(34, 34).toImage().pixel(17, 17), QColor(Qt::red).rgb());
+
+  ASSERT_NO_FATAL_FAILURE(select(PS_TEXT));
+  emit window->commentChanged(true);
+  QTest::keyClick(page, Qt::Key_Escape);
+  EXPECT_EQ(ctx->curObject, nullptr);
+  EXPECT_FALSE(text(PS_TEXT)->tagged);
+  EXPECT_EQ(iconImage(comment), empty);
+  EXPECT_EQ(window->currentAttrPage(), PAGE_TEXT);
   EXPECT_EQ(steps(), 0);
 }
