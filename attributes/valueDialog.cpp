@@ -20,6 +20,23 @@ QStringList valueDialogUnitNames() {
           QStringLiteral("Display (dpi)"), QStringLiteral("FIG (1200 dpi)")};
 }
 
+QString coordCellText(CFigContext *ctx, int coord) {
+  const double value = convertToUnit(ctx, coord, otherPreferencesData.preferredUnit, 4);
+  return QStringLiteral("%1").arg(value, 0, 'g', 6);
+}
+
+bool coordFromCell(CFigContext *ctx, const QString &text, bool horizontal, int *coord) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !std::isfinite(value))
+    return false;
+  const int converted = convertToCoord(ctx, value, horizontal);
+  if (converted > VALUE_DIALOG_COORD_LIMIT || converted < -VALUE_DIALOG_COORD_LIMIT)
+    return false;
+  *coord = converted;
+  return true;
+}
+
 CoordField::CoordField(QDoubleSpinBox *box, bool horizontal) : box_(box), horizontal_(horizontal) {}
 
 void CoordField::setup(CFigContext *ctx) {
@@ -34,8 +51,8 @@ void CoordField::setRange(CFigContext *ctx) {
   if (ctx) {
     // The bound in the unit, rounded toward zero so that reading it back
     // stays inside the limit.
-    limit = convertToUnit(ctx, double(VALUE_DIALOG_COORD_LIMIT),
-                          otherPreferencesData.preferredUnit, 4);
+    limit =
+        convertToUnit(ctx, double(VALUE_DIALOG_COORD_LIMIT), otherPreferencesData.preferredUnit, 4);
     limit = std::floor(limit * 0.999);
   }
   const QSignalBlocker blocker(box_);
@@ -63,7 +80,9 @@ void CoordField::clear() {
   exact_ = 0.0;
 }
 
-bool CoordField::touched() const { return box_->value() != shown_; }
+bool CoordField::touched() const {
+  return box_->value() != shown_;
+}
 
 int CoordField::coord(CFigContext *ctx) const {
   if (!touched())

@@ -3,6 +3,8 @@
 // fields that remember the exact value they show, and the one way a typed
 // change reaches the drawing (erase, execute, redraw, one undo step).
 
+#include "fig/f_read.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -46,9 +48,16 @@ private:
   double exact_ = 0.0; // the FIG value show() was given
 };
 
-// The largest FIG coordinate a value dialog takes; differences of two stay
-// within int.
-constexpr int VALUE_DIALOG_COORD_LIMIT = 1000000000;
+// The largest FIG coordinate a value dialog takes: what the reader keeps, so
+// that a saved figure reads back as it was and differences stay within int.
+constexpr int VALUE_DIALOG_COORD_LIMIT = FIG_COORD_LIMIT;
+
+// The text of a table cell showing a FIG coordinate in the current unit:
+// 6 significant digits, fixed or exponent form, whichever is shorter.
+QString coordCellText(CFigContext *ctx, int coord);
+// The FIG coordinate a typed cell stands for, read on its axis; false for a
+// text that is no number or lies beyond the coordinates a dialog takes.
+bool coordFromCell(CFigContext *ctx, const QString &text, bool horizontal, int *coord);
 
 class ValueDialog : public QDialog {
   Q_OBJECT
