@@ -365,6 +365,18 @@ TEST_F(LayersPanelTest, EachDocumentKeepsItsPaintMode) {
   press("allOff");
   EXPECT_FALSE(active()->figContext->activeLayers[50]);
   EXPECT_TRUE(first->activeLayers[50]);
+
+  // Back in the first window its own list and mode show.
+  CFigContext *other = active()->figContext;
+  window->documentArea->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow *>(window->findSubWindow(first->frame)));
+  first->frame->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(active()->figContext, first);
+  EXPECT_EQ(choice()->currentText(), QStringLiteral("hide"));
+  EXPECT_EQ(items(), QStringList({"50:1", "100:1"}));
+  EXPECT_EQ(other->paintMode, PaintGrayed);
+  EXPECT_EQ(first->paintMode, PaintHidden);
 }
 
 TEST_F(LayersPanelTest, WithoutObjectsOrDocumentNothingChanges) {
