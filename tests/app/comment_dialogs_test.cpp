@@ -7,7 +7,6 @@
 #include "FigureWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
-#include "attributes/AttrsToolbarHandler.h"
 #include "attributes/FigurePropertiesDlg.h"
 #include "attributes/ObjectCommentDlg.h"
 #include "fig/f_read.h"
@@ -203,8 +202,11 @@ TEST_F(CommentDialogsTest, CancelAndAnUnchangedTextChangeNothing) {
           window->toolPalette->buttonFor(cmd::SelectObjects)->click();
           click({2100, 600});
           ASSERT_EQ(ctx->curObject, text);
-          // What every page's comment button calls.
-          window->attrsHandler->openCommentDlgClicked();
+          ASSERT_EQ(window->currentAttrPage(), PAGE_TEXT);
+          auto *button =
+              window->attrPages[PAGE_TEXT]->findChild<QAbstractButton *>("openCommentDlg");
+          ASSERT_NE(button, nullptr);
+          QTest::mouseClick(button, Qt::LeftButton);
         },
         [&](ObjectCommentDlg *dialog) {
           auto *editor = dialog->findChild<QPlainTextEdit *>("objectComment");
