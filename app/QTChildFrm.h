@@ -115,6 +115,9 @@ public:
   // Asks, then links every free end point of the working root to the target
   // under it, as one undo step.
   void createSmartLinks();
+  // Runs the figure properties dialog on the drawing; OK marks the document
+  // modified, whatever it changed.
+  void onEditFigureProperties();
   // Emit which manipulation actions may be enabled (the signals below).
   void updateCompoundButtons();
   void updateConvertLineSplineButton();

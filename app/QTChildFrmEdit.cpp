@@ -6,6 +6,7 @@
 
 #include "app/QTMainFrm.h"
 #include "app/childFrameHooks.h"
+#include "attributes/FigurePropertiesDlg.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/hooks.h"
@@ -220,4 +221,15 @@ void QTChildFrm::createSmartLinks() {
   QGuiApplication::restoreOverrideCursor();
   figContext->undoQueue.addAction(action);
   refreshObjArea(root, false);
+}
+
+void QTChildFrm::onEditFigureProperties() {
+  if (!figContext)
+    return;
+  FigurePropertiesDlg dialog(this);
+  dialog.setDrawing(&figContext->drawing);
+  dialog.setModal(true);
+  dialog.show();
+  if (dialog.exec() == QDialog::Accepted)
+    figContext->setModifiedflag();
 }

@@ -79,7 +79,7 @@ QWidget *QTMainFrm::documentWidget(CFigContext *ctx) {
 void QTMainFrm::editComment(FigObject *obj) {
   if (!obj)
     return;
-  objectCommentDlg.setObject(obj);
+  objectCommentDlg.setObject(obj, activeDocument());
   objectCommentDlg.setModal(true);
   objectCommentDlg.show();
   objectCommentDlg.exec();

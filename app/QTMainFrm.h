@@ -206,6 +206,7 @@ public slots:
   void onCloseCompound();
   void onConvertLineSpline();
   void createSmartLinks();
+  void openFigureProperties();
   // The align commands choose the alignment (cur_halign, cur_valign), also
   // without a document, and align the tagged objects of the active document
   // as one undo step (not while a gesture is in progress).

@@ -94,6 +94,10 @@ void QTMainFrm::createSmartLinks() {
   onActive(this, &QTChildFrm::createSmartLinks);
 }
 
+void QTMainFrm::openFigureProperties() {
+  onActive(this, &QTChildFrm::onEditFigureProperties);
+}
+
 void QTMainFrm::alignLeft() {
   align(this, 1, 0);
 }

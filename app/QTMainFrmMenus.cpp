@@ -28,6 +28,7 @@ void QTMainFrm::createActions() {
   connect(ui.actionSaveAs, &QAction::triggered, this, &QTMainFrm::saveAs);
   connect(ui.actionFileClose, &QAction::triggered, this, &QTMainFrm::closeActiveChild);
   connect(ui.actionExit, &QAction::triggered, this, &QTMainFrm::closeAllChilds);
+  connect(ui.actionProperties, &QAction::triggered, this, &QTMainFrm::openFigureProperties);
   connect(ui.actionUndo, &QAction::triggered, this, &QTMainFrm::undo);
   connect(ui.actionRedo, &QAction::triggered, this, &QTMainFrm::redo);
   connect(ui.actionCut, &QAction::triggered, this, &QTMainFrm::cut);

@@ -1,42 +1,133 @@
 #include "attributes/LayersToolbar.h"
 
 #include "model/FigContext.h"
+#include "model/hooks.h"
 #include "model/w_layers.h"
 #include "modes/editorWindow.h"
+#include "render/paintMode.h"
 
 #include <QListWidget>
-#include <QVBoxLayout>
+#include <QSignalBlocker>
+
+namespace {
+// The choice's entries in order: "dim", "gray", "hide".
+constexpr int PAINT_MODE_BY_INDEX[] = {PaintDimmed, PaintGrayed, PaintHidden};
+
+int indexOfPaintMode(int mode) {
+  for (int i = 0; i < 3; ++i)
+    if (PAINT_MODE_BY_INDEX[i] == mode)
+      return i;
+  return -1;
+}
+
+void redrawWhole(CFigContext *ctx) {
+  if (ctx->frame)
+    hooks::redisplayCanvas(ctx);
+}
+} // namespace
 
 LayersToolbar::LayersToolbar(EditorWindow *window, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), window_(window), list_(new QListWidget(this)) {
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(list_);
-  // Depth numbers are short; the panel stays as narrow as its toolbar.
-  list_->setMaximumWidth(70);
-  connect(list_, &QListWidget::itemChanged, this, &LayersToolbar::itemChanged);
+    : QWidget(nullptr, flags), window_(window) {
+  ui.setupUi(this);
+  connect(ui.allOn, &QPushButton::clicked, this, &LayersToolbar::onAllOn);
+  connect(ui.allOff, &QPushButton::clicked, this, &LayersToolbar::onAllOff);
+  connect(ui.toggle, &QPushButton::clicked, this, &LayersToolbar::onToggle);
+  connect(ui.cbDrawMode, &QComboBox::currentIndexChanged, this, &LayersToolbar::onDrawMode);
+  connectList();
+}
+
+LayersToolbar::~LayersToolbar() = default;
+
+void LayersToolbar::connectList() {
+  connect(ui.lstLayers, &QListWidget::itemChanged, this, &LayersToolbar::itemChanged,
+          Qt::UniqueConnection);
+}
+
+void LayersToolbar::disconnectList() {
+  disconnect(ui.lstLayers, &QListWidget::itemChanged, this, &LayersToolbar::itemChanged);
+}
+
+void LayersToolbar::fill(CFigContext *ctx, Flags change) {
+  for (int depth = ctx->minDepth; depth <= ctx->maxDepth; ++depth) {
+    if (depth < 0 || depth >= FIG_DEPTH_COUNT || ctx->depthCounts[depth] <= 0)
+      continue;
+    bool &active = ctx->activeLayers[depth];
+    switch (change) {
+    case Flags::Keep:
+      break;
+    case Flags::AllOn:
+      active = true;
+      break;
+    case Flags::AllOff:
+      active = false;
+      break;
+    case Flags::Toggle:
+      active = !active;
+      break;
+    }
+    // Checked before it joins the list: the list then announces nothing.
+    auto *item = new QListWidgetItem(QString::number(depth));
+    item->setCheckState(active ? Qt::Checked : Qt::Unchecked);
+    ui.lstLayers->addItem(item);
+  }
 }
 
 void LayersToolbar::drawLayerButtons(CFigContext *ctx) {
-  filling_ = true;
-  list_->clear();
+  disconnectList();
+  ui.lstLayers->clear();
   if (ctx && ctx->minDepth != -1) {
-    for (int depth = ctx->minDepth; depth <= ctx->maxDepth; ++depth) {
-      if (ctx->depthCounts[depth] <= 0)
-        continue;
-      auto *item = new QListWidgetItem(QString::number(depth), list_);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(ctx->activeLayers[depth] ? Qt::Checked : Qt::Unchecked);
+    fill(ctx, Flags::Keep);
+    // The list may show a document that is not the active one (a file being
+    // read, a window closing): the choice must not hand that document's mode
+    // to the active one.
+    const int index = indexOfPaintMode(ctx->paintMode);
+    if (index >= 0) {
+      const QSignalBlocker quiet(ui.cbDrawMode);
+      ui.cbDrawMode->setCurrentIndex(index);
     }
   }
-  filling_ = false;
+  connectList();
+}
+
+void LayersToolbar::changeAll(Flags change) {
+  disconnectList();
+  ui.lstLayers->clear();
+  CFigContext *ctx = window_ ? window_->activeDocument() : nullptr;
+  if (ctx && ctx->minDepth != -1) {
+    fill(ctx, change);
+    redrawWhole(ctx);
+  }
+  connectList();
+}
+
+void LayersToolbar::onAllOn(bool) {
+  changeAll(Flags::AllOn);
+}
+
+void LayersToolbar::onAllOff(bool) {
+  changeAll(Flags::AllOff);
+}
+
+void LayersToolbar::onToggle(bool) {
+  changeAll(Flags::Toggle);
 }
 
 void LayersToolbar::itemChanged(QListWidgetItem *item) {
-  if (filling_ || !item)
+  CFigContext *ctx = window_ ? window_->activeDocument() : nullptr;
+  if (!ctx || !item)
     return;
+  bool ok = false;
+  int depth = item->text().toInt(&ok);
+  if (!ok)
+    depth = 0;
+  toggle_layer(ctx, depth, item->checkState() == Qt::Checked);
+}
+
+void LayersToolbar::onDrawMode(int index) {
   CFigContext *ctx = window_ ? window_->activeDocument() : nullptr;
   if (!ctx)
     return;
-  toggle_layer(ctx, item->text().toInt(), item->checkState() == Qt::Checked);
+  if (index >= 0 && index < 3)
+    ctx->paintMode = PAINT_MODE_BY_INDEX[index];
+  redrawWhole(ctx);
 }

@@ -1,8 +1,13 @@
 #pragma once
-// Object comment panel; its editor comes with the object dialogs.
+// The comment of one object, edited as free text. The main window keeps one
+// dialog and reuses it for every object; the change makes no undo step but
+// marks the document modified, so closing asks to save it.
+
+#include "ui_ObjectCommentDlgForm.h"
 
 #include <QDialog>
 
+class CFigContext;
 class FigObject;
 
 class ObjectCommentDlg : public QDialog {
@@ -11,13 +16,20 @@ public:
   explicit ObjectCommentDlg(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~ObjectCommentDlg() override;
 
-  // Loads and remembers the object whose comment the dialog edits.
-  void setObject(FigObject *obj) { object_ = obj; }
+  // Puts the object's comment into the editor and remembers the object and
+  // the document holding it; null forgets both and leaves the editor empty.
+  void setObject(FigObject *object, CFigContext *document = nullptr);
   FigObject *object() const { return object_; }
+
+  // OK: the editor's text becomes the object's comment (an empty text removes
+  // it) and the dialog closes; nothing without an object.
+  void accept() override;
 
 signals:
   void commentChanged(bool hasComment);
 
 private:
-  FigObject *object_ = nullptr; // borrows: the object being commented
+  Ui_ObjectCommentDlgForm ui;
+  FigObject *object_ = nullptr;     // borrows: the object being commented
+  CFigContext *document_ = nullptr; // borrows: its document, marked modified
 };
