@@ -9,6 +9,9 @@
 #include "app/run.h"
 #include "model/logging.h"
 #include "modes/mode.h"
+#include "render/colorFunctions.h"
+#include "render/markers.h"
+#include "render/patterns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +30,10 @@ protected:
     QDir().mkpath(appHomeDir);
     reset_action_on();
     resetEditorState();
+    // The tables the program builds before its window.
+    set_colors();
+    initializePatternBitmaps();
+    createMarkers();
     window = std::make_unique<QTMainFrm>();
     mainWnd = window.get();
     window->show();

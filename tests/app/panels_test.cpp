@@ -198,11 +198,6 @@ const QPoint INSIDE_100(1500, 600);
 
 class LayersPanelTest : public FigureWindowTest {
 protected:
-  // The colour tables the program builds at start-up, before its window.
-  void SetUp() override {
-    set_colors();
-    FigureWindowTest::SetUp();
-  }
   LayersToolbar *panel() const { return window->layersPanel; }
   QListWidget *list() const { return panel()->findChild<QListWidget *>("lstLayers"); }
   QComboBox *choice() const { return panel()->findChild<QComboBox *>("cbDrawMode"); }
