@@ -10,7 +10,6 @@
 #include "fig/u_attrChange.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
-#include "render/colorFunctions.h"
 #include "render/paintMode.h"
 
 #include <QAbstractButton>
