@@ -126,6 +126,10 @@ void QTMainFrm::installHooks() {
   modes.showAttributesBar = [this](CFigContext *ctx, FigObject *object) {
     showAttributesBar(ctx, object);
   };
+  modes.showEllipseCoords = [this](CFigContext *ctx, FigEllipse *ellipse) {
+    if (coordsPanel && ctx)
+      coordsPanel->showEllipseCoords(ctx->metric, ellipse);
+  };
 
   AttributeLoaders &loaders = attributeLoaders();
   loaders.ellipse = get_ellipse_attrs;
@@ -158,6 +162,7 @@ void QTMainFrm::removeHooks() {
   modes.selectCommand = nullptr;
   modes.switchCommand = nullptr;
   modes.showAttributesBar = nullptr;
+  modes.showEllipseCoords = nullptr;
   attributeLoaders() = AttributeLoaders();
 }
 

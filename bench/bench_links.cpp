@@ -3,8 +3,7 @@
 // and on n objects of the realistic figure (bench/realFigure.h),
 // at 80 pixels per inch and zoom 1: the step's first execute, which detaches
 // the old links and searches a target for both ends of every open polyline
-// and open spline over the whole list. Each end searches every object, so
-// the time grows with the square of the count.
+// and open spline among the objects near it.
 #include "bench/bigFigure.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"

@@ -112,17 +112,7 @@ bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
   for (ActionItem *action : std::as_const(*step))
     if (action && !action->listMovedObjects(&listed))
       return false;
-  std::function<void(FigObject *)> add = [&](FigObject *obj) {
-    if (!obj || out->contains(obj))
-      return;
-    out->insert(obj);
-    if (obj->objectType == O_COMPOUND)
-      if (QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members)
-        for (FigObject *member : std::as_const(*members))
-          add(member);
-  };
-  for (FigObject *obj : std::as_const(listed))
-    add(obj);
+  walkTree(&listed, [out](FigObject *obj) { out->insert(obj); });
   return true;
 }
 

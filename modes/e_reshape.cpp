@@ -1,5 +1,7 @@
 #include "modes/e_reshape.h"
 
+#include "modes/modeHooks.h"
+
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/u_links.h"
@@ -136,5 +138,6 @@ void reshaping_ellipse(CFigContext *ctx, int x, int y) {
                                 y - moved_pos->y);
   action.refreshObjects = clones.mid(1);
   runOnClones(action);
+  modehooks::showEllipseCoords(ctx, ellipseClone);
   finishListFrame(ctx, real, clones);
 }

@@ -23,11 +23,6 @@ namespace {
 int rotn_dirn = 1;       // +1 clockwise, -1 counter-clockwise
 int act_rotnangle = 0;   // signed step of the turn being made
 bool rotateCopy = false; // the turn being made applies to a new copy
-// The copies of a right click are painted together once all are made: each
-// painted alone would repaint the earlier copies lying in its area again, so
-// that the click would cost the square of their number.
-QList<FigObject *> *unpaintedCopies = nullptr; // borrows the list and the copies
-
 void rotate_selected() {
   clearCanvasHandlers();
   init_searchproc_left(init_rotate);
@@ -36,7 +31,9 @@ void rotate_selected() {
 }
 
 // The kind rules, then one turning step. False when nothing was recorded.
-bool rotate_search(CFigContext *ctx, FigObject *obj, int kind, int cx, int cy) {
+// A copy goes to unpainted when given, else it is painted at once.
+bool rotate_search(CFigContext *ctx, FigObject *obj, int kind, int cx, int cy,
+                   QList<FigObject *> *unpainted = nullptr) {
   switch (kind) {
   case O_ELLIPSE:
   case O_SPLINE:
@@ -67,7 +64,7 @@ bool rotate_search(CFigContext *ctx, FigObject *obj, int kind, int cx, int cy) {
   action->cx = cx;
   action->cy = cy;
   action->angle = act_rotnangle;
-  return runTransformStep(ctx, obj, action, rotateCopy, true);
+  return runTransformStep(ctx, obj, action, rotateCopy, true, unpainted);
 }
 
 } // namespace
@@ -109,13 +106,15 @@ bool init_copynrotate(CFigContext *ctx, FigObject *obj, int kind, int, int, int 
     return false;
   rotateCopy = true;
   act_rotnangle = rotn_dirn * cur_rotnangle;
+  // The copies are painted together once all are made: each painted alone
+  // would repaint the earlier copies lying in its area again, so that the
+  // click would cost the square of their number.
   QList<FigObject *> copies;
-  unpaintedCopies = &copies;
   for (int i = 0; i < cur_numcopies; ++i) {
-    rotate_search(ctx, obj, kind, setcenter ? setcenter_x : hitX, setcenter ? setcenter_y : hitY);
+    rotate_search(ctx, obj, kind, setcenter ? setcenter_x : hitX, setcenter ? setcenter_y : hitY,
+                  &copies);
     act_rotnangle += rotn_dirn * cur_rotnangle;
   }
-  unpaintedCopies = nullptr;
   rotateCopy = false;
   refresh_obj_area(ctx, &copies, false);
   return true;
@@ -154,7 +153,7 @@ FigObject *copyForTransform(CFigContext *ctx, FigObject *obj, bool splineLinks) 
 }
 
 bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool copy,
-                      bool splineLinks) {
+                      bool splineLinks, QList<FigObject *> *unpainted) {
   QList<FigObject *> *root = ctx->getWorkingRoot();
   action->parentList = root;
   if (!copy) {
@@ -191,8 +190,8 @@ bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool
     delete action;
     return false;
   }
-  if (unpaintedCopies)
-    unpaintedCopies->append(twin);
+  if (unpainted)
+    unpainted->append(twin);
   else
     refresh_obj_area(ctx, twin, false);
   auto *step = new QList<ActionItem *>;

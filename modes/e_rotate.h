@@ -6,6 +6,8 @@
 // the fixed centre, shared with the flip modes. Each turn, each copy, is one
 // undo step.
 
+#include <QList>
+
 class CFigContext;
 class FigObject;
 
@@ -36,5 +38,7 @@ class ActionItem;
 // copyForTransform). The action's object and parentList are filled here. A
 // step the action refuses or that changes nothing records nothing and leaves
 // the modified mark alone; the action is then deleted. True when recorded.
+// A copy is painted at once, or, with unpainted given, appended to it for the
+// caller to paint.
 bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool copy,
-                      bool splineLinks);
+                      bool splineLinks, QList<FigObject *> *unpainted = nullptr);

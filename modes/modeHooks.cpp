@@ -42,4 +42,9 @@ bool enterText(CFigContext *ctx, QString *text) {
   return false;
 }
 
+void showEllipseCoords(CFigContext *ctx, FigEllipse *ellipse) {
+  if (auto &hook = hooks().showEllipseCoords)
+    hook(ctx, ellipse);
+}
+
 } // namespace modehooks

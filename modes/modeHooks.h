@@ -12,6 +12,7 @@
 #include <functional>
 
 class CFigContext;
+class FigEllipse;
 class FigLine;
 class FigObject;
 
@@ -31,6 +32,9 @@ struct Hooks {
   // from *text. Accepted: *text is the line as entered (it may be empty) and
   // the answer is true. Cancelled: *text is left alone, the answer false.
   std::function<bool(CFigContext *ctx, QString *text)> enterText;
+  // Shows the radii or diameters of an ellipse being reshaped in ctx on the
+  // coordinates panel.
+  std::function<void(CFigContext *ctx, FigEllipse *ellipse)> showEllipseCoords;
 };
 
 Hooks &hooks();
@@ -49,5 +53,6 @@ inline void showAttributesBar(CFigContext *ctx, std::nullptr_t) {
 void runPictureDialog(CFigContext *ctx, FigLine *picture);
 // Without a window nobody can answer: the question counts as cancelled.
 bool enterText(CFigContext *ctx, QString *text);
+void showEllipseCoords(CFigContext *ctx, FigEllipse *ellipse);
 
 } // namespace modehooks

@@ -13,6 +13,7 @@
 
 #include <QPoint>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace testsupport;
 
@@ -267,3 +268,130 @@ TEST(CreateSmartLinksAction, StepLeavingTheHistoryFreesWhatItHolds) {
 }
 
 } // namespace
+
+// Linking a whole drawing through the grid of targets must give what a walk
+// of every list for every end point gives: the same links, in the same
+// order, on the same targets and segments, and the same points moved.
+namespace {
+
+// The whole-list search for every free end, in the order of the sources.
+void linkByWalking(CFigContext *ctx, QList<FigObject *> *targets, QList<FigObject *> *sources,
+                   QList<FigLink *> *made) {
+  for (FigObject *obj : std::as_const(*sources)) {
+    if (FigCompound *group = asCompound(obj)) {
+      linkByWalking(ctx, targets, group->members, made);
+      continue;
+    }
+    FigPath *path = pathOf(obj);
+    if (!isLinkableSourceObject(obj) || !path || !path->points)
+      continue;
+    FigPoint *last = path->points;
+    while (last->next)
+      last = last->next;
+    searchForLinks(ctx, obj, path->points, targets, made);
+    if (last != path->points)
+      searchForLinks(ctx, obj, last, targets, made);
+  }
+}
+
+// A drawing of local targets of every kind, some in compounds, and open
+// lines and splines whose ends lie near other objects' points, some within
+// the search tolerance and some just outside it.
+QByteArray crowdedFigure(unsigned seed) {
+  std::mt19937 rng(seed);
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  QByteArray fig = figtest::header32();
+  QList<QPoint> anchors;
+  auto point = [](int x, int y) { return QByteArray::number(x) + ' ' + QByteArray::number(y); };
+  auto target = [&](int kind, int cx, int cy) {
+    const int r = in(80, 900);
+    switch (kind) {
+    case 0: // box
+      anchors << QPoint(cx - r, cy) << QPoint(cx, cy - r / 2);
+      return "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n\t" + point(cx - r, cy - r / 2) + ' ' +
+             point(cx + r, cy - r / 2) + ' ' + point(cx + r, cy + r / 2) + ' ' +
+             point(cx - r, cy + r / 2) + ' ' + point(cx - r, cy - r / 2) + '\n';
+    case 1: // circle by radius
+      anchors << QPoint(cx + r, cy) << QPoint(cx, cy);
+      return "1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 " + point(cx, cy) + ' ' + point(r, r) + ' ' +
+             point(cx, cy) + ' ' + point(cx + r, cy) + '\n';
+    case 2: // turned ellipse by radii
+      anchors << QPoint(cx, cy + r / 3);
+      return "1 1 0 1 0 7 50 -1 -1 0.000 1 0.5236 " + point(cx, cy) + ' ' + point(r, r / 3) + ' ' +
+             point(cx, cy) + ' ' + point(cx + r, cy) + '\n';
+    case 3: // closed interpolated spline
+      anchors << QPoint(cx + r, cy);
+      return "3 3 0 1 0 7 50 -1 -1 0.000 0 0 0 4\n\t" + point(cx - r, cy) + ' ' +
+             point(cx, cy - r) + ' ' + point(cx + r, cy) + ' ' + point(cx, cy + r) +
+             "\n\t -1.000 -1.000 -1.000 -1.000\n";
+    default: // polygon
+      anchors << QPoint(cx, cy - r);
+      return "2 3 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 4\n\t" + point(cx - r, cy + r) + ' ' +
+             point(cx, cy - r) + ' ' + point(cx + r, cy + r) + ' ' + point(cx - r, cy + r) + '\n';
+    }
+  };
+  for (int i = 0; i < 600; ++i) {
+    const int cx = in(0, 60000), cy = in(0, 60000);
+    if (i % 25 == 0) {
+      fig += "6 " + point(cx - 2000, cy - 2000) + ' ' + point(cx + 2000, cy + 2000) + '\n';
+      fig += target(in(0, 4), cx - 600, cy);
+      fig += target(in(0, 4), cx + 600, cy);
+      fig += "-6\n";
+    } else {
+      fig += target(in(0, 4), cx, cy);
+    }
+  }
+  auto nearAnchor = [&]() {
+    const QPoint a = anchors[in(0, int(anchors.size()) - 1)];
+    return a + QPoint(in(-40, 40), in(-40, 40));
+  };
+  for (int i = 0; i < 400; ++i) {
+    const QPoint a = nearAnchor(), b = i % 3 ? nearAnchor() : a + QPoint(in(-900, 900), 700);
+    if (i % 4 == 0)
+      fig += "3 0 0 1 0 7 50 -1 -1 0.000 0 0 0 3\n\t" + point(a.x(), a.y()) + ' ' +
+             point((a.x() + b.x()) / 2, a.y() - 500) + ' ' + point(b.x(), b.y()) +
+             "\n\t 0.000 1.000 0.000\n";
+    else
+      fig += "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t" + point(a.x(), a.y()) + ' ' +
+             point(b.x(), b.y()) + '\n';
+  }
+  return fig;
+}
+
+struct LinkRecord {
+  long target;
+  int left, right;
+  bool operator==(const LinkRecord &o) const {
+    return target == o.target && left == o.left && right == o.right;
+  }
+};
+
+QList<LinkRecord> records(const QList<FigLink *> &links) {
+  QList<LinkRecord> out;
+  for (const FigLink *link : links)
+    out.append({link->targetObjId, link->targetLeftPointIdx, link->targetRightPointIdx});
+  return out;
+}
+
+} // namespace
+
+TEST(CreateSmartLinks, TheGridFindsWhatAWalkOfEveryListFinds) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const QByteArray fig = crowdedFigure(seed);
+    Canvas walked, gridded;
+    for (Canvas *c : {&walked, &gridded}) {
+      ASSERT_TRUE(figtest::loadBytes(&c->ctx, fig));
+      c->ctx.zoom = 0.5f;
+    }
+    QList<FigLink *> byWalk, byGrid;
+    linkByWalking(&walked.ctx, &walked.ctx.drawing.objects, &walked.ctx.drawing.objects, &byWalk);
+    createSmartLinks(&gridded.ctx, &gridded.ctx.drawing.objects, &gridded.ctx.drawing.objects,
+                     &byGrid);
+    EXPECT_GT(byWalk.size(), 150);
+    EXPECT_TRUE(records(byGrid) == records(byWalk));
+    // Compared whole: the files differ only where a link or a moved point does.
+    EXPECT_TRUE(figtest::writeBytes(&gridded.ctx, QStringLiteral("grid.fig")) ==
+                figtest::writeBytes(&walked.ctx, QStringLiteral("walk.fig")));
+  }
+}

@@ -1,0 +1,52 @@
+// Dragging a point of an ellipse or circle shows the radii or diameters the
+// release would give on the coordinates panel, frame by frame.
+
+#include "FigureWindowFixture.h"
+
+#include "app/CoordsToolbar.h"
+#include "app/ShapesToolbar.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+// An ellipse by radii about (2400, 2400) with radii 600 and 300, and a
+// circle by radius about (6000, 2400) of radius 1200; in inches.
+const QByteArray FIGURE = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n"
+                          "1200 2\n"
+                          "1 1 0 1 0 7 50 -1 -1 0.000 1 0.0000 2400 2400 600 300 "
+                          "2400 2400 3000 2700\n"
+                          "1 3 0 1 0 7 50 -1 -1 0.000 1 0.0000 6000 2400 1200 1200 "
+                          "6000 2400 7200 2400\n";
+
+class EllipseMeasuresWindowTest : public FigureWindowTest {};
+
+TEST_F(EllipseMeasuresWindowTest, ThePanelFollowsTheDraggedPoint) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("measures.fig"), FIGURE));
+  window->toolPalette->buttonFor(cmd::SelectObjects)->click();
+  ASSERT_EQ(cur_command, cmd::SelectObjects);
+  struct Case {
+    const char *name;
+    QPoint grab, to;
+    const char *first, *second;
+  };
+  const Case cases[] = {
+      {"ellipse end to radii 1.5 and 1 in", {3000, 2700}, {4200, 3600}, "r1=1.5 in", "r2=1 in"},
+      {"circle end to radius 0.5 in", {7200, 2400}, {6600, 2400}, "r=0.5 in", "d=1 in"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first move after the press grabs the point; the next ones preview.
+    press(c.grab);
+    drag((c.grab + c.to) / 2);
+    drag(c.to);
+    EXPECT_EQ(window->coordsPanel->labelText(5), c.first);
+    EXPECT_EQ(window->coordsPanel->labelText(6), c.second);
+    release(c.to);
+    // The moved object stays tagged; the next one's point is free to grab.
+    window->deselectAll();
+  }
+  EXPECT_EQ(steps(), 2);
+}
+
+} // namespace
