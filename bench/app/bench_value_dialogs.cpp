@@ -7,8 +7,10 @@
 // over the whole drawing) or a new point typed into a table cell; timed
 // from the field's change to the recorded undo step and the delivered
 // repaint of the document window.
-// repaint_share: the part of the viewport the repaint covered;
-// object_share: the part the object's area covers.
+// repaint_share: the part of the viewport the repaint event covered (the
+// back buffer is shown whole; only the areas of the object and of what is
+// linked to it are drawn again); object_share: the part the object's area
+// covers; full_redraw_ms: one redraw of the whole view, for comparison.
 //
 // PictureReread/8000: "Reread" of a picture box showing an 8000 x 8000 PNG
 // (generated once, 10 x 10 inches on the page), timed to the delivered
@@ -33,7 +35,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPaintEvent>
-#include <QScrollBar>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
@@ -79,21 +80,11 @@ void sized(QTMainFrm *window) {
   }
 }
 
-// Scrolls so that the object's upper-left corner is near the view's corner;
-// gives the object's area in the viewport.
-QRect showObject(QTChildFrm *doc, FigObject *obj) {
-  CFigContext *ctx = doc->figContext;
-  ctx->zoom = 1.0f;
+// The object's area in the viewport, in pixels.
+QRect viewRect(CFigContext *ctx, FigObject *obj) {
   int x0, y0, x1, y1;
   obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, true);
-  const double scale = double(ctx->pixPerInchX) / 1200.0;
-  doc->updateSliders();
-  doc->setSliderPositions(int(x0 * scale) - 100, int(y0 * scale) - 100);
-  ctx->shiftX = doc->horizontalScrollBar()->value();
-  ctx->shiftY = doc->verticalScrollBar()->value();
-  doc->updateRulers(-ctx->shiftX, -ctx->shiftY);
-  doc->redisplayCanvas();
-  QCoreApplication::processEvents();
+  const double scale = double(ctx->pixPerInchX) * ctx->zoom / 1200.0;
   return QRect(QPoint(int(x0 * scale) - ctx->shiftX, int(y0 * scale) - ctx->shiftY),
                QPoint(int(x1 * scale) - ctx->shiftX, int(y1 * scale) - ctx->shiftY));
 }
@@ -116,18 +107,24 @@ void valueDialogCommit(benchmark::State &state, Commit what) {
   QTChildFrm *doc = s->doc;
   CFigContext *ctx = doc->figContext;
   clearCanvasHandlers();
+  // The middle of the figure at zoom 1, and a polyline wholly in view there.
+  setView(doc, 1.0f);
+  const QSize viewport = doc->viewport()->size();
   FigObject *obj = nullptr;
-  for (FigObject *o : std::as_const(ctx->drawing.objects))
-    if (o->objectType == O_POLYLINE && o->subType != T_PICTURE) {
+  QRect objectRect;
+  for (FigObject *o : std::as_const(ctx->drawing.objects)) {
+    if (o->objectType != O_POLYLINE || o->subType == T_PICTURE)
+      continue;
+    objectRect = viewRect(ctx, o);
+    if (QRect(QPoint(0, 0), viewport).contains(objectRect)) {
       obj = o;
       break;
     }
+  }
   if (!obj) {
-    state.SkipWithError("the figure holds no polyline");
+    state.SkipWithError("no polyline in view");
     return;
   }
-  const QRect objectRect = showObject(doc, obj);
-  const QSize viewport = doc->viewport()->size();
   otherPreferencesData.preferredUnit = UNIT_FIG;
   ctx->curObject = obj;
   PointsDlg dialog(s->window.get(), Qt::Dialog, ctx);
@@ -137,6 +134,12 @@ void valueDialogCommit(benchmark::State &state, Commit what) {
     state.SkipWithError("the dialog did not bind the polyline");
     return;
   }
+
+  // For comparison: one redraw of the whole view.
+  QElapsedTimer full;
+  full.start();
+  doc->redisplayCanvas();
+  const double fullRedrawMs = double(full.nsecsElapsed()) / 1e6;
 
   double painted = 0.0;
   bool there = false;
@@ -164,6 +167,7 @@ void valueDialogCommit(benchmark::State &state, Commit what) {
   state.counters["objects"] = countObjects(&ctx->drawing.objects);
   state.counters["repaint_share"] = painted;
   state.counters["object_share"] = share(objectRect, viewport);
+  state.counters["full_redraw_ms"] = fullRedrawMs;
   ctx->curObject = nullptr;
   while (!ctx->undoQueue.undoList.isEmpty())
     doc->undo();

@@ -223,3 +223,20 @@ TEST_F(PictureDialogTest, RatioButtonsDoNothingOnANewBoxWithoutImage) {
             (QList<QPoint>{{1500, 1500}, {1500, 2250}, {3000, 2250}, {3000, 1500}, {1500, 1500}}));
   EXPECT_EQ(steps(), before + 1) << "the new box alone";
 }
+
+// A picture of 36 megapixels (more than the image readers take by default)
+// loads, and "Use original size" gives its size at 80 pixels per inch.
+TEST_F(PictureDialogTest, ALargePictureLoads) {
+  ASSERT_TRUE(writePng(QStringLiteral("large.png"), 6000, 6000));
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("large.fig"),
+                                     pictureFigure({600, 600}, {3000, 1800}, "square.png")));
+  edit([&](PictureDlg *dialog) {
+    dialog->findChild<QLineEdit *>("picFilename")->setText("large.png");
+    press(dialog, "btReread");
+    press(dialog, "btOriginal");
+  });
+  ASSERT_NE(picture()->pic->pixmap, nullptr);
+  EXPECT_EQ(picture()->pic->imageWidth, 6000);
+  EXPECT_EQ(window->statusBar()->currentMessage(), "OK.");
+  EXPECT_EQ(corners().second, QPoint(600 + 90000, 600 + 90000));
+}
