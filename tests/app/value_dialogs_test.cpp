@@ -250,9 +250,12 @@ TEST_F(ValueDialogsTest, PolygonTableEditsAPointAndIgnoresANonNumber) {
     EXPECT_EQ(field<QDoubleSpinBox>(dialog, "centerX")->value(), 1800);
     EXPECT_EQ(field<QDoubleSpinBox>(dialog, "centerY")->value(), 1800);
 
-    table->item(0, 0)->setText("abc");
-    EXPECT_EQ(steps(), 0);
-    EXPECT_EQ(table->item(0, 0)->text(), "abc");
+    // Not a number, or beyond the coordinates a figure keeps: ignored.
+    for (const char *ignored : {"abc", "1e12", "-1e12"}) {
+      table->item(0, 0)->setText(ignored);
+      EXPECT_EQ(steps(), 0);
+      EXPECT_EQ(table->item(0, 0)->text(), ignored);
+    }
     table->item(0, 0)->setText("1e3");
     EXPECT_EQ(steps(), 1);
     EXPECT_EQ(table->item(0, 0)->text(), "1e3");
