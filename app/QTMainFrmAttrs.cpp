@@ -133,7 +133,7 @@ void QTMainFrm::createAttributePages() {
   attrPages[PAGE_REGPOLY] = new RegpolyAttrsToolbar(attrsHandler);
   attrPages[PAGE_CLOSED_SPLINE] = new ClosedSplineAttrsToolbar(attrsHandler);
   attrPages[PAGE_OPEN_SPLINE] = new OpenSplineAttrsToolbar(attrsHandler);
-  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler);
+  attrPages[PAGE_TEXT] = new TextAttrsToolbar(attrsHandler, fontsDlg);
   attrPages[PAGE_ROTATE] = new RotateAttrsToolbar(attrsHandler);
   attrPages[PAGE_TANGNORM] = new TangnormAttrsToolbar(attrsHandler);
   attrPages[PAGE_UPDATE] = new UpdateAttrsToolbar();

@@ -4,12 +4,10 @@
 #include "attributes/AttrsToolbarHandler.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-#include <QPixmap>
-
 ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -26,27 +24,10 @@ ArcAttrsToolbar::ArcAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
 
 ArcAttrsToolbar::~ArcAttrsToolbar() = default;
 
-void ArcAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void ArcAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
-void ArcAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
 void ArcAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<ArcValuesDlg>(hub_);
 }
 
 void ArcAttrsToolbar::onOpenArrowDlg(bool) {
   pagebinding::runArrowSizeDialog(hub_);
-}
-
-void ArcAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

@@ -4,11 +4,10 @@
 #include "attributes/BoxValuesDlg.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-
 BoxAttrsToolbar::BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -27,23 +26,6 @@ BoxAttrsToolbar::BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
 
 BoxAttrsToolbar::~BoxAttrsToolbar() = default;
 
-void BoxAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void BoxAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
-void BoxAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
 void BoxAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<BoxValuesDlg>(hub_);
-}
-
-void BoxAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

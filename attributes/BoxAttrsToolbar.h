@@ -5,29 +5,19 @@
 
 #include "ui_BoxAttrsForm.h"
 
-#include <QPixmap>
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
 
-class BoxAttrsToolbar : public QWidget {
+class BoxAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   BoxAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
   ~BoxAttrsToolbar() override;
 
 public slots:
-  // Relabels the style value for the hub's line style.
-  void onLineStyle(int index);
-  void onColorChanged(const QPixmap &newPixmap);
-  void onCommentTip(bool hasComment);
   void onOpenPointsDlg(bool checked = false);
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   Ui_BoxAttrsForm ui;
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

@@ -4,12 +4,10 @@
 #include "attributes/SplinePointsDlg.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-#include <QPixmap>
-
 ClosedSplineAttrsToolbar::ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -20,23 +18,6 @@ ClosedSplineAttrsToolbar::ClosedSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt:
 
 ClosedSplineAttrsToolbar::~ClosedSplineAttrsToolbar() = default;
 
-void ClosedSplineAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void ClosedSplineAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
-void ClosedSplineAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
 void ClosedSplineAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<SplinePointsDlg>(hub_);
-}
-
-void ClosedSplineAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

@@ -3,24 +3,18 @@
 
 #include "ui_CompoundAttrsForm.h"
 
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
 
-class CompoundAttrsToolbar : public QWidget {
+class CompoundAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   CompoundAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
   ~CompoundAttrsToolbar() override;
 
 public slots:
-  void onCommentTip(bool hasComment);
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   Ui_CompoundAttrsForm ui;
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

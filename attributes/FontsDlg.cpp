@@ -1,5 +1,91 @@
 #include "attributes/FontsDlg.h"
 
+#include "fig/fontMetrics.h"
+#include "fig/u_attrChange.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/editorState.h"
+#include "model/hooks.h"
+#include "modes/editorWindow.h"
+#include "modes/u_attrUpdate.h"
+
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+constexpr int PS_FONT_BIT = 4;
+constexpr int COLUMNS = 3;
+// Empty cells below the two LaTeX rows, so that those rows keep the height
+// of the PostScript tab's rows instead of stretching over the whole tab.
+constexpr int FIRST_FILLER = 3;
+constexpr int LAST_FILLER = 31;
+
+const QString WHITE_BUTTON = QStringLiteral("background-color: rgb(255, 255, 255);");
+
+} // namespace
+
 FontsDlg::FontsDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
-  setWindowTitle(QStringLiteral("Fonts"));
+  ui.setupUi(this);
+  for (int i = 0; i < FONTMAP_COUNT; ++i) {
+    const CFontMapEntry &entry = fontmapQt[i];
+    auto *button = new QPushButton(entry.psName, ui.psFonts);
+    button->setObjectName(QStringLiteral("psFont%1").arg(i));
+    button->setStyleSheet(WHITE_BUTTON);
+    QFont font(entry.family);
+    font.setPixelSize(14);
+    font.setWeight(entry.weight);
+    font.setStyle(entry.style);
+    font.setStretch(entry.stretch);
+    button->setFont(font);
+    ui.gridLayoutPsFonts->addWidget(button, i / COLUMNS, i % COLUMNS);
+    connect(button, &QPushButton::clicked, &psMapper_, qOverload<>(&QSignalMapper::map));
+    psMapper_.setMapping(button, i);
+  }
+  for (int i = 0; i < LATEX_FONT_COUNT; ++i) {
+    auto *button = new QPushButton(ui.latexFontsWidget);
+    button->setObjectName(QStringLiteral("latexFont%1").arg(i));
+    button->setStyleSheet(WHITE_BUTTON);
+    const QPixmap image(
+        QStringLiteral(":/fonts/images/fonts/%1.png").arg(QLatin1String(latexFonts[i])));
+    button->setIcon(QIcon(image));
+    button->setIconSize(image.size());
+    ui.gridLayoutLaTeXFonts->addWidget(button, i / COLUMNS, i % COLUMNS);
+    connect(button, &QPushButton::clicked, &latexMapper_, qOverload<>(&QSignalMapper::map));
+    latexMapper_.setMapping(button, i);
+  }
+  for (int n = FIRST_FILLER; n <= LAST_FILLER; ++n)
+    ui.gridLayoutLaTeXFonts->addWidget(new QWidget(ui.latexFontsWidget), (n + 3) / COLUMNS,
+                                       n % COLUMNS);
+  connect(&psMapper_, &QSignalMapper::mappedInt, this, &FontsDlg::onPsFont);
+  connect(&latexMapper_, &QSignalMapper::mappedInt, this, &FontsDlg::onLatexFont);
+}
+
+FontsDlg::~FontsDlg() = default;
+
+void FontsDlg::onPsFont(int i) {
+  cur_ps_font = i;
+  cur_textflags |= PS_FONT_BIT;
+  emit psFontChanged(i);
+  applyToCurrentText();
+}
+
+void FontsDlg::onLatexFont(int i) {
+  cur_latex_font = i;
+  cur_textflags &= ~PS_FONT_BIT;
+  emit latexFontChanged(i);
+  applyToCurrentText();
+}
+
+void FontsDlg::applyToCurrentText() {
+  auto *window = dynamic_cast<EditorWindow *>(parentWidget());
+  CFigContext *ctx = window ? window->activeDocument() : nullptr;
+  // The panel owns only the font: a current line or ellipse keeps everything,
+  // and a text takes the font and nothing else of the current settings.
+  if (ctx && ctx->curObject && ctx->curObject->objectType == O_TEXT) {
+    hooks::Painting painting(ctx);
+    update_object_to_current_attrs(ctx, ctx->curObject,
+                                   attributesOf({ATTR_FONT, ATTR_PS_FONT_FLAG}));
+  }
+  close();
 }

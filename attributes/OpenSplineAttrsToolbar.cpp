@@ -4,12 +4,10 @@
 #include "attributes/SplinePointsDlg.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-#include <QPixmap>
-
 OpenSplineAttrsToolbar::OpenSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -21,27 +19,10 @@ OpenSplineAttrsToolbar::OpenSplineAttrsToolbar(AttrsToolbarHandler *hub, Qt::Win
 
 OpenSplineAttrsToolbar::~OpenSplineAttrsToolbar() = default;
 
-void OpenSplineAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void OpenSplineAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
-void OpenSplineAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
 void OpenSplineAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<SplinePointsDlg>(hub_);
 }
 
 void OpenSplineAttrsToolbar::onOpenArrowDlg(bool) {
   pagebinding::runArrowSizeDialog(hub_);
-}
-
-void OpenSplineAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

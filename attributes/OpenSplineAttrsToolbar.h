@@ -5,13 +5,11 @@
 
 #include "ui_OpenSplineAttrsForm.h"
 
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
-class QPixmap;
 
-class OpenSplineAttrsToolbar : public QWidget {
+class OpenSplineAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   explicit OpenSplineAttrsToolbar(AttrsToolbarHandler *hub,
@@ -19,20 +17,11 @@ public:
   ~OpenSplineAttrsToolbar() override;
 
 public slots:
-  // Names what the style value means for the line style the hub announced.
-  void onLineStyle(int index);
-  void onCommentTip(bool hasComment);
-  // The colour dialog's preview of the current pen and fill.
-  void onColorChanged(const QPixmap &newPixmap);
   // The spline's points; needs a document with a current object.
   void onOpenPointsDlg(bool checked = false);
   // The arrow sizes; needs a document only.
   void onOpenArrowDlg(bool checked = false);
 
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
 private:
   Ui_OpenSplineAttrsForm ui; // its widgets are children of the page
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

@@ -7,11 +7,10 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 
-#include <QKeyEvent>
-
 PicAttrsToolbar::PicAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, nullptr, nullptr);
   connect(ui.editPicture, &QPushButton::clicked, this, &PicAttrsToolbar::onEditPicture);
   pagebinding::bindDepth(ui.depth, hub);
   connect(ui.openCommentDlg, &QPushButton::clicked, hub,
@@ -20,10 +19,6 @@ PicAttrsToolbar::PicAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags
 }
 
 PicAttrsToolbar::~PicAttrsToolbar() = default;
-
-void PicAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
 
 void PicAttrsToolbar::onEditPicture() {
   CFigContext *ctx = hub_->activeDocument();
@@ -41,9 +36,4 @@ void PicAttrsToolbar::onEditPicture() {
 
 void PicAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<BoxValuesDlg>(hub_);
-}
-
-void PicAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

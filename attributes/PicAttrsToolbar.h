@@ -4,28 +4,22 @@
 
 #include "ui_PicAttrsForm.h"
 
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
 
-class PicAttrsToolbar : public QWidget {
+class PicAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   PicAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
   ~PicAttrsToolbar() override;
 
 public slots:
-  void onCommentTip(bool hasComment);
   // Runs the picture dialog over the document window, only when the current
   // object is a picture.
   void onEditPicture();
   void onOpenPointsDlg(bool checked = false);
 
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
 private:
   Ui_PicAttrsForm ui;
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

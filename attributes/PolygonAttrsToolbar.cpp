@@ -4,11 +4,10 @@
 #include "attributes/PointsDlg.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-
 PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -19,23 +18,6 @@ PolygonAttrsToolbar::PolygonAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFla
 
 PolygonAttrsToolbar::~PolygonAttrsToolbar() = default;
 
-void PolygonAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void PolygonAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
-void PolygonAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
 void PolygonAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<PointsDlg>(hub_);
-}
-
-void PolygonAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

@@ -4,29 +4,19 @@
 
 #include "ui_PolygonAttrsForm.h"
 
-#include <QPixmap>
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
 
-class PolygonAttrsToolbar : public QWidget {
+class PolygonAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   PolygonAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
   ~PolygonAttrsToolbar() override;
 
 public slots:
-  // Relabels the style value for the hub's line style.
-  void onLineStyle(int index);
-  void onColorChanged(const QPixmap &newPixmap);
-  void onCommentTip(bool hasComment);
   void onOpenPointsDlg(bool checked = false);
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   Ui_PolygonAttrsForm ui;
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

@@ -4,11 +4,10 @@
 #include "attributes/PointsDlg.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-
 PolylineAttrsToolbar::PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -21,27 +20,10 @@ PolylineAttrsToolbar::PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowF
 
 PolylineAttrsToolbar::~PolylineAttrsToolbar() = default;
 
-void PolylineAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void PolylineAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
-void PolylineAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
 void PolylineAttrsToolbar::onOpenPointsDlg(bool) {
   pagebinding::runValueDialog<PointsDlg>(hub_);
 }
 
 void PolylineAttrsToolbar::onOpenArrowDlg(bool) {
   pagebinding::runArrowSizeDialog(hub_);
-}
-
-void PolylineAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
 }

@@ -5,30 +5,20 @@
 
 #include "ui_PolylineAttrsForm.h"
 
-#include <QPixmap>
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
 
-class PolylineAttrsToolbar : public QWidget {
+class PolylineAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   PolylineAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
   ~PolylineAttrsToolbar() override;
 
 public slots:
-  // Relabels the style value for the hub's line style.
-  void onLineStyle(int index);
-  void onColorChanged(const QPixmap &newPixmap);
-  void onCommentTip(bool hasComment);
   void onOpenPointsDlg(bool checked = false);
   void onOpenArrowDlg(bool checked = false);
 
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
-
 private:
   Ui_PolylineAttrsForm ui;
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
 };

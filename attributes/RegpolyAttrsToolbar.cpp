@@ -3,13 +3,12 @@
 #include "attributes/AttrsToolbarHandler.h"
 #include "attributes/pageBinding.h"
 
-#include <QKeyEvent>
-#include <QPixmap>
 #include <QSpinBox>
 
 RegpolyAttrsToolbar::RegpolyAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
+    : ObjectAttrPage(hub, flags) {
   ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, ui.lbStyleVal);
   using namespace pagebinding;
   bindLineRows(this, ui, hub);
   bindCapStyle(ui.capStyle, hub);
@@ -20,20 +19,3 @@ RegpolyAttrsToolbar::RegpolyAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFla
 }
 
 RegpolyAttrsToolbar::~RegpolyAttrsToolbar() = default;
-
-void RegpolyAttrsToolbar::onLineStyle(int index) {
-  ui.lbStyleVal->setText(pagebinding::styleValLabel(index, ui.lbStyleVal->text()));
-}
-
-void RegpolyAttrsToolbar::onCommentTip(bool hasComment) {
-  ui.openCommentDlg->setIcon(pagebinding::commentIcon(hasComment));
-}
-
-void RegpolyAttrsToolbar::onColorChanged(const QPixmap &newPixmap) {
-  ui.selectPenColor->setIcon(QIcon(newPixmap));
-}
-
-void RegpolyAttrsToolbar::keyPressEvent(QKeyEvent *event) {
-  pagebinding::escapeDeselects(event, hub_);
-  QWidget::keyPressEvent(event);
-}

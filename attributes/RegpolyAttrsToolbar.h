@@ -5,29 +5,18 @@
 
 #include "ui_RegpolyAttrsForm.h"
 
-#include <QWidget>
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
-class QKeyEvent;
-class QPixmap;
 
-class RegpolyAttrsToolbar : public QWidget {
+class RegpolyAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
   explicit RegpolyAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
   ~RegpolyAttrsToolbar() override;
 
 public slots:
-  // Names what the style value means for the line style the hub announced.
-  void onLineStyle(int index);
-  void onCommentTip(bool hasComment);
-  // The colour dialog's preview of the current pen and fill.
-  void onColorChanged(const QPixmap &newPixmap);
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  Ui_RegpolyAttrsForm ui;    // its widgets are children of the page
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+  Ui_RegpolyAttrsForm ui; // its widgets are children of the page
 };

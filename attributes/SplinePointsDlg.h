@@ -1,15 +1,40 @@
 #pragma once
-// The "Path points" dialog of the current spline; its fields come with the object dialogs.
+// The "Path points" dialog of the current spline: the centre of its bounds,
+// and a table of its points with the shape factor of each. A typed centre
+// moves the spline, a typed cell moves one point or sets one shape factor;
+// each as one undo step.
 
-#include <QDialog>
+#include "attributes/valueDialog.h"
+#include "ui_SplinePointsDlg.h"
 
-class CFigContext;
+class FigSpline;
 
-class SplinePointsDlg : public QDialog {
+class SplinePointsDlg : public ValueDialog {
   Q_OBJECT
 public:
   SplinePointsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context);
 
+public slots:
+  void onCenter(double value);
+  void onChangePoint(int row, int column);
+  void onActivatePoint(int currentRow, int currentColumn, int previousRow, int previousColumn);
+
+protected:
+  QList<CoordField *> fields() override;
+  // The centre, then the table.
+  void fillValues() override;
+
 private:
-  CFigContext *context_; // borrows: the document whose current object it edits
+  void fillCenter();
+  void fillTable();
+  // The bound spline while it is still the document's current object.
+  FigSpline *spline() const;
+  // The centre of the bounds with line width and arrowheads.
+  void center(int *x, int *y) const;
+  void onModifyCoords(int row, int column);
+  void onModifyShapeFactor(int row, int column);
+
+  Ui_SplinePointsDlg ui;
+  FigSpline *spline_ = nullptr; // borrows: the bound spline, or null
+  CoordField centerX_, centerY_;
 };

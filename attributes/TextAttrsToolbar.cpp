@@ -1,6 +1,110 @@
 #include "attributes/TextAttrsToolbar.h"
 
-TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), hub_(hub) {
-  setObjectName(QStringLiteral("TextAttrsToolbar"));
+#include "attributes/AttrsToolbarHandler.h"
+#include "attributes/FontsDlg.h"
+#include "attributes/TextCoordsDlg.h"
+#include "attributes/pageBinding.h"
+#include "fig/fontMetrics.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/editorState.h"
+#include "modes/d_text.h"
+
+#include <QIntValidator>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int PS_FONT_BIT = 4;
+constexpr int LATEX_ICON_HEIGHT = 12;
+
+const char *const FONT_SIZES[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16",
+                                  "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+
+} // namespace
+
+TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts, Qt::WindowFlags flags)
+    : ObjectAttrPage(hub, flags), fonts_(fonts) {
+  ui.setupUi(this);
+  setIndicators(ui.openCommentDlg, ui.selectPenColor, nullptr);
+  ui.fontSize->setValidator(new QIntValidator(1, 9999, ui.fontSize));
+  if (fonts_) {
+    connect(fonts_, &FontsDlg::psFontChanged, this, &TextAttrsToolbar::onPsFontChanged);
+    connect(fonts_, &FontsDlg::latexFontChanged, this, &TextAttrsToolbar::onLatexFontChanged);
+  }
+  ui.openFontSel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+  if (cur_textflags & PS_FONT_BIT)
+    onPsFontChanged(cur_ps_font);
+  else
+    onLatexFontChanged(cur_latex_font);
+
+  connect(ui.editText, &QPushButton::clicked, this, &TextAttrsToolbar::onEditText);
+  pagebinding::bindDepth(ui.depth, hub);
+  connect(ui.openFontSel, &QPushButton::clicked, this, &TextAttrsToolbar::onOpenFontSel);
+  connect(ui.textAngle, &QSpinBox::valueChanged, hub, &AttrsToolbarHandler::onTextAngle);
+  connect(hub, &AttrsToolbarHandler::textAngleChanged, ui.textAngle, &QSpinBox::setValue);
+  // Filled before it is bound, so the list sends nothing to the hub.
+  for (const char *size : FONT_SIZES)
+    ui.fontSize->addItem(QString::fromLatin1(size));
+  connect(ui.fontSize, &QComboBox::editTextChanged, hub,
+          qOverload<const QString &>(&AttrsToolbarHandler::onFontSize));
+  connect(hub, &AttrsToolbarHandler::fontSizeChanged, ui.fontSize, &QComboBox::setEditText);
+  connect(ui.textAlign, &QComboBox::currentIndexChanged, hub, &AttrsToolbarHandler::onTextAlign);
+  connect(hub, &AttrsToolbarHandler::textAlignChanged, ui.textAlign, &QComboBox::setCurrentIndex);
+  connect(ui.textRigid, &QPushButton::clicked, hub, &AttrsToolbarHandler::onTextRigid);
+  connect(hub, &AttrsToolbarHandler::textRigidChanged, ui.textRigid, &QPushButton::setChecked);
+  connect(ui.textSpecial, &QPushButton::clicked, hub, &AttrsToolbarHandler::onTextSpecial);
+  connect(hub, &AttrsToolbarHandler::textSpecialChanged, ui.textSpecial, &QPushButton::setChecked);
+  connect(hub, &AttrsToolbarHandler::psFontChanged, this, &TextAttrsToolbar::onPsFontChanged);
+  connect(hub, &AttrsToolbarHandler::latexFontChanged, this, &TextAttrsToolbar::onLatexFontChanged);
+  pagebinding::bindCommentAndPen(ui, hub);
+  connect(ui.openPointsDlg, &QPushButton::clicked, this, &TextAttrsToolbar::onOpenPointsDlg);
+}
+
+TextAttrsToolbar::~TextAttrsToolbar() = default;
+
+void TextAttrsToolbar::onEditText() {
+  CFigContext *ctx = hub_->activeDocument();
+  if (ctx && ctx->curObject && ctx->curObject->objectType == O_TEXT)
+    editText(ctx, static_cast<FigText *>(ctx->curObject));
+}
+
+void TextAttrsToolbar::onOpenFontSel() {
+  if (!fonts_ || fonts_->isVisible())
+    return;
+  // Modal before it shows: exec() on a dialog already shown leaves it
+  // modeless, and the window would take edits while it runs.
+  fonts_->setModal(true);
+  fonts_->show();
+  fonts_->exec();
+}
+
+void TextAttrsToolbar::onPsFontChanged(int fontIdx) {
+  if (fontIdx < 0 || fontIdx >= FONTMAP_COUNT)
+    return;
+  const CFontMapEntry &entry = fontmapQt[fontIdx];
+  // The family and face of the entry; the size stays the button's own.
+  QFont font = ui.openFontSel->font();
+  font.setFamily(entry.family);
+  font.setWeight(entry.weight);
+  font.setStyle(entry.style);
+  font.setStretch(entry.stretch);
+  ui.openFontSel->setFont(font);
+  ui.openFontSel->setText(entry.psName);
+  ui.openFontSel->setToolTip(entry.psName);
+  ui.openFontSel->setIcon(QIcon());
+}
+
+void TextAttrsToolbar::onLatexFontChanged(int fontIdx) {
+  if (fontIdx < 0 || fontIdx >= LATEX_FONT_COUNT)
+    return;
+  const QPixmap image(
+      QStringLiteral(":/fonts/images/fonts/%1.png").arg(QLatin1String(latexFonts[fontIdx])));
+  ui.openFontSel->setText(QString());
+  ui.openFontSel->setIcon(QIcon(image));
+  ui.openFontSel->setIconSize(QSize(image.width(), LATEX_ICON_HEIGHT));
+}
+
+void TextAttrsToolbar::onOpenPointsDlg(bool) {
+  pagebinding::runValueDialog<TextCoordsDlg>(hub_);
 }

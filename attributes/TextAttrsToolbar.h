@@ -1,16 +1,34 @@
 #pragma once
-// Attribute page; its controls come with the attribute toolbars.
+// The attribute page of texts and of the text command: depth, font, angle,
+// size, alignment, the rigid and LaTeX flags, the pen colour and the comment.
+// The page only shows the font; the fonts panel chooses it.
 
-#include <QString>
-#include <QWidget>
+#include "ui_TextAttrsForm.h"
+
+#include "attributes/ObjectAttrPage.h"
 
 class AttrsToolbarHandler;
+class FontsDlg;
 
-class TextAttrsToolbar : public QWidget {
+class TextAttrsToolbar : public ObjectAttrPage {
   Q_OBJECT
 public:
-  TextAttrsToolbar(AttrsToolbarHandler *hub, Qt::WindowFlags flags = Qt::WindowFlags());
+  TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts,
+                   Qt::WindowFlags flags = Qt::WindowFlags());
+  ~TextAttrsToolbar() override;
+
+public slots:
+  // Opens the text entry on the current text.
+  void onEditText();
+  // Opens the fonts panel modally, unless it is open already.
+  void onOpenFontSel();
+  // The font button shows PostScript font fontIdx (0 to 34) or LaTeX font
+  // fontIdx (0 to 5); other indices leave it as it is.
+  void onPsFontChanged(int fontIdx);
+  void onLatexFontChanged(int fontIdx);
+  void onOpenPointsDlg(bool checked = false);
 
 private:
-  AttrsToolbarHandler *hub_; // borrows: the main window's attribute hub
+  Ui_TextAttrsForm ui;
+  FontsDlg *fonts_; // borrows: the main window's fonts panel
 };

@@ -2,8 +2,11 @@
 // attribute pages' choosers and comment buttons. The 59 arrowhead icons are
 // painted by the program's own line and arrowhead drawing, so each row shows
 // the head as the canvas draws it; the six line-style icons follow the dash
-// table below; the two comment icons are a speech bubble, empty and written.
-// The images go to OUTDIR/arrows, OUTDIR/lineStyles and OUTDIR/diverse.
+// table below; the two comment icons are a speech bubble, empty and written;
+// the six LaTeX font icons write each font's name in a face of the LaTeX
+// fonts (Latin Modern), 12 pixels high.
+// The images go to OUTDIR/arrows, OUTDIR/lineStyles, OUTDIR/diverse and
+// OUTDIR/fonts.
 // With --check nothing is written: every image is compared pixel by pixel
 // with the one of that name under DIR, and each difference is listed.
 // Exit status 0 when written or all equal, 1 on a difference or a file that
@@ -17,6 +20,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
@@ -131,6 +136,27 @@ QImage commentIcon(bool written) {
   return image;
 }
 
+// The name of a LaTeX font written in a face of that kind, on a transparent
+// strip 12 pixels high and as wide as the name needs.
+QImage latexFontIcon(const QString &text, const QString &family, QFont::Weight weight,
+                     QFont::Style style) {
+  constexpr int H = 12, MARGIN = 2;
+  QFont font(family);
+  font.setPixelSize(11);
+  font.setWeight(weight);
+  font.setStyle(style);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(text) + 2 * MARGIN;
+  QImage image(width, H, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  // The baseline leaves room for the descenders of "y" and "p".
+  painter.drawText(MARGIN, H - 3, text);
+  return image;
+}
+
 QList<Icon> allIcons() {
   QList<Icon> icons;
   icons.append({QStringLiteral("arrows/noarrow.png"), blankArrowIcon()});
@@ -154,6 +180,26 @@ QList<Icon> allIcons() {
         {QStringLiteral("lineStyles/%1.png").arg(QLatin1String(name)), lineStyleIcon(pattern)});
   icons.append({QStringLiteral("diverse/comment.png"), commentIcon(false)});
   icons.append({QStringLiteral("diverse/comment_filled.png"), commentIcon(true)});
+  // Named as the LaTeX font table names them, in FIG LaTeX font order.
+  struct LatexFace {
+    const char *name;
+    const char *text;
+    const char *family;
+    QFont::Weight weight;
+    QFont::Style style;
+  };
+  const LatexFace faces[] = {
+      {"default", "Default", "Latin Modern Roman", QFont::Normal, QFont::StyleNormal},
+      {"roman", "Roman", "Latin Modern Roman", QFont::Normal, QFont::StyleNormal},
+      {"bold", "Bold", "Latin Modern Roman", QFont::Bold, QFont::StyleNormal},
+      {"italic", "Italic", "Latin Modern Roman", QFont::Normal, QFont::StyleItalic},
+      {"sansserif", "Sans Serif", "Latin Modern Sans", QFont::Normal, QFont::StyleNormal},
+      {"typewriter", "Typewriter", "Latin Modern Mono", QFont::Normal, QFont::StyleNormal},
+  };
+  for (const LatexFace &face : faces)
+    icons.append({QStringLiteral("fonts/%1.png").arg(QLatin1String(face.name)),
+                  latexFontIcon(QLatin1String(face.text), QLatin1String(face.family), face.weight,
+                                face.style)});
   return icons;
 }
 

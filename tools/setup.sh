@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fig2dev ghostscript
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended
-  fonts-urw-base35 xvfb xauth
+  fonts-urw-base35 fonts-lmodern xvfb xauth
   gnuplot-nox plotutils pstoedit graphviz clang locales
 )
 
