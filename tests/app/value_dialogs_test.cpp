@@ -6,10 +6,8 @@
 #include "FigureWindowFixture.h"
 #include "ScriptedDialogs.h"
 
-#include "attributes/AttrsToolbarHandler.h"
 #include "attributes/PointsDlg.h"
 #include "attributes/TextCoordsDlg.h"
-#include "attributes/pageBinding.h"
 #include "fig/f_read.h"
 #include "model/gfx_math.h"
 
@@ -94,10 +92,10 @@ protected:
   }
   // The coordinates dialog as the text page's "Coords..." opens it.
   void runCoords(const std::function<void(TextCoordsDlg *)> &steps) {
-    run<TextCoordsDlg>([this] { pagebinding::runValueDialog<TextCoordsDlg>(window->attrsHandler); },
-                       steps);
+    auto *button = window->attrPages[PAGE_TEXT]->findChild<QPushButton *>("openPointsDlg");
+    ASSERT_NE(button, nullptr);
+    run<TextCoordsDlg>([button] { button->click(); }, steps);
   }
-
   template <class W> static W *field(QWidget *dialog, const char *name) {
     W *w = dialog->findChild<W *>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
