@@ -4,8 +4,10 @@
 #include "fig/f_picobj.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
+#include "model/gfx_math.h"
 #include "model/hooks.h"
-#include "render/actionsPicture.h"
+#include "model/u_links.h"
+#include "modes/d_picbox.h"
 #include "ui_PictureDlgForm.h"
 
 #include <QDir>
@@ -20,6 +22,10 @@ PictureDlg::PictureDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *docu
     ui->picFilename->setText(picture_->pic->fileName);
   connect(ui->btBrowse, &QPushButton::clicked, this, &PictureDlg::onBrowse);
   connect(ui->btReread, &QPushButton::clicked, this, &PictureDlg::onReread);
+  connect(ui->btScale, &QPushButton::clicked, this, &PictureDlg::onScale);
+  connect(ui->btShrink, &QPushButton::clicked, this, &PictureDlg::onShrink);
+  connect(ui->btExpand, &QPushButton::clicked, this, &PictureDlg::onExpand);
+  connect(ui->btOriginal, &QPushButton::clicked, this, &PictureDlg::onOriginal);
   connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -45,20 +51,84 @@ void PictureDlg::onReread(bool) {
 }
 
 void PictureDlg::useFile(const QString &fileName) {
-  FigPic *pic = picture_->pic;
-  if (fileName == pic->fileName) {
-    read_picobj(document_, picture_, pic);
-  } else {
-    // Read into a record of its own so that the step holds both images and
-    // neither undo nor redo reads a file.
-    FigPic read;
-    read.fileName = fileName;
-    read.flipped = pic->flipped;
-    read_picobj(document_, picture_, &read);
-    auto *action = new ChangePictureFileAction(picture_, document_->getWorkingRoot(),
-                                               PictureFileState::of(&read));
-    action->execute(document_);
-    document_->undoQueue.addAction(action);
-  }
+  picture_->pic->fileName = fileName;
+  read_picobj(document_, picture_, picture_->pic);
   hooks::refreshObjects(document_, {picture_}, false);
+  document_->setModifiedflag();
+}
+
+bool PictureDlg::hasImage() const {
+  const FigPic *pic = picture_ ? picture_->pic : nullptr;
+  return pic && pic->pixmap && !pic->pixmap->isNull() && pic->imageWidth > 0 &&
+         pic->imageHeight > 0;
+}
+
+void PictureDlg::resizeBox(const std::function<void(int w, int h, int *newW, int *newH)> &newSize) {
+  if (!document_ || !picture_)
+    return;
+  // The lines linked to the box follow its corners: their areas change too.
+  QList<FigObject *> area{picture_};
+  collectWorkingObjects4MovePoint(document_->getWorkingRoot(), picture_, &area);
+  hooks::Painting painting(document_);
+  hooks::refreshObjects(document_, area, true);
+  int w = 0, h = 0;
+  get_box_dimension(document_, picture_, &w, &h);
+  int newW = w, newH = h;
+  newSize(w, h, &newW, &newH);
+  resizePic(document_, picture_, newW, newH);
+  hooks::refreshObjects(document_, area, false);
+}
+
+void PictureDlg::onScale(bool) {
+  onScalePercent(ui->scalePercent->value());
+}
+
+void PictureDlg::onScalePercent(double value) {
+  const double f = value / 100.0;
+  resizeBox([f](int w, int h, int *newW, int *newH) {
+    *newW = round2(w * f);
+    *newH = round2(h * f);
+  });
+}
+
+void PictureDlg::onShrink(bool) {
+  // Without a loaded image there is no ratio: the sizes held then are 0 or
+  // the box's own screen size.
+  if (!document_ || !hasImage())
+    return;
+  const FigPic *pic = picture_->pic;
+  resizeBox([pic](int w, int h, int *newW, int *newH) {
+    const float rw = float(w) / float(pic->imageWidth);
+    const float rh = float(h) / float(pic->imageHeight);
+    if (rh > rw)
+      *newH = round2(float(pic->imageHeight) * rw);
+    else
+      *newW = round2(float(pic->imageWidth) * rh);
+  });
+}
+
+void PictureDlg::onExpand(bool) {
+  if (!document_ || !hasImage())
+    return;
+  const FigPic *pic = picture_->pic;
+  resizeBox([pic](int w, int h, int *newW, int *newH) {
+    const float rw = float(w) / float(pic->imageWidth);
+    const float rh = float(h) / float(pic->imageHeight);
+    if (rw > rh)
+      *newH = round2(float(pic->imageHeight) * rw);
+    else
+      *newW = round2(float(pic->imageWidth) * rh);
+  });
+}
+
+void PictureDlg::onOriginal(bool) {
+  if (!document_ || !hasImage())
+    return;
+  const FigPic *pic = picture_->pic;
+  const float perPixelX = 1200.0f / document_->pixPerInchX;
+  const float perPixelY = 1200.0f / document_->pixPerInchY;
+  resizeBox([pic, perPixelX, perPixelY](int, int, int *newW, int *newH) {
+    *newW = round2(float(pic->imageWidth) * perPixelX);
+    *newH = round2(float(pic->imageHeight) * perPixelY);
+  });
 }

@@ -1,15 +1,31 @@
 #pragma once
-// The "Coordinates" dialog of the current text; its fields come with the object dialogs.
+// The "Coordinates" dialog of the current text: its base point typed in the
+// unit of the value dialogs; each commit that moves the text is one step.
 
-#include <QDialog>
+#include "attributes/valueDialog.h"
+#include "ui_CoordsDlg.h"
 
-class CFigContext;
+class FigText;
 
-class TextCoordsDlg : public QDialog {
+class TextCoordsDlg : public ValueDialog {
   Q_OBJECT
 public:
   TextCoordsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context);
 
+public slots:
+  // Moves the text to the two fields.
+  void onChange(double value);
+
+protected:
+  QList<CoordField *> fields() override;
+  void fillValues() override;
+
 private:
-  CFigContext *context_; // borrows: the document whose current object it edits
+  void connectSlots();
+  void disconnectSlots();
+
+  Ui::CoordsDlg ui;
+  FigText *text_ = nullptr; // borrows: the bound text, or null
+  CoordField px_;
+  CoordField py_;
 };

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -114,7 +115,15 @@ static bool pictureFileKey(const QString &file, int type, PictureFileKey *key) {
   return true;
 }
 
+// Qt's image readers refuse images over 128 MB, less than one photograph of
+// 50 megapixels takes. A bound stays, so that a broken or hostile file
+// cannot claim all memory, but at a size real pictures do not reach
+// (16384 x 16384 pixels).
+constexpr int PICTURE_ALLOCATION_LIMIT_MB = 1024;
+
 static QPixmap loadPicture(const QString &file, int type) {
+  if (QImageReader::allocationLimit() < PICTURE_ALLOCATION_LIMIT_MB)
+    QImageReader::setAllocationLimit(PICTURE_ALLOCATION_LIMIT_MB);
   return type == PIC_EPS ? renderPostScript(file) : QPixmap(file);
 }
 

@@ -1,6 +1,7 @@
 #include "modes/d_picbox.h"
 
 #include "fig/f_picobj.h"
+#include "fig/f_read.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
@@ -114,10 +115,15 @@ bool resizePic(CFigContext *ctx, FigLine *box, int width, int height) {
   FigPoint *p2 = p0 && p0->next ? p0->next->next : nullptr;
   if (!ctx || !p2)
     return false;
-  const int currentWidth = std::abs(p2->x - p0->x);
-  const int currentHeight = std::abs(p2->y - p0->y);
-  const int dx = p2->x > p0->x ? width - currentWidth : currentWidth - width;
-  const int dy = p2->y > p0->y ? height - currentHeight : currentHeight - height;
+  // The corner opposite the first ends width and height away from it on
+  // the side it is on now. A size that would take the corner past what a figure keeps is refused
+  // rather than overflowing (a large percentage of a large box).
+  const qint64 newX = p2->x > p0->x ? qint64(p0->x) + width : qint64(p0->x) - width;
+  const qint64 newY = p2->y > p0->y ? qint64(p0->y) + height : qint64(p0->y) - height;
+  if (std::llabs(newX) > FIG_COORD_LIMIT || std::llabs(newY) > FIG_COORD_LIMIT)
+    return false;
+  const int dx = int(newX - p2->x);
+  const int dy = int(newY - p2->y);
   QList<FigObject *> *root = ctx->getWorkingRoot();
   auto *action = new MoveLinePointAction(box, root, p2, dx, dy, true);
   collectWorkingObjects4MovePoint(root, box, &action->refreshObjects);

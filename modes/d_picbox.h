@@ -26,5 +26,6 @@ FigLine *createPicFromCurrentAttrs(CFigContext *ctx);
 // (the corner opposite the first) moves, the first stays, so the box grows
 // or shrinks away from the first corner whichever way it was drawn. The
 // caller repaints. False, with nothing recorded, without a document, for
-// anything but a picture, box or rounded box, or for fewer than three points.
+// anything but a picture, box or rounded box, for fewer than three points,
+// and for a size that takes the corner beyond the coordinates a figure keeps.
 bool resizePic(CFigContext *ctx, FigLine *box, int width, int height);

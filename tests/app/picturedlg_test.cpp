@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(PictureDlgTest, BrowseShowsTheChosenImageAsOneStepAndCloseKeepsTheBox) {
+TEST_F(PictureDlgTest, BrowseShowsTheChosenImageMarksModifiedWithoutAStep) {
   FigLine *box = addPictureBox();
   const QString png = path("green.png");
   ASSERT_TRUE(writePng(png, 40, 20, GREEN));
@@ -121,18 +121,10 @@ TEST_F(PictureDlgTest, BrowseShowsTheChosenImageAsOneStepAndCloseKeepsTheBox) {
   EXPECT_EQ(box->pic->imageHeight, 20);
   EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN), 100);
   EXPECT_EQ(scripted.statusMessages.last(), "OK.");
-  EXPECT_EQ(ctx->undoQueue.undoList.size(), 1);
+  // The file is no step, but closing must not lose it silently.
+  EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
   EXPECT_TRUE(ctx->modified);
-
-  frame->undo();
-  EXPECT_EQ(box->pic->fileName, "<empty>");
-  EXPECT_EQ(box->pic->pixmap, nullptr);
-  EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN), 0);
-  frame->redo();
-  EXPECT_EQ(box->pic->fileName, png);
-  ASSERT_NE(box->pic->pixmap, nullptr);
-  EXPECT_EQ(box->pic->imageWidth, 40);
-  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN), 100);
+  EXPECT_TRUE(frame->isWindowModified());
 }
 
 TEST_F(PictureDlgTest, ACancelledBrowseChangesNothing) {
@@ -161,8 +153,8 @@ TEST_F(PictureDlgTest, RereadLoadsTheFileAgainAfterItChanged) {
   EXPECT_EQ(box->pic->imageHeight, 60);
   EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN), 0);
   EXPECT_GT(pixelsOf(*frame->backBuffer, PURPLE), 100);
-  // The figure names the same file as before: nothing to undo for the reread.
-  EXPECT_EQ(ctx->undoQueue.undoList.size(), 1);
+  EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
+  EXPECT_TRUE(ctx->modified);
 }
 
 TEST_F(PictureDlgTest, TheSavedFigureNamesThePictureAndReadsBack) {
@@ -222,9 +214,7 @@ TEST_F(PictureDlgTest, AFileThatDoesNotLoadIsReportedAndTheBoxStaysUsable) {
     EXPECT_EQ(box->pic->fileName, good);
     ASSERT_NE(box->pic->pixmap, nullptr);
     EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN), 100);
-    frame->undo();
-    EXPECT_EQ(box->pic->fileName, bad);
-    EXPECT_EQ(box->pic->pixmap, nullptr);
+    EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
     // The next case starts from an empty drawing again.
     ctx->undoQueue.clearUndoList();
     ctx->undoQueue.clearRedoList();
