@@ -134,9 +134,12 @@ private:
   ScreenPoint first_;
 };
 
+// A point in screen pixels before the scroll is taken off: the curve is
+// evaluated there and the scroll taken off its points as they are handed
+// on, so that a flattening serves every scroll position (see
+// render/splineCache.h).
 ScreenPoint screenPoint(const CFigContext *ctx, const FigPoint *p) {
-  const QPoint s = toScreen(ctx, p->x, p->y);
-  return {s.x(), s.y()};
+  return {figToScreen(screenScaleX(ctx), p->x, 0), figToScreen(screenScaleY(ctx), p->y, 0)};
 }
 
 // Shape factors outside [-1, 1] do not occur in valid figures; clamping them
@@ -255,21 +258,25 @@ void closedSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &si
 // point buffer: a curve too long for it is evaluated a second time with its
 // far off-screen stretches shortened, so that its visible part and its end
 // survive.
+// Returns whether the curve was shortened.
 template <class Generator>
-void run(CFigContext *ctx, SplinePointCallback callback, Generator generate) {
+bool run(CFigContext *ctx, SplinePointCallback callback, Generator generate) {
+  const int dx = ctx->shiftX, dy = ctx->shiftY;
   if (callback != add_point_to_list) {
-    auto sink = [callback](int x, int y) { callback(x, y); };
+    auto sink = [callback, dx, dy](int x, int y) { callback(x - dx, y - dy); };
     generate(sink);
-    return;
+    return false;
   }
   CurveBufferWriter out(ctx);
-  auto sink = [&out](int x, int y) { out.add(x, y); };
+  auto sink = [&out, dx, dy](int x, int y) { out.add(x - dx, y - dy); };
   generate(sink);
-  if (out.restartShortened()) {
+  const bool shortened = out.restartShortened();
+  if (shortened) {
     done = false;
     generate(sink);
   }
   out.finish();
+  return shortened;
 }
 
 } // namespace
@@ -281,9 +288,10 @@ bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
   const bool painting = callback == add_point_to_list;
   if (painting && takeKeptSplinePoints(ctx, spline, false, precision))
     return true;
-  run(ctx, callback, [&](auto &sink) { openSpline(ctx, spline, precision, sink); });
+  const bool shortened =
+      run(ctx, callback, [&](auto &sink) { openSpline(ctx, spline, precision, sink); });
   if (painting)
-    keepSplinePoints(ctx, spline, false, precision);
+    keepSplinePoints(ctx, spline, false, precision, shortened);
   return true;
 }
 
@@ -294,8 +302,9 @@ bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
   const bool painting = callback == add_point_to_list;
   if (painting && takeKeptSplinePoints(ctx, spline, true, precision))
     return true;
-  run(ctx, callback, [&](auto &sink) { closedSpline(ctx, spline, precision, sink); });
+  const bool shortened =
+      run(ctx, callback, [&](auto &sink) { closedSpline(ctx, spline, precision, sink); });
   if (painting)
-    keepSplinePoints(ctx, spline, true, precision);
+    keepSplinePoints(ctx, spline, true, precision, shortened);
   return true;
 }

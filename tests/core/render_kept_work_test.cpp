@@ -82,6 +82,60 @@ TEST_F(KeptSplines, RepaintsAtEveryViewEqualFreshPaints) {
   }
 }
 
+// Scroll steps, far scrolls and zoom steps back and forth each paint exactly
+// what a paint with nothing kept paints, whichever kept flattening (of this
+// scroll position or another, of this zoom or the one before) stands in.
+TEST_F(KeptSplines, ScrollAndZoomStepsEqualFreshPaints) {
+  const struct {
+    float zoom;
+    int shiftX, shiftY;
+  } steps[] = {{0.3f, 700, 500},   {0.3f, 710, 500},   {0.3f, 710, 480},  {0.33f, 780, 530},
+               {0.3f, 710, 480},   {0.33f, 780, 530},  {0.3f, -300, 900}, {1.0f, 4000, 3000},
+               {1.1f, 4400, 3300}, {1.0f, 4000, 3000}, {1.0f, 5500, 1234}};
+  for (const auto &v : steps) {
+    SCOPED_TRACE(testing::Message()
+                 << "zoom " << v.zoom << " shift " << v.shiftX << "," << v.shiftY);
+    view(v.zoom, v.shiftX, v.shiftY);
+    const QImage kept = paint();
+    EXPECT_EQ(kept, freshPaint());
+    // Fill the kept flattenings again for the next step.
+    paint();
+  }
+}
+
+// A spline too long for the point buffer is shortened far off the view; the
+// shortened points hold for their own scroll position only.
+TEST_F(KeptSplines, ShortenedSplinesScrolledEqualFreshPaints) {
+  for (FigObject *o : std::as_const(canvas.ctx.drawing.objects))
+    delete o;
+  canvas.ctx.drawing.objects.clear();
+  auto *spline = new FigSpline;
+  spline->subType = 0;
+  spline->thickness = 2;
+  FigPoint *lastPoint = nullptr;
+  FigShapeFactor *lastFactor = nullptr;
+  for (int i = 0; i < 6000; ++i) {
+    auto *p = new FigPoint(i * 8, (i % 2) * 2000 + (i % 3) * 30);
+    auto *f = new FigShapeFactor;
+    f->value = i == 0 || i == 5999 ? 0.0 : (i % 2 ? 1.0 : -0.5);
+    (lastPoint ? lastPoint->next : spline->points) = p;
+    (lastFactor ? lastFactor->next : spline->shapeFactors) = f;
+    lastPoint = p;
+    lastFactor = f;
+  }
+  canvas.ctx.drawing.objects.append(spline);
+  reset_depths(&canvas.ctx);
+  add_depth(&canvas.ctx, &canvas.ctx.drawing.objects);
+  const int shifts[] = {100000, 100040, 99000, 100000};
+  for (int shift : shifts) {
+    SCOPED_TRACE(testing::Message() << "shift " << shift);
+    view(99.99f, shift, 0);
+    const QImage kept = paint();
+    EXPECT_EQ(kept, freshPaint());
+    paint();
+  }
+}
+
 TEST_F(KeptSplines, SplinesChangedInPlaceArePaintedAnew) {
   view(0.3f, 700, 500);
   const QImage before = freshPaint();
