@@ -92,29 +92,24 @@ void PictureDlg::onScalePercent(double value) {
 }
 
 void PictureDlg::onShrink(bool) {
+  fitToImageRatio(false);
+}
+
+void PictureDlg::onExpand(bool) {
+  fitToImageRatio(true);
+}
+
+void PictureDlg::fitToImageRatio(bool cover) {
   // Without a loaded image there is no ratio: the sizes held then are 0 or
   // the box's own screen size.
   if (!document_ || !hasImage())
     return;
   const FigPic *pic = picture_->pic;
-  resizeBox([pic](int w, int h, int *newW, int *newH) {
+  resizeBox([pic, cover](int w, int h, int *newW, int *newH) {
     const float rw = float(w) / float(pic->imageWidth);
     const float rh = float(h) / float(pic->imageHeight);
-    if (rh > rw)
-      *newH = round2(float(pic->imageHeight) * rw);
-    else
-      *newW = round2(float(pic->imageWidth) * rh);
-  });
-}
-
-void PictureDlg::onExpand(bool) {
-  if (!document_ || !hasImage())
-    return;
-  const FigPic *pic = picture_->pic;
-  resizeBox([pic](int w, int h, int *newW, int *newH) {
-    const float rw = float(w) / float(pic->imageWidth);
-    const float rh = float(h) / float(pic->imageHeight);
-    if (rw > rh)
+    // Shrinking keeps the side whose ratio is smaller, expanding the larger.
+    if (cover ? rw > rh : rh > rw)
       *newH = round2(float(pic->imageHeight) * rw);
     else
       *newW = round2(float(pic->imageWidth) * rh);

@@ -43,6 +43,9 @@ private:
   void useFile(const QString &fileName);
   // Whether the picture holds a loaded image (the ratio buttons need one).
   bool hasImage() const;
+  // Makes the box take the image's width/height ratio, inside its present
+  // size (shrink) or covering it (cover); nothing without an image.
+  void fitToImageRatio(bool cover);
   // Gives the box the size newSize computes from its present width and
   // height, as one undo step, and repaints it with what follows it.
   void resizeBox(const std::function<void(int w, int h, int *newW, int *newH)> &newSize);

@@ -16,7 +16,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QMap>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QWidget>
 
 namespace appbench {
 
@@ -171,6 +173,37 @@ void setView(QTChildFrm *doc, float zoom) {
   doc->updateRulers(-x, -y);
   doc->redisplayCanvas();
   QCoreApplication::processEvents();
+}
+
+RepaintRegion::RepaintRegion(QWidget *viewport) : viewport_(viewport) {
+  viewport_->installEventFilter(this);
+}
+
+RepaintRegion::~RepaintRegion() {
+  viewport_->removeEventFilter(this);
+}
+
+bool RepaintRegion::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == viewport_ && event->type() == QEvent::Paint)
+    painted |= static_cast<QPaintEvent *>(event)->rect();
+  return false;
+}
+
+bool RepaintRegion::waitForPaint() {
+  QElapsedTimer timer;
+  timer.start();
+  while (painted.isEmpty() && timer.elapsed() < PAINT_TIMEOUT_MS)
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return !painted.isEmpty();
+}
+
+void sized(QTMainFrm *window) {
+  const QSize size(1920, 1080);
+  if (window->size() != size) {
+    window->showNormal();
+    window->resize(size);
+    QCoreApplication::processEvents();
+  }
 }
 
 } // namespace appbench

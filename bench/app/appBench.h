@@ -4,12 +4,14 @@
 // the long-lived main windows the cases share.
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
 
 class QTChildFrm;
 class QTMainFrm;
+class QWidget;
 
 namespace appbench {
 
@@ -42,6 +44,26 @@ public:
 // Runs the event loop until a watched paint has been delivered. False on
 // timeout.
 bool waitForPaint(PaintWatch &watch);
+
+// The bounding rectangle of every paint event one viewport receives.
+class RepaintRegion : public QObject {
+public:
+  explicit RepaintRegion(QWidget *viewport);
+  ~RepaintRegion() override;
+  RepaintRegion(const RepaintRegion &) = delete;
+  RepaintRegion &operator=(const RepaintRegion &) = delete;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  // Runs the event loop until something was painted; false on timeout.
+  bool waitForPaint();
+  QRect painted;
+
+private:
+  QWidget *viewport_; // borrows
+};
+
+// Gives the main window the size the window benchmarks measure at
+// (1920 x 1080), unless it has it already.
+void sized(QTMainFrm *window);
 
 // One main window as the program builds it.
 struct Session {

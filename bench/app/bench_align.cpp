@@ -36,8 +36,6 @@ namespace appbench {
 
 namespace {
 
-const QSize WINDOW_SIZE(1920, 1080);
-
 double residentMb() {
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly))
@@ -56,11 +54,7 @@ QTChildFrm *prepare(benchmark::State &state, SessionKind kind) {
   }
   QTChildFrm *doc = s->doc;
   clearCanvasHandlers();
-  if (s->window->size() != WINDOW_SIZE) {
-    s->window->showNormal();
-    s->window->resize(WINDOW_SIZE);
-    QCoreApplication::processEvents();
-  }
+  sized(s->window.get());
   setView(doc, 1.0f);
   state.counters["objects"] = countObjects(&doc->figContext->drawing.objects);
   return doc;

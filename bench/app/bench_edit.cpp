@@ -25,8 +25,6 @@ namespace appbench {
 
 namespace {
 
-const QSize WINDOW_SIZE(1920, 1080);
-
 // The top-level object whose box's middle lies nearest the middle of the
 // view; null for an empty drawing.
 FigObject *nearestTheMiddle(QTChildFrm *doc) {
@@ -58,11 +56,7 @@ void nudgeCase(benchmark::State &state, SessionKind kind) {
   QTChildFrm *doc = s->doc;
   cancelGestureInProgress(doc);
   clearCanvasHandlers();
-  if (s->window->size() != WINDOW_SIZE) {
-    s->window->showNormal();
-    s->window->resize(WINDOW_SIZE);
-    QCoreApplication::processEvents();
-  }
+  sized(s->window.get());
   setView(doc, 1.0f);
   if (!modeEntryFor(cmd::SelectObjects)) {
     state.SkipWithError("no select mode is registered");

@@ -39,8 +39,6 @@ namespace appbench {
 
 namespace {
 
-const QSize WINDOW_SIZE(1920, 1080);
-
 void mouse(QTChildFrm *doc, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
   const QPointF local(pixel);
@@ -70,11 +68,7 @@ QTChildFrm *prepare(benchmark::State &state, SessionKind kind) {
   QTChildFrm *doc = s->doc;
   cancelGestureInProgress(doc);
   clearCanvasHandlers();
-  if (s->window->size() != WINDOW_SIZE) {
-    s->window->showNormal();
-    s->window->resize(WINDOW_SIZE);
-    QCoreApplication::processEvents();
-  }
+  sized(s->window.get());
   setView(doc, 1.0f);
   CFigContext *ctx = doc->figContext;
   state.counters["viewport_w"] = doc->viewport()->width();

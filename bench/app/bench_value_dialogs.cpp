@@ -43,42 +43,7 @@ namespace appbench {
 
 namespace {
 
-const QSize WINDOW_SIZE(1920, 1080);
-constexpr int PAINT_TIMEOUT_MS = 60000;
 constexpr int PICTURE_SIDE = 8000;
-
-// The bounding rectangle of every paint event the viewport receives.
-class RepaintRegion : public QObject {
-public:
-  explicit RepaintRegion(QWidget *viewport) : viewport_(viewport) {
-    viewport_->installEventFilter(this);
-  }
-  ~RepaintRegion() override { viewport_->removeEventFilter(this); }
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == viewport_ && event->type() == QEvent::Paint)
-      painted |= static_cast<QPaintEvent *>(event)->rect();
-    return false;
-  }
-  bool waitForPaint() {
-    QElapsedTimer timer;
-    timer.start();
-    while (painted.isEmpty() && timer.elapsed() < PAINT_TIMEOUT_MS)
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return !painted.isEmpty();
-  }
-  QRect painted;
-
-private:
-  QWidget *viewport_; // borrows
-};
-
-void sized(QTMainFrm *window) {
-  if (window->size() != WINDOW_SIZE) {
-    window->showNormal();
-    window->resize(WINDOW_SIZE);
-    QCoreApplication::processEvents();
-  }
-}
 
 // The object's area in the viewport, in pixels.
 QRect viewRect(CFigContext *ctx, FigObject *obj) {
