@@ -5,6 +5,7 @@
 // modified mark and the saved file. Neither dialog records an undo step.
 
 #include "FigureWindowFixture.h"
+#include "ModalDialogs.h"
 
 #include "app/ShapesToolbar.h"
 #include "attributes/FigurePropertiesDlg.h"
@@ -66,26 +67,10 @@ protected:
   void runModal(const std::function<void()> &open,
                 const std::function<QDialogButtonBox::StandardButton(D *)> &drive,
                 bool *stayedOpen = nullptr) {
-    bool ran = false;
-    bool open_ = false;
-    QTimer::singleShot(0, [&] {
-      auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      ran = true;
-      const QDialogButtonBox::StandardButton which = drive(dialog);
-      dialog->template findChild<QDialogButtonBox *>("buttonBox")->button(which)->click();
-      open_ = dialog->isVisible();
-      if (open_)
-        dialog->reject();
-    });
-    open();
-    // Lets the timer run when nothing opened, so it finds nothing now rather
-    // than a dialog of a later step.
-    QApplication::processEvents();
-    ASSERT_TRUE(ran) << "no dialog opened";
+    bool leftOpen = false;
+    ASSERT_TRUE(driveModal<D>(open, drive, &leftOpen)) << "no dialog opened";
     if (stayedOpen)
-      *stayedOpen = open_;
+      *stayedOpen = leftOpen;
   }
 
   // Makes the line current and opens its comment dialog by the page button.

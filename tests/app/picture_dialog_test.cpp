@@ -4,6 +4,7 @@
 // a file that does not load; and the ratio buttons without an image.
 
 #include "FigureWindowFixture.h"
+#include "ModalDialogs.h"
 #include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
@@ -65,18 +66,7 @@ protected:
   // Runs `open`, which opens the picture dialog; `steps` drive it and Close
   // ends it.
   void run(const std::function<void()> &open, const std::function<void(PictureDlg *)> &steps) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto *dialog = qobject_cast<PictureDlg *>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      ran = true;
-      steps(dialog);
-      dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Close)->click();
-    });
-    open();
-    QApplication::processEvents();
-    EXPECT_TRUE(ran) << "the picture dialog did not run";
+    EXPECT_TRUE(closeModalAfter<PictureDlg>(open, steps)) << "the picture dialog did not run";
   }
   // Makes the picture current with the select tool and opens the dialog
   // through the picture page's "Edit...".

@@ -4,6 +4,7 @@
 
 #include "Builders.h"
 #include "ChildFrameFixture.h"
+#include "ModalDialogs.h"
 #include "ScriptedDialogs.h"
 #include "TestEnvironment.h"
 #include "attributes/PictureDlg.h"
@@ -66,17 +67,8 @@ protected:
   // Runs the dialog as the picture mode will, modal, doing steps on it while
   // it runs; Close ends it.
   void runDialog(FigLine *box, const std::function<void(PictureDlg *)> &steps) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto *dialog = qobject_cast<PictureDlg *>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      ran = true;
-      steps(dialog);
-      dialog->findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Close)->click();
-    });
-    modehooks::runPictureDialog(ctx, box);
-    EXPECT_TRUE(ran) << "the picture dialog did not run";
+    EXPECT_TRUE(closeModalAfter<PictureDlg>([&] { modehooks::runPictureDialog(ctx, box); }, steps))
+        << "the picture dialog did not run";
   }
 
   static void click(PictureDlg *dialog, const char *button) {

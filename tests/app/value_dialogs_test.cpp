@@ -4,6 +4,7 @@
 // line following, and one undo step per commit in drawing and saved file.
 
 #include "FigureWindowFixture.h"
+#include "ModalDialogs.h"
 #include "ScriptedDialogs.h"
 
 #include "attributes/PointsDlg.h"
@@ -69,20 +70,7 @@ protected:
   // Close ends it.
   template <class D>
   void run(const std::function<void()> &open, const std::function<void(D *)> &steps) {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-      auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-      if (!dialog)
-        return;
-      ran = true;
-      steps(dialog);
-      dialog->template findChild<QDialogButtonBox *>("buttonBox")
-          ->button(QDialogButtonBox::Close)
-          ->click();
-    });
-    open();
-    QApplication::processEvents();
-    EXPECT_TRUE(ran) << "no dialog ran";
+    EXPECT_TRUE(closeModalAfter<D>(open, steps)) << "no dialog ran";
   }
   // The points dialog as the polygon page's "Points..." opens it.
   void runPoints(const std::function<void(PointsDlg *)> &steps) {
