@@ -42,8 +42,11 @@ FontsDlg::FontsDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     connect(button, &QPushButton::clicked, &psMapper_, qOverload<>(&QSignalMapper::map));
     psMapper_.setMapping(button, i);
   }
+  // The LaTeX buttons stand as tall as the PostScript ones beside them.
+  const int rowHeight = ui.psFonts->findChild<QPushButton *>()->sizeHint().height();
   for (int i = 0; i < LATEX_FONT_COUNT; ++i) {
     auto *button = new QPushButton(ui.latexFontsWidget);
+    button->setMinimumHeight(rowHeight);
     button->setObjectName(QStringLiteral("latexFont%1").arg(i));
     button->setStyleSheet(WHITE_BUTTON);
     const QPixmap image(
@@ -54,9 +57,11 @@ FontsDlg::FontsDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     connect(button, &QPushButton::clicked, &latexMapper_, qOverload<>(&QSignalMapper::map));
     latexMapper_.setMapping(button, i);
   }
-  for (int n = FIRST_FILLER; n <= LAST_FILLER; ++n)
-    ui.gridLayoutLaTeXFonts->addWidget(new QWidget(ui.latexFontsWidget), (n + 3) / COLUMNS,
-                                       n % COLUMNS);
+  for (int n = FIRST_FILLER; n <= LAST_FILLER; ++n) {
+    auto *filler = new QWidget(ui.latexFontsWidget);
+    filler->setMinimumHeight(rowHeight);
+    ui.gridLayoutLaTeXFonts->addWidget(filler, (n + 3) / COLUMNS, n % COLUMNS);
+  }
   connect(&psMapper_, &QSignalMapper::mappedInt, this, &FontsDlg::onPsFont);
   connect(&latexMapper_, &QSignalMapper::mappedInt, this, &FontsDlg::onLatexFont);
 }
