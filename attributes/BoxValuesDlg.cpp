@@ -2,11 +2,9 @@
 
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "model/hooks.h"
 #include "render/actionsPoint.h"
 
 #include <QDoubleSpinBox>
-#include <QSignalBlocker>
 
 BoxValuesDlg::BoxValuesDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {
@@ -14,8 +12,8 @@ BoxValuesDlg::BoxValuesDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *
   connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
   centerX_ = CoordField(ui.centerX, true);
   centerY_ = CoordField(ui.centerY, false);
-  width_ = CoordField(ui.width, true);
-  height_ = CoordField(ui.height, false);
+  width_ = CoordField(ui.width, true, CoordField::Length);
+  height_ = CoordField(ui.height, false, CoordField::Length);
   ulx_ = CoordField(ui.ulx, true);
   uly_ = CoordField(ui.uly, false);
   urx_ = CoordField(ui.urx, true);
@@ -57,16 +55,7 @@ QList<CoordField *> BoxValuesDlg::fields() {
           &urx_,     &ury_,     &llx_,   &lly_,    &lrx_, &lry_};
 }
 
-void BoxValuesDlg::limitLengths() {
-  for (CoordField *field : {&width_, &height_}) {
-    const QSignalBlocker blocker(field->box());
-    field->box()->setMinimum(0.0);
-  }
-}
-
 void BoxValuesDlg::fillValues() {
-  // A new unit has just set symmetric ranges.
-  limitLengths();
   if (!box_) {
     for (CoordField *field : fields())
       field->clear();
@@ -138,10 +127,6 @@ void BoxValuesDlg::onDimension(double) {
   FigPoint *upperLeft = box_->getUpperLeft();
   FigPoint *lowerRight = box_->getLowerRight();
   const QList<FigObject *> linked = linkedToPoint(box_);
-  QList<FigObject *> area{box_};
-  for (FigObject *other : linked)
-    if (other != box_)
-      area.append(other);
 
   // Half the change on each side; the lower-right corner takes the odd unit
   // so that the two moves together make exactly the typed size.
@@ -150,9 +135,7 @@ void BoxValuesDlg::onDimension(double) {
     int dx, dy;
   } moves[] = {{upperLeft, -(dw / 2), -(dh / 2)}, {lowerRight, dw - dw / 2, dh - dh / 2}};
   auto *step = new QList<ActionItem *>; // owned here until the queue takes it
-  {
-    hooks::Painting painting(document_);
-    hooks::refreshObjects(document_, area, true);
+  repaintAround(box_, linked, [&] {
     for (const auto &m : moves) {
       auto *action =
           new MoveLinePointAction(box_, document_->getWorkingRoot(), m.corner, m.dx, m.dy, true);
@@ -162,8 +145,7 @@ void BoxValuesDlg::onDimension(double) {
       else
         delete action;
     }
-    hooks::refreshObjects(document_, area, false);
-  }
+  });
   if (step->isEmpty()) {
     delete step;
     return;

@@ -30,8 +30,6 @@ protected:
 private:
   // Moves the whole box so that corner lands on the pair (x, y) shows.
   void moveCorner(FigPoint *corner, const CoordField &x, const CoordField &y);
-  // Width and height are lengths: their fields stop at 0.
-  void limitLengths();
 
   Ui_BoxValuesDlg ui;
   FigLine *box_ = nullptr; // borrows: the bound polyline, or null

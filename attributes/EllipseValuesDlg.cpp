@@ -6,7 +6,6 @@
 #include "render/actionsPoint.h"
 
 #include <QDoubleSpinBox>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -22,10 +21,10 @@ EllipseValuesDlg::EllipseValuesDlg(QWidget *parent, Qt::WindowFlags flags, CFigC
   connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
   centerX_ = CoordField(ui.centerX, true);
   centerY_ = CoordField(ui.centerY, false);
-  radius1_ = CoordField(ui.radius1, true);
-  radius2_ = CoordField(ui.radius2, false);
-  diameter1_ = CoordField(ui.diameter1, true);
-  diameter2_ = CoordField(ui.diameter2, false);
+  radius1_ = CoordField(ui.radius1, true, CoordField::Length);
+  radius2_ = CoordField(ui.radius2, false, CoordField::Length);
+  diameter1_ = CoordField(ui.diameter1, true, CoordField::Length);
+  diameter2_ = CoordField(ui.diameter2, false, CoordField::Length);
   for (CoordField *field : fields())
     field->setup(document_);
   setupUnit(ui.cbUnit);
@@ -48,16 +47,7 @@ QList<CoordField *> EllipseValuesDlg::fields() {
   return {&centerX_, &centerY_, &radius1_, &radius2_, &diameter1_, &diameter2_};
 }
 
-void EllipseValuesDlg::limitLengths() {
-  for (CoordField *field : {&radius1_, &radius2_, &diameter1_, &diameter2_}) {
-    const QSignalBlocker blocker(field->box());
-    field->box()->setMinimum(0.0);
-  }
-}
-
 void EllipseValuesDlg::fillValues() {
-  // A new unit has just set symmetric ranges.
-  limitLengths();
   if (!ellipse_) {
     for (CoordField *field : fields())
       field->clear();

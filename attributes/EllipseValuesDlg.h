@@ -25,8 +25,6 @@ protected:
 private:
   // Gives the object the radii (rx, ry) in FIG units; a circle takes rx only.
   void changeValues(int rx, int ry);
-  // Radii and diameters are lengths: their fields stop at 0.
-  void limitLengths();
 
   Ui_EllipseValuesDlg ui;
   FigEllipse *ellipse_ = nullptr; // borrows: the bound ellipse, or null

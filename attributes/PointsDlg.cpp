@@ -3,25 +3,10 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
-#include "model/hooks.h"
-#include "render/actionsPoint.h"
-#include "render/markers.h"
 
 #include <QDebug>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
-
-namespace {
-
-// The centre of the object's bounds, line width and arrowheads included.
-void pathCenter(CFigContext *ctx, FigObject *obj, int *cx, int *cy) {
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  obj->getBounds(ctx, &xmin, &ymin, &xmax, &ymax, true, true);
-  *cx = xmin + (xmax - xmin) / 2;
-  *cy = ymin + (ymax - ymin) / 2;
-}
-
-} // namespace
 
 PointsDlg::PointsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {
@@ -66,7 +51,7 @@ void PointsDlg::fillCenter() {
   if (!object_)
     return;
   int cx = 0, cy = 0;
-  pathCenter(document_, object_, &cx, &cy);
+  boundsCenter(object_, &cx, &cy);
   centerX_.show(document_, double(cx));
   centerY_.show(document_, double(cy));
 }
@@ -92,7 +77,7 @@ void PointsDlg::onCenter(double) {
   if (!object_)
     return;
   int cx = 0, cy = 0;
-  pathCenter(document_, object_, &cx, &cy);
+  boundsCenter(object_, &cx, &cy);
   if (!moveBy(object_, centerX_.coord(document_) - cx, centerY_.coord(document_) - cy))
     return;
   fillValues();
@@ -112,16 +97,7 @@ void PointsDlg::onChangePoint(int row, int column) {
   const int y = column == 1 ? typed : point->y;
   if (x == point->x && y == point->y)
     return;
-  QList<FigObject *> *root = document_->getWorkingRoot();
-  MovePathPointAction *action = nullptr;
-  if (object_->objectType == O_POLYLINE)
-    action = new MoveLinePointAction(static_cast<FigLine *>(object_), root, point, x - point->x,
-                                     y - point->y, true);
-  else
-    action = new MoveSplinePointAction(static_cast<FigSpline *>(object_), root, point, x - point->x,
-                                       y - point->y, true);
-  action->refreshObjects = linkedToPoint(object_);
-  if (!commit(object_, action, action->refreshObjects))
+  if (!movePathPoint(object_, point, x - point->x, y - point->y))
     return;
   fillCenter();
   // The corners of a box follow the moved one: every other cell shows where
@@ -136,15 +112,6 @@ void PointsDlg::onChangePoint(int row, int column) {
 }
 
 void PointsDlg::onActivatePoint(int currentRow, int, int previousRow, int) {
-  if (!object_)
-    return;
-  hooks::Painting painting(document_);
-  if (previousRow != -1) {
-    if (FigPoint *previous = path_->getPoint(previousRow))
-      previous->markerState = 0;
-    showPointMarker(document_, object_);
-  }
-  if (currentRow >= 0 && currentRow < shownPoints())
-    if (FigPoint *current = path_->getPoint(currentRow))
-      showSelectedPointMarker(document_, current->x, current->y);
+  if (object_)
+    showPointSelection(object_, path_, currentRow, previousRow, shownPoints());
 }

@@ -2,9 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "model/hooks.h"
 #include "render/actionsPoint.h"
-#include "render/markers.h"
 
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
@@ -56,13 +54,6 @@ FigSpline *SplinePointsDlg::spline() const {
   return spline_ && document_->curObject == spline_ ? spline_ : nullptr;
 }
 
-void SplinePointsDlg::center(int *x, int *y) const {
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  spline_->getBounds(document_, &xmin, &ymin, &xmax, &ymax, true, true);
-  *x = xmin + (xmax - xmin) / 2;
-  *y = ymin + (ymax - ymin) / 2;
-}
-
 void SplinePointsDlg::fillValues() {
   fillCenter();
   fillTable();
@@ -75,7 +66,7 @@ void SplinePointsDlg::fillCenter() {
     return;
   }
   int cx = 0, cy = 0;
-  center(&cx, &cy);
+  boundsCenter(spline_, &cx, &cy);
   centerX_.show(document_, double(cx));
   centerY_.show(document_, double(cy));
 }
@@ -105,7 +96,7 @@ void SplinePointsDlg::onCenter(double) {
   if (!spline())
     return;
   int cx = 0, cy = 0;
-  center(&cx, &cy);
+  boundsCenter(spline_, &cx, &cy);
   if (moveBy(spline_, centerX_.coord(document_) - cx, centerY_.coord(document_) - cy))
     fillValues();
 }
@@ -134,11 +125,8 @@ void SplinePointsDlg::onModifyCoords(int row, int column) {
   const int dy = horizontal ? 0 : value - p->y;
   if (dx == 0 && dy == 0)
     return;
-  const QList<FigObject *> linked = linkedToPoint(spline_);
-  auto *action = new MoveSplinePointAction(spline_, document_->getWorkingRoot(), p, dx, dy, true);
-  action->refreshObjects = linked;
   // The cell keeps what was typed; only the centre is stale.
-  if (commit(spline_, action, linked))
+  if (movePathPoint(spline_, p, dx, dy))
     fillCenter();
 }
 
@@ -169,15 +157,6 @@ void SplinePointsDlg::onModifyShapeFactor(int row, int column) {
 }
 
 void SplinePointsDlg::onActivatePoint(int currentRow, int, int previousRow, int) {
-  if (!spline())
-    return;
-  hooks::Painting painting(document_);
-  if (previousRow != -1) {
-    if (FigPoint *p = spline_->getPoint(previousRow)) {
-      p->markerState = 0;
-      showPointMarker(document_, spline_);
-    }
-  }
-  if (FigPoint *p = currentRow >= 0 ? spline_->getPoint(currentRow) : nullptr)
-    showSelectedPointMarker(document_, p->x, p->y);
+  if (spline())
+    showPointSelection(spline_, spline_, currentRow, previousRow, spline_->getNumPoints());
 }

@@ -29,8 +29,6 @@ private:
   void fillTable();
   // The bound spline while it is still the document's current object.
   FigSpline *spline() const;
-  // The centre of the bounds with line width and arrowheads.
-  void center(int *x, int *y) const;
   void onModifyCoords(int row, int column);
   void onModifyShapeFactor(int row, int column);
 

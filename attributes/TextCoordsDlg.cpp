@@ -19,25 +19,15 @@ TextCoordsDlg::TextCoordsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext
     text_ = static_cast<FigText *>(current);
   fillValues();
   connectUnit(ui.cbUnit);
-  connectSlots();
+  connect(ui.px, SIGNAL(valueChanged(double)), this, SLOT(onChange(double)));
+  connect(ui.py, SIGNAL(valueChanged(double)), this, SLOT(onChange(double)));
 }
 
 QList<CoordField *> TextCoordsDlg::fields() {
   return {&px_, &py_};
 }
 
-void TextCoordsDlg::connectSlots() {
-  connect(ui.px, SIGNAL(valueChanged(double)), this, SLOT(onChange(double)));
-  connect(ui.py, SIGNAL(valueChanged(double)), this, SLOT(onChange(double)));
-}
-
-void TextCoordsDlg::disconnectSlots() {
-  disconnect(ui.px, SIGNAL(valueChanged(double)), this, SLOT(onChange(double)));
-  disconnect(ui.py, SIGNAL(valueChanged(double)), this, SLOT(onChange(double)));
-}
-
 void TextCoordsDlg::fillValues() {
-  disconnectSlots();
   if (text_) {
     px_.show(document_, text_->x);
     py_.show(document_, text_->y);
@@ -45,7 +35,6 @@ void TextCoordsDlg::fillValues() {
     px_.clear();
     py_.clear();
   }
-  connectSlots();
 }
 
 void TextCoordsDlg::onChange(double) {

@@ -21,9 +21,6 @@ protected:
   void fillValues() override;
 
 private:
-  void connectSlots();
-  void disconnectSlots();
-
   Ui::CoordsDlg ui;
   FigText *text_ = nullptr; // borrows: the bound text, or null
   CoordField px_;

@@ -7,7 +7,9 @@
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "model/u_links.h"
+#include "render/actionsPoint.h"
 #include "render/actionsTransform.h"
+#include "render/markers.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -37,7 +39,8 @@ bool coordFromCell(CFigContext *ctx, const QString &text, bool horizontal, int *
   return true;
 }
 
-CoordField::CoordField(QDoubleSpinBox *box, bool horizontal) : box_(box), horizontal_(horizontal) {}
+CoordField::CoordField(QDoubleSpinBox *box, bool horizontal, Kind kind)
+    : box_(box), horizontal_(horizontal), kind_(kind) {}
 
 void CoordField::setup(CFigContext *ctx) {
   box_->setDecimals(4);
@@ -56,28 +59,26 @@ void CoordField::setRange(CFigContext *ctx) {
     limit = std::floor(limit * 0.999);
   }
   const QSignalBlocker blocker(box_);
-  box_->setRange(-limit, limit);
+  box_->setRange(kind_ == Length ? 0.0 : -limit, limit);
+}
+
+void CoordField::put(double unitValue, double exact) {
+  const QSignalBlocker blocker(box_);
+  box_->setValue(unitValue);
+  shown_ = box_->value();
+  exact_ = exact;
 }
 
 void CoordField::show(CFigContext *ctx, int value) {
-  const QSignalBlocker blocker(box_);
-  box_->setValue(convertToUnit(ctx, value, otherPreferencesData.preferredUnit, 4));
-  shown_ = box_->value();
-  exact_ = value;
+  put(convertToUnit(ctx, value, otherPreferencesData.preferredUnit, 4), value);
 }
 
 void CoordField::show(CFigContext *ctx, double value) {
-  const QSignalBlocker blocker(box_);
-  box_->setValue(convertToUnit(ctx, value, otherPreferencesData.preferredUnit, 4));
-  shown_ = box_->value();
-  exact_ = value;
+  put(convertToUnit(ctx, value, otherPreferencesData.preferredUnit, 4), value);
 }
 
 void CoordField::clear() {
-  const QSignalBlocker blocker(box_);
-  box_->setValue(0.0);
-  shown_ = box_->value();
-  exact_ = 0.0;
+  put(0.0, 0.0);
 }
 
 bool CoordField::touched() const {
@@ -114,15 +115,21 @@ void ValueDialog::onUnit(int index) {
   fillValues();
 }
 
-bool ValueDialog::commit(FigObject *obj, ActionItem *action, const QList<FigObject *> &linked) {
+void ValueDialog::repaintAround(FigObject *obj, const QList<FigObject *> &linked,
+                                const std::function<void()> &change) {
   QList<FigObject *> area{obj};
   for (FigObject *other : linked)
     if (other != obj)
       area.append(other);
   hooks::Painting painting(document_);
   hooks::refreshObjects(document_, area, true);
-  const bool done = action->execute(document_);
+  change();
   hooks::refreshObjects(document_, area, false);
+}
+
+bool ValueDialog::commit(FigObject *obj, ActionItem *action, const QList<FigObject *> &linked) {
+  bool done = false;
+  repaintAround(obj, linked, [&] { done = action->execute(document_); });
   if (!done) {
     delete action;
     return false;
@@ -130,6 +137,19 @@ bool ValueDialog::commit(FigObject *obj, ActionItem *action, const QList<FigObje
   document_->undoQueue.addAction(action);
   document_->setModifiedflag();
   return true;
+}
+
+bool ValueDialog::movePathPoint(FigObject *obj, FigPoint *point, int dx, int dy) {
+  QList<FigObject *> *root = document_->getWorkingRoot();
+  MovePathPointAction *action = nullptr;
+  if (obj->objectType == O_POLYLINE)
+    action = new MoveLinePointAction(static_cast<FigLine *>(obj), root, point, dx, dy, true);
+  else if (obj->objectType == O_SPLINE)
+    action = new MoveSplinePointAction(static_cast<FigSpline *>(obj), root, point, dx, dy, true);
+  else
+    return false;
+  action->refreshObjects = linkedToPoint(obj);
+  return commit(obj, action, action->refreshObjects);
 }
 
 bool ValueDialog::moveBy(FigObject *obj, int dx, int dy) {
@@ -145,4 +165,24 @@ QList<FigObject *> ValueDialog::linkedToPoint(FigObject *obj) const {
   QList<FigObject *> linked;
   collectWorkingObjects4MovePoint(document_->getWorkingRoot(), obj, &linked);
   return linked;
+}
+
+void ValueDialog::boundsCenter(FigObject *obj, int *cx, int *cy) const {
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  obj->getBounds(document_, &xmin, &ymin, &xmax, &ymax, true, true);
+  *cx = xmin + (xmax - xmin) / 2;
+  *cy = ymin + (ymax - ymin) / 2;
+}
+
+void ValueDialog::showPointSelection(FigObject *obj, FigPath *path, int currentRow, int previousRow,
+                                     int rows) {
+  hooks::Painting painting(document_);
+  if (previousRow != -1) {
+    if (FigPoint *previous = path->getPoint(previousRow))
+      previous->markerState = 0;
+    showPointMarker(document_, obj);
+  }
+  if (currentRow >= 0 && currentRow < rows)
+    if (FigPoint *current = path->getPoint(currentRow))
+      showSelectedPointMarker(document_, current->x, current->y);
 }

@@ -8,9 +8,13 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class ActionItem;
 class CFigContext;
 class FigObject;
+class FigPath;
+class FigPoint;
 class QComboBox;
 class QDoubleSpinBox;
 
@@ -20,12 +24,16 @@ class QDoubleSpinBox;
 // the display.
 class CoordField {
 public:
+  enum Kind { Coordinate, Length };
+
   CoordField() = default;
-  CoordField(QDoubleSpinBox *box, bool horizontal);
+  CoordField(QDoubleSpinBox *box, bool horizontal, Kind kind = Coordinate);
 
   // 4 decimals, step 1, no keyboard tracking, the range of the current unit.
   void setup(CFigContext *ctx);
-  // The range of the current unit: as far as int coordinates reach safely.
+  // The range of the current unit: as far as int coordinates reach safely,
+  // both ways for a coordinate; a length stops at 0, so that a typed
+  // negative size cannot flip the object.
   void setRange(CFigContext *ctx);
   // Shows a FIG value in the current unit without sending valueChanged.
   void show(CFigContext *ctx, int value);
@@ -42,8 +50,13 @@ public:
   QDoubleSpinBox *box() const { return box_; }
 
 private:
+  // Writes a value already in the current unit, without signals, and
+  // remembers it with the FIG value it stands for.
+  void put(double unitValue, double exact);
+
   QDoubleSpinBox *box_ = nullptr; // borrows: a field of the dialog's form
   bool horizontal_ = true;
+  Kind kind_ = Coordinate;
   double shown_ = 0.0; // what the field held after show()
   double exact_ = 0.0; // the FIG value show() was given
 };
@@ -84,11 +97,26 @@ protected:
   // modified. An action that refuses to execute is deleted: no step and no
   // modified mark. Returns whether the step was recorded.
   bool commit(FigObject *obj, ActionItem *action, const QList<FigObject *> &linked = {});
+  // Erases the areas of obj and of linked, runs change and draws them again;
+  // one paint bracket for the whole.
+  void repaintAround(FigObject *obj, const QList<FigObject *> &linked,
+                     const std::function<void()> &change);
+  // Moves one point of a polyline or spline by (dx, dy) as one step, the
+  // points linked to the object following and an end dropped on a target
+  // linked to it.
+  bool movePathPoint(FigObject *obj, FigPoint *point, int dx, int dy);
   // Moves obj by (dx, dy) with the points linked to it following, as one
   // step. Nothing for a zero offset.
   bool moveBy(FigObject *obj, int dx, int dy);
   // The objects whose points are linked to obj (they follow a point move).
   QList<FigObject *> linkedToPoint(FigObject *obj) const;
+  // The centre of obj's bounds, line width and arrowheads included (the
+  // centre the point tables show).
+  void boundsCenter(FigObject *obj, int *cx, int *cy) const;
+  // A point table's current row moved from previousRow (-1: none) to
+  // currentRow: the previous point gets its plain marker back, the current
+  // one of the first `rows` points the selected-point marker.
+  void showPointSelection(FigObject *obj, FigPath *path, int currentRow, int previousRow, int rows);
 
   CFigContext *document_; // borrows: the document whose current object is edited
 };
