@@ -69,14 +69,13 @@ void PictureDlg::resizeBox(const std::function<void(int w, int h, int *newW, int
   // The lines linked to the box follow its corners: their areas change too.
   QList<FigObject *> area{picture_};
   collectWorkingObjects4MovePoint(document_->getWorkingRoot(), picture_, &area);
-  hooks::Painting painting(document_);
-  hooks::refreshObjects(document_, area, true);
-  int w = 0, h = 0;
-  get_box_dimension(document_, picture_, &w, &h);
-  int newW = w, newH = h;
-  newSize(w, h, &newW, &newH);
-  resizePic(document_, picture_, newW, newH);
-  hooks::refreshObjects(document_, area, false);
+  hooks::repaintAround(document_, area, [&] {
+    int w = 0, h = 0;
+    get_box_dimension(document_, picture_, &w, &h);
+    int newW = w, newH = h;
+    newSize(w, h, &newW, &newH);
+    resizePic(document_, picture_, newW, newH);
+  });
 }
 
 void PictureDlg::onScale(bool) {

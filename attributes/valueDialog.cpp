@@ -121,10 +121,7 @@ void ValueDialog::repaintAround(FigObject *obj, const QList<FigObject *> &linked
   for (FigObject *other : linked)
     if (other != obj)
       area.append(other);
-  hooks::Painting painting(document_);
-  hooks::refreshObjects(document_, area, true);
-  change();
-  hooks::refreshObjects(document_, area, false);
+  hooks::repaintAround(document_, area, change);
 }
 
 bool ValueDialog::commit(FigObject *obj, ActionItem *action, const QList<FigObject *> &linked) {

@@ -65,4 +65,12 @@ Painting::~Painting() {
     windowHooks().paintBracket(ctx_, false);
 }
 
+void repaintAround(CFigContext *ctx, const QList<FigObject *> &objects,
+                   const std::function<void()> &change) {
+  Painting painting(ctx);
+  refreshObjects(ctx, objects, true);
+  change();
+  refreshObjects(ctx, objects, false);
+}
+
 } // namespace hooks

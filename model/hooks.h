@@ -69,6 +69,10 @@ void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool er
 void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2);
 void redisplayCanvas(CFigContext *ctx);
 void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth);
+// Repaints the areas of objects without them, runs change, and repaints
+// their areas with them, in one paint bracket.
+void repaintAround(CFigContext *ctx, const QList<FigObject *> &objects,
+                   const std::function<void()> &change);
 
 // The paint bracket of ctx's window for the life of the object, unless one is
 // open already (then the one who opened it shows the drawing).
