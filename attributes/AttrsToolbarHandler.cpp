@@ -52,10 +52,6 @@ constexpr int MAX_COPIES = 10000;
 // The two-decimal spin boxes of the style value and the tangent length.
 constexpr double MAX_SMALL_REAL = 99.99;
 
-constexpr int RIGID_BIT = 1;
-constexpr int SPECIAL_BIT = 2;
-constexpr int PS_FONT_BIT = 4;
-
 bool inItems(int index, int count) {
   return index >= 0 && index < count;
 }
@@ -131,11 +127,11 @@ void AttrsToolbarHandler::updateToolbars() {
   emit numSidesChanged(cur_numsides);
   emit ellipseAngleChanged(degreesOf(cur_ellipseangle));
   emit textAngleChanged(degreesOf(cur_textangle));
-  emit textRigidChanged((cur_textflags & RIGID_BIT) != 0);
-  emit textSpecialChanged((cur_textflags & SPECIAL_BIT) != 0);
+  emit textRigidChanged((cur_textflags & TEXT_RIGID) != 0);
+  emit textSpecialChanged((cur_textflags & TEXT_SPECIAL) != 0);
   emit fontSizeChanged(QString::number(cur_fontsize));
   emit textAlignChanged(cur_textjust);
-  if (cur_textflags & PS_FONT_BIT)
+  if (cur_textflags & TEXT_PS_FONT)
     emit psFontChanged(cur_ps_font);
   else
     emit latexFontChanged(cur_latex_font);
@@ -363,17 +359,17 @@ void AttrsToolbarHandler::onTextAlign(int index) {
 }
 
 void AttrsToolbarHandler::onTextRigid(bool checked) {
-  if (!enter() || checked == ((cur_textflags & RIGID_BIT) != 0))
+  if (!enter() || checked == ((cur_textflags & TEXT_RIGID) != 0))
     return;
-  cur_textflags = checked ? (cur_textflags | RIGID_BIT) : (cur_textflags & ~RIGID_BIT);
+  cur_textflags = checked ? (cur_textflags | TEXT_RIGID) : (cur_textflags & ~TEXT_RIGID);
   emit textRigidChanged(checked);
   apply({ATTR_TEXT_RIGID});
 }
 
 void AttrsToolbarHandler::onTextSpecial(bool checked) {
-  if (!enter() || checked == ((cur_textflags & SPECIAL_BIT) != 0))
+  if (!enter() || checked == ((cur_textflags & TEXT_SPECIAL) != 0))
     return;
-  cur_textflags = checked ? (cur_textflags | SPECIAL_BIT) : (cur_textflags & ~SPECIAL_BIT);
+  cur_textflags = checked ? (cur_textflags | TEXT_SPECIAL) : (cur_textflags & ~TEXT_SPECIAL);
   emit textSpecialChanged(checked);
   apply({ATTR_TEXT_SPECIAL});
 }

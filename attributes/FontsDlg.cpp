@@ -1,5 +1,6 @@
 #include "attributes/FontsDlg.h"
 
+#include "attributes/pageBinding.h"
 #include "fig/fontMetrics.h"
 #include "fig/u_attrChange.h"
 #include "model/FigContext.h"
@@ -14,30 +15,21 @@
 
 namespace {
 
-constexpr int PS_FONT_BIT = 4;
 constexpr int COLUMNS = 3;
 // Empty cells below the two LaTeX rows, so that those rows keep the height
 // of the PostScript tab's rows instead of stretching over the whole tab.
 constexpr int FIRST_FILLER = 3;
 constexpr int LAST_FILLER = 31;
 
-const QString WHITE_BUTTON = QStringLiteral("background-color: rgb(255, 255, 255);");
-
 } // namespace
 
 FontsDlg::FontsDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
   ui.setupUi(this);
   for (int i = 0; i < FONTMAP_COUNT; ++i) {
-    const CFontMapEntry &entry = fontmapQt[i];
-    auto *button = new QPushButton(entry.psName, ui.psFonts);
+    auto *button = new QPushButton(fontmapQt[i].psName, ui.psFonts);
     button->setObjectName(QStringLiteral("psFont%1").arg(i));
-    button->setStyleSheet(WHITE_BUTTON);
-    QFont font(entry.family);
-    font.setPixelSize(14);
-    font.setWeight(entry.weight);
-    font.setStyle(entry.style);
-    font.setStretch(entry.stretch);
-    button->setFont(font);
+    pagebinding::whiteBackground(button);
+    button->setFont(screenFont(i, 14));
     ui.gridLayoutPsFonts->addWidget(button, i / COLUMNS, i % COLUMNS);
     connect(button, &QPushButton::clicked, &psMapper_, qOverload<>(&QSignalMapper::map));
     psMapper_.setMapping(button, i);
@@ -48,9 +40,8 @@ FontsDlg::FontsDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, fla
     auto *button = new QPushButton(ui.latexFontsWidget);
     button->setMinimumHeight(rowHeight);
     button->setObjectName(QStringLiteral("latexFont%1").arg(i));
-    button->setStyleSheet(WHITE_BUTTON);
-    const QPixmap image(
-        QStringLiteral(":/fonts/images/fonts/%1.png").arg(QLatin1String(latexFonts[i])));
+    pagebinding::whiteBackground(button);
+    const QPixmap image = pagebinding::latexFontImage(i);
     button->setIcon(QIcon(image));
     button->setIconSize(image.size());
     ui.gridLayoutLaTeXFonts->addWidget(button, i / COLUMNS, i % COLUMNS);
@@ -70,14 +61,14 @@ FontsDlg::~FontsDlg() = default;
 
 void FontsDlg::onPsFont(int i) {
   cur_ps_font = i;
-  cur_textflags |= PS_FONT_BIT;
+  cur_textflags |= TEXT_PS_FONT;
   emit psFontChanged(i);
   applyToCurrentText();
 }
 
 void FontsDlg::onLatexFont(int i) {
   cur_latex_font = i;
-  cur_textflags &= ~PS_FONT_BIT;
+  cur_textflags &= ~TEXT_PS_FONT;
   emit latexFontChanged(i);
   applyToCurrentText();
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int PS_FONT_BIT = 4;
 constexpr int LATEX_ICON_HEIGHT = 12;
 
 const char *const FONT_SIZES[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16",
@@ -32,8 +31,8 @@ TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts, Qt
     connect(fonts_, &FontsDlg::psFontChanged, this, &TextAttrsToolbar::onPsFontChanged);
     connect(fonts_, &FontsDlg::latexFontChanged, this, &TextAttrsToolbar::onLatexFontChanged);
   }
-  ui.openFontSel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
-  if (cur_textflags & PS_FONT_BIT)
+  pagebinding::whiteBackground(ui.openFontSel);
+  if (cur_textflags & TEXT_PS_FONT)
     onPsFontChanged(cur_ps_font);
   else
     onLatexFontChanged(cur_latex_font);
@@ -98,8 +97,7 @@ void TextAttrsToolbar::onPsFontChanged(int fontIdx) {
 void TextAttrsToolbar::onLatexFontChanged(int fontIdx) {
   if (fontIdx < 0 || fontIdx >= LATEX_FONT_COUNT)
     return;
-  const QPixmap image(
-      QStringLiteral(":/fonts/images/fonts/%1.png").arg(QLatin1String(latexFonts[fontIdx])));
+  const QPixmap image = pagebinding::latexFontImage(fontIdx);
   ui.openFontSel->setText(QString());
   ui.openFontSel->setIcon(QIcon(image));
   ui.openFontSel->setIconSize(QSize(image.width(), LATEX_ICON_HEIGHT));

@@ -1,5 +1,7 @@
 #include "attributes/pageBinding.h"
 
+#include "fig/fontMetrics.h"
+
 #include "attributes/ArrowAttrsDlg.h"
 #include "attributes/uiHelper.h"
 
@@ -82,6 +84,15 @@ QString styleValLabel(int lineStyle, const QString &current) {
 QIcon commentIcon(bool hasComment) {
   return QIcon(hasComment ? QStringLiteral(":/diverse/images/diverse/comment_filled.png")
                           : QStringLiteral(":/diverse/images/diverse/comment.png"));
+}
+
+QPixmap latexFontImage(int fontIdx) {
+  return QPixmap(
+      QStringLiteral(":/fonts/images/fonts/%1.png").arg(QLatin1String(latexFonts[fontIdx])));
+}
+
+void whiteBackground(QWidget *button) {
+  button->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
 }
 
 void escapeDeselects(QKeyEvent *event, Hub *hub) {

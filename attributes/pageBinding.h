@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 class QComboBox;
@@ -35,6 +36,10 @@ void bindArrows(QComboBox *back, QComboBox *forw, AttrsToolbarHandler *hub);
 QString styleValLabel(int lineStyle, const QString &current);
 // The comment button's icon, filled when the object has a comment.
 QIcon commentIcon(bool hasComment);
+// The image of LaTeX font fontIdx (0..5) shown on the font buttons.
+QPixmap latexFontImage(int fontIdx);
+// The white background of the font buttons.
+void whiteBackground(QWidget *button);
 // Escape deselects everything in the active document; the caller passes the
 // key on either way.
 void escapeDeselects(QKeyEvent *event, AttrsToolbarHandler *hub);

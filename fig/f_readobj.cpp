@@ -528,7 +528,8 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
   else
     t->fontSize = std::max(1, std::min(500, round2(size)));
   fix_angle(&t->angle);
-  const int fontLimit = (t->fontFlags & 4) && t->fontFlags != -1 ? FONTMAP_COUNT : LATEX_FONT_COUNT;
+  const int fontLimit =
+      (t->fontFlags & TEXT_PS_FONT) && t->fontFlags != -1 ? FONTMAP_COUNT : LATEX_FONT_COUNT;
   if (t->font >= fontLimit || t->font < -1) {
     put_msg("Invalid text font (%d) at line %d, setting to DEFAULT.", static_cast<long>(t->font),
             static_cast<long>(save_line));

@@ -22,8 +22,6 @@ Value oldOf(const AttributeChange *c) {
   return {c->oldValue, c->oldReal, c->oldFlag};
 }
 
-constexpr int PS_FONT_BIT = 4;
-
 bool isBoxLike(int subType) {
   return subType == T_BOX || subType == T_ARCBOX;
 }
@@ -154,7 +152,7 @@ bool apply(CFigContext *ctx, FigText *t, int code, const Value &v) {
     t->angle = v.real;
     return true;
   case ATTR_PS_FONT_FLAG:
-    t->fontFlags = v.flag ? (t->fontFlags | PS_FONT_BIT) : (t->fontFlags & ~PS_FONT_BIT);
+    t->fontFlags = v.flag ? (t->fontFlags | TEXT_PS_FONT) : (t->fontFlags & ~TEXT_PS_FONT);
     return true;
   default:
     return false;
@@ -304,7 +302,7 @@ bool readAttribute(const FigObject *obj, AttributeChange *change) {
       change->oldReal = t->angle;
       return true;
     case ATTR_PS_FONT_FLAG:
-      change->oldFlag = (t->fontFlags & PS_FONT_BIT) != 0;
+      change->oldFlag = (t->fontFlags & TEXT_PS_FONT) != 0;
       return true;
     default:
       return false;

@@ -66,6 +66,12 @@ enum TextSubType : int {
   T_CENTER_JUSTIFIED = 1,
   T_RIGHT_JUSTIFIED = 2,
 };
+// Bits of a text's font flags (FigText::fontFlags, cur_textflags).
+enum TextFontFlag : int {
+  TEXT_RIGID = 1,   // keeps its size when its compound is scaled
+  TEXT_SPECIAL = 2, // written for LaTeX as it stands
+  TEXT_PS_FONT = 4, // a PostScript font; clear: a LaTeX font
+};
 
 // One FIG arrow line.
 struct FigArrow {

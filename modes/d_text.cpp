@@ -17,7 +17,6 @@
 namespace {
 
 // PostScript font flag of a text's font flags.
-constexpr int PS_FONT_FLAG = 4;
 
 } // namespace
 
@@ -52,7 +51,7 @@ FigText *createTextFromCurrentAttrs(CFigContext *ctx, const QString &text, int x
   t->penStyle = 0;
   t->subType = cur_textjust;
   t->text = text;
-  t->font = (cur_textflags & PS_FONT_FLAG) ? cur_ps_font : cur_latex_font;
+  t->font = (cur_textflags & TEXT_PS_FONT) ? cur_ps_font : cur_latex_font;
   t->fontSize = cur_fontsize;
   t->color = ctx ? ctx->penColor : 0;
   t->angle = cur_textangle;

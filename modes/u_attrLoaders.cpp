@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int RIGID_BIT = 1;
-constexpr int SPECIAL_BIT = 2;
-constexpr int PS_FONT_BIT = 4;
-
 // Depth, colours, width, line style and relative style value: what every
 // kind with a line shares.
 void loadLined(CFigContext *ctx, FigObject *obj) {
@@ -103,16 +99,16 @@ void get_text_attrs(CFigContext *ctx, FigText *t) {
   cur_depth = t->depth;
   if (ctx)
     ctx->penColor = t->color;
-  if (t->fontFlags & PS_FONT_BIT) {
+  if (t->fontFlags & TEXT_PS_FONT) {
     cur_ps_font = t->font;
-    cur_textflags |= PS_FONT_BIT;
+    cur_textflags |= TEXT_PS_FONT;
   } else {
     cur_latex_font = t->font;
-    cur_textflags &= ~PS_FONT_BIT;
+    cur_textflags &= ~TEXT_PS_FONT;
   }
   cur_fontsize = t->fontSize;
   cur_textjust = t->subType;
-  const int bits = RIGID_BIT | SPECIAL_BIT;
+  const int bits = TEXT_RIGID | TEXT_SPECIAL;
   cur_textflags = (cur_textflags & ~bits) | (t->fontFlags & bits);
   cur_textangle = t->angle;
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int RIGID_BIT = 1;
-constexpr int SPECIAL_BIT = 2;
-constexpr int PS_FONT_BIT = 4;
-
 bool isBoxLike(int subType) {
   return subType == T_BOX || subType == T_ARCBOX;
 }
@@ -145,21 +141,21 @@ int withBit(int word, int bit, bool on) {
 
 void appendText(CFigContext *ctx, FigText *t, const AttributeMask &mask, QList<ActionItem *> *out) {
   ChangeList list(ctx, t, mask, out);
-  const bool psFont = (cur_textflags & PS_FONT_BIT) != 0;
+  const bool psFont = (cur_textflags & TEXT_PS_FONT) != 0;
   list.integer(ATTR_DEPTH, cur_depth, t->depth);
   list.integer(ATTR_PEN_COLOR, ctx->penColor, t->color);
   list.integer(ATTR_FONT, psFont ? cur_ps_font : cur_latex_font, t->font);
-  list.flag(ATTR_PS_FONT_FLAG, psFont, (t->fontFlags & PS_FONT_BIT) != 0);
+  list.flag(ATTR_PS_FONT_FLAG, psFont, (t->fontFlags & TEXT_PS_FONT) != 0);
   list.integer(ATTR_TEXT_JUST, cur_textjust, t->subType);
   // The rigid and special changes each set their own bit of the text's
   // word as it stands when the change runs (after the PostScript-font flag
   // and the other bit of this step): a bit of the current word that is not
   // asked for would make a PostScript font index a LaTeX one.
   int flags = t->fontFlags;
-  if (list.wants(ATTR_FONT) && ((flags & PS_FONT_BIT) != 0) != psFont)
-    flags = withBit(flags, PS_FONT_BIT, psFont);
-  for (const auto &[code, bit] : {std::pair{int(ATTR_TEXT_RIGID), RIGID_BIT},
-                                  std::pair{int(ATTR_TEXT_SPECIAL), SPECIAL_BIT}}) {
+  if (list.wants(ATTR_FONT) && ((flags & TEXT_PS_FONT) != 0) != psFont)
+    flags = withBit(flags, TEXT_PS_FONT, psFont);
+  for (const auto &[code, bit] : {std::pair{int(ATTR_TEXT_RIGID), TEXT_RIGID},
+                                  std::pair{int(ATTR_TEXT_SPECIAL), TEXT_SPECIAL}}) {
     if (!list.wants(code))
       continue;
     const int changed = withBit(flags, bit, (cur_textflags & bit) != 0);

@@ -53,8 +53,6 @@ enum { LINE, PS_TEXT, LATEX_TEXT, DEEP_TEXT, OBJECT_COUNT };
 // Where the select tool finds each object: a text at its anchor.
 const QPoint ON[OBJECT_COUNT] = {{900, 300}, {2400, 2100}, {2400, 3000}, {2400, 3900}};
 
-constexpr int PS_FONT_BIT = 4;
-
 // What the page and the panel change of a text.
 struct TextFields {
   int font = 0;
@@ -342,9 +340,9 @@ TEST_F(TextPageTest, EachPageChangeReachesTheSavedText) {
       {"Center", [this] { QTest::keyClick(widget<QComboBox>("textAlign"), Qt::Key_Down); }, just, 1,
        1, 0},
       {"Rigid", [this] { QTest::mouseClick(widget<QPushButton>("textRigid"), Qt::LeftButton); },
-       flags, PS_FONT_BIT | 1, 1, PS_FONT_BIT},
+       flags, TEXT_PS_FONT | 1, 1, TEXT_PS_FONT},
       {"LaTeX", [this] { QTest::mouseClick(widget<QPushButton>("textSpecial"), Qt::LeftButton); },
-       flags, PS_FONT_BIT | 2, 1, PS_FONT_BIT},
+       flags, TEXT_PS_FONT | 2, 1, TEXT_PS_FONT},
       {"depth 120 typed",
        [this] { selectAllAndType(widget<QSpinBox>("depth"), QStringLiteral("120")); }, depth, 120,
        3, 12},
@@ -442,7 +440,7 @@ TEST_F(TextPageTest, FontButtonShowsTheFontOfTheCurrentText) {
   EXPECT_EQ(button->text(), QStringLiteral("Helvetica"));
 
   // A page made while new texts take a LaTeX font starts with its image.
-  cur_textflags &= ~PS_FONT_BIT;
+  cur_textflags &= ~TEXT_PS_FONT;
   cur_latex_font = 4;
   TextAttrsToolbar fresh(window->attrsHandler, window->fontsDlg);
   auto *freshButton = fresh.findChild<QPushButton *>(QStringLiteral("openFontSel"));
@@ -467,16 +465,16 @@ TEST_F(TextPageTest, TimesRomanOnALatexTextIsOneStep) {
   EXPECT_FALSE(window->fontsDlg->isVisible());
   const TextFields after = savedText(LATEX_TEXT);
   EXPECT_EQ(after.font, 0);
-  EXPECT_EQ(after.fontFlags, PS_FONT_BIT);
+  EXPECT_EQ(after.fontFlags, TEXT_PS_FONT);
   EXPECT_EQ(after.fontSize, 12) << "the panel applies only the font";
   EXPECT_EQ(steps(), 1);
   EXPECT_TRUE(ctx->modified);
   EXPECT_EQ(widget<QPushButton>("openFontSel")->text(), QStringLiteral("Times Roman"));
   EXPECT_EQ(cur_ps_font, 0);
-  EXPECT_NE(cur_textflags & PS_FONT_BIT, 0);
+  EXPECT_NE(cur_textflags & TEXT_PS_FONT, 0);
   undo();
   EXPECT_EQ(text(LATEX_TEXT)->font, 2);
-  EXPECT_EQ(text(LATEX_TEXT)->fontFlags & PS_FONT_BIT, 0);
+  EXPECT_EQ(text(LATEX_TEXT)->fontFlags & TEXT_PS_FONT, 0);
   EXPECT_EQ(saved(QStringLiteral("text-page-font-undone.fig")), original);
 }
 
@@ -500,7 +498,7 @@ TEST_F(TextPageTest, LatexFontWithALineCurrentLeavesTheLine) {
   ASSERT_TRUE(opened);
   EXPECT_FALSE(window->fontsDlg->isVisible());
   EXPECT_EQ(cur_latex_font, 3);
-  EXPECT_EQ(cur_textflags & PS_FONT_BIT, 0);
+  EXPECT_EQ(cur_textflags & TEXT_PS_FONT, 0);
   EXPECT_TRUE(fontButton->text().isEmpty());
   EXPECT_EQ(iconImage(fontButton), fontImage("italic"));
   EXPECT_EQ(ctx->curObject, ctx->drawing.objects.at(LINE));
@@ -519,7 +517,7 @@ TEST_F(TextPageTest, LatexFontWithALineCurrentLeavesTheLine) {
   EXPECT_EQ(tab, 1) << "the LaTeX tab used last";
   EXPECT_FALSE(window->fontsDlg->isVisible());
   EXPECT_EQ(cur_latex_font, 3);
-  EXPECT_EQ(cur_textflags & PS_FONT_BIT, 0);
+  EXPECT_EQ(cur_textflags & TEXT_PS_FONT, 0);
   EXPECT_EQ(steps(), 0);
 
   // A text made current shows its own font again.
