@@ -4,6 +4,7 @@
 #include "model/geom_helpers.h"
 #include "model/u_links.h"
 #include "render/kindSearch.h"
+#include "render/u_bound.h"
 
 #include <QHash>
 #include <QVector>
@@ -14,14 +15,6 @@
 #include <unordered_map>
 
 namespace {
-
-FigPath *sourcePath(FigObject *obj) {
-  if (obj && obj->objectType == O_POLYLINE)
-    return static_cast<FigLine *>(obj);
-  if (obj && obj->objectType == O_SPLINE)
-    return static_cast<FigSpline *>(obj);
-  return nullptr;
-}
 
 // The target a point of `source` dropped at (x, y) would be linked to, with
 // the point hit; null when the first object found may not take the link.
@@ -52,17 +45,13 @@ struct Reach {
   }
 };
 
-bool pointBox(const FigPoint *p, Reach *box) {
-  if (!p)
+// The box of a point chain; false for an empty chain.
+bool pointBox(FigPoint *first, Reach *box) {
+  if (!first)
     return false;
-  box->x0 = box->x1 = p->x;
-  box->y0 = box->y1 = p->y;
-  for (p = p->next; p; p = p->next) {
-    box->x0 = std::min<int64_t>(box->x0, p->x);
-    box->x1 = std::max<int64_t>(box->x1, p->x);
-    box->y0 = std::min<int64_t>(box->y0, p->y);
-    box->y1 = std::max<int64_t>(box->y1, p->y);
-  }
+  int xmin, ymin, xmax, ymax;
+  points_bound(nullptr, first, &xmin, &ymin, &xmax, &ymax);
+  *box = {xmin, ymin, xmax, ymax};
   return true;
 }
 
@@ -202,8 +191,12 @@ private:
   std::unordered_map<QList<FigObject *> *, std::unique_ptr<TargetIndex>> indexes_;
 };
 
-// searchForLinks over the indexed lists: the same order of compounds and of
-// the one question to each list, asked of the objects near the point only.
+// Links `point` of `source` to a target of the list (compounds searched
+// depth first, each list on its own), attaching the link and appending it to
+// newLinks; a point that already carries a link is left alone. Each list is
+// asked once, at the place of its first target, the compounds before that
+// place first, as a walk of the whole list would; but only the objects near
+// the point are asked.
 bool searchIndexed(CFigContext *ctx, FigObject *source, FigPoint *point,
                    QList<FigObject *> *targets, QList<FigLink *> *newLinks,
                    TargetIndexes *indexes) {
@@ -252,7 +245,7 @@ void createIndexed(CFigContext *ctx, QList<FigObject *> *targets, QList<FigObjec
     }
     if (!isLinkableSourceObject(obj))
       continue;
-    FigPath *path = sourcePath(obj);
+    FigPath *path = pathOf(obj);
     if (!path->points)
       continue;
     FigPoint *last = path->points;
@@ -325,34 +318,6 @@ FigLink *makeConnection(CFigContext *ctx, QList<FigObject *> *list, FigPoint *po
   point->x = hx;
   point->y = hy;
   return link;
-}
-
-bool searchForLinks(CFigContext *ctx, FigObject *source, FigPoint *point,
-                    QList<FigObject *> *targets, QList<FigLink *> *newLinks) {
-  if (!ctx || !point || !targets || point->link)
-    return false;
-  // makeConnection searches the whole list, so every target of one list
-  // gives the same answer: ask once per list, and go on into the compounds.
-  bool listAsked = false;
-  for (FigObject *obj : std::as_const(*targets)) {
-    if (!obj)
-      continue;
-    if (obj->objectType == O_COMPOUND) {
-      if (searchForLinks(ctx, source, point, static_cast<FigCompound *>(obj)->members, newLinks))
-        return true;
-      continue;
-    }
-    if (listAsked || !isLinkableTargetObject(obj))
-      continue;
-    listAsked = true;
-    if (FigLink *link = makeConnection(ctx, targets, point, source)) {
-      point->link = link;
-      if (newLinks)
-        newLinks->append(link);
-      return true;
-    }
-  }
-  return false;
 }
 
 void createSmartLinks(CFigContext *ctx, QList<FigObject *> *targets, QList<FigObject *> *sources,

@@ -29,13 +29,6 @@ bool checkForConnection(CFigContext *ctx, int *x, int *y, FigObject *source);
 FigLink *makeConnection(CFigContext *ctx, QList<FigObject *> *list, FigPoint *point,
                         FigObject *source);
 
-// Links `point` of `source` to a target of the list (compounds searched depth
-// first, each list on its own) and attaches the link and appends it to
-// newLinks. A point that already carries a link is left alone. Returns
-// whether a link was made.
-bool searchForLinks(CFigContext *ctx, FigObject *source, FigPoint *point,
-                    QList<FigObject *> *targets, QList<FigLink *> *newLinks);
-
 // Links the first and the last point of every link source of `sources`
 // (compounds at any depth) to targets of `targets`; every link made is
 // attached and appended to newLinks.

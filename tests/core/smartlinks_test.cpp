@@ -274,6 +274,31 @@ TEST(CreateSmartLinksAction, StepLeavingTheHistoryFreesWhatItHolds) {
 // order, on the same targets and segments, and the same points moved.
 namespace {
 
+// The whole-list search of one end: each list is asked at its first target,
+// its compounds in their places.
+bool searchByWalking(CFigContext *ctx, FigObject *source, FigPoint *point,
+                     QList<FigObject *> *targets, QList<FigLink *> *made) {
+  if (point->link)
+    return false;
+  bool listAsked = false;
+  for (FigObject *obj : std::as_const(*targets)) {
+    if (FigCompound *group = asCompound(obj)) {
+      if (searchByWalking(ctx, source, point, group->members, made))
+        return true;
+      continue;
+    }
+    if (listAsked || !isLinkableTargetObject(obj))
+      continue;
+    listAsked = true;
+    if (FigLink *link = makeConnection(ctx, targets, point, source)) {
+      point->link = link;
+      made->append(link);
+      return true;
+    }
+  }
+  return false;
+}
+
 // The whole-list search for every free end, in the order of the sources.
 void linkByWalking(CFigContext *ctx, QList<FigObject *> *targets, QList<FigObject *> *sources,
                    QList<FigLink *> *made) {
@@ -288,9 +313,9 @@ void linkByWalking(CFigContext *ctx, QList<FigObject *> *targets, QList<FigObjec
     FigPoint *last = path->points;
     while (last->next)
       last = last->next;
-    searchForLinks(ctx, obj, path->points, targets, made);
+    searchByWalking(ctx, obj, path->points, targets, made);
     if (last != path->points)
-      searchForLinks(ctx, obj, last, targets, made);
+      searchByWalking(ctx, obj, last, targets, made);
   }
 }
 
