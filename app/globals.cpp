@@ -6,7 +6,6 @@
 
 #include <QPixmap>
 
-QString appHomeDir;
 QPixmap *dragBitmap = nullptr;
 QPixmap *backupBitmap = nullptr;
 

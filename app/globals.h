@@ -7,8 +7,9 @@
 struct KeyCommandGroup;
 class QPixmap;
 
-// Folder of the executable: the log file and the "Scripts" folder live there.
-extern QString appHomeDir;
+// appHomeDir (the folder of the executable) is declared in fig/globals.h:
+// the export runs a fig2dev found there before the one on PATH.
+#include "fig/globals.h"
 
 // Pixmaps of library placement; null until that mode makes them.
 extern QPixmap *dragBitmap;   // owns

@@ -1,5 +1,6 @@
 #include "fig/globals.h"
 
+QString appHomeDir;
 const QString EMPTY_PIC = QStringLiteral("<empty>");
 
 int num_object = 0;

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+// Folder of the executable: the log file, the "Scripts" folder and a
+// fig2dev preferred to the one on PATH live there. Set once at start-up.
+extern QString appHomeDir;
+
 // File name of a picture object that has no file.
 extern const QString EMPTY_PIC;
 

@@ -1,0 +1,55 @@
+#include "export/formatRows.h"
+
+#include "export/ExportOptions.h"
+
+namespace {
+struct RowText {
+  const char *text;
+  const char *title;
+};
+constexpr RowText rowTexts[EXPORT_FORMAT_ROWS] = {
+    {"Bitmap", "Bitmap Options"},
+    {"CGM", "CGM Options"},
+    {"DXF", "DXF Options"},
+    {"Epic", "Epic Options"},
+    {"Gerber", "Gerber Options"},
+    {"IBM-GL", "IBM-GL Options"},
+    {"LaTeX", "LaTeX Options"},
+    {"Map", "Map Options"},
+    {"Metafile", "Metafile Options"},
+    {"Metafont", "MetaFont Options"},
+    {"Metapost", "MetaPost Options"},
+    {"PDF", "Pdf Options"},
+    {"Postscript", "PostScript Options"},
+    {"EPS", "Encapsulated PostScript Options"},
+    {"PdfTeX", "PDFTeX Options"},
+    {"PsTeX", "PSTeX Options"},
+    {"Pic", "Pic Options"},
+    {"Pict2e", "Pict2e Options"},
+    {"PicTeX", "PicTeX Options"},
+    {"PSTricks", "PSTricks Options"},
+    {"SVG", "SVG Options"},
+    {"TikZ", "TikZ Options"},
+    {"TK", "TK Options"},
+    {"PTK", "PTK Options"},
+    {"Custom", "Any options"},
+};
+} // namespace
+
+QString exportRowText(int row) {
+  return row >= 0 && row < EXPORT_FORMAT_ROWS ? QString::fromLatin1(rowTexts[row].text) : QString();
+}
+
+QString exportRowTitle(int row) {
+  return row >= 0 && row < EXPORT_FORMAT_ROWS ? QString::fromLatin1(rowTexts[row].title)
+                                              : QString();
+}
+
+ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
+  switch (row) {
+  // Each format's case returns its option class built on form.
+  default:
+    (void)form;
+    return nullptr;
+  }
+}

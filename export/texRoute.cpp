@@ -1,0 +1,5 @@
+#include "export/texRoute.h"
+
+bool runTexRoute(const TexRouteRequest &) {
+  return false;
+}
