@@ -5,6 +5,7 @@
 #include "app/childFrameHooks.h"
 #include "app/coords.h"
 #include "app/fileDialogs.h"
+#include "export/ExportDlg.h"
 #include "fig/FigSaveFile.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
@@ -97,9 +98,18 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
   setFocusPolicy(Qt::StrongFocus);
   lastPixelX = lastPixelY = -1;
   clearCanvas();
+  exportDlg = new ExportDlg(this);
+  ExportWindowCalls calls;
+  calls.save = [this] { return save(); };
+  calls.userFriendlyCurrentFile = [this] { return userFriendlyCurrentFile(); };
+  calls.currentFilePath = [this] { return currentFile; };
+  calls.untitled = [this] { return untitled; };
+  exportDlg->setWindowCalls(calls);
 }
 
 QTChildFrm::~QTChildFrm() {
+  // Its option objects are bound to the document deleted below.
+  delete exportDlg;
   // A pending comment tip may name one of this document's objects.
   if (auto &hook = childframe::hooks().stopCommentTip)
     hook();
@@ -594,6 +604,18 @@ void QTChildFrm::setCurrentFile(const QString &fileName) {
   untitled = false;
   setWindowModified(false);
   setWindowTitle(userFriendlyCurrentFile() + QStringLiteral("[*]"));
+}
+
+void QTChildFrm::exportFigure(bool again) {
+  exportDlg->setFigContext(figContext);
+  exportDlg->setPathAndName(QDir::toNativeSeparators(currentFile));
+  if (again && exportDlg->exportedOnce) {
+    exportDlg->doExportAgain();
+    return;
+  }
+  exportDlg->setModal(true);
+  exportDlg->show();
+  exportDlg->exec();
 }
 
 QString QTChildFrm::userFriendlyCurrentFile() const {

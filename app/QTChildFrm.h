@@ -10,6 +10,7 @@
 #include <QString>
 
 class CFigContext;
+class ExportDlg;
 class FigObject;
 class QRuler;
 class QTMainFrm;
@@ -144,12 +145,17 @@ public:
   void setCurrentFile(const QString &fileName);
   QString userFriendlyCurrentFile() const;
   static QString strippedName(const QString &fullFileName);
+  // File > Export... (again false) opens the export dialog on this document;
+  // Export Again repeats the last export, or opens the dialog while this
+  // document was never exported.
+  void exportFigure(bool again);
 
   QTMainFrm *mainFrame = nullptr;    // borrows: the main window, or null
   QRuler *horizontalRuler = nullptr; // owned as child widget; null while hidden
   QRuler *verticalRuler = nullptr;   // owned as child widget; null while hidden
   QWidget *cornerWidget = nullptr;   // owned as child widget; null without rulers
   CFigContext *figContext = nullptr; // owns the document
+  ExportDlg *exportDlg = nullptr;    // owns
   QPainter painter;                  // the painter of every paint bracket
   QImage *backBuffer = nullptr;      // owns the canvas image
   QString currentFile;

@@ -177,6 +177,8 @@ public slots:
   void openRecentFile();
   void save();
   void saveAs();
+  // File > Export... (again false) and Export Again on the active document.
+  void exportFigure(bool again);
   void updateMenus();
   void updateWindowMenu();
   void setActiveSubWindow(QObject *window);

@@ -143,6 +143,16 @@ void QTMainFrm::saveAs() {
   }
 }
 
+void QTMainFrm::exportFigure(bool again) {
+  ctrl_down = false;
+  QTChildFrm *child = activeMdiChild();
+  if (!child)
+    return;
+  // What is exported is the drawing, never a half-traced object.
+  child->cancelGesture();
+  child->exportFigure(again);
+}
+
 void QTMainFrm::updateRecentFiles(const QString &fileName) {
   QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
   QStringList files = store.value(QStringLiteral("recentFileList")).toStringList();

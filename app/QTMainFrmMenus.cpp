@@ -26,6 +26,8 @@ void QTMainFrm::createActions() {
   connect(ui.actionOpen, &QAction::triggered, this, &QTMainFrm::open);
   connect(ui.actionSave, &QAction::triggered, this, &QTMainFrm::save);
   connect(ui.actionSaveAs, &QAction::triggered, this, &QTMainFrm::saveAs);
+  connect(ui.actionExport, &QAction::triggered, this, [this] { exportFigure(false); });
+  connect(ui.actionExportAgain, &QAction::triggered, this, [this] { exportFigure(true); });
   connect(ui.actionFileClose, &QAction::triggered, this, &QTMainFrm::closeActiveChild);
   connect(ui.actionExit, &QAction::triggered, this, &QTMainFrm::closeAllChilds);
   connect(ui.actionProperties, &QAction::triggered, this, &QTMainFrm::openFigureProperties);

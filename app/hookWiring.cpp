@@ -231,6 +231,10 @@ void installDocumentWindowHooks() {
   // The dialogs ask for files as the document commands do, so the same
   // stand-ins answer them.
   dialoghooks::hooks().askOpenFileName = askOpenFileName;
+  h.askSaveFileName = [](QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) {
+    return askSaveFileName(parent, caption, dir, filter);
+  };
   modehooks::hooks().runPictureDialog = [](CFigContext *ctx, FigLine *picture) {
     QWidget *parent = ctx ? ctx->frame : nullptr;
     PictureDlg dialog(parent, Qt::Dialog, ctx, picture);

@@ -8,12 +8,22 @@
 // programs where it needs one.
 
 #include "export/fig2devParameters.h"
+#include "export/fitToPage.h"
 
 #include <QObject>
 #include <QString>
 
 class CFigContext;
 class Ui_ExportDlgForm;
+
+// The bounds of one document's drawing, measured once for all option
+// objects of a dialog while it is bound to that document: the modal dialog
+// keeps the drawing as it is, and a large drawing takes long to measure.
+struct FigureBoundsCache {
+  CFigContext *doc = nullptr; // borrows: the document measured
+  bool measured = false;
+  FigureBox box;
+};
 
 class ExportOptions : public QObject {
   Q_OBJECT
@@ -41,6 +51,35 @@ public:
 
   CFigContext *boundDocument() const { return figContext; }
 
+  // The magnification the FIG file to be exported states in its header
+  // (100 until the dialog tells). Without " -m" fig2dev takes that one, so
+  // " -m" is given whenever the export magnification differs from it.
+  void setFileMagnification(double percent) { fileMagnification = percent; }
+  // The magnification the export uses, in percent: the document's own while
+  // the spin box shows it (a stored 62.5 stays 62.5), else the spin box's.
+  double exportMagnification() const;
+
+  // The bounds of the bound drawing (all objects, line widths and
+  // arrowheads included), measured once per binding.
+  const FigureBox &figureBounds();
+  // "Fit to page" for paper_sizes[paperIndex]; a paperIndex outside the
+  // table (a paper list's "None" row) stands for the document's own paper.
+  // -1 without a bound document or a figure without width or height.
+  int fitMagnification(int paperIndex);
+
+  // While one lives, every option object bound to cache->doc takes its
+  // figure bounds from cache, measuring them there on first need.
+  class SharedBounds {
+  public:
+    explicit SharedBounds(FigureBoundsCache *cache);
+    ~SharedBounds();
+    SharedBounds(const SharedBounds &) = delete;
+    SharedBounds &operator=(const SharedBounds &) = delete;
+
+  private:
+    FigureBoundsCache *previous_; // borrows
+  };
+
 public slots:
   // Edits the TeX envelope of the LaTeX routes.
   void openTexEnvelope(bool checked = false);
@@ -52,7 +91,18 @@ protected:
   QString extension;
   Ui_ExportDlgForm *form; // borrows: the export dialog's shared form
   QString baseName;
+
+private:
+  double fileMagnification = 100.0;
+  bool boundsMeasured = false;
+  FigureBox bounds;
+  static inline FigureBoundsCache *sharedBounds = nullptr; // borrows: the dialog's, while shared
 };
 
-// The 32 standard colour names " -g" writes, by colour number.
-extern const char *const colorNames[32];
+// What the magnification spin box (whole percent, 0 to 10000) shows for a
+// document magnification.
+int magnificationBoxValue(double percent);
+
+// The magnification stated in the header of a FIG 3.2 file; 100 for a file
+// that cannot be read, an older format and a header without one.
+double figFileMagnification(const QString &path);

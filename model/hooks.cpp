@@ -33,6 +33,13 @@ int messageBox(MessageKind kind, const QString &title, const QString &text, int 
   return defaultButton;
 }
 
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter) {
+  if (windowHooks().askSaveFileName)
+    return windowHooks().askSaveFileName(parent, caption, dir, filter);
+  return QString();
+}
+
 void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool erase) {
   if (!objects.isEmpty() && windowHooks().refreshObjects)
     windowHooks().refreshObjects(ctx, objects, erase);

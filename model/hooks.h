@@ -10,6 +10,7 @@
 class CFigContext;
 class FigObject;
 class QTChildFrm;
+class QWidget;
 
 namespace hooks {
 
@@ -54,6 +55,10 @@ struct WindowHooks {
   // window, for drawing done outside the canvas's own handlers (attribute
   // pages, dialogs); closing shows what was drawn.
   std::function<void(CFigContext *ctx, bool open)> paintBracket;
+  // Asks for the name of a file to write; empty when the user cancelled.
+  std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter)>
+      askSaveFileName;
 };
 
 WindowHooks &windowHooks();
@@ -64,6 +69,9 @@ void layersChanged(CFigContext *ctx);
 void showStatus(const QString &text, int timeoutMs = 0);
 int messageBox(MessageKind kind, const QString &title, const QString &text, int buttons,
                int defaultButton);
+// Empty (a cancelled question) while no window answers it.
+QString askSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter);
 // Nothing for an empty list.
 void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool erase);
 void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2);
