@@ -1,6 +1,9 @@
 #include "export/formatRows.h"
 
+#include "export/CustomOptions.h"
 #include "export/ExportOptions.h"
+#include "export/LatexPictureOptions.h"
+#include "export/VectorFormatOptions.h"
 
 namespace {
 struct RowText {
@@ -48,6 +51,22 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_CGM:
+    return new CgmOptions(form);
+  case EXPORT_ROW_DXF:
+    return new DxfOptions(form);
+  case EXPORT_ROW_EPIC:
+    return new EpicOptions(form);
+  case EXPORT_ROW_METAFILE:
+    return new EmfOptions(form);
+  case EXPORT_ROW_PICT2E:
+    return new Pict2eOptions(form);
+  case EXPORT_ROW_TIKZ:
+    return new TikzOptions(form);
+  case EXPORT_ROW_PTK:
+    return new PtkOptions(form);
+  case EXPORT_ROW_CUSTOM:
+    return new CustomOptions(form);
   default:
     (void)form;
     return nullptr;
