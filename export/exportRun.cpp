@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 // The folder the private folder is made in, or why the preference's folder
@@ -188,6 +191,14 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
   // A program that reads its input must see its end at once.
   process.setStandardInputFile(QProcess::nullDevice());
   process.setWorkingDirectory(folder());
+  // A group of its own, so that ending the program also ends what it
+  // started (fig2dev runs GhostScript for bitmaps, LaTeX its font makers).
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  const auto end = [&process] {
+    if (process.processId() > 0)
+      ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
+    process.kill();
+  };
 
   ProgramOutcome outcome;
   bool done = false, failedToStart = false, timedOut = false, userCancel = false;
@@ -211,7 +222,7 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
   limit.setSingleShot(true);
   QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
     timedOut = true;
-    process.kill();
+    end();
   });
 
   process.start(program, arguments, QIODevice::ReadOnly);
@@ -245,7 +256,7 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
       QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&] {
         if (!done) {
           userCancel = true;
-          process.kill();
+          end();
         }
       });
       // The caller's wait cursor would hide that Cancel can be pressed.

@@ -58,6 +58,25 @@ private:
 
 const QString PS = QStringLiteral("ps");
 
+// The process is gone or, killed, waits only to be collected by whoever
+// adopted it (within a second).
+bool ended(qint64 pid) {
+  if (pid <= 0)
+    return false;
+  QElapsedTimer clock;
+  clock.start();
+  while (testsupport::processAlive(pid)) {
+    const QByteArray stat = testsupport::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close > 0 && stat.mid(close + 2, 1) == "Z")
+      return true;
+    if (clock.elapsed() > 1000)
+      return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
+
 } // namespace
 
 TEST_F(ExportRunTest, TheApplicationFoldersFig2devComesBeforeThePathsInThePrivateFolder) {
@@ -212,10 +231,12 @@ TEST_F(ExportRunTest, AnEmptyResultIsReportedWithTheProgramsWords) {
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("nothing to draw")));
 }
 
-TEST_F(ExportRunTest, CancelInTheProgressBoxEndsALongRun) {
-  const QString pidFile = work(QStringLiteral("pid"));
+TEST_F(ExportRunTest, CancelInTheProgressBoxEndsALongRunWithWhatItStarted) {
+  // The program waits for a child of its own, as fig2dev waits for
+  // GhostScript.
+  const QString pids = work(QStringLiteral("pids"));
   ASSERT_TRUE(writeScript(appHomeDir + QStringLiteral("/fig2dev"),
-                          "echo $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 60\n"));
+                          "sleep 60 &\necho $$ $! > '" + QFile::encodeName(pids) + "'\nwait\n"));
   ExportRun run;
   ProgressWatch watch(true);
   QElapsedTimer clock;
@@ -230,9 +251,10 @@ TEST_F(ExportRunTest, CancelInTheProgressBoxEndsALongRun) {
   EXPECT_TRUE(run.cancelled());
   EXPECT_TRUE(scripted.statusMessages.contains(QStringLiteral("Export cancelled")));
   EXPECT_TRUE(boxes.empty());
-  const qint64 pid = testsupport::readFile(pidFile).trimmed().toLongLong();
-  EXPECT_GT(pid, 0);
-  EXPECT_FALSE(testsupport::processAlive(pid));
+  const QList<QByteArray> started = testsupport::readFile(pids).simplified().split(' ');
+  ASSERT_EQ(started.size(), 2);
+  for (const QByteArray &pid : started)
+    EXPECT_TRUE(ended(pid.toLongLong())) << pid.toStdString();
   QApplication::processEvents();
   for (QWidget *w : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) && w->isVisible());
@@ -255,7 +277,7 @@ TEST_F(ExportRunTest, ARunOverTheTimeLimitIsEndedAndReported) {
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("half way"))) << boxes[0].text;
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("longer than 1.5 s"))) << boxes[0].text;
   EXPECT_TRUE(logText().contains(QStringLiteral("half way")));
-  EXPECT_FALSE(testsupport::processAlive(testsupport::readFile(pidFile).trimmed().toLongLong()));
+  EXPECT_TRUE(ended(testsupport::readFile(pidFile).trimmed().toLongLong()));
 }
 
 TEST_F(ExportRunTest, ThePrivateFolderLiesWhereThePreferenceSaysAndGoesWithTheRun) {
