@@ -1,6 +1,10 @@
 #include "export/formatRows.h"
 
 #include "export/ExportOptions.h"
+#include "export/PdfOptions.h"
+#include "export/PdftexOptions.h"
+#include "export/PostScriptOptions.h"
+#include "export/PstexOptions.h"
 
 namespace {
 struct RowText {
@@ -48,6 +52,14 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_PDF:
+    return new PdfOptions(form);
+  case EXPORT_ROW_POSTSCRIPT:
+    return new PostScriptOptions(form);
+  case EXPORT_ROW_PDFTEX:
+    return new PdftexOptions(form);
+  case EXPORT_ROW_PSTEX:
+    return new PstexOptions(form);
   default:
     (void)form;
     return nullptr;
