@@ -1,10 +1,13 @@
 #include "export/formatRows.h"
 
+#include "export/CustomOptions.h"
 #include "export/ExportOptions.h"
+#include "export/LatexPictureOptions.h"
 #include "export/PdfOptions.h"
 #include "export/PdftexOptions.h"
 #include "export/PostScriptOptions.h"
 #include "export/PstexOptions.h"
+#include "export/VectorFormatOptions.h"
 
 namespace {
 struct RowText {
@@ -52,6 +55,22 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_CGM:
+    return new CgmOptions(form);
+  case EXPORT_ROW_DXF:
+    return new DxfOptions(form);
+  case EXPORT_ROW_EPIC:
+    return new EpicOptions(form);
+  case EXPORT_ROW_METAFILE:
+    return new EmfOptions(form);
+  case EXPORT_ROW_PICT2E:
+    return new Pict2eOptions(form);
+  case EXPORT_ROW_TIKZ:
+    return new TikzOptions(form);
+  case EXPORT_ROW_PTK:
+    return new PtkOptions(form);
+  case EXPORT_ROW_CUSTOM:
+    return new CustomOptions(form);
   case EXPORT_ROW_PDF:
     return new PdfOptions(form);
   case EXPORT_ROW_POSTSCRIPT:
