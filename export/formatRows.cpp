@@ -3,6 +3,10 @@
 #include "export/CustomOptions.h"
 #include "export/ExportOptions.h"
 #include "export/LatexPictureOptions.h"
+#include "export/PdfOptions.h"
+#include "export/PdftexOptions.h"
+#include "export/PostScriptOptions.h"
+#include "export/PstexOptions.h"
 #include "export/VectorFormatOptions.h"
 
 namespace {
@@ -67,6 +71,14 @@ ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
     return new PtkOptions(form);
   case EXPORT_ROW_CUSTOM:
     return new CustomOptions(form);
+  case EXPORT_ROW_PDF:
+    return new PdfOptions(form);
+  case EXPORT_ROW_POSTSCRIPT:
+    return new PostScriptOptions(form);
+  case EXPORT_ROW_PDFTEX:
+    return new PdftexOptions(form);
+  case EXPORT_ROW_PSTEX:
+    return new PstexOptions(form);
   default:
     (void)form;
     return nullptr;
