@@ -1,6 +1,8 @@
 #include "export/formatRows.h"
 
 #include "export/ExportOptions.h"
+#include "export/pictureLanguageOptions.h"
+#include "export/vectorFormatOptions.h"
 
 namespace {
 struct RowText {
@@ -48,6 +50,28 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_GERBER:
+    return new GbxOptions(form);
+  case EXPORT_ROW_IBMGL:
+    return new IbmglOptions(form);
+  case EXPORT_ROW_LATEX:
+    return new LatexOptions(form);
+  case EXPORT_ROW_MAP:
+    return new MapOptions(form);
+  case EXPORT_ROW_METAFONT:
+    return new MetafontOptions(form);
+  case EXPORT_ROW_METAPOST:
+    return new MetapostOptions(form);
+  case EXPORT_ROW_PIC:
+    return new PicOptions(form);
+  case EXPORT_ROW_PICTEX:
+    return new PictexOptions(form);
+  case EXPORT_ROW_PSTRICKS:
+    return new PstricksOptions(form);
+  case EXPORT_ROW_SVG:
+    return new SvgOptions(form);
+  case EXPORT_ROW_TK:
+    return new TkOptions(form);
   default:
     (void)form;
     return nullptr;
