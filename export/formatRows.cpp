@@ -1,8 +1,12 @@
 #include "export/formatRows.h"
 
+#include "export/CustomOptions.h"
 #include "export/ExportOptions.h"
-#include "export/pictureLanguageOptions.h"
-#include "export/vectorFormatOptions.h"
+#include "export/LatexPictureOptions.h"
+#include "export/MapTkSvgOptions.h"
+#include "export/PictureLanguageOptions.h"
+#include "export/PlotterOptions.h"
+#include "export/VectorFormatOptions.h"
 
 namespace {
 struct RowText {
@@ -50,6 +54,22 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_CGM:
+    return new CgmOptions(form);
+  case EXPORT_ROW_DXF:
+    return new DxfOptions(form);
+  case EXPORT_ROW_EPIC:
+    return new EpicOptions(form);
+  case EXPORT_ROW_METAFILE:
+    return new EmfOptions(form);
+  case EXPORT_ROW_PICT2E:
+    return new Pict2eOptions(form);
+  case EXPORT_ROW_TIKZ:
+    return new TikzOptions(form);
+  case EXPORT_ROW_PTK:
+    return new PtkOptions(form);
+  case EXPORT_ROW_CUSTOM:
+    return new CustomOptions(form);
   case EXPORT_ROW_GERBER:
     return new GbxOptions(form);
   case EXPORT_ROW_IBMGL:

@@ -1,29 +1,10 @@
 #pragma once
-// The options of the plotter, image-map, Tk canvas and SVG outputs of
-// fig2dev: IBM-GL, Gerber, HTML image map, Tk and SVG. Each reads only its
-// own page of the shared form and exports with the base's single fig2dev
-// run; each switches off the general widgets whose options its driver does
-// not take.
+// The options of fig2dev's HTML image map, Tk canvas and SVG outputs. Each
+// reads only its own page of the shared form, exports with the base's single
+// fig2dev run and switches off the general widgets whose options its driver
+// does not take.
 
 #include "export/ExportOptions.h"
-
-class IbmglOptions : public ExportOptions {
-  Q_OBJECT
-public:
-  explicit IbmglOptions(Ui_ExportDlgForm *form);
-  void setWidgetState() override;
-  Fig2devParameters getFig2devParameters() override;
-  QString getExtension() override;
-};
-
-class GbxOptions : public ExportOptions {
-  Q_OBJECT
-public:
-  explicit GbxOptions(Ui_ExportDlgForm *form);
-  void setWidgetState() override;
-  Fig2devParameters getFig2devParameters() override;
-  QString getExtension() override;
-};
 
 class MapOptions : public ExportOptions {
   Q_OBJECT

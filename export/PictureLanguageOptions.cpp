@@ -1,6 +1,6 @@
-#include "export/pictureLanguageOptions.h"
+#include "export/PictureLanguageOptions.h"
 
-#include "export/optionPageHelpers.h"
+#include "export/exportOptionValues.h"
 #include "model/FigContext.h"
 
 #include "ui_ExportDlg.h"
@@ -15,8 +15,7 @@ namespace {
 // MetaPost on a border (LaTeX has its own " -b" on its page); the grid stays
 // out too, so that the six behave alike.
 void disableUnusedGeneralWidgets(Ui_ExportDlgForm *form) {
-  disableWidgets({form->borderWidth, form->cbBackground, form->cbGridMinor, form->cbGridMajor,
-                  form->cbGridUnit});
+  disableGeneralWidgets(form, GENERAL_BORDER | GENERAL_BACKGROUND | GENERAL_GRID);
 }
 
 // fig2dev runs in a private folder, so a relative name of a file or folder
@@ -46,7 +45,7 @@ Fig2devParameters LatexOptions::getFig2devParameters() {
   if (form->latexBlankBorderWidth->value() != 0)
     p.add(QStringLiteral("-b"), QString::number(form->latexBlankBorderWidth->value()));
   if (form->latexDashmag->value() != 100)
-    p.add(QStringLiteral("-d"), optionNumber(form->latexDashmag->value() / 100.0));
+    p.add(QStringLiteral("-d"), fig2devReal(form->latexDashmag->value() / 100.0));
   if (form->cbLatexTextEncoding->currentIndex() > 0)
     p.add(QStringLiteral("-E"), QString::number(form->cbLatexTextEncoding->currentIndex()));
   if (form->cbLatexDefaultFont->currentIndex() > 0)
@@ -105,7 +104,7 @@ Fig2devParameters PstricksOptions::getFig2devParameters() {
                                   ? QStringLiteral("1.20")
                                   : QStringLiteral("1.10"));
   if (form->pstricksLineWeight->value() != 1.0)
-    p.add(QStringLiteral("-l"), optionNumber(form->pstricksLineWeight->value()));
+    p.add(QStringLiteral("-l"), fig2devReal(form->pstricksLineWeight->value()));
   p.add(QStringLiteral("-n"), form->pstricksEnvironment->currentText());
   p.add(QStringLiteral("-R"), form->pstricksArrowStyle->currentText());
   const QString epsFolder = form->pstricksBmEpsDir->text();
@@ -119,9 +118,9 @@ Fig2devParameters PstricksOptions::getFig2devParameters() {
   if (form->cbPstricksDefaultFont->currentIndex() > 0)
     p.add(QStringLiteral("-f"), form->cbPstricksDefaultFont->currentText());
   if (form->pstricksXMargin->value() != 0.0)
-    p.add(QStringLiteral("-x"), optionNumber(form->pstricksXMargin->value()));
+    p.add(QStringLiteral("-x"), fig2devReal(form->pstricksXMargin->value()));
   if (form->pstricksYMargin->value() != 0.0)
-    p.add(QStringLiteral("-y"), optionNumber(form->pstricksYMargin->value()));
+    p.add(QStringLiteral("-y"), fig2devReal(form->pstricksYMargin->value()));
   return p;
 }
 
@@ -177,17 +176,17 @@ Fig2devParameters MetafontOptions::getFig2devParameters() {
   if (form->startCode->value() != 32)
     p.add(QStringLiteral("-C"), QString::number(form->startCode->value()));
   if (form->penMagnification->value() != 1.0)
-    p.add(QStringLiteral("-p"), optionNumber(form->penMagnification->value()));
+    p.add(QStringLiteral("-p"), fig2devReal(form->penMagnification->value()));
   if (form->coordTop->value() != 8.0)
-    p.add(QStringLiteral("-t"), optionNumber(form->coordTop->value()));
+    p.add(QStringLiteral("-t"), fig2devReal(form->coordTop->value()));
   if (form->coordXmin->value() != 0.0)
-    p.add(QStringLiteral("-x"), optionNumber(form->coordXmin->value()));
+    p.add(QStringLiteral("-x"), fig2devReal(form->coordXmin->value()));
   if (form->coordYmin->value() != 0.0)
-    p.add(QStringLiteral("-y"), optionNumber(form->coordYmin->value()));
+    p.add(QStringLiteral("-y"), fig2devReal(form->coordYmin->value()));
   if (form->coordXmax->value() != 8.0)
-    p.add(QStringLiteral("-X"), optionNumber(form->coordXmax->value()));
+    p.add(QStringLiteral("-X"), fig2devReal(form->coordXmax->value()));
   if (form->coordYmax->value() != 8.0)
-    p.add(QStringLiteral("-Y"), optionNumber(form->coordYmax->value()));
+    p.add(QStringLiteral("-Y"), fig2devReal(form->coordYmax->value()));
   if (!form->mfFilename->text().isEmpty())
     p.add(QStringLiteral("-n"), form->mfFilename->text());
   return p;
