@@ -371,3 +371,35 @@ TEST(LanguageOptions, TkFollowsTheDocumentAndItsFullPageChoice) {
   EXPECT_EQ(page.parameters().text(), QStringLiteral("-L tk -l foo"));
   EXPECT_FALSE(page.form.cbTkPageFormat->isEnabled());
 }
+
+// With every general option set as on another format's page, each row's
+// arguments leave out what its driver rejects, and fig2dev writes the file.
+TEST(LanguageOptions, GeneralOptionsSetElsewhereNeverReachARejectingDriver) {
+  const QStringList probes[] = {
+      {"-m", "1.5"}, {"-b", "10"}, {"-G", "1/4:1cm"}, {"-g", "Red"}, {"-D", "+50"}};
+  for (int row : languageRows) {
+    SCOPED_TRACE(exportRowText(row).toStdString());
+    OptionPage page(row);
+    const QString language = page.parameters().language();
+    QStringList rejected;
+    for (const QStringList &probe : probes)
+      if (!page.runFig2dev(QStringList{"-L", language} + probe).succeeded())
+        rejected << probe.first();
+
+    page.form.magnification->setValue(150);
+    page.form.borderWidth->setValue(10);
+    page.form.cbGridMinor->setCurrentIndex(3);
+    page.form.cbGridMajor->setCurrentIndex(5);
+    if (page.form.cbBackground->count() > 5)
+      page.form.cbBackground->setCurrentIndex(5);
+    page.form.rbExportOnlyActive->setChecked(true);
+    page.options->setWidgetState();
+    const Fig2devParameters p = page.parameters();
+    for (const QString &flag : rejected)
+      EXPECT_FALSE(p.arguments().contains(flag))
+          << flag.toStdString() << " in " << p.text().toStdString();
+    const ProgramOutcome run = page.runFig2dev(p.arguments());
+    EXPECT_TRUE(run.succeeded()) << p.text().toStdString() << run.standardError.toStdString();
+    EXPECT_TRUE(holdsFormat(page.outputFile, row));
+  }
+}
