@@ -7,6 +7,9 @@
 #include "export/PdftexOptions.h"
 #include "export/PostScriptOptions.h"
 #include "export/PstexOptions.h"
+#include "export/MapTkSvgOptions.h"
+#include "export/PictureLanguageOptions.h"
+#include "export/PlotterOptions.h"
 #include "export/VectorFormatOptions.h"
 
 namespace {
@@ -79,6 +82,28 @@ ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
     return new PdftexOptions(form);
   case EXPORT_ROW_PSTEX:
     return new PstexOptions(form);
+  case EXPORT_ROW_GERBER:
+    return new GbxOptions(form);
+  case EXPORT_ROW_IBMGL:
+    return new IbmglOptions(form);
+  case EXPORT_ROW_LATEX:
+    return new LatexOptions(form);
+  case EXPORT_ROW_MAP:
+    return new MapOptions(form);
+  case EXPORT_ROW_METAFONT:
+    return new MetafontOptions(form);
+  case EXPORT_ROW_METAPOST:
+    return new MetapostOptions(form);
+  case EXPORT_ROW_PIC:
+    return new PicOptions(form);
+  case EXPORT_ROW_PICTEX:
+    return new PictexOptions(form);
+  case EXPORT_ROW_PSTRICKS:
+    return new PstricksOptions(form);
+  case EXPORT_ROW_SVG:
+    return new SvgOptions(form);
+  case EXPORT_ROW_TK:
+    return new TkOptions(form);
   default:
     (void)form;
     return nullptr;
