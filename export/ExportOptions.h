@@ -53,6 +53,3 @@ protected:
   Ui_ExportDlgForm *form; // borrows: the export dialog's shared form
   QString baseName;
 };
-
-// The 32 standard colour names " -g" writes, by colour number.
-extern const char *const colorNames[32];

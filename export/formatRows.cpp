@@ -1,5 +1,7 @@
 #include "export/formatRows.h"
 
+#include "export/BitmapOptions.h"
+#include "export/EpsOptions.h"
 #include "export/ExportOptions.h"
 
 namespace {
@@ -48,6 +50,10 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_BITMAP:
+    return new BitmapOptions(form);
+  case EXPORT_ROW_EPS:
+    return new EpsOptions(form);
   default:
     (void)form;
     return nullptr;
