@@ -53,3 +53,6 @@ protected:
   Ui_ExportDlgForm *form; // borrows: the export dialog's shared form
   QString baseName;
 };
+
+// The colour names " -g" writes are the first column of colorNames
+// (render/colorFunctions.h).

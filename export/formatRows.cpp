@@ -1,8 +1,11 @@
 #include "export/formatRows.h"
 
 #include "export/BitmapOptions.h"
+#include "export/CustomOptions.h"
 #include "export/EpsOptions.h"
 #include "export/ExportOptions.h"
+#include "export/LatexPictureOptions.h"
+#include "export/VectorFormatOptions.h"
 
 namespace {
 struct RowText {
@@ -52,8 +55,24 @@ ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   // Each format's case returns its option class built on form.
   case EXPORT_ROW_BITMAP:
     return new BitmapOptions(form);
+  case EXPORT_ROW_CGM:
+    return new CgmOptions(form);
+  case EXPORT_ROW_DXF:
+    return new DxfOptions(form);
+  case EXPORT_ROW_EPIC:
+    return new EpicOptions(form);
+  case EXPORT_ROW_METAFILE:
+    return new EmfOptions(form);
   case EXPORT_ROW_EPS:
     return new EpsOptions(form);
+  case EXPORT_ROW_PICT2E:
+    return new Pict2eOptions(form);
+  case EXPORT_ROW_TIKZ:
+    return new TikzOptions(form);
+  case EXPORT_ROW_PTK:
+    return new PtkOptions(form);
+  case EXPORT_ROW_CUSTOM:
+    return new CustomOptions(form);
   default:
     (void)form;
     return nullptr;
