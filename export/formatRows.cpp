@@ -1,6 +1,8 @@
 #include "export/formatRows.h"
 
+#include "export/BitmapOptions.h"
 #include "export/CustomOptions.h"
+#include "export/EpsOptions.h"
 #include "export/ExportOptions.h"
 #include "export/LatexPictureOptions.h"
 #include "export/PdfOptions.h"
@@ -58,6 +60,8 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_BITMAP:
+    return new BitmapOptions(form);
   case EXPORT_ROW_CGM:
     return new CgmOptions(form);
   case EXPORT_ROW_DXF:
@@ -66,6 +70,8 @@ ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
     return new EpicOptions(form);
   case EXPORT_ROW_METAFILE:
     return new EmfOptions(form);
+  case EXPORT_ROW_EPS:
+    return new EpsOptions(form);
   case EXPORT_ROW_PICT2E:
     return new Pict2eOptions(form);
   case EXPORT_ROW_TIKZ:
