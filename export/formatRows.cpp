@@ -5,13 +5,13 @@
 #include "export/EpsOptions.h"
 #include "export/ExportOptions.h"
 #include "export/LatexPictureOptions.h"
+#include "export/MapTkSvgOptions.h"
 #include "export/PdfOptions.h"
 #include "export/PdftexOptions.h"
-#include "export/PostScriptOptions.h"
-#include "export/PstexOptions.h"
-#include "export/MapTkSvgOptions.h"
 #include "export/PictureLanguageOptions.h"
 #include "export/PlotterOptions.h"
+#include "export/PostScriptOptions.h"
+#include "export/PstexOptions.h"
 #include "export/VectorFormatOptions.h"
 
 namespace {
