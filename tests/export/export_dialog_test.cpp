@@ -70,6 +70,11 @@ TEST_F(ExportDialogTest, ANewDialogListsTheFormatsAndStandsOnPostscript) {
     EXPECT_EQ(form->exportFormatList->item(row)->text(), exportRowText(row));
   EXPECT_EQ(form->exportFormatList->currentRow(), EXPORT_ROW_POSTSCRIPT);
   EXPECT_EQ(form->stackedWidget->count(), EXPORT_FORMAT_ROWS);
+  EXPECT_EQ(form->stackedWidget->currentWidget(), form->ps);
+  EXPECT_EQ(form->groupBoxSpecific->title(), "PostScript Options");
+  ASSERT_TRUE(dialog->options(EXPORT_ROW_POSTSCRIPT));
+  EXPECT_EQ(form->fig2devParameters->text(),
+            dialog->options(EXPORT_ROW_POSTSCRIPT)->getFig2devParameters().text());
   EXPECT_FALSE(dialog->exportedOnce);
 }
 

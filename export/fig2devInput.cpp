@@ -1,0 +1,379 @@
+#include "export/fig2devInput.h"
+
+#include "fig/TrazelTextStream.h"
+
+#include <QByteArrayView>
+#include <QDir>
+#include <QFile>
+
+#include <array>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
+
+// fig2dev's drivers that translate texts by their "-E" option.
+bool isTexTextDriver(const QString &language) {
+  static const char *const drivers[] = {"epic",    "eepic",    "eepicemu", "latex", "pictex",
+                                        "pstex_t", "pdftex_t", "pict2e",   "tikz"};
+  for (const char *d : drivers)
+    if (language == QLatin1String(d))
+      return true;
+  return false;
+}
+
+// ISO 8859-2 from 0xA0 to 0xFF; below that it is ISO 8859-1.
+constexpr char16_t LATIN2_HIGH[96] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164,
+    0x0179, 0x00AD, 0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102,
+    0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170,
+    0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3,
+    0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+// The ISO 8859-2 byte of a character, 0 when it has none (NUL never occurs
+// in a FIG text that fig2dev can read).
+unsigned char latin2Byte(char32_t c) {
+  if (c < 0xA0)
+    return static_cast<unsigned char>(c);
+  static const std::array<unsigned char, 0x300> table = [] {
+    std::array<unsigned char, 0x300> t{};
+    for (int i = 0; i < 96; ++i)
+      t[LATIN2_HIGH[i]] = static_cast<unsigned char>(0xA0 + i);
+    return t;
+  }();
+  return c < table.size() ? table[c] : 0;
+}
+
+QString decode(QByteArrayView bytes, FigFileEncoding from) {
+  return from == FigFileEncoding::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+// text in encoding to, appended to out; characters it cannot hold become "?".
+void encodeInto(QStringView text, Fig2devTextEncoding to, QByteArray *out, int *unencodable) {
+  if (to == Fig2devTextEncoding::Utf8 || to == Fig2devTextEncoding::Any) {
+    out->append(text.toUtf8());
+    return;
+  }
+  const qsizetype start = out->size();
+  out->resize(start + text.size());
+  char *p = out->data() + start;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+      ++i;
+    }
+    unsigned char b = 0;
+    if (to == Fig2devTextEncoding::Latin1)
+      b = c <= 0xFF ? static_cast<unsigned char>(c) : 0;
+    else
+      b = latin2Byte(c);
+    if (b == 0 && c != 0) {
+      b = '?';
+      ++*unencodable;
+    }
+    *p++ = static_cast<char>(b);
+  }
+  out->resize(p - out->constData());
+}
+
+// A file name as fig2dev would open it, as bytes: it takes the name's bytes
+// as they stand in the FIG file.
+bool pathExists(const QByteArray &path) {
+  return ::access(path.constData(), F_OK) == 0;
+}
+
+// ---- Finding the picture lines ---------------------------------------------
+//
+// fig2dev reads object, arrow and picture lines one line each, skipping blank
+// lines and comments; points and shape factors are numbers across lines, the
+// rest of the line of the last one dropped; a text runs on over further lines
+// until one holds its "\001". The scan follows the same steps, so a line is
+// taken for a picture line exactly when fig2dev takes it for one. Where the
+// file stops making sense to it, the scan stops too and leaves the rest alone.
+
+struct Line {
+  qsizetype begin = 0; // first byte
+  qsizetype end = 0;   // before the line end ("\n" or "\r\n")
+};
+
+// The byte range of a picture file name.
+struct NameRange {
+  qsizetype begin = 0;
+  qsizetype end = 0;
+};
+
+class FigScanner {
+public:
+  explicit FigScanner(QByteArrayView bytes) : bytes_(bytes) {}
+
+  bool physicalLine(Line *line) {
+    if (pos_ >= bytes_.size())
+      return false;
+    line->begin = pos_;
+    qsizetype nl = bytes_.indexOf('\n', pos_);
+    if (nl < 0)
+      nl = bytes_.size();
+    pos_ = nl + 1;
+    line->end = nl > line->begin && bytes_[nl - 1] == '\r' ? nl - 1 : nl;
+    return true;
+  }
+
+  // The next line that is neither blank nor a comment.
+  bool logicalLine(Line *line) {
+    while (physicalLine(line)) {
+      const QByteArrayView t = figparse::trimmed(view(*line));
+      if (!t.isEmpty() && t.front() != '#')
+        return true;
+    }
+    return false;
+  }
+
+  // Takes count numbers from the following lines.
+  bool numbers(qint64 count) {
+    Line line;
+    while (count > 0) {
+      if (!physicalLine(&line))
+        return false;
+      const QList<QByteArrayView> tokens = split(view(line));
+      for (const QByteArrayView &t : tokens) {
+        double value = 0;
+        if (!figparse::tokenToReal(t, &value))
+          return false;
+        if (--count == 0)
+          break;
+      }
+    }
+    return true;
+  }
+
+  QByteArrayView view(const Line &line) const {
+    return bytes_.sliced(line.begin, line.end - line.begin);
+  }
+
+  static QList<QByteArrayView> split(QByteArrayView text) {
+    QList<QByteArrayView> tokens;
+    qsizetype i = 0;
+    while (i < text.size()) {
+      while (i < text.size() && figparse::isBlank(text[i]))
+        ++i;
+      const qsizetype start = i;
+      while (i < text.size() && !figparse::isBlank(text[i]))
+        ++i;
+      if (i > start)
+        tokens.append(text.sliced(start, i - start));
+    }
+    return tokens;
+  }
+
+private:
+  QByteArrayView bytes_;
+  qsizetype pos_ = 0;
+};
+
+int field(const QList<QByteArrayView> &tokens, int index, bool *ok) {
+  int value = 0;
+  if (index >= tokens.size() || !figparse::tokenToInt(tokens[index], &value))
+    *ok = false;
+  return value;
+}
+
+// The header lines after "#FIG x.y" by version; 0 for a file fig2dev reads
+// some other way, which the scan then leaves alone.
+int headerLines(QByteArrayView firstLine) {
+  if (!firstLine.startsWith("#FIG"))
+    return 0;
+  const QList<QByteArrayView> tokens = FigScanner::split(firstLine.sliced(4));
+  double version = 0;
+  if (tokens.isEmpty() || !figparse::tokenToReal(tokens.front(), &version))
+    return 0;
+  if (version >= 3.15)
+    return 8;
+  if (version >= 3.0)
+    return 4;
+  return 0;
+}
+
+constexpr qint64 MOST_POINTS = 100000000;
+
+std::vector<NameRange> pictureNames(QByteArrayView bytes) {
+  std::vector<NameRange> names;
+  FigScanner scan(bytes);
+  Line line;
+  if (!scan.physicalLine(&line))
+    return names;
+  const int header = headerLines(scan.view(line));
+  if (header == 0)
+    return names;
+  for (int i = 0; i < header; ++i)
+    if (!scan.logicalLine(&line))
+      return names;
+  while (scan.logicalLine(&line)) {
+    const QList<QByteArrayView> tokens = FigScanner::split(scan.view(line));
+    bool ok = true;
+    const int code = field(tokens, 0, &ok);
+    int arrows = 0;
+    qint64 data = 0;
+    bool picture = false;
+    switch (code) {
+    case 0: // colour
+    case 1: // ellipse
+    case 6: // compound
+    case -6:
+      break;
+    case 2: {
+      picture = field(tokens, 1, &ok) == 5;
+      arrows = (field(tokens, 13, &ok) != 0) + (field(tokens, 14, &ok) != 0);
+      data = 2 * qint64(field(tokens, 15, &ok));
+      break;
+    }
+    case 3:
+      arrows = (field(tokens, 11, &ok) != 0) + (field(tokens, 12, &ok) != 0);
+      data = 3 * qint64(field(tokens, 13, &ok)); // points and shape factors
+      break;
+    case 4:
+      // The text ends at its "\001", maybe some lines further on.
+      while (!scan.view(line).contains("\\001"))
+        if (!scan.physicalLine(&line))
+          return names;
+      break;
+    case 5:
+      arrows = (field(tokens, 12, &ok) != 0) + (field(tokens, 13, &ok) != 0);
+      break;
+    default:
+      ok = false;
+    }
+    if (!ok || data < 0 || data > 3 * MOST_POINTS)
+      return names;
+    for (int a = 0; a < arrows; ++a)
+      if (!scan.logicalLine(&line))
+        return names;
+    if (picture) {
+      if (!scan.logicalLine(&line))
+        return names;
+      // "<flipped> <file name>": the name is the rest of the line.
+      const QByteArrayView text = scan.view(line);
+      qsizetype i = 0;
+      while (i < text.size() && figparse::isBlank(text[i]))
+        ++i;
+      while (i < text.size() && !figparse::isBlank(text[i]))
+        ++i;
+      while (i < text.size() && figparse::isBlank(text[i]))
+        ++i;
+      if (i < text.size())
+        names.push_back({line.begin + i, line.end});
+    }
+    if (!scan.numbers(data))
+      return names;
+  }
+  return names;
+}
+
+// The bytes of the name fig2dev should open: the name as written, in folder
+// when it is relative (folder empty for an absolute name).
+QByteArray absoluteName(QByteArrayView name, FigFileEncoding from, const QByteArray &folder) {
+  const QByteArray asWritten = folder + name.toByteArray();
+  if (from == FigFileEncoding::Utf8 || pathExists(asWritten))
+    return asWritten;
+  // A name in ISO 8859-1 may stand for a file whose name the file system
+  // keeps in its own encoding.
+  const QByteArray asFileSystem = folder + QFile::encodeName(decode(name, from));
+  return pathExists(asFileSystem) ? asFileSystem : asWritten;
+}
+
+} // namespace
+
+FigFileEncoding detectFigFileEncoding(const QByteArray &bytes) {
+  bool ascii = true;
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii)
+    return FigFileEncoding::Ascii;
+  return bytes.isValidUtf8() ? FigFileEncoding::Utf8 : FigFileEncoding::Latin1;
+}
+
+Fig2devTextEncoding fig2devTextEncoding(const QString &language, const QStringList &arguments) {
+  if (language == QLatin1String("svg"))
+    return Fig2devTextEncoding::Utf8;
+  if (!isTexTextDriver(language))
+    return Fig2devTextEncoding::Latin1;
+  // The last "-E" counts, as with any repeated option; "-E2" is the same.
+  QString value;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString &a = arguments[i];
+    if (a == QLatin1String("-E") && i + 1 < arguments.size())
+      value = arguments[++i];
+    else if (a.startsWith(QLatin1String("-E")) && a.size() > 2)
+      value = a.mid(2);
+  }
+  if (value == QLatin1String("0"))
+    return Fig2devTextEncoding::Any;
+  if (value == QLatin1String("2"))
+    return Fig2devTextEncoding::Latin2;
+  return Fig2devTextEncoding::Latin1;
+}
+
+QString encodingName(Fig2devTextEncoding encoding) {
+  switch (encoding) {
+  case Fig2devTextEncoding::Latin1:
+    return QStringLiteral("ISO 8859-1");
+  case Fig2devTextEncoding::Latin2:
+    return QStringLiteral("ISO 8859-2");
+  case Fig2devTextEncoding::Utf8:
+  case Fig2devTextEncoding::Any:
+    break;
+  }
+  return QStringLiteral("UTF-8");
+}
+
+bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEncoding driver) {
+  // fig2dev does not read a file that starts with a byte-order mark.
+  if (hasByteOrderMark)
+    return false;
+  switch (file) {
+  case FigFileEncoding::Ascii:
+    return true;
+  case FigFileEncoding::Utf8:
+    return driver == Fig2devTextEncoding::Utf8 || driver == Fig2devTextEncoding::Any;
+  case FigFileEncoding::Latin1:
+    return driver == Fig2devTextEncoding::Latin1 || driver == Fig2devTextEncoding::Any;
+  }
+  return false;
+}
+
+QByteArray recodeFigFile(const QByteArray &bytes, FigFileEncoding from, Fig2devTextEncoding to,
+                         const QString &figFolder, int *unencodable) {
+  *unencodable = 0;
+  QByteArrayView input(bytes);
+  if (from == FigFileEncoding::Utf8 && input.startsWith(UTF8_BOM))
+    input = input.sliced(3);
+  const std::vector<NameRange> names = pictureNames(input);
+  QByteArray folder = QFile::encodeName(QDir(figFolder).absolutePath());
+  if (!folder.endsWith('/'))
+    folder += '/';
+
+  QByteArray out;
+  out.reserve(input.size() + qsizetype(names.size()) * folder.size());
+  qsizetype done = 0;
+  for (const NameRange &n : names) {
+    encodeInto(decode(input.sliced(done, n.begin - done), from), to, &out, unencodable);
+    const QByteArrayView name = input.sliced(n.begin, n.end - n.begin);
+    // An absolute name needs nothing; the name of a picture without a file
+    // stays as the program writes it.
+    if (name == "<empty>")
+      out += name;
+    else
+      out += absoluteName(name, from, name.startsWith('/') ? QByteArray() : folder);
+    done = n.end;
+  }
+  encodeInto(decode(input.sliced(done), from), to, &out, unencodable);
+  return out;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The FIG text fig2dev is given. fig2dev takes the bytes of texts as they
+// stand in the file and reads them in one fixed encoding per driver (ISO
+// 8859-1 for most; SVG must come out as UTF-8 XML, so its input must be
+// UTF-8; the TeX text drivers follow their "-E" option). A figure saved in
+// another encoding is handed over as a copy written in the driver's one.
+//
+// The copy is made on the text lines of the file, not by reading and writing
+// the figure: everything else stays byte for byte as it was (comments, unknown
+// values, the numbers as written), so fig2dev sees the same figure. Only the
+// picture file names change: fig2dev looks up a relative one from the FIG
+// file's folder, which the copy no longer is in, so they become absolute.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What the bytes of a FIG file are.
+enum class FigFileEncoding {
+  Ascii,  // no byte above 127: the same in every encoding here
+  Utf8,   // valid UTF-8 (a byte-order mark at the start allowed)
+  Latin1, // anything else: ISO 8859-1 keeps every byte
+};
+
+// The encoding a fig2dev driver reads texts in.
+enum class Fig2devTextEncoding {
+  Latin1,
+  Latin2,
+  Utf8,
+  Any, // texts pass through untranslated ("-E 0"): the file as it is
+};
+
+FigFileEncoding detectFigFileEncoding(const QByteArray &bytes);
+
+// For the driver of language ("svg", "latex"...; empty or unknown: ISO
+// 8859-1) with the other arguments of its run: a TeX text driver's "-E 0",
+// "-E 1" and "-E 2" ask for untranslated, ISO 8859-1 and ISO 8859-2 texts.
+Fig2devTextEncoding fig2devTextEncoding(const QString &language,
+                                        const QStringList &arguments = QStringList());
+
+// "ISO 8859-1" and so on, for messages.
+QString encodingName(Fig2devTextEncoding encoding);
+
+// Whether fig2dev can read a file of this encoding as it is.
+bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEncoding driver);
+
+// The bytes of a FIG file (of encoding from) written in encoding to:
+// texts and comments re-encoded, a leading byte-order mark dropped,
+// relative picture file names made absolute against figFolder (written as
+// the file system's bytes, since fig2dev opens them as they stand).
+// *unencodable counts the characters to could not hold; each became "?".
+QByteArray recodeFigFile(const QByteArray &bytes, FigFileEncoding from, Fig2devTextEncoding to,
+                         const QString &figFolder, int *unencodable);
