@@ -54,5 +54,5 @@ protected:
   QString baseName;
 };
 
-// The 32 standard colour names " -g" writes, by colour number.
-extern const char *const colorNames[32];
+// The colour names " -g" writes are the first column of colorNames
+// (render/colorFunctions.h).

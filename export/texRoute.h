@@ -25,3 +25,16 @@ struct TexRouteRequest {
 
 // Runs the route. True when exportFile was written; failures are reported.
 bool runTexRoute(const TexRouteRequest &request);
+
+// The paper option of the geometry package for a paper_sizes index: its
+// own name where geometry knows the paper ("a4paper", "b5j" for JIS B5),
+// otherwise the paper's width and height ("paperwidth=11in,paperheight=17in").
+QString geometryPaperOption(int paperIndex);
+
+// The TeX envelope with its three tokens filled in, each wherever it occurs.
+QString fillTexEnvelope(const QString &envelope, int paperIndex, bool landscape,
+                        const QString &overlayFile);
+
+// The general options without the background colour, which the text
+// overlay languages (pstex_t, pdftex_t) reject.
+QStringList withoutBackground(const QStringList &generalArguments);
