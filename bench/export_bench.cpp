@@ -192,8 +192,10 @@ void BM_Fig2devInputCopy(benchmark::State &state) {
   QuietBoxes boxes;
   for (auto _ : state) {
     ExportRun run;
-    if (run.fig2devInput(fig, QStringLiteral("ps")) == fig) {
-      state.SkipWithError("no copy made");
+    const QString copy = run.fig2devInput(fig, QStringLiteral("ps"));
+    // "Grüße" is two bytes shorter in ISO 8859-1; the picture names longer.
+    if (copy == fig || QFileInfo(copy).size() < QFileInfo(fig).size() - 2) {
+      state.SkipWithError("no complete copy made");
       return;
     }
   }
@@ -267,7 +269,7 @@ void rowCases(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(BM_Fig2devDirect)->Apply(exportCases);
 BENCHMARK(BM_ExportThroughOptions)->Apply(exportCases);
-BENCHMARK(BM_Fig2devInputCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Fig2devInputCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ParameterLine)->Apply(rowCases);
 BENCHMARK(BM_TexRoute)
     ->DenseRange(0, 3)

@@ -111,40 +111,53 @@ void ExportRun::fail(const QString &message) {
 QString ExportRun::fig2devInput(const QString &figFile, const QString &language,
                                 const QStringList &arguments) {
   const QFileInfo info(figFile);
+  const Fig2devTextEncoding wanted = fig2devTextEncoding(language, arguments);
+  // The figure does not change during a run.
+  const auto made = copies_.constFind(int(wanted));
+  if (made != copies_.constEnd())
+    return *made;
   QFile file(figFile);
   if (!file.open(QIODevice::ReadOnly)) {
     fail(QStringLiteral("The figure \"%1\" cannot be read: %2").arg(figFile, file.errorString()));
     return QString();
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    fail(QStringLiteral("The figure \"%1\" cannot be read: %2").arg(figFile, file.errorString()));
-    return QString();
+  // Mapped rather than read: a large figure is looked at once and copied
+  // once, and needs no second copy in memory.
+  QByteArray read;
+  QByteArrayView bytes;
+  if (uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
+    bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), file.size());
+  } else {
+    read = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+      fail(QStringLiteral("The figure \"%1\" cannot be read: %2").arg(figFile, file.errorString()));
+      return QString();
+    }
+    bytes = read;
   }
-  file.close();
 
   const FigFileEncoding encoding = detectFigFileEncoding(bytes);
   const bool byteOrderMark = encoding == FigFileEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
-  const Fig2devTextEncoding wanted = fig2devTextEncoding(language, arguments);
   if (fig2devReadsAsIs(encoding, byteOrderMark, wanted))
     return info.absoluteFilePath();
 
   if (!ready())
     return QString();
-  const auto made = copies_.constFind(int(wanted));
-  if (made != copies_.constEnd())
-    return *made;
   // The copy keeps the file name, which fig2dev writes into its output as the
   // default title; a copy in another encoding of the same run goes aside.
   const QString copyFolder =
       copies_.isEmpty() ? folder() : path(QStringLiteral("input-%1").arg(int(wanted)));
   const QString copy = copyFolder + QLatin1Char('/') + info.fileName();
   int unencodable = 0;
-  const QByteArray recoded =
-      recodeFigFile(bytes, encoding, wanted, info.absolutePath(), &unencodable);
   QFile out(copy);
-  if (!QDir().mkpath(copyFolder) || !out.open(QIODevice::WriteOnly) ||
-      out.write(recoded) != recoded.size() || !out.flush()) {
+  const bool written = QDir().mkpath(copyFolder) &&
+                       out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                       recodeFigFile(bytes, encoding, wanted, info.absolutePath(), &unencodable,
+                                     [&out](QByteArrayView piece) {
+                                       return out.write(piece.data(), piece.size()) == piece.size();
+                                     }) &&
+                       out.flush();
+  if (!written) {
     fail(QStringLiteral("The copy of \"%1\" for fig2dev cannot be written in \"%2\": %3")
              .arg(figFile, folder(), out.errorString()));
     out.close();

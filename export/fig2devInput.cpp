@@ -7,6 +7,9 @@
 #include <QFile>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -53,33 +56,137 @@ QString decode(QByteArrayView bytes, FigFileEncoding from) {
   return from == FigFileEncoding::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
-// text in encoding to, appended to out; characters it cannot hold become "?".
-void encodeInto(QStringView text, Fig2devTextEncoding to, QByteArray *out, int *unencodable) {
+// The first byte from p on that is not ASCII, or end. FIG files are ASCII
+// but for a few texts, so whole words are looked at while they are.
+const unsigned char *firstNonAscii(const unsigned char *p, const unsigned char *end) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word & HIGH_BITS)
+      break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80)
+    ++p;
+  return p;
+}
+
+// The character starting at *p of valid UTF-8; *p moves past it.
+char32_t nextUtf8(const unsigned char **p) {
+  const unsigned char *s = *p;
+  char32_t c = s[0];
+  int more = 0;
+  if (c >= 0xF0) {
+    c &= 0x07;
+    more = 3;
+  } else if (c >= 0xE0) {
+    c &= 0x0F;
+    more = 2;
+  } else if (c >= 0xC0) {
+    c &= 0x1F;
+    more = 1;
+  }
+  for (int i = 1; i <= more; ++i)
+    c = (c << 6) | (s[i] & 0x3F);
+  *p = s + 1 + more;
+  return c;
+}
+
+// One character in encoding to, appended at *out; "?" when it has no byte
+// there.
+void putCharacter(char32_t c, Fig2devTextEncoding to, char **out, int *unencodable) {
   if (to == Fig2devTextEncoding::Utf8 || to == Fig2devTextEncoding::Any) {
-    out->append(text.toUtf8());
+    char *o = *out;
+    if (c < 0x80) {
+      *o++ = char(c);
+    } else if (c < 0x800) {
+      *o++ = char(0xC0 | (c >> 6));
+      *o++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *o++ = char(0xE0 | (c >> 12));
+      *o++ = char(0x80 | ((c >> 6) & 0x3F));
+      *o++ = char(0x80 | (c & 0x3F));
+    } else {
+      *o++ = char(0xF0 | (c >> 18));
+      *o++ = char(0x80 | ((c >> 12) & 0x3F));
+      *o++ = char(0x80 | ((c >> 6) & 0x3F));
+      *o++ = char(0x80 | (c & 0x3F));
+    }
+    *out = o;
     return;
   }
-  const qsizetype start = out->size();
-  out->resize(start + text.size());
-  char *p = out->data() + start;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
-      ++i;
-    }
-    unsigned char b = 0;
-    if (to == Fig2devTextEncoding::Latin1)
-      b = c <= 0xFF ? static_cast<unsigned char>(c) : 0;
-    else
-      b = latin2Byte(c);
-    if (b == 0 && c != 0) {
-      b = '?';
-      ++*unencodable;
-    }
-    *p++ = static_cast<char>(b);
+  unsigned char b =
+      to == Fig2devTextEncoding::Latin1 ? (c <= 0xFF ? (unsigned char)c : 0) : latin2Byte(c);
+  if (b == 0 && c != 0) {
+    b = '?';
+    ++*unencodable;
   }
-  out->resize(p - out->constData());
+  *(*out)++ = char(b);
+}
+
+// Output gathered in a buffer of bounded size and handed on in pieces.
+class Sink {
+public:
+  explicit Sink(const std::function<bool(QByteArrayView)> &write) : write_(write) {}
+
+  // Room for n more bytes; used() of them are taken by the caller.
+  char *room(std::size_t n) {
+    if (buffer_.size() - used_ < n) {
+      flush();
+      if (buffer_.size() < n)
+        buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
+  }
+  void took(std::size_t n) { used_ += n; }
+  void append(QByteArrayView bytes) {
+    std::memcpy(room(std::size_t(bytes.size())), bytes.data(), std::size_t(bytes.size()));
+    took(std::size_t(bytes.size()));
+  }
+  bool flush() {
+    if (used_ > 0 && ok_)
+      ok_ = write_(QByteArrayView(buffer_.data(), qsizetype(used_)));
+    used_ = 0;
+    return ok_;
+  }
+
+private:
+  const std::function<bool(QByteArrayView)> &write_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
+// bytes of encoding from, appended to out in encoding to. The bytes of
+// ASCII, nearly all of a FIG file, are the same in all of them.
+void recodeInto(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding to, Sink *out,
+                int *unencodable) {
+  // Only ISO 8859-1 to UTF-8 grows, to at most two bytes a byte.
+  const bool grows = from != FigFileEncoding::Utf8 &&
+                     (to == Fig2devTextEncoding::Utf8 || to == Fig2devTextEncoding::Any);
+  constexpr qsizetype PIECE = 1 << 18;
+  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+  const unsigned char *end = p + bytes.size();
+  while (p < end) {
+    // A piece ends where a character does: a UTF-8 sequence is not split.
+    const unsigned char *pieceEnd = end - p > PIECE ? p + PIECE : end;
+    while (pieceEnd < end && (*pieceEnd & 0xC0) == 0x80)
+      ++pieceEnd;
+    char *const start = out->room(std::size_t((pieceEnd - p) * (grows ? 2 : 1)));
+    char *o = start;
+    while (p < pieceEnd) {
+      const unsigned char *ascii = firstNonAscii(p, pieceEnd);
+      std::memcpy(o, p, std::size_t(ascii - p));
+      o += ascii - p;
+      p = ascii;
+      if (p == pieceEnd)
+        break;
+      const char32_t c = from == FigFileEncoding::Utf8 ? nextUtf8(&p) : char32_t(*p++);
+      putCharacter(c, to, &o, unencodable);
+    }
+    out->took(std::size_t(o - start));
+  }
 }
 
 // A file name as fig2dev would open it, as bytes: it takes the name's bytes
@@ -134,19 +241,27 @@ public:
     return false;
   }
 
-  // Takes count numbers from the following lines.
+  // Takes count numbers from the following lines. A token is taken for a
+  // number by its first character: enough to stay in step with fig2dev,
+  // which fails on the file anyway where it is not one.
   bool numbers(qint64 count) {
     Line line;
     while (count > 0) {
       if (!physicalLine(&line))
         return false;
-      const QList<QByteArrayView> tokens = split(view(line));
-      for (const QByteArrayView &t : tokens) {
-        double value = 0;
-        if (!figparse::tokenToReal(t, &value))
-          return false;
-        if (--count == 0)
+      const char *p = bytes_.data() + line.begin;
+      const char *e = bytes_.data() + line.end;
+      while (count > 0) {
+        while (p < e && figparse::isBlank(*p))
+          ++p;
+        if (p == e)
           break;
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'))
+          return false;
+        while (p < e && !figparse::isBlank(*p))
+          ++p;
+        --count;
       }
     }
     return true;
@@ -156,19 +271,26 @@ public:
     return bytes_.sliced(line.begin, line.end - line.begin);
   }
 
-  static QList<QByteArrayView> split(QByteArrayView text) {
-    QList<QByteArrayView> tokens;
+  // The first fields of an object line (as many as an object line of
+  // interest here has before its points).
+  static constexpr int FIELDS = 16;
+  struct Fields {
+    QByteArrayView token[FIELDS];
+    int count = 0;
+  };
+  static Fields split(QByteArrayView text) {
+    Fields f;
     qsizetype i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && f.count < FIELDS) {
       while (i < text.size() && figparse::isBlank(text[i]))
         ++i;
       const qsizetype start = i;
       while (i < text.size() && !figparse::isBlank(text[i]))
         ++i;
       if (i > start)
-        tokens.append(text.sliced(start, i - start));
+        f.token[f.count++] = text.sliced(start, i - start);
     }
-    return tokens;
+    return f;
   }
 
 private:
@@ -176,9 +298,9 @@ private:
   qsizetype pos_ = 0;
 };
 
-int field(const QList<QByteArrayView> &tokens, int index, bool *ok) {
+int field(const FigScanner::Fields &fields, int index, bool *ok) {
   int value = 0;
-  if (index >= tokens.size() || !figparse::tokenToInt(tokens[index], &value))
+  if (index >= fields.count || !figparse::tokenToInt(fields.token[index], &value))
     *ok = false;
   return value;
 }
@@ -188,9 +310,9 @@ int field(const QList<QByteArrayView> &tokens, int index, bool *ok) {
 int headerLines(QByteArrayView firstLine) {
   if (!firstLine.startsWith("#FIG"))
     return 0;
-  const QList<QByteArrayView> tokens = FigScanner::split(firstLine.sliced(4));
+  const FigScanner::Fields fields = FigScanner::split(firstLine.sliced(4));
   double version = 0;
-  if (tokens.isEmpty() || !figparse::tokenToReal(tokens.front(), &version))
+  if (fields.count == 0 || !figparse::tokenToReal(fields.token[0], &version))
     return 0;
   if (version >= 3.15)
     return 8;
@@ -214,7 +336,7 @@ std::vector<NameRange> pictureNames(QByteArrayView bytes) {
     if (!scan.logicalLine(&line))
       return names;
   while (scan.logicalLine(&line)) {
-    const QList<QByteArrayView> tokens = FigScanner::split(scan.view(line));
+    const FigScanner::Fields tokens = FigScanner::split(scan.view(line));
     bool ok = true;
     const int code = field(tokens, 0, &ok);
     int arrows = 0;
@@ -288,16 +410,15 @@ QByteArray absoluteName(QByteArrayView name, FigFileEncoding from, const QByteAr
 
 } // namespace
 
-FigFileEncoding detectFigFileEncoding(const QByteArray &bytes) {
-  bool ascii = true;
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii)
+FigFileEncoding detectFigFileEncoding(QByteArrayView bytes) {
+  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  const unsigned char *end = begin + bytes.size();
+  const unsigned char *other = firstNonAscii(begin, end);
+  if (other == end)
     return FigFileEncoding::Ascii;
-  return bytes.isValidUtf8() ? FigFileEncoding::Utf8 : FigFileEncoding::Latin1;
+  // What comes before is ASCII, so no sequence starts there.
+  return bytes.sliced(other - begin).isValidUtf8() ? FigFileEncoding::Utf8
+                                                   : FigFileEncoding::Latin1;
 }
 
 Fig2devTextEncoding fig2devTextEncoding(const QString &language, const QStringList &arguments) {
@@ -349,8 +470,9 @@ bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEn
   return false;
 }
 
-QByteArray recodeFigFile(const QByteArray &bytes, FigFileEncoding from, Fig2devTextEncoding to,
-                         const QString &figFolder, int *unencodable) {
+bool recodeFigFile(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding to,
+                   const QString &figFolder, int *unencodable,
+                   const std::function<bool(QByteArrayView)> &write) {
   *unencodable = 0;
   QByteArrayView input(bytes);
   if (from == FigFileEncoding::Utf8 && input.startsWith(UTF8_BOM))
@@ -360,20 +482,28 @@ QByteArray recodeFigFile(const QByteArray &bytes, FigFileEncoding from, Fig2devT
   if (!folder.endsWith('/'))
     folder += '/';
 
-  QByteArray out;
-  out.reserve(input.size() + qsizetype(names.size()) * folder.size());
+  Sink out(write);
   qsizetype done = 0;
   for (const NameRange &n : names) {
-    encodeInto(decode(input.sliced(done, n.begin - done), from), to, &out, unencodable);
+    recodeInto(input.sliced(done, n.begin - done), from, to, &out, unencodable);
     const QByteArrayView name = input.sliced(n.begin, n.end - n.begin);
-    // An absolute name needs nothing; the name of a picture without a file
-    // stays as the program writes it.
+    // The name of a picture without a file stays as the program writes it.
     if (name == "<empty>")
-      out += name;
+      out.append(name);
     else
-      out += absoluteName(name, from, name.startsWith('/') ? QByteArray() : folder);
+      out.append(absoluteName(name, from, name.startsWith('/') ? QByteArray() : folder));
     done = n.end;
   }
-  encodeInto(decode(input.sliced(done), from), to, &out, unencodable);
-  return out;
+  recodeInto(input.sliced(done), from, to, &out, unencodable);
+  return out.flush();
+}
+
+QByteArray recodeFigFile(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding to,
+                         const QString &figFolder, int *unencodable) {
+  QByteArray all;
+  recodeFigFile(bytes, from, to, figFolder, unencodable, [&all](QByteArrayView piece) {
+    all += piece;
+    return true;
+  });
+  return all;
 }

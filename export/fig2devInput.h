@@ -12,8 +12,11 @@
 // file's folder, which the copy no longer is in, so they become absolute.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // What the bytes of a FIG file are.
 enum class FigFileEncoding {
@@ -30,7 +33,7 @@ enum class Fig2devTextEncoding {
   Any, // texts pass through untranslated ("-E 0"): the file as it is
 };
 
-FigFileEncoding detectFigFileEncoding(const QByteArray &bytes);
+FigFileEncoding detectFigFileEncoding(QByteArrayView bytes);
 
 // For the driver of language ("svg", "latex"...; empty or unknown: ISO
 // 8859-1) with the other arguments of its run: a TeX text driver's "-E 0",
@@ -49,5 +52,9 @@ bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEn
 // relative picture file names made absolute against figFolder (written as
 // the file system's bytes, since fig2dev opens them as they stand).
 // *unencodable counts the characters to could not hold; each became "?".
-QByteArray recodeFigFile(const QByteArray &bytes, FigFileEncoding from, Fig2devTextEncoding to,
+// The same handed to write in pieces; false once write has failed.
+bool recodeFigFile(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding to,
+                   const QString &figFolder, int *unencodable,
+                   const std::function<bool(QByteArrayView)> &write);
+QByteArray recodeFigFile(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding to,
                          const QString &figFolder, int *unencodable);
