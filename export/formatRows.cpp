@@ -1,10 +1,15 @@
 #include "export/formatRows.h"
 
+#include "export/BitmapOptions.h"
 #include "export/CustomOptions.h"
+#include "export/EpsOptions.h"
 #include "export/ExportOptions.h"
 #include "export/LatexPictureOptions.h"
+#include "export/MapTkSvgOptions.h"
 #include "export/PdfOptions.h"
 #include "export/PdftexOptions.h"
+#include "export/PictureLanguageOptions.h"
+#include "export/PlotterOptions.h"
 #include "export/PostScriptOptions.h"
 #include "export/PstexOptions.h"
 #include "export/VectorFormatOptions.h"
@@ -55,6 +60,8 @@ QString exportRowTitle(int row) {
 ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
   switch (row) {
   // Each format's case returns its option class built on form.
+  case EXPORT_ROW_BITMAP:
+    return new BitmapOptions(form);
   case EXPORT_ROW_CGM:
     return new CgmOptions(form);
   case EXPORT_ROW_DXF:
@@ -63,6 +70,8 @@ ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
     return new EpicOptions(form);
   case EXPORT_ROW_METAFILE:
     return new EmfOptions(form);
+  case EXPORT_ROW_EPS:
+    return new EpsOptions(form);
   case EXPORT_ROW_PICT2E:
     return new Pict2eOptions(form);
   case EXPORT_ROW_TIKZ:
@@ -79,6 +88,28 @@ ExportOptions *createExportOptions(int row, Ui_ExportDlgForm *form) {
     return new PdftexOptions(form);
   case EXPORT_ROW_PSTEX:
     return new PstexOptions(form);
+  case EXPORT_ROW_GERBER:
+    return new GbxOptions(form);
+  case EXPORT_ROW_IBMGL:
+    return new IbmglOptions(form);
+  case EXPORT_ROW_LATEX:
+    return new LatexOptions(form);
+  case EXPORT_ROW_MAP:
+    return new MapOptions(form);
+  case EXPORT_ROW_METAFONT:
+    return new MetafontOptions(form);
+  case EXPORT_ROW_METAPOST:
+    return new MetapostOptions(form);
+  case EXPORT_ROW_PIC:
+    return new PicOptions(form);
+  case EXPORT_ROW_PICTEX:
+    return new PictexOptions(form);
+  case EXPORT_ROW_PSTRICKS:
+    return new PstricksOptions(form);
+  case EXPORT_ROW_SVG:
+    return new SvgOptions(form);
+  case EXPORT_ROW_TK:
+    return new TkOptions(form);
   default:
     (void)form;
     return nullptr;
