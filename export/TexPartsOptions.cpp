@@ -119,7 +119,7 @@ bool TexPartsOptions::exportOnePart(bool graphics, const QString &figFile,
   if (!run.ready())
     return false;
   const Fig2devParameters p = getFig2devParameters(graphics, QString());
-  const QString input = run.fig2devInput(figFile, p.language());
+  const QString input = run.fig2devInput(figFile, p.language(), p.arguments());
   if (input.isEmpty())
     return false;
   const QString result = QStringLiteral("part.") + p.language();
@@ -158,7 +158,7 @@ bool TexPartsOptions::exportBoth(const QString &figFile, const QString &exportFi
   if (w.useDefaultOverlay->isChecked())
     w.overlay->setText(getFileName(exportFile));
   const Fig2devParameters text = getFig2devParameters(false, QString());
-  const QString textInput = run.fig2devInput(figFile, names.textLanguage);
+  const QString textInput = run.fig2devInput(figFile, names.textLanguage, text.arguments());
   if (textInput.isEmpty())
     return false;
   const QString textResult = QStringLiteral("text.") + names.textLanguage;

@@ -154,12 +154,12 @@ bool runTexRoute(const TexRouteRequest &request) {
     return false;
 
   // Text overlay: the special texts, placed over the graphics part.
-  const QString overlayInput = run.fig2devInput(request.figFile, languages.overlay);
-  if (overlayInput.isEmpty())
-    return false;
   QStringList overlay = {QStringLiteral("-L"), languages.overlay};
   overlay += withoutBackground(request.general.arguments());
   overlay << QStringLiteral("-p") << graphicsFile;
+  const QString overlayInput = run.fig2devInput(request.figFile, languages.overlay, overlay);
+  if (overlayInput.isEmpty())
+    return false;
   overlay << fileArgument(overlayInput) << overlayFile;
   if (!run.runFig2dev(overlay) ||
       !produced(run, overlayFile, QStringLiteral("fig2dev wrote no text overlay.")))

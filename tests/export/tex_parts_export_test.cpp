@@ -141,3 +141,20 @@ TEST_F(TexPartsExport, FailedGraphicsPartStopsTheExport) {
   EXPECT_EQ(hooks.messageTexts.size(), 1) << messages().toStdString();
   EXPECT_TRUE(folderNames(h.folders.exportFolder).isEmpty());
 }
+
+// The text part reads the figure in the encoding its "-E" names: a Polish
+// special text in a UTF-8 figure comes out as TeX's own letters.
+TEST_F(TexPartsExport, TextPartInIso88592) {
+  QString figure = exportFixtureText();
+  figure.replace(QStringLiteral("$x^2$"), QStringLiteral("\u0141\u00f3d\u017a"));
+  FormHarness h({}, figure);
+  ASSERT_TRUE(h.loaded);
+  ExportOptions *options = h.open(EXPORT_ROW_PSTEX);
+  options->setBaseName(QStringLiteral("fig"));
+  h.form.cbPsTexMode->setCurrentIndex(2);
+  h.form.cbPstexEncoding->setCurrentIndex(2);
+  const QString exportFile = h.folders.exportFile(QStringLiteral("fig.pstex_t"));
+  ASSERT_TRUE(options->doExport(h.figFile, exportFile)) << messages().toStdString();
+  const QByteArray text = testsupport::readFile(exportFile);
+  EXPECT_TRUE(text.contains("{\\L}\\'od\\'z")) << text.toStdString();
+}

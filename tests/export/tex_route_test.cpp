@@ -280,3 +280,24 @@ TEST_F(TexRoute, UnknownGhostScriptDeviceFails) {
   EXPECT_FALSE(hooks.messageTexts.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(exportFile));
 }
+
+// The "temp dir" preference holds the run's private folder: latex's output
+// folder then has a blank and a "#" in its path, and the folder is gone
+// afterwards.
+TEST_F(TexRoute, PrivateFolderUnderTheTempDirPreference) {
+  FormHarness h;
+  ASSERT_TRUE(h.loaded);
+  const QString tempDir = h.folders.root + QStringLiteral("/tmp x#y");
+  ASSERT_TRUE(QDir().mkpath(tempDir));
+  const TexViewPreferencesData saved = texViewPreferencesData;
+  texViewPreferencesData.useDefaultTempDir = false;
+  texViewPreferencesData.tempDir = tempDir;
+  for (const TexRouteOutput output : {TexRouteOutput::PostScript, TexRouteOutput::Pdf}) {
+    const QString exportFile = h.folders.exportFile(
+        output == TexRouteOutput::Pdf ? QStringLiteral("fig.pdf") : QStringLiteral("fig.ps"));
+    EXPECT_TRUE(runTexRoute(requestFor(h, output, exportFile))) << messages().toStdString();
+    EXPECT_TRUE(pageText(exportFile).contains(QStringLiteral("x2")));
+  }
+  texViewPreferencesData = saved;
+  EXPECT_TRUE(folderNames(tempDir).isEmpty()) << folderNames(tempDir).join(' ').toStdString();
+}
