@@ -11,11 +11,13 @@ struct FormatEntry {
   const char *extension; // the export file's suffix
   const char *gsDevice;  // GhostScript's device; empty when it has none
 };
+// "ppmraw", not "ppm": GhostScript's "ppm" writes the plain-text variant
+// (P3), several times larger than the binary one fig2dev writes.
 // In the order the selection is looked up (GIF first).
 constexpr FormatEntry formatTable[] = {
     {"gif", "gif", "gif", ""},       {"jpeg", "jpeg", "jpeg", "jpeg"},
     {"pcx", "pcx", "pcx", "pcx24b"}, {"png", "png", "png", "png16m"},
-    {"ppm", "ppm", "ppm", "ppm"},    {"tiff", "tiff", "tiff", "tiff24nc"},
+    {"ppm", "ppm", "ppm", "ppmraw"}, {"tiff", "tiff", "tiff", "tiff24nc"},
     {"xbm", "xbm", "xbm", ""},       {"xpm", "xpm", "xpm", ""},
 };
 
