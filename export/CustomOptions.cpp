@@ -42,12 +42,19 @@ bool CustomOptions::doExport(const QString &figFile, const QString &exportFile) 
   ExportRun run;
   if (!run.ready())
     return false;
-  const QString input = run.fig2devInput(QFileInfo(figFile).absoluteFilePath(), language);
+  // The typed text may hold a driver's "-E", which decides the encoding of
+  // the copy of a TeX text driver.
+  const QString input =
+      run.fig2devInput(QFileInfo(figFile).absoluteFilePath(), language, parameters.arguments());
   if (input.isEmpty())
     return false;
-  // The result keeps the chosen file's name: some drivers write it into the
-  // output (a LaTeX part naming its graphics part).
-  const QString result = run.path(QFileInfo(exportFile).fileName());
+  // The result keeps the chosen file's name, which some drivers write into
+  // their output (a LaTeX part naming its graphics part), unless that is
+  // the name of the input copy beside it.
+  QString resultName = QFileInfo(exportFile).fileName();
+  if (resultName == QFileInfo(input).fileName())
+    resultName.prepend(QStringLiteral("export-"));
+  const QString result = run.path(resultName);
   if (!run.runFig2dev(parameters.arguments() + QStringList{fileArgument(input), result}))
     return false;
   return run.deliver(result, exportFile);
