@@ -85,6 +85,11 @@ void QTMainFrm::editComment(FigObject *obj) {
   objectCommentDlg.exec();
 }
 
+void QTMainFrm::refreshUserColorBoxes() {
+  // The colour dialog owns the user-colour boxes; it refills them once it
+  // has them.
+}
+
 CFigContext *getFigContext() {
   if (!mainWnd)
     return nullptr;

@@ -166,6 +166,7 @@ public:
   QWidget *dialogParent() override;
   QWidget *documentWidget(CFigContext *ctx) override;
   void editComment(FigObject *obj) override;
+  void refreshUserColorBoxes() override;
 
 signals:
   void commentChanged(bool hasComment);

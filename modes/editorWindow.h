@@ -21,6 +21,9 @@ public:
   virtual QWidget *documentWidget(CFigContext *ctx) = 0;
   // Runs the comment dialog modally on obj.
   virtual void editComment(FigObject *obj) = 0;
+  // Refills every user-colour box (colour dialog, pages, panels) from the
+  // active document after its user colours changed.
+  virtual void refreshUserColorBoxes() = 0;
 
 protected:
   ~EditorWindow() = default;
