@@ -101,6 +101,15 @@ struct BoundRow {
       options->setWidgetState();
     }
   }
+
+  // False, with the reason given to state, when the case cannot run.
+  bool usable(benchmark::State &state) const {
+    if (!options)
+      state.SkipWithError("no option class for this row yet");
+    else if (!read)
+      state.SkipWithError("figure not read");
+    return options && read;
+  }
 };
 
 // Failures end the case rather than wait for a box nobody answers.
@@ -164,14 +173,8 @@ void BM_ExportThroughOptions(benchmark::State &state) {
   const int index = int(state.range(0));
   const QString fig = figure(variantOf(index, state.range(1) != 0));
   BoundRow bound(EXPORTED[index].row, fig);
-  if (!bound.options) {
-    state.SkipWithError("no option class for this row yet");
+  if (!bound.usable(state))
     return;
-  }
-  if (!bound.read) {
-    state.SkipWithError("figure not read");
-    return;
-  }
   QuietBoxes boxes;
   for (auto _ : state) {
     if (!bound.options->doExport(fig, outputFile(index))) {
@@ -206,14 +209,8 @@ void BM_ParameterLine(benchmark::State &state) {
   const int row = int(state.range(0));
   const bool big = state.range(1) != 0;
   BoundRow bound(row, big ? figure(Variant::Saved) : smallFigure());
-  if (!bound.options) {
-    state.SkipWithError("no option class for this row yet");
+  if (!bound.usable(state))
     return;
-  }
-  if (!bound.read) {
-    state.SkipWithError("figure not read");
-    return;
-  }
   QString text;
   for (auto _ : state) {
     text = bound.options->getFig2devParameters().text();

@@ -121,16 +121,7 @@ bool BitmapOptions::doExport(const QString &figFile, const QString &exportFile) 
 }
 
 TexRouteRequest BitmapOptions::texRouteRequest(const QString &figFile, const QString &exportFile) {
-  TexRouteRequest request;
-  request.output = TexRouteOutput::Bitmap;
-  request.figFile = figFile;
-  request.exportFile = exportFile;
-  request.general = ExportOptions::getFig2devParameters();
-  request.fontBase72 = gridPreferences.fontBase72dpi;
-  if (figContext) {
-    request.paperIndex = figContext->paperIndex;
-    request.landscape = figContext->landscape;
-  }
+  TexRouteRequest request = texRouteBase(TexRouteOutput::Bitmap, figFile, exportFile);
   request.gsDevice = gsDevice(selectedImageFormat());
   request.resolution = form->cbGsDpi->currentText().toInt();
   return request;

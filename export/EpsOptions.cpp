@@ -33,12 +33,11 @@ void EpsOptions::initializeValues(CFigContext *doc) {
   form->lbBoundindBoxUnit1->setText(unit);
   form->lbBoundindBoxUnit2->setText(unit);
 
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  doc->drawing.getBounds(doc, &xmin, &ymin, &xmax, &ymax, true, true);
+  const FigureBox &box = figureBounds();
   const double perUnit = doc->metric ? FIG_UNITS_PER_CM : FIG_UNITS_PER_INCH;
-  const double scale = form->magnification->value() / 100.0;
-  form->boundingBoxWX->setValue((xmax - xmin) / perUnit * scale);
-  form->boundingBoxWY->setValue((ymax - ymin) / perUnit * scale);
+  const double scale = exportMagnification() / 100.0;
+  form->boundingBoxWX->setValue((double(box.xmax) - double(box.xmin)) / perUnit * scale);
+  form->boundingBoxWY->setValue((double(box.ymax) - double(box.ymin)) / perUnit * scale);
 }
 
 void EpsOptions::setWidgetState() {
@@ -67,20 +66,7 @@ Fig2devParameters EpsOptions::getFig2devParameters() {
   p.setLanguage(QStringLiteral("eps"));
   if (gridPreferences.fontBase72dpi)
     p.add(QStringLiteral("-F"));
-  switch (form->cbEpsPreview->currentIndex()) {
-  case 1:
-    p.add(QStringLiteral("-A"));
-    break;
-  case 2:
-    p.add(QStringLiteral("-T"));
-    break;
-  case 3:
-    // fig2dev wants a dummy argument after -C.
-    p.add(QStringLiteral("-C"), QStringLiteral("foo"));
-    break;
-  default:
-    break;
-  }
+  addPreviewOption(p, form->cbEpsPreview->currentIndex());
   if (form->epsGrayscale->isChecked())
     p.add(QStringLiteral("-N"));
   if (!form->epsTitle->text().isEmpty())
@@ -114,17 +100,7 @@ bool EpsOptions::doExport(const QString &figFile, const QString &exportFile) {
 }
 
 TexRouteRequest EpsOptions::texRouteRequest(const QString &figFile, const QString &exportFile) {
-  TexRouteRequest request;
-  request.output = TexRouteOutput::Eps;
-  request.figFile = figFile;
-  request.exportFile = exportFile;
-  request.general = ExportOptions::getFig2devParameters();
-  request.fontBase72 = gridPreferences.fontBase72dpi;
-  if (figContext) {
-    request.paperIndex = figContext->paperIndex;
-    request.landscape = figContext->landscape;
-  }
-  return request;
+  return texRouteBase(TexRouteOutput::Eps, figFile, exportFile);
 }
 
 bool EpsOptions::doExportUsingLatex(const QString &figFile, const QString &exportFile) {

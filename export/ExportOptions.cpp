@@ -122,7 +122,7 @@ Fig2devParameters ExportOptions::getFig2devParameters() {
   if (magnificationAllowed && form->magnification->isEnabled()) {
     // Without "-m" fig2dev takes the file's own magnification.
     const double m = exportMagnification();
-    if (m != 100.0 || m != fileMagnification)
+    if (needsMagnificationOption(m))
       p.add(QStringLiteral("-m"), generalNumber(m / 100.0));
   }
   setExportFigureSize();
@@ -203,6 +203,37 @@ int ExportOptions::fitMagnification(int paperIndex) {
   if (paperIndex < 0 || paperIndex >= PAPER_SIZE_COUNT)
     paperIndex = figContext->paperIndex;
   return fitToPageMagnification(figureBounds(), paperIndex, figContext->landscape);
+}
+
+TexRouteRequest ExportOptions::texRouteBase(TexRouteOutput output, const QString &figFile,
+                                            const QString &exportFile) {
+  TexRouteRequest request;
+  request.output = output;
+  request.figFile = figFile;
+  request.exportFile = exportFile;
+  request.general = ExportOptions::getFig2devParameters();
+  request.fontBase72 = gridPreferences.fontBase72dpi;
+  if (figContext) {
+    request.paperIndex = figContext->paperIndex;
+    request.landscape = figContext->landscape;
+  }
+  return request;
+}
+
+void ExportOptions::addPreviewOption(Fig2devParameters &p, int previewRow) {
+  switch (previewRow) {
+  case 1:
+    p.add(QStringLiteral("-A"));
+    break;
+  case 2:
+    p.add(QStringLiteral("-T"));
+    break;
+  case 3:
+    p.add(QStringLiteral("-C"), QStringLiteral("foo"));
+    break;
+  default:
+    break;
+  }
 }
 
 QString ExportOptions::getExtension() {

@@ -9,6 +9,7 @@
 
 #include "export/fig2devParameters.h"
 #include "export/fitToPage.h"
+#include "export/texRoute.h"
 
 #include <QObject>
 #include <QString>
@@ -58,6 +59,9 @@ public:
   // The magnification the export uses, in percent: the document's own while
   // the spin box shows it (a stored 62.5 stays 62.5), else the spin box's.
   double exportMagnification() const;
+  // Whether fig2dev needs " -m" for magnification m (percent): without it
+  // fig2dev takes the file's own, and 100 when the file states none.
+  bool needsMagnificationOption(double m) const { return m != 100.0 || m != fileMagnification; }
 
   // The bounds of the bound drawing (all objects, line widths and
   // arrowheads included), measured once per binding.
@@ -85,6 +89,15 @@ public slots:
   void openTexEnvelope(bool checked = false);
 
 protected:
+  // The LaTeX route of figFile into exportFile with the general options and
+  // the bound document's paper and orientation: the envelope sets the page
+  // from the document, a page's own paper boxes belong to the plain route.
+  TexRouteRequest texRouteBase(TexRouteOutput output, const QString &figFile,
+                               const QString &exportFile);
+  // fig2dev's EPS preview switch for a preview box row: none, ASCII (-A),
+  // TIFF (-T) or colour TIFF (-C, which wants a dummy argument).
+  static void addPreviewOption(Fig2devParameters &p, int previewRow);
+
   CFigContext *figContext = nullptr; // borrows: the bound document
   bool bgColourAllowed = true;
   bool magnificationAllowed = true;

@@ -65,21 +65,8 @@ Fig2devParameters PaperPageOptions::getFig2devParameters() {
     if (w.overlapMargins->isChecked())
       p.add(QStringLiteral("-O"));
   }
-  if (w.preview) {
-    switch (w.preview->currentIndex()) {
-    case 1:
-      p.add(QStringLiteral("-A"));
-      break;
-    case 2:
-      p.add(QStringLiteral("-T"));
-      break;
-    case 3:
-      p.add(QStringLiteral("-C"), QStringLiteral("foo"));
-      break;
-    default:
-      break;
-    }
-  }
+  if (w.preview)
+    addPreviewOption(p, w.preview->currentIndex());
   if (w.grayscale->isChecked())
     p.add(QStringLiteral("-N"));
   if (!w.title->text().isEmpty())
@@ -109,17 +96,7 @@ bool PaperPageOptions::doExport(const QString &figFile, const QString &exportFil
 bool PaperPageOptions::exportThroughLatex(const QString &figFile, const QString &exportFile) {
   if (!figContext)
     return false;
-  TexRouteRequest request;
-  request.output = routeOutput;
-  request.figFile = figFile;
-  request.exportFile = exportFile;
-  request.general = ExportOptions::getFig2devParameters();
-  request.fontBase72 = gridPreferences.fontBase72dpi;
-  // The envelope sets the page from the document; the page's own paper and
-  // orientation boxes belong to the plain route.
-  request.paperIndex = figContext->paperIndex;
-  request.landscape = figContext->landscape;
-  return runTexRoute(request);
+  return runTexRoute(texRouteBase(routeOutput, figFile, exportFile));
 }
 
 void PaperPageOptions::fitToPage() {

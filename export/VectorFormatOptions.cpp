@@ -84,10 +84,10 @@ Fig2devParameters DxfOptions::getFig2devParameters() {
                                     .join(QLatin1Char(',')));
   // The magnification box is read whatever its enabled state: this option
   // replaces the general one.
-  const int magnification = form->magnification->value();
+  const double magnification = exportMagnification();
   const double xOffset = form->dxfXoffset->value();
   const double yOffset = form->dxfYoffset->value();
-  if (magnification != 100 || xOffset != 0.0 || yOffset != 0.0)
+  if (needsMagnificationOption(magnification) || xOffset != 0.0 || yOffset != 0.0)
     p.add(QStringLiteral("-m"), QStringList{fig2devReal(magnification / 100.0),
                                             fig2devReal(xOffset), fig2devReal(yOffset)}
                                     .join(QLatin1Char(',')));

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
@@ -63,6 +64,27 @@ struct ExportOutcome {
 
 class ExportSessionTest : public MainWindowTest {
 protected:
+  // An export makes the document's folder current for its run; every test
+  // gets the current folder back.
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedDir = QDir::currentPath();
+  }
+  void TearDown() override {
+    QDir::setCurrent(savedDir);
+    MainWindowTest::TearDown();
+  }
+
+  // A new, empty folder by its canonical path.
+  QString folder(const QString &name) {
+    const QString path = testsupport::tempPath(name);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return QFileInfo(path).canonicalFilePath();
+  }
+
+  QString savedDir;
+
   // Opens path in a new document window and returns it (null on failure).
   // A question while reading takes its default answer.
   QTChildFrm *openFigure(const QString &path) {

@@ -19,23 +19,6 @@ const QByteArray FIGURE = "#FIG 3.2\nPortrait\nCenter\nInches\nLetter\n100.00\nS
 
 class ExportMenuTest : public ExportSessionTest {
 protected:
-  void SetUp() override {
-    ExportSessionTest::SetUp();
-    savedDir = QDir::currentPath();
-  }
-  void TearDown() override {
-    QDir::setCurrent(savedDir);
-    ExportSessionTest::TearDown();
-  }
-
-  // A new, empty folder by its canonical path.
-  QString folder(const QString &name) {
-    const QString path = testsupport::tempPath(name);
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
-    return QFileInfo(path).canonicalFilePath();
-  }
-
   // Opens a copy of FIGURE at dir/name.
   QTChildFrm *open(const QString &dir, const QString &name) {
     const QString path = dir + QLatin1Char('/') + name;
@@ -56,8 +39,6 @@ protected:
     r.exportFile = exportFile;
     return r;
   }
-
-  QString savedDir;
 };
 
 TEST_F(ExportMenuTest, FileExportExportsTheFigureInTheChosenRow) {

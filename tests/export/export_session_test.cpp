@@ -16,26 +16,7 @@
 
 namespace {
 
-class ExportSessionRowsTest : public ExportSessionTest {
-protected:
-  void SetUp() override {
-    ExportSessionTest::SetUp();
-    savedDir = QDir::currentPath();
-  }
-  void TearDown() override {
-    QDir::setCurrent(savedDir);
-    ExportSessionTest::TearDown();
-  }
-
-  QString folder(const QString &name) {
-    const QString path = testsupport::tempPath(name);
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
-    return QFileInfo(path).canonicalFilePath();
-  }
-
-  QString savedDir;
-};
+using ExportSessionRowsTest = ExportSessionTest;
 
 struct RowCase {
   int row;
