@@ -140,15 +140,28 @@ TEST_F(ExportRunTest, AnExitStatusOtherThanZeroIsAFailureWithFig2devsOwnWords) {
   ASSERT_TRUE(testsupport::haveTools({"fig2dev"}));
   const QString fig = work(QStringLiteral("fig.fig"));
   ASSERT_TRUE(writeExportFixture(fig));
-  ExportRun run;
-  EXPECT_FALSE(
-      run.runFig2dev({QStringLiteral("-L"), QStringLiteral("ibmgl"), QStringLiteral("-d"),
-                      QStringLiteral("0,0,0,0"), fig, run.path(QStringLiteral("o.hpgl"))}));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, QStringLiteral("Export failed!"));
-  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("failed with exit code 1"))) << boxes[0].text;
-  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("xur <= xll"))) << boxes[0].text;
-  EXPECT_TRUE(logText().contains(QStringLiteral("xur <= xll"))) << logText();
+  const struct {
+    QStringList options;
+    const char *output;
+    const char *words; // fig2dev's own
+  } cases[] = {
+      {{"-L", "ibmgl", "-d", "0,0,0,0"}, "o.hpgl", "xur <= xll"},
+      {{"-L", "pstricks", "-p", work(QStringLiteral("no such folder/eps"))},
+       "o.tex",
+       "can't write the eps conversion directory"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+    boxes.clear();
+    ExportRun run;
+    EXPECT_FALSE(
+        run.runFig2dev(c.options + QStringList{fig, run.path(QString::fromLatin1(c.output))}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Export failed!"));
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("failed with exit code 1"))) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.words))) << boxes[0].text;
+    EXPECT_TRUE(logText().contains(QLatin1String(c.words))) << logText();
+  }
 }
 
 TEST_F(ExportRunTest, AResultReplacesTheChosenFileWhole) {

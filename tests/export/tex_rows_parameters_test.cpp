@@ -176,6 +176,13 @@ TEST_F(TexRowsParameters, TitleWithBlanksStaysOneArgument) {
   const int at = args.indexOf(QStringLiteral("-n"));
   ASSERT_GE(at, 0);
   EXPECT_EQ(args.value(at + 1), QStringLiteral("a\"b c"));
+
+  // The quote and the blank arrive in the PostScript as typed.
+  const QString out = h.folders.exportFile(QStringLiteral("title.ps"));
+  const ProgramOutcome run =
+      runProgram(QStringLiteral("fig2dev"), args + QStringList{h.figFile, out});
+  ASSERT_TRUE(run.succeeded()) << run.standardError.toStdString();
+  EXPECT_TRUE(testsupport::readFile(out).contains("%%Title: a\"b c\n"));
 }
 
 TEST_F(TexRowsParameters, DocumentPageSetupLoadsTheBoxes) {
