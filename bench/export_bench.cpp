@@ -1,7 +1,9 @@
 // Export through the option objects of the export dialog against fig2dev run
 // directly on the same file, on the saved 200,000-object figure of
 // bench/bigFigure.h; the same with one "Grüße" text added, which sends the
-// export through the re-encoded copy; the parameter line on that figure and
+// export through the re-encoded copy; the drawing-like figure of
+// bench/realFigure.h, whose every style, fill, arrowhead, picture and font
+// gives fig2dev its slow paths; the parameter line on the thin-line figure and
 // on the small export figure of the tests; the LaTeX routes on that small
 // figure.
 //
@@ -10,6 +12,7 @@
 // case is measured in wall time: the work is fig2dev's, in another process.
 #include "bench/app/appBench.h"
 #include "bench/bigFigure.h"
+#include "bench/realFigure.h"
 #include "export/ExportOptions.h"
 #include "export/exportRun.h"
 #include "export/formatRows.h"
@@ -42,7 +45,7 @@ constexpr const char *SMALL_FIGURE =
     "e\\001\n"
     "4 0 0 50 -1 0 12 0.0000 2 135 450 1200 4400 $x^2$\\001\n";
 
-enum class Variant { Saved, WithGrusse, WithGrusseLatin1 };
+enum class Variant { Saved, WithGrusse, WithGrusseLatin1, Drawing };
 
 // The big figure as saved (UTF-8, plain ASCII here), or with one "Grüße"
 // text added in UTF-8 or in ISO 8859-1.
@@ -51,6 +54,8 @@ QString figure(Variant variant) {
   const int key = int(variant);
   if (made.contains(key))
     return made[key];
+  if (variant == Variant::Drawing)
+    return made[key] = appbench::generatedRealFigure(realfigure::OBJECT_COUNT);
   const QString saved = appbench::generatedFigure(bigfigure::OBJECT_COUNT);
   if (saved.isEmpty() || variant == Variant::Saved)
     return made[key] = saved;
@@ -135,8 +140,12 @@ const struct {
                 {EXPORT_ROW_EPS, "eps", "eps"},
                 {EXPORT_ROW_DXF, "dxf", "dxf"}};
 
-Variant variantOf(int index, bool copyPath) {
-  if (!copyPath)
+// Case 0: the thin-line figure as saved; 1: the same on the copy path; 2:
+// the drawing-like figure (every style, fill, arrowhead, picture and font).
+Variant variantOf(int index, int figureCase) {
+  if (figureCase == 2)
+    return Variant::Drawing;
+  if (figureCase == 0)
     return Variant::Saved;
   // fig2dev reads SVG texts as UTF-8: its copy path is an ISO 8859-1 file.
   return EXPORTED[index].row == EXPORT_ROW_SVG ? Variant::WithGrusseLatin1 : Variant::WithGrusse;
@@ -149,7 +158,7 @@ QString outputFile(int index) {
 // fig2dev alone, on the file the export reads.
 void BM_Fig2devDirect(benchmark::State &state) {
   const int index = int(state.range(0));
-  const QString fig = figure(variantOf(index, state.range(1) != 0));
+  const QString fig = figure(variantOf(index, int(state.range(1))));
   if (fig.isEmpty()) {
     state.SkipWithError("figure not written");
     return;
@@ -171,7 +180,7 @@ void BM_Fig2devDirect(benchmark::State &state) {
 // needed, fig2dev in the private folder, the result delivered.
 void BM_ExportThroughOptions(benchmark::State &state) {
   const int index = int(state.range(0));
-  const QString fig = figure(variantOf(index, state.range(1) != 0));
+  const QString fig = figure(variantOf(index, int(state.range(1))));
   BoundRow bound(EXPORTED[index].row, fig);
   if (!bound.usable(state))
     return;
@@ -249,9 +258,9 @@ void BM_TexRoute(benchmark::State &state) {
 }
 
 void exportCases(benchmark::internal::Benchmark *b) {
-  for (int copyPath = 0; copyPath <= 1; ++copyPath)
+  for (int figureCase = 0; figureCase <= 2; ++figureCase)
     for (int i = 0; i < int(std::size(EXPORTED)); ++i)
-      b->Args({i, copyPath});
+      b->Args({i, figureCase});
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
