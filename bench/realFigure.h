@@ -188,7 +188,7 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
   }
   case 9: { // arc, open or pie wedge
     auto *a = new FigArc;
-    a->subType = (i / 16) % 2 ? 2 : 1;
+    a->subType = (i / 16) % 2 ? T_PIE_WEDGE_ARC : T_OPEN_ARC;
     const int r = rng.range(100, REACH - 10);
     a->centerX = static_cast<float>(cx);
     a->centerY = static_cast<float>(cy);
@@ -199,7 +199,7 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
     a->point[2] = FigPoint(cx + int(r * std::cos(a1)), cy - int(r * std::sin(a1)));
     a->direction = 1;
     a->capStyle = i % 3;
-    if (a->subType == 1) {
+    if (a->subType == T_OPEN_ARC) {
       a->forwardArrow = arrow(rng);
       if (i % 3 == 0)
         a->backwardArrow = arrow(rng);

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -320,6 +321,24 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
   return false;
 }
 
+namespace {
+
+// A rename is one step, so target is either the old file or the whole new
+// one, and a result of hundreds of megabytes is not written a second time.
+// It cannot cross file systems and would replace a symbolic link rather
+// than the file it names: those, and a failure, take the copy.
+bool renameOver(const QString &result, const QString &target) {
+  const QFileInfo old(target);
+  if (old.isSymLink() || (old.exists() && !old.isFile()))
+    return false;
+  if (old.exists() && !QFile::setPermissions(result, old.permissions()))
+    return false;
+  return ::rename(QFile::encodeName(result).constData(), QFile::encodeName(target).constData()) ==
+         0;
+}
+
+} // namespace
+
 bool ExportRun::deliver(const QString &result, const QString &target) {
   const QFileInfo info(result);
   if (!info.isFile() || info.size() == 0) {
@@ -331,6 +350,9 @@ bool ExportRun::deliver(const QString &result, const QString &target) {
     fail(text);
     return false;
   }
+  if (QFileInfo(result).absolutePath() == QFileInfo(folder()).absoluteFilePath() &&
+      renameOver(result, target))
+    return true;
   QFile in(result);
   if (!in.open(QIODevice::ReadOnly)) {
     fail(QStringLiteral("The result \"%1\" cannot be read: %2").arg(result, in.errorString()));

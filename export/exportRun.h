@@ -56,8 +56,10 @@ public:
   // folder. True on success; failure reported with the program's output.
   bool runProgram(const QString &program, const QStringList &arguments);
 
-  // Copies the private result over target, replacing it only when the
-  // whole copy was written. An empty or missing result is a failure.
+  // Puts the private result in target's place, replacing target only when
+  // the whole result is there: a result of the private folder on target's
+  // file system is renamed over it (target's permissions kept), any other
+  // one copied. An empty or missing result is a failure.
   bool deliver(const QString &result, const QString &target);
 
   // Reports a failure of this run (log line and "Export failed!" box).

@@ -179,6 +179,41 @@ TEST_F(ExportRunTest, AResultReplacesTheChosenFileWhole) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The result takes the place of the chosen file by a rename where it can;
+// either way the old file's permissions stay, a symbolic link stays a link
+// to the file it names, and a result outside the private folder is copied.
+TEST_F(ExportRunTest, TheChosenFileKeepsItsPermissionsAndLinks) {
+  const QString folder = work(QStringLiteral("kept"));
+  QDir().mkpath(folder);
+  const QString plain = folder + QStringLiteral("/plain.ps");
+  const QString linked = folder + QStringLiteral("/linked.ps");
+  const QString link = folder + QStringLiteral("/link.ps");
+  ASSERT_TRUE(testsupport::writeFile(plain, "old"));
+  ASSERT_TRUE(testsupport::writeFile(linked, "old"));
+  ASSERT_TRUE(QFile::link(linked, link));
+  const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(plain, ownerOnly));
+  const QFile::Permissions before = QFile::permissions(plain);
+  const QString outside = work(QStringLiteral("outside.ps"));
+  ASSERT_TRUE(testsupport::writeFile(outside, "from outside"));
+
+  ExportRun run;
+  ASSERT_TRUE(testsupport::writeFile(run.path(QStringLiteral("a.ps")), "new plain"));
+  ASSERT_TRUE(testsupport::writeFile(run.path(QStringLiteral("b.ps")), "new linked"));
+  EXPECT_TRUE(run.deliver(run.path(QStringLiteral("a.ps")), plain));
+  EXPECT_TRUE(run.deliver(run.path(QStringLiteral("b.ps")), link));
+  const QString copied = folder + QStringLiteral("/copied.ps");
+  EXPECT_TRUE(run.deliver(outside, copied));
+
+  EXPECT_EQ(testsupport::readFile(plain), QByteArray("new plain"));
+  EXPECT_EQ(QFile::permissions(plain), before);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(testsupport::readFile(linked), QByteArray("new linked"));
+  EXPECT_EQ(testsupport::readFile(copied), QByteArray("from outside"));
+  EXPECT_TRUE(QFileInfo::exists(outside));
+  EXPECT_TRUE(boxes.empty());
+}
+
 // Delivers result (null: none) over an existing plan.ps in folder, which
 // must fail with reported in the box and leave the folder as it was.
 void expectOldFileKept(std::vector<RecordedBox> *boxes, const QString &folder,
