@@ -14,8 +14,8 @@ CustomOptions::CustomOptions(Ui_ExportDlgForm *form) : ExportOptions(form) {}
 void CustomOptions::initializeValues(CFigContext *doc) {
   {
     QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
-    form->customParameters->setText(
-        store.value(QLatin1String(CUSTOM_PARAMETERS_KEY), QString()).toString());
+    storedText = store.value(QLatin1String(CUSTOM_PARAMETERS_KEY), QString()).toString();
+    form->customParameters->setText(storedText);
   }
   ExportOptions::initializeValues(doc);
 }
@@ -26,9 +26,10 @@ Fig2devParameters CustomOptions::getFig2devParameters() {
     return p;
   p.append(ExportOptions::getFig2devParameters());
   const QString typed = form->customParameters->text();
-  {
+  if (typed != storedText) {
     QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
     store.setValue(QLatin1String(CUSTOM_PARAMETERS_KEY), typed);
+    storedText = typed;
   }
   p.addTyped(typed);
   return p;

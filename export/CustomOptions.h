@@ -22,4 +22,9 @@ public:
   // the language the text names with "-L", or else for the export file's
   // suffix.
   bool doExport(const QString &figFile, const QString &exportFile) override;
+
+private:
+  // The text as last loaded or stored: the line is refreshed after every
+  // option change, and a settings write each time would cost milliseconds.
+  QString storedText;
 };
