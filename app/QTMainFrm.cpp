@@ -86,8 +86,8 @@ void QTMainFrm::editComment(FigObject *obj) {
 }
 
 void QTMainFrm::refreshUserColorBoxes() {
-  // The colour dialog owns the user-colour boxes; it refills them once it
-  // has them.
+  if (colorDlg)
+    colorDlg->fillUserColorBoxes();
 }
 
 CFigContext *getFigContext() {

@@ -161,16 +161,17 @@ bool CFigContext::isValidUserColorIndex(unsigned int n) const {
   return drawing.userColors.contains(int(key));
 }
 
+int CFigContext::freeUserColorKey() const {
+  for (int k = 0; k < USER_COLOR_KEY_COUNT; k++)
+    if (!drawing.userColors.contains(k))
+      return k;
+  return -1;
+}
+
 int CFigContext::addUserColor(QColor c) {
   if (!c.isValid())
     return -1;
-  int key = -1;
-  for (int k = 0; k <= 65533; k++) {
-    if (!drawing.userColors.contains(k)) {
-      key = k;
-      break;
-    }
-  }
+  const int key = freeUserColorKey();
   if (key < 0)
     return -1;
   drawing.userColors.insert(key, c);

@@ -72,6 +72,12 @@ public:
   bool getDontHide1ptThickness() const;
   void setDontHide1ptThickness(bool value);
   bool isValidUserColorIndex(unsigned int n) const;
+  // The lowest user colour key below USER_COLOR_KEY_COUNT not in use; -1
+  // when every one is taken.
+  int freeUserColorKey() const;
+  // Stores the colour with its shade table under freeUserColorKey() and
+  // returns the key; -1, storing nothing, for an invalid colour or when no
+  // key is free. Leaves the modified mark alone.
   int addUserColor(QColor c);
 
   QString fileName;

@@ -30,8 +30,11 @@ constexpr int FULL_SHADE = 20;
 constexpr int STANDARD_COLOR_COUNT = 32;
 // Colour numbers from here on are user colours of the document (key = n - 32).
 constexpr int FIRST_USER_COLOR = 32;
-// User colour keys handed out: 0 to 65533.
+// Highest user colour key a FIG file is read with: 0 to 65533.
 constexpr int MAX_USER_COLOR_KEY = 0xfffd;
+// Keys the program hands out for new and merged user colours: FIG files and
+// fig2dev know the colour numbers 32..543 only, so keys 0..511.
+constexpr int USER_COLOR_KEY_COUNT = 512;
 // Two fixed greys outside the colour table.
 constexpr int COLOR_MID_GREY = -5;
 constexpr int COLOR_LIGHT_GREY = -4;

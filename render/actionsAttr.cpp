@@ -90,6 +90,15 @@ ChangeAttributeAction::~ChangeAttributeAction() {
   delete change;
 }
 
+QList<int> ChangeAttributeAction::valuesItCanSet() const {
+  QList<int> values;
+  if (change)
+    values << change->oldValue << change->newValue;
+  for (const Former &f : formers_)
+    values.append(f.value.oldValue);
+  return values;
+}
+
 bool ChangeAttributeAction::execute(CFigContext *ctx) {
   if (applied_ || !object || !change)
     return false;

@@ -42,6 +42,10 @@ public:
   ~ChangeAttributeAction() override;
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
+  // Every integer value of the attribute that running or undoing the action
+  // can put on an object: the record's two values and the former value of
+  // each object the change reached.
+  QList<int> valuesItCanSet() const;
 
   AttributeChange *change = nullptr; // owns
   // Off: the compounds around the object are left to a CompoundCornersAction

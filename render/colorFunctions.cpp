@@ -165,12 +165,7 @@ void merge_colors(CFigContext *ctx, FigDrawing *placed, QList<FigObject *> *obje
       }
     }
     if (target < 0) {
-      for (int i = 0; i <= MAX_USER_COLOR_KEY; ++i) {
-        if (!doc.userColors.contains(i)) {
-          target = i;
-          break;
-        }
-      }
+      target = ctx->freeUserColorKey();
       if (target < 0)
         continue; // every key taken: the placed number stays
       doc.userColors.insert(target, colour);

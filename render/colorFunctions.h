@@ -34,7 +34,9 @@ QColor colorrefToQColor(unsigned int packed);
 
 // Merges the user colours of a drawing being placed into the document and
 // renumbers the pen and fill colours of the placed objects (compounds
-// included) so that nothing changes its displayed colour.
+// included) so that nothing changes its displayed colour. A colour the
+// document lacks takes a free key below USER_COLOR_KEY_COUNT; when none is
+// free it is not added and the placed objects keep its number.
 void merge_colors(CFigContext *ctx, FigDrawing *placed, QList<FigObject *> *objects);
 
 // Set the pen (fill) colour to `to` when it equals `from`.
