@@ -310,8 +310,10 @@ void LibraryDlg::installListDelegate(QListWidgetItem *item, const QString &oldNa
 
 void LibraryDlg::reopenNaming(QListWidgetItem *item) {
   // The editor is still closing: the new one opens once it is gone.
-  QTimer::singleShot(0, this, [this, item] {
-    if (ui->thumbnails->row(item) < 0)
+  const int row = ui->thumbnails->row(item);
+  QTimer::singleShot(0, this, [this, item, row] {
+    // The row may have gone meanwhile: only the very item at its place.
+    if (ui->thumbnails->item(row) != item)
       return;
     ui->thumbnails->setCurrentItem(item);
     ui->thumbnails->editItem(item);

@@ -105,6 +105,8 @@ void LibraryDlg::setSelectionButtons(bool folderButtons, bool clipButtons) {
 }
 
 void LibraryDlg::clearClips() {
+  // An edit still open on a row that goes ends unreported.
+  dropDelegate(ui->thumbnails);
   deleteLibraryObjects(&clipContexts);
   ui->thumbnails->clear();
   listedDirectory.clear();
@@ -136,6 +138,7 @@ void LibraryDlg::changeLibraryRoot() {
 void LibraryDlg::loadLibraries() {
   clearClips();
   lastClickedFolder = nullptr;
+  dropDelegate(ui->dirTree);
   {
     const QSignalBlocker blocker(ui->dirTree);
     ui->dirTree->clear();

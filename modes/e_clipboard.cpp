@@ -140,10 +140,6 @@ CFigContext *floatingCopiesDocument() {
   return pasteContext && pasteContext->movingObjects ? pasteContext : nullptr;
 }
 
-QList<FigObject *> *floatingCopies() {
-  return pasteContext ? pasteContext->movingObjects : nullptr;
-}
-
 QList<FigObject *> placeFloatingCopies(CFigContext *ctx, int x, int y, bool tag) {
   const QList<FigObject *> placed = placeMovingClones(ctx, x, y, tag);
   endPaste(ctx);

@@ -55,8 +55,6 @@ void startFloatingCopies(CFigContext *ctx, QList<FigObject *> *source, const QPo
                          const std::function<void(QList<FigObject *> *clones)> &prepare = {});
 // The document the floating copies belong to, or null when none float.
 CFigContext *floatingCopiesDocument();
-// The copies floating now (borrowed), or null.
-QList<FigObject *> *floatingCopies();
 // Places the copies centred on (x, y) as one undo step (tagged when `tag`)
 // and ends the gesture; the handlers are left to the caller. Returns them.
 QList<FigObject *> placeFloatingCopies(CFigContext *ctx, int x, int y, bool tag);

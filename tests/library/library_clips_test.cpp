@@ -12,6 +12,7 @@
 #include "model/w_layers.h"
 #include "render/u_bound.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPixmap>
@@ -27,6 +28,16 @@ using testsupport::makeBox;
 using testsupport::makeLine;
 
 namespace {
+
+// Exports a clip file with fig2dev to EPS; its exit code, or -1.
+int exportEps(const QString &path) {
+  QProcess fig2dev;
+  fig2dev.setStandardInputFile(QProcess::nullDevice());
+  fig2dev.start("fig2dev", {"-L", "eps", path, path + ".eps"});
+  if (!fig2dev.waitForFinished(30000) || fig2dev.exitStatus() != QProcess::NormalExit)
+    return -1;
+  return fig2dev.exitCode();
+}
 
 // Reads a clip file back as a document of its own.
 std::unique_ptr<CFigContext> readBack(const QString &path) {
@@ -163,12 +174,7 @@ TEST_F(CreateClipTest, OneTaggedObjectIsTheClipAtTheOrigin) {
   press("saveComment");
   EXPECT_EQ(readBack(root + "/A/arrow.fig")->drawing.comment, "an arrow");
 
-  QProcess fig2dev;
-  fig2dev.setStandardInputFile(QProcess::nullDevice());
-  fig2dev.start("fig2dev", {"-L", "eps", root + "/A/arrow.fig", root + "/arrow.eps"});
-  ASSERT_TRUE(fig2dev.waitForFinished(30000));
-  EXPECT_EQ(fig2dev.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(fig2dev.exitCode(), 0) << fig2dev.readAllStandardError().toStdString();
+  EXPECT_EQ(exportEps(root + "/A/arrow.fig"), 0);
 }
 
 TEST_F(CreateClipTest, SeveralObjectsMakeOneCompoundWithFreshIdsAndNoOutsideLinks) {
@@ -200,6 +206,7 @@ TEST_F(CreateClipTest, SeveralObjectsMakeOneCompoundWithFreshIdsAndNoOutsideLink
   auto back = readBack(root + "/A/group.fig");
   ASSERT_EQ(back->drawing.objects.size(), 1);
   EXPECT_EQ(back->drawing.objects.first()->objectType, O_COMPOUND);
+  EXPECT_EQ(exportEps(root + "/A/group.fig"), 0);
   EXPECT_NE(line->points->next->link, nullptr) << "the document keeps its link";
 }
 
@@ -386,4 +393,21 @@ TEST_F(MoveClipTest, ReadOnlyTargetKeepsTheFile) {
   EXPECT_EQ(boxTitles(), QStringList{"Error"});
   EXPECT_TRUE(QFileInfo::exists(root + "/A/a.fig"));
   EXPECT_EQ(rows(), QStringList{"a.fig"});
+}
+
+// The library's own LaTeX switch rules the thumbnails; the preview setting
+// keeps its value.
+TEST_F(LibraryTest, LatexSwitchIsTheLibrarysOwn) {
+  put(root + "/A/t.fig", figFile("4 0 0 50 -1 0 12 0.0000 2 135 405 0 135 $x^2$\\001\n"));
+  texViewPreferencesData.renderSpecialTextUsingTex = true;
+  open();
+  auto *box = dialog->findChild<QCheckBox *>("renderTex");
+  EXPECT_FALSE(box->isChecked());
+  clickFolder(folder("A"));
+  EXPECT_EQ(rows(), QStringList{"t.fig"});
+  EXPECT_TRUE(texViewPreferencesData.renderSpecialTextUsingTex);
+  box->click();
+  EXPECT_TRUE(librarySettings.renderLatexInLibraries);
+  box->click();
+  EXPECT_FALSE(librarySettings.renderLatexInLibraries);
 }

@@ -233,3 +233,15 @@ TEST_F(PlaceClipTest, UseClipWithoutDocumentOnlyHides) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(gestureInProgress());
 }
+
+TEST_F(PlaceClipTest, APressInAnotherDocumentCancels) {
+  startPlacing();
+  moveTo(child, QPoint(150, 120));
+  QTChildFrm *second = window->newFile();
+  QApplication::processEvents();
+  click(second, QPoint(100, 100));
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_TRUE(ctx->drawing.objects.isEmpty());
+  EXPECT_TRUE(second->figContext->drawing.objects.isEmpty());
+  EXPECT_TRUE(ctx->drawing.userColors.isEmpty()) << "a cancel adds no user colour";
+}
