@@ -2,8 +2,9 @@
 // drawing-like mix of bench/realFigure.h gathered on a page, 12 of each
 // hundred texts, LaTeX previews off), each read, fitted and painted into its
 // thumbnail, as a click on the folder does. The time is one listing; the
-// counters give the resident memory the listing added at its peak and what
-// the listed clips keep afterwards.
+// counter gives the largest growth of the resident memory during a listing
+// (the first one, before the allocator keeps memory freed by the earlier
+// dialogs).
 #include "bench/app/appBench.h"
 #include "bench/realFigure.h"
 #include "fig/f_save.h"
@@ -76,7 +77,7 @@ void BM_LibraryListFolder(benchmark::State &state) {
   const LibrarySettings saved = librarySettings;
   librarySettings.libraryRootDirectory = root;
   librarySettings.renderLatexInLibraries = false;
-  long peakGrowth = 0, held = 0;
+  long peakGrowth = 0;
   int listed = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -100,7 +101,6 @@ void BM_LibraryListFolder(benchmark::State &state) {
     state.PauseTiming();
     if (peakKnown)
       peakGrowth = std::max(peakGrowth, statusKiB("VmHWM") - before);
-    held = statusKiB("VmRSS") - before;
     listed = list->count();
     dialog.reset();
     state.ResumeTiming();
@@ -109,7 +109,6 @@ void BM_LibraryListFolder(benchmark::State &state) {
     state.SkipWithError("not every clip was listed");
   state.counters["clips"] = listed;
   state.counters["peak_growth_MB"] = double(peakGrowth) / 1024.0;
-  state.counters["held_MB"] = double(held) / 1024.0;
   librarySettings = saved;
 }
 BENCHMARK(BM_LibraryListFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
