@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QStandardPaths>
 
 using librarytest::box;
@@ -24,6 +25,9 @@ TEST_F(LibraryTest, BlankRootMeansTheCreatedDefaultFolder) {
   EXPECT_TRUE(QFileInfo(expected).isDir());
   EXPECT_EQ(dialog->findChild<QLabel *>("lbLocation")->text(), expected);
   EXPECT_EQ(dialog->windowTitle(), "Object Libraries");
+  for (const char *name : {"folder_add", "folder_edit", "folder_delete", "arrow_refresh"})
+    EXPECT_FALSE(QPixmap(QStringLiteral(":/folder/images/folder/%1.png").arg(name)).isNull())
+        << name;
 }
 
 TEST_F(LibraryTest, TreeListsVisibleFoldersByNameWithoutCase) {
