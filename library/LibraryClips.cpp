@@ -488,7 +488,7 @@ void LibraryDlg::moveClip(QTreeWidgetItem *destFolderItem, int fromIndex) {
     return;
   const QString target = targetDir + QLatin1Char('/') + row->text();
   // Never over another file: a taken name leaves both where they are.
-  if (QFileInfo::exists(target) || !QFile::rename(source, target)) {
+  if (!moveFileNoReplace(source, target)) {
     hooks::messageBox(hooks::MessageKind::Critical, QStringLiteral("Error"),
                       QStringLiteral("Could not move clip to new path!\n") +
                           QDir::toNativeSeparators(target) + QStringLiteral("\n") +

@@ -1,11 +1,14 @@
 #include "library/folderFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,4 +86,30 @@ QTreeWidgetItem *newFolderItem(const QString &name) {
   item->setSizeHint(0, QSize(0, 20));
   item->setIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
   return item;
+}
+
+bool moveFileNoReplace(const QString &source, const QString &target) {
+  const QFileInfo targetInfo(target);
+  if (targetInfo.exists() || targetInfo.isSymLink())
+    return false;
+  struct stat from {};
+  struct stat to {};
+  const QByteArray sourceName = QFile::encodeName(source);
+  const QByteArray targetDir = QFile::encodeName(targetInfo.absolutePath());
+  if (::stat(sourceName.constData(), &from) != 0 || ::stat(targetDir.constData(), &to) != 0)
+    return false;
+  // One file system: Qt renames without replacing a file that appeared
+  // meanwhile.
+  if (from.st_dev == to.st_dev)
+    return QFile::rename(source, target);
+  // Across file systems the rename would copy in place and could leave a
+  // partial file behind: the copy is made whole under a temporary name and
+  // named only then.
+  if (!QFile::copy(source, target))
+    return false;
+  if (!QFile::remove(source)) {
+    QFile::remove(target);
+    return false;
+  }
+  return true;
 }

@@ -30,6 +30,12 @@ void traverseDirTree(const QString &path, QTreeWidget *tree, QTreeWidgetItem *pa
 // the directory listing (by name without regard to case, hidden left out).
 void readDir(const QString &directory, const QString &filter, QList<QString> *names);
 
+// Moves a file to target, never over another file: on one file system a
+// rename; across file systems a whole copy first, then the source is
+// removed (or, when it cannot be, the copy again). False, with both left as
+// they were, when target exists or anything fails.
+bool moveFileNoReplace(const QString &source, const QString &target);
+
 // Whether a typed name can name a folder or clip file directly inside a
 // folder: not empty, no "/" or "\", not beginning with "." (neither ".."
 // nor a hidden entry).

@@ -411,3 +411,33 @@ TEST_F(LibraryTest, LatexSwitchIsTheLibrarysOwn) {
   box->click();
   EXPECT_FALSE(librarySettings.renderLatexInLibraries);
 }
+
+// A move to another file system copies: a copy that fails half-way leaves
+// the clip where it was and nothing in the target.
+TEST_F(MoveClipTest, FailedCopyAcrossFileSystemsKeepsTheFile) {
+  QByteArray big;
+  for (int i = 0; big.size() < 64 * 1024; ++i)
+    big += box(i, i, i + 1200, i + 600);
+  put(root + "/A/big.fig", figFile(big));
+  testsupport::SmallFileSystem small("library-full", 1 << 20);
+  if (!small.available())
+    GTEST_SKIP() << small.reason().toStdString();
+  ASSERT_TRUE(QFile::link(small.path(), root + "/B"));
+  ASSERT_TRUE(small.fill("filler", 4096));
+  open();
+  clickFolder(folder("A"));
+  drop(0, on(folder("B")));
+  EXPECT_EQ(boxTitles(), QStringList{"Error"});
+  EXPECT_EQ(testsupport::readFile(root + "/A/big.fig"), figFile(big));
+  EXPECT_FALSE(QFileInfo::exists(root + "/B/big.fig"));
+  EXPECT_EQ(rows(), QStringList{"big.fig"});
+
+  // With room, the move across succeeds.
+  QFile::remove(small.path() + "/filler");
+  boxes->shown.clear();
+  drop(0, on(folder("B")));
+  EXPECT_TRUE(boxes->shown.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(root + "/A/big.fig"));
+  EXPECT_EQ(testsupport::readFile(root + "/B/big.fig"), figFile(big));
+  EXPECT_TRUE(rows().isEmpty());
+}
