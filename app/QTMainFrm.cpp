@@ -41,6 +41,7 @@ static void initResourcesImpl() {
   Q_INIT_RESOURCE(constraints);
   Q_INIT_RESOURCE(diverse);
   Q_INIT_RESOURCE(file);
+  Q_INIT_RESOURCE(folder);
   Q_INIT_RESOURCE(fonts);
   Q_INIT_RESOURCE(grid);
   Q_INIT_RESOURCE(lineStyles);

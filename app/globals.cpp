@@ -4,11 +4,6 @@
 #include "modes/e_clipboard.h"
 #include "modes/mode.h"
 
-#include <QPixmap>
-
-QPixmap *dragBitmap = nullptr;
-QPixmap *backupBitmap = nullptr;
-
 void cleanupTempObjects() {
   setClipboard(nullptr);
   deleteObjectList(&oldElasticObjectList);

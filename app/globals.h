@@ -5,15 +5,10 @@
 #include <QString>
 
 struct KeyCommandGroup;
-class QPixmap;
 
 // appHomeDir (the folder of the executable) is declared in fig/globals.h:
 // the export runs a fig2dev found there before the one on PATH.
 #include "fig/globals.h"
-
-// Pixmaps of library placement; null until that mode makes them.
-extern QPixmap *dragBitmap;   // owns
-extern QPixmap *backupBitmap; // owns
 
 // Frees the editing modes' clipObjects with its objects and empties their
 // oldElasticObjectList (modes/mode.h). Calling it twice is harmless.

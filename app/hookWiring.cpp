@@ -130,6 +130,7 @@ void QTMainFrm::installHooks() {
     if (coordsPanel && ctx)
       coordsPanel->showEllipseCoords(ctx->metric, ellipse);
   };
+  modes.refreshUserColorBoxes = [this] { refreshUserColorBoxes(); };
 
   AttributeLoaders &loaders = attributeLoaders();
   loaders.ellipse = get_ellipse_attrs;
@@ -163,6 +164,7 @@ void QTMainFrm::removeHooks() {
   modes.switchCommand = nullptr;
   modes.showAttributesBar = nullptr;
   modes.showEllipseCoords = nullptr;
+  modes.refreshUserColorBoxes = nullptr;
   attributeLoaders() = AttributeLoaders();
 }
 

@@ -117,10 +117,6 @@ void releaseProgramResources() {
   // and preview folders with them.
   stopAllTexPreviews();
   destroyMarkers();
-  delete dragBitmap;
-  dragBitmap = nullptr;
-  delete backupBitmap;
-  backupBitmap = nullptr;
   deleteGridDefinitions();
   cleanupTempObjects();
   QsLogging::Logger::destroyInstance();

@@ -102,29 +102,26 @@ QList<FigObject *> *cutTaggedOjects(CFigContext *ctx) {
   return tagged;
 }
 
-void clippaste_selected(CFigContext *ctx, int x, int y) {
-  if (!ctx || !clipObjects)
+void startFloatingCopies(CFigContext *ctx, QList<FigObject *> *source, const QPoint *at,
+                         CanvasProc place, CanvasProc cancel,
+                         const std::function<void(QList<FigObject *> *clones)> &prepare) {
+  if (!ctx || !source || source->isEmpty())
     return;
   QList<FigObject *> *root = ctx->getWorkingRoot();
-  QList<FigObject *> untagged;
-  get_tagged_objects(root, &untagged);
-  for (FigObject *obj : std::as_const(untagged)) {
-    obj->tagged = false;
-    obj->marked = 1;
-  }
-  refresh_obj_area(ctx, &untagged, false);
-
   set_action_on();
   pasteContext = ctx;
   delete ctx->movingObjects;
-  ctx->movingObjects = cloneObjectsAndMaintainLinks(ctx, clipObjects);
+  ctx->movingObjects = cloneObjectsAndMaintainLinks(ctx, source);
   QList<FigObject *> *moving = ctx->movingObjects;
   applyFunction(moving, unanchorLinks);
+  if (prepare)
+    prepare(moving);
 
   clearCanvasHandlers();
-  canvas_leftbut_proc = placeClipOjects;
-  canvas_middlebut_proc = cancel_clipdragging;
+  canvas_leftbut_proc = place;
+  canvas_middlebut_proc = cancel;
   deleteObjectList(&oldElasticObjectList);
+  elastic_forgetGesture();
   canvas_locmove_proc2 = elastic_moveobjects;
 
   int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
@@ -133,10 +130,48 @@ void clippaste_selected(CFigContext *ctx, int x, int y) {
   fix_y = (ymax - ymin) / 2 + ymin;
 
   // While they follow the pointer the clones belong to the drawing, at their
-  // clipboard place; each frame shows them moved.
+  // source place; each frame shows them moved.
   for (FigObject *clone : std::as_const(*moving))
     list_add(ctx, root, clone);
-  elastic_moveobjects(ctx, moving, x, y);
+  elastic_moveobjects(ctx, moving, at ? at->x() : fix_x, at ? at->y() : fix_y);
+}
+
+CFigContext *floatingCopiesDocument() {
+  return pasteContext && pasteContext->movingObjects ? pasteContext : nullptr;
+}
+
+QList<FigObject *> placeFloatingCopies(CFigContext *ctx, int x, int y, bool tag) {
+  const QList<FigObject *> placed = placeMovingClones(ctx, x, y, tag);
+  endPaste(ctx);
+  return placed;
+}
+
+void dropFloatingCopies() {
+  CFigContext *ctx = pasteContext;
+  if (ctx && ctx->movingObjects) {
+    QList<FigObject *> *moving = ctx->movingObjects;
+    for (FigObject *clone : std::as_const(*moving))
+      list_delete(ctx, ctx->getWorkingRoot(), clone);
+    // Neither the last frame nor a clone painted at its source place by a
+    // redraw meanwhile stays on the screen.
+    refresh_obj_area(ctx, &oldElasticObjectList, moving, nullptr);
+    deleteObjectList(moving);
+  }
+  endPaste(ctx);
+}
+
+void clippaste_selected(CFigContext *ctx, int x, int y) {
+  if (!ctx || !clipObjects || clipObjects->isEmpty())
+    return;
+  QList<FigObject *> untagged;
+  get_tagged_objects(ctx->getWorkingRoot(), &untagged);
+  for (FigObject *obj : std::as_const(untagged)) {
+    obj->tagged = false;
+    obj->marked = 1;
+  }
+  refresh_obj_area(ctx, &untagged, false);
+  const QPoint at(x, y);
+  startFloatingCopies(ctx, clipObjects, &at, placeClipOjects, cancel_clipdragging);
 }
 
 void placeClipOjects(CFigContext *ctx, int x, int y) {
@@ -148,8 +183,7 @@ void placeClipOjects(CFigContext *ctx, int x, int y) {
     cancel_clipdragging(ctx, x, y);
     return;
   }
-  const QList<FigObject *> placed = placeMovingClones(ctx, x, y);
-  endPaste(ctx);
+  const QList<FigObject *> placed = placeFloatingCopies(ctx, x, y, true);
   modehooks::selectCommand(previous_command);
   if (placed.size() == 1) {
     ctx->curObject = placed.first();
@@ -158,17 +192,7 @@ void placeClipOjects(CFigContext *ctx, int x, int y) {
 }
 
 void cancel_clipdragging(CFigContext *, int, int) {
-  CFigContext *ctx = pasteContext;
-  if (ctx && ctx->movingObjects) {
-    QList<FigObject *> *moving = ctx->movingObjects;
-    for (FigObject *clone : std::as_const(*moving))
-      list_delete(ctx, ctx->getWorkingRoot(), clone);
-    // Neither the last frame nor a clone painted at its clipboard place by a
-    // redraw meanwhile stays on the screen.
-    refresh_obj_area(ctx, &oldElasticObjectList, moving, nullptr);
-    deleteObjectList(moving);
-  }
-  endPaste(ctx);
+  dropFloatingCopies();
   modehooks::switchCommand(previous_command);
 }
 

@@ -4,9 +4,13 @@
 // all documents. Pasting never uses the system clipboard.
 
 #include <QList>
+#include <QPoint>
+
+#include <functional>
 
 class CFigContext;
 class FigObject;
+using CanvasProc = void (*)(CFigContext *ctx, int x, int y);
 
 // Makes objects (may be null) the clipboard, freeing the previous list and
 // its objects.
@@ -37,3 +41,23 @@ void placeClipOjects(CFigContext *ctx, int x, int y);
 void cancel_clipdragging(CFigContext *ctx, int x, int y);
 // A document is going away: a paste into it ends, its clones go with it.
 void pasteDocumentClosing(CFigContext *ctx);
+
+// The floating copies that a paste and a library placement share: fresh
+// clones of `source` (which stays untouched), with this document's ids and
+// the links among them, join the working root (counted in its depths) and
+// follow the pointer centred on it through the live preview, the first frame
+// centred on *at (null: at their source place). `place` and `cancel` become
+// the left and right press handlers; `prepare`, when given, changes the
+// clones before the first frame. Nothing for a null or empty source. A paste
+// or placement already running must have been ended first.
+void startFloatingCopies(CFigContext *ctx, QList<FigObject *> *source, const QPoint *at,
+                         CanvasProc place, CanvasProc cancel,
+                         const std::function<void(QList<FigObject *> *clones)> &prepare = {});
+// The document the floating copies belong to, or null when none float.
+CFigContext *floatingCopiesDocument();
+// Places the copies centred on (x, y) as one undo step (tagged when `tag`)
+// and ends the gesture; the handlers are left to the caller. Returns them.
+QList<FigObject *> placeFloatingCopies(CFigContext *ctx, int x, int y, bool tag);
+// Takes the copies out of their document and frees them, repainting where
+// they were shown, and ends the gesture. Nothing when none float.
+void dropFloatingCopies();

@@ -261,7 +261,7 @@ void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, i
                     });
 }
 
-QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y) {
+QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y, bool tag) {
   QList<FigObject *> placed;
   QList<FigObject *> *moving = ctx ? ctx->movingObjects : nullptr;
   if (!moving || moving->isEmpty())
@@ -280,9 +280,11 @@ QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y) {
     placed.append(clone);
   }
   applyFunction(root, clearIgnoreFlag);
-  for (FigObject *obj : std::as_const(placed)) {
-    obj->tagged = true;
-    obj->marked = 1;
+  if (tag) {
+    for (FigObject *obj : std::as_const(placed)) {
+      obj->tagged = true;
+      obj->marked = 1;
+    }
   }
   refresh_obj_area(ctx, &oldElasticObjectList, &placed, nullptr);
   ctx->undoQueue.addActionList(step);

@@ -45,9 +45,10 @@ void elastic_forgetGesture();
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y);
 
 // Ends a drag of clones that followed the pointer in ctx->movingObjects
-// (paste, copy): they leave the working root and come back moved by
-// (x - fix_x, y - fix_y), added as one undo step, tagged and marked; the area
+// (paste, copy, library placement): they leave the working root and come
+// back moved by (x - fix_x, y - fix_y), added as one undo step, tagged and
+// marked when `tag` is set (a library placement leaves them untagged); the area
 // of the last frame (which may lie elsewhere than the press: a press without
 // a move before it, or snapped) and theirs are repainted. Returns the placed
 // objects; none without clones.
-QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y);
+QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y, bool tag = true);

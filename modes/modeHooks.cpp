@@ -47,4 +47,9 @@ void showEllipseCoords(CFigContext *ctx, FigEllipse *ellipse) {
     hook(ctx, ellipse);
 }
 
+void refreshUserColorBoxes() {
+  if (auto &hook = hooks().refreshUserColorBoxes)
+    hook();
+}
+
 } // namespace modehooks

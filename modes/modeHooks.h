@@ -35,6 +35,9 @@ struct Hooks {
   // Shows the radii or diameters of an ellipse being reshaped in ctx on the
   // coordinates panel.
   std::function<void(CFigContext *ctx, FigEllipse *ellipse)> showEllipseCoords;
+  // The active document's user colours changed: every user-colour box is
+  // refilled.
+  std::function<void()> refreshUserColorBoxes;
 };
 
 Hooks &hooks();
@@ -54,5 +57,6 @@ void runPictureDialog(CFigContext *ctx, FigLine *picture);
 // Without a window nobody can answer: the question counts as cancelled.
 bool enterText(CFigContext *ctx, QString *text);
 void showEllipseCoords(CFigContext *ctx, FigEllipse *ellipse);
+void refreshUserColorBoxes();
 
 } // namespace modehooks

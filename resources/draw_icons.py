@@ -651,6 +651,44 @@ def _(c):
     c.fill_circle(12, 6, 2.5, RED)
 
 
+def folder(c):
+    c.poly([(2, 7), (2, 20), (20, 20), (20, 8), (11, 8), (9, 5), (3, 5)], YELLOW, 1.6, True)
+
+
+@icon("images/folder/folder_add.png")
+def _(c):
+    folder(c)
+    c.line(17, 12, 17, 22, GREEN, 2.2)
+    c.line(12, 17, 22, 17, GREEN, 2.2)
+
+
+@icon("images/folder/folder_edit.png")
+def _(c):
+    folder(c)
+    c.line(12, 21, 22, 11, BLUE, 2.2)
+    c.line(11, 22, 12, 21, INK, 1.2)
+
+
+@icon("images/folder/folder_delete.png")
+def _(c):
+    folder(c)
+    c.line(13, 13, 21, 21, RED, 2.2)
+    c.line(21, 13, 13, 21, RED, 2.2)
+
+
+@icon("images/folder/arrow_refresh.png")
+def _(c):
+    c.ellipse(12, 12, 7, 7, GREEN, 2.0, 30, 330)
+    c.arrow_head(18, 8, -60, GREEN, 5.0)
+
+
+@icon("images/File/save32.png")
+def _(c):
+    c.rect(3, 3, 21, 21)
+    c.fill_rect(7, 3, 17, 9, GREY)
+    c.rect(6, 13, 18, 21, BLUE, 1.2)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     for path, draw in ICONS.items():
