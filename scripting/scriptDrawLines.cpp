@@ -119,7 +119,7 @@ void TrazelScript::commit(FigObject *object) {
 
 void TrazelScript::drawPolyline(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawPolyline";
-  const QVariantList list = obj.value(QStringLiteral("points")).toList();
+  const QVariantList list = listOf(obj.value(QStringLiteral("points")));
   if (list.isEmpty())
     return;
   penAndDepth(obj);
@@ -138,7 +138,7 @@ void TrazelScript::drawPolyline(const QVariantMap &obj) {
 
 void TrazelScript::drawSpline(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawSpline";
-  const QVariantList list = obj.value(QStringLiteral("points")).toList();
+  const QVariantList list = listOf(obj.value(QStringLiteral("points")));
   if (list.isEmpty())
     return;
   penAndDepth(obj);

@@ -24,6 +24,10 @@ bool isGiven(const QVariantMap &map, const QString &key) {
   return it != map.constEnd() && it->isValid();
 }
 
+QVariantList listOf(const QVariant &value) {
+  return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+}
+
 bool realOf(const QVariant &value, double *out) {
   const double d = value.toDouble();
   *out = d;

@@ -11,6 +11,8 @@
 
 // Whether the map holds key with a defined value.
 bool isGiven(const QVariantMap &map, const QString &key);
+// The value as a list when it is one (a script's array), else empty.
+QVariantList listOf(const QVariant &value);
 
 // The value as a real, as the variant conversion reads it (0 for text that
 // is no number, for a list or a map). False when the result is not finite.

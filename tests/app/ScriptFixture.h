@@ -4,6 +4,7 @@
 // and read back with the program's reader.
 
 #include "FigureWindowFixture.h"
+#include "ScriptedDialogs.h"
 
 #include "fig/f_read.h"
 #include "model/logging.h"
@@ -50,9 +51,11 @@ protected:
     ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("script.fig"), scripttest::FIGURE));
     records = std::make_shared<scripttest::Records>();
     QsLogging::Logger::instance().addDestination(records);
+    boxes = std::make_unique<ScriptedMessageBoxes>();
   }
   void TearDown() override {
     setScriptTimeLimit(SCRIPT_TIME_LIMIT_MS);
+    boxes.reset();
     FigureWindowTest::TearDown();
   }
 
@@ -86,4 +89,7 @@ protected:
   }
 
   std::shared_ptr<scripttest::Records> records;
+  // Every question a run asks, answered from a queue (its default button
+  // when the queue is empty).
+  std::unique_ptr<ScriptedMessageBoxes> boxes;
 };
