@@ -380,9 +380,9 @@ void TrazelScript::drawPoint(int x, int y) {
 
 void TrazelScript::rotate(const QVariantMap &) {}
 
-long TrazelScript::test(long value) {
+qint64 TrazelScript::test(qint64 value) {
   // Wraps instead of overflowing at the top of the range.
-  return long(static_cast<unsigned long>(value) + 1UL);
+  return qint64(quint64(value) + 1U);
 }
 
 QVariantMap TrazelScript::test2(const QVariantMap &obj) {

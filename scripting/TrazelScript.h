@@ -82,7 +82,7 @@ public slots:
   void beginCompound();
   void finishCompound();
   void rotate(const QVariantMap &obj);
-  long test(long value);
+  qint64 test(qint64 value);
   QVariantMap test2(const QVariantMap &obj);
   void test3(const QVariantMap &obj);
   void newFile();

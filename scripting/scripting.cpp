@@ -66,7 +66,8 @@ void executeScript(CFigContext *ctx, const QString &source, const QString &name)
   {
     RunWatchdog watchdog(engine.get(), limit);
     result = engine->evaluate(source, name, 1);
-    stopped = watchdog.fired();
+    // A limit passing just as the script ended interrupts nothing.
+    stopped = watchdog.fired() && result.isError();
   }
   engine->setInterrupted(false);
   ctx->curObject = current;

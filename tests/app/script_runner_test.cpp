@@ -145,3 +145,22 @@ TEST_F(ScriptWindowTest, ConsoleButtonRunsTheEditorText) {
   EXPECT_EQ(objectCount(), 2);
   EXPECT_EQ(status(), QStringLiteral("script console executed."));
 }
+
+TEST_F(ScriptWindowTest, ScriptingObjectOutlivesNoRunAndIsFreedOnce) {
+  // Each run frees its scripting object and then its engine, whatever the
+  // script kept of it; under the sanitizers a second free shows.
+  for (int i = 0; i < 20; ++i)
+    run(QStringLiteral("var t = trazel; this.keep = t;\n"
+                       "if (t.test(41) !== 42) throw new Error('test');\n"
+                       "if (t.test2({a: 1}).value !== 'foo' || t.test2({a: 1}).a !== 1)\n"
+                       "  throw new Error('test2');\n"
+                       "t.test3({}); t.rotate({}); t.newFile(); t.quit(); t.drawPoint(1, 2);\n"
+                       "t.setBaseDPI(72);\n"
+                       "if (typeof gc === 'function') gc();"));
+  EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(warnings().size(), 20);
+  EXPECT_EQ(warnings().first(),
+            QStringLiteral("Changing the base DPI is not supported in this version."));
+  EXPECT_EQ(steps(), 0);
+  EXPECT_FALSE(ctx->modified);
+}
