@@ -1,5 +1,7 @@
 #include "modes/editorWindow.h"
 
+#include <QString>
+
 namespace {
 EditorWindow *registered = nullptr; // borrows: the window registers and leaves
 } // namespace
@@ -10,4 +12,8 @@ EditorWindow *editorWindow() {
 
 void setEditorWindow(EditorWindow *window) {
   registered = window;
+}
+
+QString EditorWindow::documentFile(CFigContext *) {
+  return QString();
 }
