@@ -167,6 +167,10 @@ public:
   QWidget *documentWidget(CFigContext *ctx) override;
   void editComment(FigObject *obj) override;
   void refreshUserColorBoxes() override;
+  QObject *attributeHub() override;
+  QObject *fontsPanel() override;
+  bool saveDocumentAs(CFigContext *ctx, const QString &path) override;
+  QString documentFile(CFigContext *ctx) override;
 
 signals:
   void commentChanged(bool hasComment);

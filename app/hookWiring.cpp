@@ -48,6 +48,7 @@
 // answers them while it exists.
 void QTMainFrm::installHooks() {
   registerModeEntries();
+  setEditorWindow(this);
   hooks::WindowHooks &window = hooks::windowHooks();
   window.layersChanged = [this](CFigContext *ctx) {
     if (layersPanel)
@@ -141,6 +142,8 @@ void QTMainFrm::installHooks() {
 }
 
 void QTMainFrm::removeHooks() {
+  if (editorWindow() == this)
+    setEditorWindow(nullptr);
   hooks::WindowHooks &window = hooks::windowHooks();
   window.setWindowModified = nullptr;
   window.layersChanged = nullptr;

@@ -4,6 +4,8 @@
 
 class CFigContext;
 class FigObject;
+class QObject;
+class QString;
 class QWidget;
 
 class EditorWindow {
@@ -24,7 +26,24 @@ public:
   // Refills every user-colour box (colour dialog, pages, panels) from the
   // active document after its user colours changed.
   virtual void refreshUserColorBoxes() = 0;
+  // What scripts ask; the defaults answer as a window without them would.
+  // The attribute hub and the fonts panel as plain objects, for callers that
+  // connect to their slots by name; null while they do not exist.
+  virtual QObject *attributeHub() { return nullptr; }
+  virtual QObject *fontsPanel() { return nullptr; }
+  // Writes ctx to path as Save does (the old file kept as path + ".bak").
+  // Only a written document takes the path as its name and loses its
+  // modified mark; on failure both stay. False when ctx has no window here
+  // or the file could not be written.
+  virtual bool saveDocumentAs(CFigContext *, const QString &) { return false; }
+  // The file the window of ctx shows; empty for a document never saved or
+  // without a window here.
+  virtual QString documentFile(CFigContext *ctx);
 
 protected:
   ~EditorWindow() = default;
 };
+
+// The main window while it exists (it registers itself), else null.
+EditorWindow *editorWindow();
+void setEditorWindow(EditorWindow *window);
