@@ -17,6 +17,7 @@
 #include "preferences/FigColorDlg.h"
 #include "render/globals.h"
 #include "render/patterns.h"
+#include "scripting/scripting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -535,4 +536,22 @@ TEST_F(ColorDialogTest, WindowHookRefillsTheBoxes) {
   EXPECT_EQ(keysOf("userFillColor"), (QList<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(ctx->penColor, 0) << "a refill chooses nothing";
   EXPECT_EQ(previews.count(), 0);
+}
+
+// A colour a script adds reaches the user-colour boxes when the run ends;
+// the same colour again adds no second entry.
+TEST_F(ColorDialogTest, ColoursAScriptAddsReachTheBoxes) {
+  const QList<int> before = keysOf("userPenColor");
+  executeScript(ctx,
+                QStringLiteral("trazel.setColors({penColor: {rgb: {r: 12, g: 34, b: 56}}});\n"
+                               "trazel.setColors({fillColor: {rgb: {r: 12, g: 34, b: 56}}});"),
+                QStringLiteral("colours"));
+  const QList<int> after = keysOf("userPenColor");
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(keysOf("userFillColor"), after);
+  int added = -1;
+  for (int key : after)
+    if (!before.contains(key))
+      added = key;
+  EXPECT_EQ(ctx->drawing.userColors.value(added), QColor(12, 34, 56));
 }
