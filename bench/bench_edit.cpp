@@ -21,6 +21,7 @@
 //   degrees further, each an undo step (time, and memory grown).
 #include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
+#include "bench/processMemory.h"
 #include "bench/realFigure.h"
 #include "fig/f_read.h"
 #include "fig/u_scale_obj.h"
@@ -475,14 +476,6 @@ void BM_Nudge(benchmark::State &state) {
 }
 BENCHMARK(BM_Nudge)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
 
-long residentKiB() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly))
-    return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
-}
-
 void BM_RotateCopies(benchmark::State &state) {
   Scene *s = scene(state, Figure(state.range(0)));
   if (!s)
@@ -500,9 +493,9 @@ void BM_RotateCopies(benchmark::State &state) {
   cur_rotnangle = 90;
   cur_numcopies = int(state.range(1));
   for (auto _ : state) {
-    const long rss = residentKiB();
+    const long rss = processmemory::residentKiB();
     init_copynrotate(ctx, obj, obj->objectType, at.x(), at.y(), at.x(), at.y());
-    grown = residentKiB() - rss;
+    grown = processmemory::residentKiB() - rss;
     state.PauseTiming();
     state.counters["copies"] = double(ctx->drawing.objects.size() - before);
     // Undone unseen: 10,000 repaints would take longer than the copying.

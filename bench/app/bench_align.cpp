@@ -19,6 +19,7 @@
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "bench/app/appBench.h"
+#include "bench/processMemory.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
@@ -35,16 +36,6 @@
 namespace appbench {
 
 namespace {
-
-double residentMb() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly))
-    return 0.0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  if (fields.size() < 2)
-    return 0.0;
-  return fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0);
-}
 
 QTChildFrm *prepare(benchmark::State &state, SessionKind kind) {
   Session *s = session(kind);
@@ -77,15 +68,15 @@ void alignLeftAll(benchmark::State &state, SessionKind kind) {
   s->window->selectAll();
   ctx->curObject = nullptr;
   const qsizetype steps = ctx->undoQueue.undoList.size();
-  const double rssBefore = residentMb();
+  const double rssBefore = processmemory::residentMb();
   double stepMb = -1.0;
   for (auto _ : state) {
-    const double before = residentMb();
+    const double before = processmemory::residentMb();
     s->window->alignLeft();
     QCoreApplication::processEvents();
     state.PauseTiming();
     if (stepMb < 0)
-      stepMb = residentMb() - before;
+      stepMb = processmemory::residentMb() - before;
     const bool recorded = ctx->undoQueue.undoList.size() == steps + 1;
     if (recorded)
       state.counters["moves"] = double(ctx->undoQueue.undoList.last()->size());
@@ -97,7 +88,7 @@ void alignLeftAll(benchmark::State &state, SessionKind kind) {
     }
   }
   state.counters["step_mb"] = stepMb;
-  state.counters["rss_growth_mb"] = residentMb() - rssBefore;
+  state.counters["rss_growth_mb"] = processmemory::residentMb() - rssBefore;
   set_tags(&ctx->drawing.objects, false);
   cur_command = cmd::None;
 }
@@ -157,17 +148,17 @@ void updateCompound(benchmark::State &state, SessionKind kind) {
   ctx->penColor = 33;
   autoforwardarrow_mode = autobackwardarrow_mode = false;
   update_selected(ctx);
-  const double rssBefore = residentMb();
+  const double rssBefore = processmemory::residentMb();
   double stepMb = -1.0;
   const int x = group->upperLeft.x, y = group->upperLeft.y;
   for (auto _ : state) {
-    const double before = residentMb();
+    const double before = processmemory::residentMb();
     doc->beginPaint();
     update_object(ctx, group, O_COMPOUND, x, y, x, y);
     doc->endPaint();
     state.PauseTiming();
     if (stepMb < 0)
-      stepMb = residentMb() - before;
+      stepMb = processmemory::residentMb() - before;
     const bool recorded = ctx->undoQueue.undoList.size() == steps + 1;
     if (recorded)
       state.counters["changes"] = double(ctx->undoQueue.undoList.last()->size());
@@ -179,7 +170,7 @@ void updateCompound(benchmark::State &state, SessionKind kind) {
     }
   }
   state.counters["step_mb"] = stepMb;
-  state.counters["rss_growth_mb"] = residentMb() - rssBefore;
+  state.counters["rss_growth_mb"] = processmemory::residentMb() - rssBefore;
   clearCanvasHandlers();
   resetEditorState();
   ctx->penColor = 0;

@@ -6,6 +6,7 @@
 // (the first one, before the allocator keeps memory freed by the earlier
 // dialogs).
 #include "bench/app/appBench.h"
+#include "bench/processMemory.h"
 #include "bench/realFigure.h"
 #include "fig/f_save.h"
 #include "library/LibraryDlg.h"
@@ -27,24 +28,6 @@ namespace {
 
 constexpr int CLIPS = 100;
 constexpr int OBJECTS_PER_CLIP = 50;
-
-// A /proc/self/status field in KiB, or -1.
-long statusKiB(const char *field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly))
-    return -1;
-  const QByteArray key = QByteArray(field) + ':';
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith(key))
-      return line.mid(key.size()).trimmed().split(' ').first().toLong();
-  return -1;
-}
-
-// Starts the peak resident size anew from the current one.
-bool resetPeak() {
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
 
 bool writeClips(const QString &folder) {
   if (!QDir().mkpath(folder))
@@ -94,13 +77,13 @@ void BM_LibraryListFolder(benchmark::State &state) {
       const QSignalBlocker blocker(tree);
       tree->setCurrentItem(tree->topLevelItem(0));
     }
-    const long before = statusKiB("VmRSS");
-    const bool peakKnown = resetPeak();
+    const long before = processmemory::statusKiB("VmRSS");
+    const bool peakKnown = processmemory::resetPeak();
     state.ResumeTiming();
     dialog->onRefreshFolder();
     state.PauseTiming();
     if (peakKnown)
-      peakGrowth = std::max(peakGrowth, statusKiB("VmHWM") - before);
+      peakGrowth = std::max(peakGrowth, processmemory::statusKiB("VmHWM") - before);
     listed = list->count();
     dialog.reset();
     state.ResumeTiming();

@@ -15,6 +15,7 @@
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "bench/app/appBench.h"
+#include "bench/processMemory.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/w_layers.h"
@@ -31,16 +32,6 @@ namespace appbench {
 namespace {
 
 constexpr int CALLS = 10000;
-
-double residentMb() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly))
-    return 0.0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  if (fields.size() < 2)
-    return 0.0;
-  return fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0);
-}
 
 // Polylines of three points inside the visible part of a figure of the
 // given extent, with a pen map that changes width and style on the way.
@@ -87,7 +78,7 @@ void runScript(benchmark::State &state, SessionKind kind) {
   const int centreX = int((ctx->shiftX + doc->viewport()->width() / 2) * 15);
   const int centreY = int((ctx->shiftY + doc->viewport()->height() / 2) * 15);
   const QString script = polylineScript(centreX, centreY);
-  const double rssBefore = residentMb();
+  const double rssBefore = processmemory::residentMb();
   double rssGrowth = -1.0;
   qsizetype steps = 0;
   double runMs = 0.0;
@@ -104,7 +95,7 @@ void runScript(benchmark::State &state, SessionKind kind) {
     doc->redisplayCanvas();
     redrawMs += double(clock.nsecsElapsed()) / 1e6;
     if (rssGrowth < 0.0)
-      rssGrowth = residentMb() - rssBefore;
+      rssGrowth = processmemory::residentMb() - rssBefore;
     steps = ctx->undoQueue.undoList.size();
     if (ctx->drawing.objects.size() != before + CALLS)
       state.SkipWithError("the script did not add its polylines");
