@@ -14,7 +14,5 @@ void cleanupTempObjects() {
   deleteObjectList(&oldElasticObjectList);
 }
 
-QList<KeyCommandGroup *> keyCommandGroups;
-
 FileNameQuestion openFileNameQuestion = nullptr;
 FileNameQuestion saveFileNameQuestion = nullptr;
