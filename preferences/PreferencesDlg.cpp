@@ -150,7 +150,12 @@ void PreferencesDlg::saveValues() {
     texChanged = true;
   }
   takeText(texViewPreferencesData.tempDir, ui.tempDir->text());
-  takeText(texViewPreferencesData.texDocumentFrame, ui.latexEnvelope->toPlainText());
+  // The editor gives its lines back ended by a line feed alone; an envelope
+  // that differs only in its carriage returns is the same envelope.
+  const QString envelope = ui.latexEnvelope->toPlainText();
+  if (QString(texViewPreferencesData.texDocumentFrame)
+          .replace(QLatin1String("\r\n"), QLatin1String("\n")) != envelope)
+    takeText(texViewPreferencesData.texDocumentFrame, envelope);
 
   environmentPreferencesData.additionalPath = ui.additionalPath->text();
   environmentPreferencesData.fileEncoding = ui.fileEncoding->currentText();
