@@ -339,6 +339,8 @@ TEST_F(PreferencesDialogTest, AfterOkTheNewKeyRunsTheCommandAndARestartKeepsIt) 
   for (int i = 0; i < oldKeys.count(); ++i)
     QTest::keyClick(target, oldKeys[i].key(), oldKeys[i].keyboardModifiers());
   EXPECT_EQ(cur_command, cmd::SelectObjects);
+  // "O" begins other bindings: a further key ends the waiting for them.
+  QTest::keyClick(target, Qt::Key_Escape);
 
   ASSERT_TRUE(window->close());
   TearDown();
@@ -367,12 +369,20 @@ TEST_F(PreferencesDialogTest, AboutBoxShowsVersionAndDateAndClosesWithCloseOrEsc
   EXPECT_EQ(lines[1], QStringLiteral("2024-03-10"));
 
   bool escaped = false;
-  QTimer::singleShot(0, [&escaped] {
-    if (auto *about = qobject_cast<AboutDlg *>(QApplication::activeModalWidget())) {
-      QTest::keyClick(about, Qt::Key_Escape);
-      escaped = !about->isVisible();
-    }
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&escaped, &poll] {
+    auto *about = qobject_cast<AboutDlg *>(QApplication::activeModalWidget());
+    if (!about)
+      return;
+    poll.stop();
+    QTest::keyClick(about, Qt::Key_Escape);
+    escaped = !about->isVisible();
+    if (!escaped)
+      about->reject();
   });
+  poll.start();
   window->about();
+  poll.stop();
   EXPECT_TRUE(escaped);
 }
