@@ -3,7 +3,7 @@
 // 1920 x 1080 main window: one fit per iteration, from the dialog's slot as
 // picking the item runs it. Beside the time, the counters give what one
 // bounds pass of the drawing (bounds_ms, as in BM_DrawingBounds) and one
-// whole redraw (redraw_ms) cost in the same window, and how often the
+// whole redraw at the fitted zoom (redraw_ms) cost in the same window, and how often the
 // canvas was painted per fit (paints): a fit is one bounds pass and one
 // redraw, so fit time stays near bounds_ms + redraw_ms and paints at 1.
 #include "app/QTChildFrm.h"
@@ -53,6 +53,10 @@ void fitCase(benchmark::State &state, SessionKind kind) {
   MetricsDlg *dlg = s->window->metricsDlg;
   const int fit = dlg->getZoomControl()->count() - 1;
   setView(doc, 1.0f);
+  // The redraw is measured at the zoom the fit gives, where the whole
+  // drawing is in view.
+  dlg->onZoom(fit);
+  QCoreApplication::processEvents();
 
   QElapsedTimer clock;
   clock.start();
