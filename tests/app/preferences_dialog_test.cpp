@@ -53,6 +53,7 @@ protected:
     externalProgramsPreferences = ExternalProgramsPreferences();
     QSettings s = store();
     s.remove(QStringLiteral("custom key bindings"));
+    s.remove(QStringLiteral("comment tool tip delay"));
     s.sync();
     MainWindowTest::SetUp();
     dlg = window->preferencesDlg;
