@@ -1,57 +1,16 @@
 #pragma once
-// A bindable command: its built-in key sequence, the one in force and one
-// chosen in the preferences dialog but not yet applied.
+// The program's key bindings: the default commands of the two groups and the
+// changed bindings kept in the settings.
 
 #include <QKeySequence>
-#include <QList>
 #include <QMap>
-#include <QMetaType>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "app/command.h"
+#include "modes/keyCommand.h"
 
 class QSettings;
-class QShortcut;
 class QWidget;
-
-class KeyCommand : public QObject {
-  Q_OBJECT
-public:
-  // Takes ownership of both sequences.
-  KeyCommand(QWidget *shortcutParent, QString label, QKeySequence *defaultKeySequence,
-             QKeySequence *keySequence, QObject *target, Command::CommandEnumItem command);
-  ~KeyCommand() override;
-
-  virtual void execute() = 0;
-  // Makes a copy of the sequence pending (replacing a pending one).
-  virtual void setNewKeySequence(const QKeySequence &sequence);
-  // Drops the pending sequence.
-  virtual void resetNewKeySequence();
-  // Makes the built-in sequence pending.
-  virtual void setDefaultKeySequence();
-  // Puts the pending sequence in force; nothing happens without one.
-  virtual void activateNewKeySequence();
-  // Makes the sequence in force work: a window shortcut that calls execute.
-  virtual void activate();
-
-  QWidget *shortcutParent;          // borrows: the main window
-  QString label;                    // shown in the preferences key table
-  QKeySequence *defaultKeySequence; // owns
-  QKeySequence *keySequence;        // owns; never null
-  QKeySequence *newKeySequence;     // owns; null when nothing is pending
-  QPointer<QShortcut> shortcut;     // owns; the parent window may delete it first
-  QObject *target;                  // borrows: main window or tool palette
-  Command::CommandEnumItem command;
-};
-
-Q_DECLARE_METATYPE(KeyCommand *)
-
-struct KeyCommandGroup {
-  QString title;
-  QList<KeyCommand *> commands; // owned through keyCommandGroups
-};
 
 // The 14 menu commands, titled "Menu and toolbar items"; nothing activated.
 KeyCommandGroup *getDefaultMenuKeyCommands(QWidget *parent, QObject *target);

@@ -19,6 +19,7 @@
 #include "modes/e_clipboard.h"
 #include "modes/e_copy.h"
 #include "modes/mode.h"
+#include "modes/zoomLimits.h"
 #include "preferences/FigColorDlg.h"
 #include "render/gfx_primitives.h"
 #include "render/grid.h"
@@ -39,19 +40,6 @@
 #include <climits>
 
 namespace {
-
-constexpr float MIN_ZOOM = 0.01f;
-constexpr float MAX_ZOOM = 99.99f;
-
-// Every zoom the window stores passes through here: a zoom of 0 would make
-// every FIG-to-pixel conversion divide by zero.
-float clampZoom(double zoom) {
-  if (!(zoom >= MIN_ZOOM)) // also catches NaN
-    return MIN_ZOOM;
-  if (zoom > MAX_ZOOM)
-    return MAX_ZOOM;
-  return static_cast<float>(zoom);
-}
 
 // Bounds of the tagged objects of a list (with line widths and arrowheads);
 // false when none is tagged.
@@ -408,6 +396,14 @@ void QTChildFrm::updateRulers(int originX, int originY) {
   if (verticalRuler)
     verticalRuler->setOrigin(originY);
   updateRulers();
+}
+
+void QTChildFrm::viewUpdateRulers() {
+  updateRulers(-figContext->shiftX, -figContext->shiftY);
+}
+
+void QTChildFrm::viewShowOffsets() {
+  setSliderPositions(figContext->shiftX, figContext->shiftY);
 }
 
 // --- Zoom ------------------------------------------------------------------

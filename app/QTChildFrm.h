@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QString>
 
+#include "modes/documentView.h"
+
 class CFigContext;
 class ExportDlg;
 class FigObject;
@@ -16,7 +18,7 @@ class QRuler;
 class QTMainFrm;
 class UndoQueue;
 
-class QTChildFrm : public QScrollArea {
+class QTChildFrm : public QScrollArea, public DocumentView {
   Q_OBJECT
 
 public:
@@ -149,6 +151,16 @@ public:
   // Export Again repeats the last export, or opens the dialog while this
   // document was never exported.
   void exportFigure(bool again);
+
+  // DocumentView: what the page, zoom and grid setup asks of the window.
+  CFigContext *viewDocument() override { return figContext; }
+  void viewUpdateSliders() override { updateSliders(); }
+  void viewUpdateRulers() override;
+  void viewRedisplay() override { redisplayAfterRanges(); }
+  void viewAddRulers(bool horizontal, bool vertical) override { addRulers(horizontal, vertical); }
+  int viewWidth() const override { return effectiveWidth(); }
+  int viewHeight() const override { return effectiveHeight(); }
+  void viewShowOffsets() override;
 
   QTMainFrm *mainFrame = nullptr;    // borrows: the main window, or null
   QRuler *horizontalRuler = nullptr; // owned as child widget; null while hidden

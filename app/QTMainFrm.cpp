@@ -77,6 +77,17 @@ QWidget *QTMainFrm::documentWidget(CFigContext *ctx) {
   return nullptr;
 }
 
+QList<DocumentView *> QTMainFrm::documentViews() {
+  QList<DocumentView *> views;
+  for (QTChildFrm *child : documentWindows())
+    views.append(child);
+  return views;
+}
+
+DocumentView *QTMainFrm::activeView() {
+  return activeMdiChild();
+}
+
 void QTMainFrm::editComment(FigObject *obj) {
   if (!obj)
     return;

@@ -107,7 +107,7 @@ public:
   // Applies grid definition `grid` to the document (the active one when fgc
   // is null) and makes it the grid of new documents; an unknown grid or no
   // document changes nothing.
-  void setGrid(int grid, CFigContext *fgc);
+  void setGrid(int grid, CFigContext *fgc) override;
 
   // Builds the key binding groups, activates them and applies the stored
   // changes.
@@ -171,6 +171,11 @@ public:
   QObject *fontsPanel() override;
   bool saveDocumentAs(CFigContext *ctx, const QString &path) override;
   QString documentFile(CFigContext *ctx) override;
+  QList<DocumentView *> documentViews() override;
+  DocumentView *activeView() override;
+  QToolButton *gridChoiceButton() override { return &gridButton; }
+  QMenu *gridChoiceMenu() override { return &gridMenu; }
+  QComboBox *toolbarZoomCombo() override { return zoomCombo; }
 
 signals:
   void commentChanged(bool hasComment);

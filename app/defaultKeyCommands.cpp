@@ -5,6 +5,7 @@
 #include "app/ToolbarKeyCommand.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace {
 struct DefaultBinding {

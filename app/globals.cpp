@@ -9,7 +9,5 @@ void cleanupTempObjects() {
   deleteObjectList(&oldElasticObjectList);
 }
 
-QList<KeyCommandGroup *> keyCommandGroups;
-
 FileNameQuestion openFileNameQuestion = nullptr;
 FileNameQuestion saveFileNameQuestion = nullptr;

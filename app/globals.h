@@ -4,7 +4,10 @@
 #include <QList>
 #include <QString>
 
-struct KeyCommandGroup;
+// The key binding groups (keyCommandGroups) live beside the commands.
+#include "modes/keyCommand.h"
+
+class QPixmap;
 
 // appHomeDir (the folder of the executable) is declared in fig/globals.h:
 // the export runs a fig2dev found there before the one on PATH.
@@ -13,9 +16,6 @@ struct KeyCommandGroup;
 // Frees the editing modes' clipObjects with its objects and empties their
 // oldElasticObjectList (modes/mode.h). Calling it twice is harmless.
 void cleanupTempObjects();
-
-// The key binding groups: 0 the menu commands, 1 the drawing tools.
-extern QList<KeyCommandGroup *> keyCommandGroups; // owns the groups and their commands
 
 // Stand-ins for the file dialogs: while set, they answer in place of the
 // modal QFileDialog (which would wait for a user), so a session can be driven

@@ -2,10 +2,16 @@
 // What the attribute hub, the panels and the dialogs ask of the main window.
 // The window implements it, so nothing below app/ needs the window's class.
 
+#include <QList>
+
 class CFigContext;
+class DocumentView;
 class FigObject;
+class QComboBox;
+class QMenu;
 class QObject;
 class QString;
+class QToolButton;
 class QWidget;
 
 class EditorWindow {
@@ -39,6 +45,21 @@ public:
   // The file the window of ctx shows; empty for a document never saved or
   // without a window here.
   virtual QString documentFile(CFigContext *ctx);
+
+  // --- Page, zoom and grid setup ---
+  // Every document window, in creation order.
+  virtual QList<DocumentView *> documentViews() = 0;
+  // The active document window, or null.
+  virtual DocumentView *activeView() = 0;
+  // Makes grid definition `grid` the grid of doc (the active document when
+  // null) and of new documents; an unknown grid or no document changes
+  // nothing.
+  virtual void setGrid(int grid, CFigContext *doc) = 0;
+  // The toolbar's grid button and its menu of grid choices.
+  virtual QToolButton *gridChoiceButton() = 0;
+  virtual QMenu *gridChoiceMenu() = 0;
+  // The toolbar's zoom combo box, mirrored by the page setup's.
+  virtual QComboBox *toolbarZoomCombo() = 0;
 
 protected:
   ~EditorWindow() = default;

@@ -2,16 +2,10 @@
 
 #include "model/settings.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
-
 AboutDlg::AboutDlg(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
-  setWindowTitle(QStringLiteral("About Trazel"));
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(
-      new QLabel(QStringLiteral("Trazel %1").arg(getTrazelVersionString(true)), this));
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  ui.setupUi(this);
+  ui.version->setText(tr("Trazel, Version %1\n%2\nWritten by the Trazel authors.")
+                          .arg(getTrazelVersionString(true), TRAZEL_DATE));
 }
+
+AboutDlg::~AboutDlg() = default;

@@ -1,5 +1,7 @@
 #pragma once
-// The About box.
+// The About box: the program's name, version, release date and logo.
+
+#include "ui_AboutDlg.h"
 
 #include <QDialog>
 
@@ -7,4 +9,7 @@ class AboutDlg : public QDialog {
   Q_OBJECT
 public:
   explicit AboutDlg(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~AboutDlg() override;
+
+  Ui_AboutDlg ui;
 };

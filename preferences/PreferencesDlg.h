@@ -1,19 +1,71 @@
 #pragma once
-// Preferences dialog; its pages come with the preferences.
+// The "Preferences" dialog: the environment, the external programs, the EPS
+// and LaTeX previews, the key bindings and the rest of the preferences. It
+// edits the records in memory only; OK applies the fields, Cancel shows the
+// records again, and the records reach the settings store when the program
+// ends.
+
+#include "ui_PreferencesDlg.h"
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QMap>
+
+class EditorWindow;
+class QTreeWidgetItem;
+
+// True for a whole sequence the window system keeps for itself (closing
+// windows).
+bool keySequenceIsReserved(const QKeySequence &sequence);
 
 class PreferencesDlg : public QDialog {
   Q_OBJECT
 public:
   explicit PreferencesDlg(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~PreferencesDlg() override;
 
-  // Reloads the widgets from the preference records.
+  // Record to widgets.
   void fillValues();
-  // Refills the shortcut tree from the key command groups.
+  // Widgets to records; flushes the LaTeX images when a setting they are
+  // made with changed.
+  void saveValues();
+  // Drops the rendered LaTeX images of every open document.
+  void flushLatexImages();
+
+  // --- Keyboard tab ---
+  // Rebuilds the shortcut tree from keyCommandGroups.
   void fillKeyBindings();
-  int fillValuesCount() const { return fillValuesCount_; }
+  // Marks every row whose effective sequence another command shares.
+  void checkForConflicts();
+  void highlightKeySetting(QTreeWidgetItem *row);
+  void unhighlightKeySetting(QTreeWidgetItem *row);
+
+  // Stand-in for the viewer file chooser: while set it answers in place of
+  // the modal QFileDialog (empty is a cancelled dialog).
+  static inline QString (*fileQuestion)(QWidget *parent, const QString &caption) = nullptr;
+
+  Ui_PreferencesDlg ui;
+
+public slots:
+  void onOk();
+  void onCancel();
+  void onChangeGenerateEpsPreview(int state);
+  void onFlushLatexImages(bool checked);
+  void getPdfViewerPath(bool checked);
+  void getPsViewerPath(bool checked);
+  void useDefaultTempDirChanged(int state);
+  void resetAdditionalPath(bool checked);
+
+  void selectShortcutDefition(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+  void setKeySequence(const QKeySequence &sequence);
+  void shortcutEdited(const QString &text);
+  void setKeySequenceEdit(const QKeySequence &sequence);
+  void resetToDefaultKeySequence();
 
 private:
-  int fillValuesCount_ = 0;
+  QString askViewer(const QString &caption);
+
+  // Command rows by command number; the rows belong to the tree.
+  QMap<int, QTreeWidgetItem *> keyItems;
+  EditorWindow *mainFrame; // borrows: the main window, or null
 };

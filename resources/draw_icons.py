@@ -525,6 +525,23 @@ def _(c):
     c.arrow_head(19, 8, -60, GREEN, 5)
 
 
+@icon("images/diverse/add.png")
+def _(c):
+    c.line(12, 5, 12, 19, GREEN, 3.0)
+    c.line(5, 12, 19, 12, GREEN, 3.0)
+
+
+@icon("images/diverse/remove.png")
+def _(c):
+    c.line(5, 12, 19, 12, RED, 3.0)
+
+
+@icon("images/diverse/reset_input.png")
+def _(c):
+    c.ellipse(12, 12, 7, 7, INK, 1.6, 90, 400)
+    c.arrow_head(12, 5, 180, INK, 4)
+
+
 @icon("images/diverse/convert.png")
 def _(c):
     c.poly([(3, 12), (8, 4), (13, 12)])

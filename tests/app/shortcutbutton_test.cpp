@@ -1,7 +1,7 @@
 // The shortcut recording button: what it records, what it swallows, when it
 // stops.
 
-#include "app/ShortcutButton.h"
+#include "preferences/ShortcutButton.h"
 
 #include <QAction>
 #include <QApplication>

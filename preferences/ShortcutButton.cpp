@@ -1,4 +1,4 @@
-#include "app/ShortcutButton.h"
+#include "preferences/ShortcutButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>
