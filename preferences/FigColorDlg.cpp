@@ -15,7 +15,6 @@
 #include "render/paintMode.h"
 #include "render/patterns.h"
 
-#include <QColorDialog>
 #include <QIcon>
 #include <QPainter>
 #include <QPolygon>
@@ -23,8 +22,6 @@
 
 #include <algorithm>
 #include <utility>
-
-ColorQuestion colorQuestion = nullptr;
 
 namespace {
 
@@ -38,12 +35,6 @@ constexpr int DEFAULT_FILL = 7;
 const QString &dialogTitle() {
   static const QString title = QStringLiteral("Colors");
   return title;
-}
-
-QColor askColour(const QColor &initial) {
-  if (colorQuestion)
-    return colorQuestion(initial);
-  return QColorDialog::getColor(initial, nullptr, QString(), QColorDialog::ColorDialogOptions());
 }
 
 // Black and white have grey ramps and no tints; the default colour paints

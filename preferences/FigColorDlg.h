@@ -8,6 +8,7 @@
 // The main window makes one dialog, not modal, and binds it to each
 // document window that becomes active.
 
+#include "preferences/colorQuestion.h"
 #include <QColor>
 #include <QDialog>
 #include <QList>
@@ -20,12 +21,6 @@ class QComboBox;
 class QPushButton;
 class QSignalMapper;
 class Ui_FigColorDlgForm;
-
-// Stand-in for the colour chooser: while set, it answers in place of the
-// modal QColorDialog::getColor (which would wait for a user), an invalid
-// colour meaning Cancel. Null runs the real chooser.
-using ColorQuestion = QColor (*)(const QColor &initial);
-extern ColorQuestion colorQuestion;
 
 class FigColorDlg : public QDialog {
   Q_OBJECT

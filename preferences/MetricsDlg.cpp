@@ -11,10 +11,10 @@
 #include "modes/editorWindow.h"
 #include "modes/zoomLimits.h"
 #include "preferences/CustomGridDlg.h"
+#include "preferences/colorQuestion.h"
 #include "render/grid.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -114,12 +114,6 @@ void MetricsDlg::applyToDocuments(void (*fn)(DocumentView *)) {
     return;
   for (DocumentView *view : mainFrame->documentViews())
     fn(view);
-}
-
-QColor MetricsDlg::askColor(const QColor &initial) {
-  if (colorQuestion)
-    return colorQuestion(initial);
-  return QColorDialog::getColor(initial, nullptr, QString());
 }
 
 // --- Connections -------------------------------------------------------------
@@ -464,7 +458,7 @@ void MetricsDlg::onVertRuler(int state) {
 
 void MetricsDlg::onBackgroundColor(bool) {
   // A preference: it holds for every document, also when none is open.
-  const QColor colour = askColor(gridPreferences.backgroundColour);
+  const QColor colour = askColour(gridPreferences.backgroundColour);
   if (!colour.isValid())
     return;
   gridPreferences.backgroundColour = colour;
@@ -586,7 +580,7 @@ void MetricsDlg::onGridColor(bool) {
   CFigContext *ctx = document();
   if (!ctx)
     return;
-  const QColor colour = askColor(gridPreferences.gridColour);
+  const QColor colour = askColour(gridPreferences.gridColour);
   if (!colour.isValid())
     return;
   gridPreferences.gridColour = colour;

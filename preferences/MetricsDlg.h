@@ -31,10 +31,6 @@ public:
   explicit MetricsDlg(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~MetricsDlg() override;
 
-  // Stand-in for the colour chooser: while set it answers in place of the
-  // modal QColorDialog (an invalid colour is a cancelled dialog).
-  static inline QColor (*colorQuestion)(const QColor &initial) = nullptr;
-
   QComboBox *getZoomControl() const { return ui.zoom; }
   // Loads the page, zoom and ruler controls; nothing for null.
   void showPageSettings(CFigContext *ctx);
@@ -92,7 +88,6 @@ private:
   void fitToDrawing(CFigContext *ctx);
   // Makes the zoom the document's and redraws what shows it.
   void applyZoom(CFigContext *ctx, float zoom);
-  QColor askColor(const QColor &initial);
 
   EditorWindow *mainFrame; // borrows: the main window, or null
 };

@@ -21,6 +21,7 @@
 #include "modes/zoomLimits.h"
 #include "preferences/CustomGridDlg.h"
 #include "preferences/MetricsDlg.h"
+#include "preferences/colorQuestion.h"
 #include "render/grid.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ protected:
     ctx->resetModifiedflag();
   }
   void TearDown() override {
-    MetricsDlg::colorQuestion = nullptr;
+    colorQuestion = nullptr;
     MainWindowTest::TearDown();
     deleteGridDefinitions();
     gridPreferences = savedGrid;
@@ -217,7 +218,7 @@ TEST_F(MetricsDialogTest, FitToPageGivesTheZoomOfTheDrawingInTheWindow) {
 TEST_F(MetricsDialogTest, PreferencesOfTheDialogAreStoredWithoutADocument) {
   window->closeAllChilds();
   ASSERT_EQ(active(), nullptr);
-  MetricsDlg::colorQuestion = &answerRed;
+  colorQuestion = &answerRed;
   const bool fontBase = gridPreferences.fontBase72dpi;
   dlg->ui.fontBase72dpi->setChecked(!fontBase);
   EXPECT_EQ(gridPreferences.fontBase72dpi, !fontBase);
