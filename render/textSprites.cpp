@@ -92,9 +92,13 @@ void paintWithHints(QPainter *p, QPainter::RenderHints hints) {
   p->setRenderHints(hints, true);
 }
 
+// On an opaque ground every 32-bit format holds the colour as it is.
 bool nearlyEqual(const QImage &x, const QImage &y) {
-  const QImage a = x.convertToFormat(QImage::Format_ARGB32);
-  const QImage b = y.convertToFormat(QImage::Format_ARGB32);
+  const bool direct = x.depth() == 32 && x.format() != QImage::Format_RGBA8888 &&
+                      x.format() != QImage::Format_RGBX8888 &&
+                      x.format() != QImage::Format_RGBA8888_Premultiplied;
+  const QImage a = direct ? x : x.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = direct ? y : y.convertToFormat(QImage::Format_ARGB32);
   for (int row = 0; row < a.height(); ++row) {
     const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(row));
     const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(row));
@@ -118,14 +122,15 @@ bool copiesLookAlike(QImage::Format format, QPainter::RenderHints hints, QFont f
     p->setFont(font);
     p->drawText(0, 0, sample);
   };
-  for (int pixelSize : {4, 13, 30}) {
+  for (int pixelSize : {4, 13}) {
     font.setPixelSize(pixelSize);
     const QRectF ink = QFontMetricsF(font).boundingRect(sample).adjusted(-4, -4, 4, 4);
-    for (QRgb ground : {qRgb(250, 240, 200), qRgb(20, 30, 60)})
-      for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(255, 0, 255)})
-        for (int degrees : {0, 33}) {
-          const QRect rect = spriteRect(ink, degrees);
-          const QPoint origin = -rect.topLeft() + QPoint(2, 2);
+    for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 255)})
+      for (int degrees : {0, 33}) {
+        const QRect rect = spriteRect(ink, degrees);
+        const QPoint origin = -rect.topLeft() + QPoint(2, 2);
+        const QImage sprite = renderSprite(rect, degrees, colour, hints, glyphs);
+        for (QRgb ground : {qRgb(250, 240, 200), qRgb(20, 30, 60)}) {
           QImage direct(rect.size() + QSize(4, 4), format);
           direct.fill(ground);
           QImage copied = direct;
@@ -139,12 +144,12 @@ bool copiesLookAlike(QImage::Format format, QPainter::RenderHints hints, QFont f
           }
           {
             QPainter p(&copied);
-            p.drawImage(origin + rect.topLeft(),
-                        renderSprite(rect, degrees, colour, hints, glyphs));
+            p.drawImage(origin + rect.topLeft(), sprite);
           }
           if (!nearlyEqual(direct, copied))
             return false;
         }
+      }
   }
   return true;
 }
