@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QSet>
 #include <QTransform>
 
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr int EDGE = 3;
 constexpr qint64 MAX_SPRITE_PIXELS = 300000;
 // Bytes kept at most; the images start afresh when they would exceed it.
 constexpr qint64 MAX_KEPT_BYTES = 128LL * 1024 * 1024;
+// Texts remembered as painted once, at most.
+constexpr qsizetype MAX_SEEN = 1000000;
 
 struct Key {
   TextSpriteKey text;
@@ -47,6 +50,7 @@ struct Sprite {
 
 struct Kept {
   QHash<Key, Sprite> sprites;
+  QSet<Key> seenOnce; // texts painted once at their key
   qint64 bytes = 0;
   bool enabled = true;
   bool cleanupInstalled = false;
@@ -90,6 +94,22 @@ void paintWithHints(QPainter *p, QPainter::RenderHints hints) {
   // A new painter starts with text antialiasing on: every hint as given.
   p->setRenderHints(QPainter::RenderHints(~hints), false);
   p->setRenderHints(hints, true);
+}
+
+// The bounds of the pixels that are not fully transparent.
+QRect inkBounds(const QImage &image) {
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // On an opaque ground every 32-bit format holds the colour as it is.
@@ -167,17 +187,33 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
       painter->opacity() != 1.0)
     return false;
   const QPainter::RenderHints hints = painter->renderHints();
-  const QImage::Format format = static_cast<QImage *>(painter->device())->format();
-  const quint64 trialKey = quint64(format) | (quint64(hints) << 8) | (quint64(quint32(font)) << 32);
-  auto works = k.tried.find(trialKey);
-  if (works == k.tried.end())
-    works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
-  if (!*works)
-    return false;
-
   const Key hashKey{key, int(hints)};
   auto it = k.sprites.find(hashKey);
-  if (it == k.sprites.end() || it->font != font || it->text != text) {
+  if (it != k.sprites.end() && (it->font != font || it->text != text)) {
+    // Another text now at the address of one kept, or the text changed.
+    k.bytes -= it->image.sizeInBytes();
+    k.sprites.erase(it);
+    it = k.sprites.end();
+  }
+  if (it == k.sprites.end()) {
+    // Kept from the second paint on: a paint at a new zoom costs no more
+    // than painting directly.
+    if (!k.seenOnce.contains(hashKey)) {
+      if (k.seenOnce.size() >= MAX_SEEN)
+        k.seenOnce.clear();
+      k.seenOnce.insert(hashKey);
+      return false;
+    }
+    const QImage::Format format = static_cast<QImage *>(painter->device())->format();
+    const quint64 trialKey =
+        quint64(format) | (quint64(hints) << 8) | (quint64(quint32(font)) << 32);
+    auto works = k.tried.find(trialKey);
+    if (works == k.tried.end())
+      works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
+    if (!*works)
+      return false;
+
+    k.seenOnce.remove(hashKey);
     const QRect rect = spriteRect(inkBox, key.degrees);
     if (qint64(rect.width()) * rect.height() > MAX_SPRITE_PIXELS)
       return false;
@@ -186,23 +222,28 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
       k.cleanupInstalled = true;
     }
     const qint64 bytes = qint64(rect.width()) * rect.height() * 4;
-    if (it != k.sprites.end()) {
-      k.bytes -= it->image.sizeInBytes();
-    } else {
-      if (k.bytes + bytes > MAX_KEPT_BYTES) {
-        k.sprites.clear();
-        k.bytes = 0;
-      }
-      it = k.sprites.insert(hashKey, Sprite());
+    if (k.bytes + bytes > MAX_KEPT_BYTES) {
+      k.sprites.clear();
+      k.bytes = 0;
     }
+    it = k.sprites.insert(hashKey, Sprite());
     it->text = text;
     it->font = font;
-    it->offset = rect.topLeft();
-    it->image = renderSprite(rect, key.degrees, key.colour, hints, paintGlyphs);
+    const QImage full = renderSprite(rect, key.degrees, key.colour, hints, paintGlyphs);
+    // Only the pixels with ink are kept and copied.
+    const QRect ink = inkBounds(full);
+    it->offset = rect.topLeft() + ink.topLeft();
+    if (!ink.isEmpty())
+      it->image = full.copy(ink);
     k.bytes += it->image.sizeInBytes();
   }
-  painter->drawImage(origin + it->offset, it->image);
+  if (!it->image.isNull())
+    painter->drawImage(origin + it->offset, it->image);
   return true;
+}
+
+qsizetype keptTextSpriteCount() {
+  return kept().sprites.size();
 }
 
 void setTextSpritesEnabled(bool enabled) {
@@ -214,5 +255,6 @@ void setTextSpritesEnabled(bool enabled) {
 void clearTextSprites() {
   Kept &k = kept();
   k.sprites.clear();
+  k.seenOnce.clear();
   k.bytes = 0;
 }

@@ -1,16 +1,16 @@
 #pragma once
 // Small texts painted once into an image of their own and afterwards copied
-// onto the canvas. Turned texts cost most: the font engine keeps the glyphs
-// of a few angles only, so a figure with texts at many angles renders every
-// glyph afresh on every repaint. A copied image also spares shaping and
-// glyph look-ups for upright texts.
+// onto the canvas. The font engine keeps the glyphs of a few angles only,
+// and of a limited number of fonts and sizes, so a figure with texts at many
+// angles or in many fonts renders glyphs afresh on every repaint. Only the
+// pixels with ink are kept, so a copy blends no more than the glyphs do.
 //
 // The copy is placed at whole pixels, where the text itself would lie, so
 // the glyphs fall on the same pixels; only the blend can differ by one level
 // of a colour channel. Where the font engine renders glyphs that a copy
 // cannot reproduce (blending corrected for the ground beneath, sub-pixel
-// colour antialiasing; found by a trial once per font, size and canvas
-// format), texts are painted directly.
+// colour antialiasing; found by a trial once per font and canvas format),
+// texts are painted directly.
 
 #include <QPoint>
 #include <QRectF>
@@ -39,10 +39,15 @@ struct TextSpriteKey {
 // canvas. Returns false, having painted nothing, where a copy would not look
 // like the text (a turned or scaled painter, another composition mode, a
 // translucent painter, a text too large to be worth keeping): the caller
-// paints directly then.
+// paints directly then. A text's first paint at a key is direct too: the
+// image is kept from the second on, so a paint at a new zoom costs what it
+// did.
 bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
                      const QFont &screenFont, QPoint origin, const QRectF &inkBox,
                      const std::function<void(QPainter *)> &paintGlyphs);
+
+// Images kept now.
+qsizetype keptTextSpriteCount();
 
 // Turns kept images on or off (on by default); off also empties them.
 void setTextSpritesEnabled(bool enabled);

@@ -48,6 +48,9 @@ int maxLevel(const QImage &a, const QImage &b) {
   return level;
 }
 
+// Strokes painted from kept outlines by paint().
+int keptStrokes = 0;
+
 QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, bool kept) {
   QImage image(420, 260, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -57,8 +60,10 @@ QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, boo
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, antialias);
   painter.setPen(pen);
-  if (!kept ||
-      !strokeThroughKeptOutline(&painter, points.data(), int(points.size()), chain.closed, pen)) {
+  const bool throughKept = kept && strokeThroughKeptOutline(&painter, points.data(),
+                                                            int(points.size()), chain.closed, pen);
+  keptStrokes += throughKept;
+  if (!throughKept) {
     if (chain.closed)
       painter.drawPolygon(points.data(), int(points.size()));
     else
@@ -68,7 +73,7 @@ QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, boo
 }
 
 TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
-  const QPoint places[] = {{40, 60}, {-45, 171}};
+  const QPoint places[] = {{40, 60}, {-45, 171}, {203, 9}};
   int tried = 0;
   for (const Chain &chain : chains())
     for (int thickness : {2, 3, 4, 5, 8})
@@ -90,7 +95,8 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
                                << " cap " << cap << " join " << join << " aa " << antialias
                                << " at " << at.x() << "," << at.y());
                   const QImage direct = paint(chain, at, pen, antialias, false);
-                  // Kept at the first place, filled at the others.
+                  // Painted directly at the first place, kept at the second,
+                  // filled from the kept outline at the third.
                   const QImage kept = paint(chain, at, pen, antialias, true);
                   EXPECT_LE(maxLevel(direct, kept), 1);
                   ++tried;
@@ -98,6 +104,8 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
               }
             }
   EXPECT_GT(tried, 0);
+  // Most pens go through kept outlines at the second and third place.
+  EXPECT_GT(keptStrokes, tried / 3);
 }
 
 TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
@@ -105,6 +113,7 @@ TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
   QPen pen(Qt::black);
   pen.setWidth(4);
   setDashAndCapStyle(pen, 4, 1, 6.0f, 0);
+  paint(box, {50, 50}, pen, false, true);
   paint(box, {50, 50}, pen, false, true);
   // The same points as an open chain, and the same chain in another dash.
   Chain open = box;

@@ -103,9 +103,10 @@ TEST_F(TextSpriteTest, CopiedTextsCoverTheDirectlyPaintedPixels) {
         setTextSpritesEnabled(false);
         const QImage direct = paintSheet(texts, format, zoom, antialias, 2);
         setTextSpritesEnabled(true);
-        // The second paint copies the images the first one kept.
-        const QImage copied = paintSheet(texts, format, zoom, antialias, 2);
+        // The second paint keeps the images, the third copies them.
+        const QImage copied = paintSheet(texts, format, zoom, antialias, 3);
         const Difference d = compare(direct, copied);
+        EXPECT_GT(keptTextSpriteCount(), qsizetype(texts.size() / 2));
         EXPECT_LE(d.maxLevel, 1);
         // Only blending may round the other way, on a small share of pixels.
         EXPECT_LE(d.pixels, direct.width() * direct.height() / 50);
@@ -115,14 +116,14 @@ TEST_F(TextSpriteTest, CopiedTextsCoverTheDirectlyPaintedPixels) {
 TEST_F(TextSpriteTest, ChangedTextIsPaintedAfresh) {
   auto texts = sheet();
   texts.resize(3);
-  paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
+  paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 2);
   for (auto &t : texts) {
     t->text = QStringLiteral("Other %1").arg(t->font);
     t->color = 4;
     t->font = (t->font + 5) % 35;
     t->cachedZoom = 0.0f; // measured afresh at the next paint
   }
-  const QImage copied = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
+  const QImage copied = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 3);
   setTextSpritesEnabled(false);
   const QImage direct = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
   EXPECT_LE(compare(direct, copied).maxLevel, 1);
