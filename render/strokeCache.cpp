@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
-#include <QSet>
 #include <QTransform>
 #include <QVector>
 
@@ -18,8 +17,6 @@ constexpr int MAX_KEPT_POINTS = 4096;
 // Path elements kept at most (about 40 bytes each); the outlines start
 // afresh when they would exceed it.
 constexpr qsizetype MAX_KEPT_ELEMENTS = 2000000;
-// Shapes remembered as painted once, at most.
-constexpr qsizetype MAX_SEEN = 1000000;
 
 struct Outline {
   QVector<QPoint> shape; // the chain's points less its first
@@ -35,9 +32,6 @@ struct Outline {
 
 struct Kept {
   QMultiHash<size_t, Outline> outlines;
-  // Shapes painted once: an outline is kept from the second paint on, so a
-  // paint at a zoom never seen before costs no more than without keeping.
-  QSet<size_t> seenOnce;
   qsizetype elements = 0;
   bool enabled = true;
 };
@@ -93,13 +87,6 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
       break;
     }
   if (!found) {
-    if (!k.seenOnce.contains(hash)) {
-      if (k.seenOnce.size() >= MAX_SEEN)
-        k.seenOnce.clear();
-      k.seenOnce.insert(hash);
-      return false;
-    }
-    k.seenOnce.remove(hash);
     Outline o;
     o.closed = closed;
     o.width = pen.width();
@@ -138,7 +125,6 @@ void setKeptOutlinesEnabled(bool enabled) {
   k.enabled = enabled;
   if (!enabled) {
     k.outlines.clear();
-    k.seenOnce.clear();
     k.elements = 0;
   }
 }

@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSet>
 #include <QTransform>
 
 #include <algorithm>
@@ -23,8 +23,6 @@ constexpr int EDGE = 3;
 constexpr qint64 MAX_SPRITE_PIXELS = 300000;
 // Bytes kept at most; the images start afresh when they would exceed it.
 constexpr qint64 MAX_KEPT_BYTES = 128LL * 1024 * 1024;
-// Texts remembered as painted once, at most.
-constexpr qsizetype MAX_SEEN = 1000000;
 
 struct Key {
   TextSpriteKey text;
@@ -50,13 +48,12 @@ struct Sprite {
 
 struct Kept {
   QHash<Key, Sprite> sprites;
-  QSet<Key> seenOnce; // texts painted once at their key
   qint64 bytes = 0;
   bool enabled = true;
   bool cleanupInstalled = false;
   // Fonts and sizes tried on canvas formats: whether a copy looks like the
   // text there.
-  QHash<quint64, bool> tried;
+  QHash<QString, bool> tried;
 };
 
 Kept &kept() {
@@ -196,24 +193,22 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
     it = k.sprites.end();
   }
   if (it == k.sprites.end()) {
-    // Kept from the second paint on: a paint at a new zoom costs no more
-    // than painting directly.
-    if (!k.seenOnce.contains(hashKey)) {
-      if (k.seenOnce.size() >= MAX_SEEN)
-        k.seenOnce.clear();
-      k.seenOnce.insert(hashKey);
-      return false;
-    }
     const QImage::Format format = static_cast<QImage *>(painter->device())->format();
-    const quint64 trialKey =
-        quint64(format) | (quint64(hints) << 8) | (quint64(quint32(font)) << 32);
+    // By the font found for it: what a font number stands for can change
+    // (font substitutions).
+    const QFontInfo found(screenFont);
+    const QString trialKey = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                 .arg(int(format))
+                                 .arg(int(hints))
+                                 .arg(found.family(), found.styleName())
+                                 .arg(found.weight())
+                                 .arg(int(found.style()));
     auto works = k.tried.find(trialKey);
     if (works == k.tried.end())
       works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
     if (!*works)
       return false;
 
-    k.seenOnce.remove(hashKey);
     const QRect rect = spriteRect(inkBox, key.degrees);
     if (qint64(rect.width()) * rect.height() > MAX_SPRITE_PIXELS)
       return false;
@@ -255,6 +250,5 @@ void setTextSpritesEnabled(bool enabled) {
 void clearTextSprites() {
   Kept &k = kept();
   k.sprites.clear();
-  k.seenOnce.clear();
   k.bytes = 0;
 }

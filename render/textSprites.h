@@ -39,9 +39,8 @@ struct TextSpriteKey {
 // canvas. Returns false, having painted nothing, where a copy would not look
 // like the text (a turned or scaled painter, another composition mode, a
 // translucent painter, a text too large to be worth keeping): the caller
-// paints directly then. A text's first paint at a key is direct too: the
-// image is kept from the second on, so a paint at a new zoom costs what it
-// did.
+// paints directly then. Every paint of a text at a key goes through its
+// image, so repaints of a part of the canvas match the paint of the whole.
 bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
                      const QFont &screenFont, QPoint origin, const QRectF &inkBox,
                      const std::function<void(QPainter *)> &paintGlyphs);

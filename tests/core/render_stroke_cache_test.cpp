@@ -95,8 +95,7 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
                                << " cap " << cap << " join " << join << " aa " << antialias
                                << " at " << at.x() << "," << at.y());
                   const QImage direct = paint(chain, at, pen, antialias, false);
-                  // Painted directly at the first place, kept at the second,
-                  // filled from the kept outline at the third.
+                  // Kept at the first place, filled from it at the others.
                   const QImage kept = paint(chain, at, pen, antialias, true);
                   EXPECT_LE(maxLevel(direct, kept), 1);
                   ++tried;
@@ -104,7 +103,7 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
               }
             }
   EXPECT_GT(tried, 0);
-  // Most pens go through kept outlines at the second and third place.
+  // Most pens go through kept outlines.
   EXPECT_GT(keptStrokes, tried / 3);
 }
 
@@ -113,7 +112,6 @@ TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
   QPen pen(Qt::black);
   pen.setWidth(4);
   setDashAndCapStyle(pen, 4, 1, 6.0f, 0);
-  paint(box, {50, 50}, pen, false, true);
   paint(box, {50, 50}, pen, false, true);
   // The same points as an open chain, and the same chain in another dash.
   Chain open = box;

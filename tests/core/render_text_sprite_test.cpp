@@ -103,8 +103,8 @@ TEST_F(TextSpriteTest, CopiedTextsCoverTheDirectlyPaintedPixels) {
         setTextSpritesEnabled(false);
         const QImage direct = paintSheet(texts, format, zoom, antialias, 2);
         setTextSpritesEnabled(true);
-        // The second paint keeps the images, the third copies them.
-        const QImage copied = paintSheet(texts, format, zoom, antialias, 3);
+        // The second paint copies the images the first one kept.
+        const QImage copied = paintSheet(texts, format, zoom, antialias, 2);
         const Difference d = compare(direct, copied);
         EXPECT_GT(keptTextSpriteCount(), qsizetype(texts.size() / 2));
         EXPECT_LE(d.maxLevel, 1);
