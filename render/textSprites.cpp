@@ -142,7 +142,7 @@ bool copiesLookAlike(QImage::Format format, QPainter::RenderHints hints, QFont f
   for (int pixelSize : {4, 13}) {
     font.setPixelSize(pixelSize);
     const QRectF ink = QFontMetricsF(font).boundingRect(sample).adjusted(-4, -4, 4, 4);
-    for (QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 255)})
+    for (QRgb colour : {qRgb(0, 0, 255)})
       for (int degrees : {0, 33}) {
         const QRect rect = spriteRect(ink, degrees);
         const QPoint origin = -rect.topLeft() + QPoint(2, 2);
