@@ -9,7 +9,8 @@
 // redraw repaints the area of one small object, as an edit does. Big and
 // Real are written to a file and read back, so pictures load as in the
 // program. The Scrolled cases paint every iteration one pixel beside the
-// last, as scroll steps do, where the others repaint one view again. The
+// last, as scroll steps do, where the others repaint one view again; the
+// NewZoom case paints at a zoom not painted before each time. The
 // Markers case paints the point markers of the whole figure with every
 // object marked, the last part of a redraw after Select All.
 #include "bench/benchFolder.h"
@@ -221,6 +222,24 @@ void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolle
   state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
+// Every iteration paints at a zoom not painted before (1, 1.013, 1.026 and
+// so on), as a zoom step to a new zoom does: nothing kept for one zoom
+// (text images, line outlines) serves the next.
+void newZoomRedraw(benchmark::State &state, Figure figure) {
+  Scene &s = scene(figure);
+  if (!s.ok) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
+  static int step = 0;
+  for (auto _ : state) {
+    s.ctx.zoom = 1.0f + 0.013f * static_cast<float>(++step);
+    s.ctx.shiftX = static_cast<int>(realfigure::FIG_W / 30 * s.ctx.zoom) - IMAGE_W / 2;
+    s.ctx.shiftY = static_cast<int>(realfigure::FIG_H / 30 * s.ctx.zoom) - IMAGE_H / 2;
+    redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+  }
+}
+
 void partialRedraw(benchmark::State &state, Figure figure) {
   Scene &s = scene(figure);
   if (!s.ok || !s.small) {
@@ -287,6 +306,9 @@ void BM_RealFigureScrolledRedrawZoom1(benchmark::State &state) {
 void BM_RealFigureScrolledRedrawZoom01(benchmark::State &state) {
   fullRedraw(state, Figure::Real, 0.1f, true);
 }
+void BM_RealFigureNewZoomRedraw(benchmark::State &state) {
+  newZoomRedraw(state, Figure::Real);
+}
 void BM_RealFigurePartialRedrawSmallObject(benchmark::State &state) {
   partialRedraw(state, Figure::Real);
 }
@@ -306,6 +328,7 @@ BENCHMARK(BM_RealFigureFullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_RealFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RealFigureScrolledRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RealFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RealFigureNewZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RealFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
 

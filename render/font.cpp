@@ -7,6 +7,7 @@
 #include "render/colorFunctions.h"
 #include "render/gfx_lowlevel.h"
 #include "render/paintMode.h"
+#include "render/textSprites.h"
 
 #include <QCoreApplication>
 #include <QGlyphRun>
@@ -40,6 +41,8 @@ struct LaidOutText {
   QString text;
   QList<QGlyphRun> runs;
   qreal ascent = 0;
+  // Holds every glyph's ink with the base line start at the origin.
+  QRectF inkBox;
 };
 
 // Texts laid out already, by object and pixel size: zooming in and out again
@@ -104,6 +107,12 @@ const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirecti
   layout.endLayout();
   entry.ascent = line.isValid() ? line.ascent() : 0.0;
   entry.runs = layout.glyphRuns();
+  // Italic and script glyphs reach beyond their advances.
+  QRectF ink;
+  for (const QGlyphRun &run : std::as_const(entry.runs))
+    ink |= run.boundingRect();
+  const qreal reach = pixelSize / 3.0 + 1.0;
+  entry.inkBox = ink.translated(0, -entry.ascent).adjusted(-reach, -reach, reach, reach);
   return entry;
 }
 
@@ -134,10 +143,29 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   const int ox = toScreenX(ctx, x + rx - text->x);
   const int oy = toScreenY(ctx, y + ry - text->y);
 
+  const int degrees = round2(-static_cast<double>(text->angle) * 180.0 / M_PI);
+  const bool paints =
+      mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed || mode == PaintBlackWhite;
+  if (paints && pixelSize < LARGEST_LAID_OUT_PIXELS) {
+    const QColor colour = getQColor(&ctx->drawing.shades, text->color, mode, true);
+    const LaidOutText &glyphs = laidOut(text, pixelSize, painter->layoutDirection());
+    TextSpriteKey key;
+    key.owner = text;
+    key.pixelSize = pixelSize;
+    key.degrees = degrees;
+    key.colour = colour.rgba();
+    key.direction = painter->layoutDirection();
+    if (paintTextSprite(painter, key, text->text, text->font,
+                        cachedScreenFont(text->font, pixelSize), QPoint(ox, oy), glyphs.inkBox,
+                        [&glyphs](QPainter *p) {
+                          for (const QGlyphRun &run : glyphs.runs)
+                            p->drawGlyphRun(QPointF(0, -glyphs.ascent), run);
+                        }))
+      return;
+  }
   painter->translate(ox, oy);
-  painter->rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
-  if (mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed ||
-      mode == PaintBlackWhite) {
+  painter->rotate(degrees);
+  if (paints) {
     painter->setPen(QPen(getQColor(&ctx->drawing.shades, text->color, mode, true)));
     if (pixelSize >= LARGEST_LAID_OUT_PIXELS) {
       painter->setFont(cachedScreenFont(text->font, pixelSize));

@@ -5,6 +5,7 @@
 #include "render/colorFunctions.h"
 #include "render/gfx_lowlevel.h"
 #include "render/gfx_paint.h"
+#include "render/strokeCache.h"
 
 #include <QPainter>
 #include <QPen>
@@ -58,7 +59,10 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
   ctx->painter->setBrush(Qt::NoBrush);
   // A chain back at its first point is one closed outline, joined there
   // like at every other corner: caps would stick out of the corner.
-  if (count > 3 && points[0] == points[count - 1])
+  const bool closed = count > 3 && points[0] == points[count - 1];
+  if (strokeThroughKeptOutline(ctx->painter, points, closed ? count - 1 : count, closed, pen))
+    return;
+  if (closed)
     ctx->painter->drawPolygon(points, count - 1);
   else
     ctx->painter->drawPolyline(points, count);

@@ -13,6 +13,7 @@
 #include "render/gfx_paint.h"
 #include "render/gfx_primitives.h"
 #include "render/paintMode.h"
+#include "render/strokeCache.h"
 #include "render/u_arrow.h"
 #include "render/u_draw_spline.h"
 #include "render/u_redraw.h"
@@ -222,7 +223,7 @@ void draw_arcbox(CFigContext *ctx, FigLine *line, int mode) {
   setDashAndCapStyle(pen, line->thickness, line->lineStyle, line->styleVal, line->capStyle);
   ctx->painter->setPen(pen);
   ctx->painter->setBrush(Qt::NoBrush);
-  ctx->painter->drawPolyline(polygon_points, static_cast<int>(npoints));
+  strokePolyline(ctx->painter, polygon_points, static_cast<int>(npoints));
 }
 
 void draw_arc(CFigContext *ctx, FigArc *arc) {
@@ -255,7 +256,7 @@ void draw_arc(CFigContext *ctx, FigArc *arc) {
       setDashAndCapStyle(pen, arc->thickness, arc->lineStyle, arc->styleVal, arc->capStyle);
       ctx->painter->setPen(pen);
       ctx->painter->setBrush(Qt::NoBrush);
-      ctx->painter->drawPolyline(polygon_points, static_cast<int>(npoints));
+      strokePolyline(ctx->painter, polygon_points, static_cast<int>(npoints));
     }
   }
   restoreClip(ctx, work);
@@ -340,10 +341,10 @@ void pw_spline(CFigContext *ctx, FigSpline *spline, int mode) {
        polygon_points[0].y() == polygon_points[1].y())) {
     const QPoint first = polygon_points[0];
     polygon_points[0] = polygon_points[1];
-    ctx->painter->drawPolyline(polygon_points, static_cast<int>(npoints));
+    strokePolyline(ctx->painter, polygon_points, static_cast<int>(npoints));
     polygon_points[0] = first;
   } else {
-    ctx->painter->drawPolyline(polygon_points, static_cast<int>(npoints));
+    strokePolyline(ctx->painter, polygon_points, static_cast<int>(npoints));
   }
 }
 

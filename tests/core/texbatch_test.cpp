@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -278,6 +279,75 @@ TEST_F(TexBatch, GnuplotTexFigureShowsEveryImage) {
     EXPECT_FALSE(t->texCallFailed);
     EXPECT_TRUE(t->images[0].contains(doc.resolution()));
   }
+}
+
+// figrender paints the gnuplot figure with every LaTeX text as its image:
+// the area of each such text differs from the same figure made with plain
+// texts, and no preview folder stays behind.
+TEST_F(TexBatch, FigrenderShowsEveryGnuplotLatexText) {
+  if (!testsupport::haveLatexTools() ||
+      QStandardPaths::findExecutable(QStringLiteral("gnuplot")).isEmpty())
+    GTEST_SKIP() << "latex, dvips, gs or gnuplot missing";
+  const QString work = base + QStringLiteral("/figrender");
+  QDir().mkpath(work);
+  auto runTool = [&](const QString &program, const QStringList &args) {
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), work);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    const bool ok =
+        p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok)
+      ADD_FAILURE() << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return ok;
+  };
+  QImage images[2];
+  for (const bool latex : {true, false}) {
+    const QString fig = base + (latex ? QStringLiteral("/tex.fig") : QStringLiteral("/plain.fig"));
+    const QString png = base + (latex ? QStringLiteral("/tex.png") : QStringLiteral("/plain.png"));
+    ASSERT_TRUE(runTool(
+        QStringLiteral("gnuplot"),
+        {QStringLiteral("-e"),
+         QStringLiteral("set terminal fig %1; set output '%2'; set xlabel '$x$'; "
+                        "set ylabel '$f(x)$'; plot sin(x) title '$\\sin x$', "
+                        "x**2/50 title '$x^2/50$'")
+             .arg(latex ? QStringLiteral("textspecial") : QStringLiteral("textnormal"), fig)}));
+    ASSERT_TRUE(runTool(QStringLiteral(TRAZEL_BINARY_DIR "/figrender"), {fig, png}));
+    images[latex ? 0 : 1] = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(images[latex ? 0 : 1].isNull());
+  }
+  ASSERT_EQ(images[0].size(), images[1].size());
+  EXPECT_TRUE(QDir(work).entryList({QStringLiteral("trazel-tex-*")}, QDir::Dirs).isEmpty());
+
+  // Where figrender put the figure: its bounds two pixels in from the corner.
+  Document doc;
+  ASSERT_TRUE(load_file(doc.ctx.get(), base + QStringLiteral("/tex.fig")));
+  doc.ctx->pixPerInchX = doc.ctx->pixPerInchY = 80.0f;
+  doc.ctx->zoom = 1.0f;
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  doc.ctx->drawing.getBounds(doc.ctx.get(), &xmin, &ymin, &xmax, &ymax, true, true);
+  const double scale = 80.0 / 1200.0;
+  const int shiftX = qRound(scale * xmin) - 2, shiftY = qRound(scale * ymin) - 2;
+  int latexTexts = 0;
+  for (FigObject *o : std::as_const(doc.ctx->drawing.objects)) {
+    if (o->objectType != O_TEXT || !(static_cast<FigText *>(o)->fontFlags & 2))
+      continue;
+    auto *t = static_cast<FigText *>(o);
+    ++latexTexts;
+    SCOPED_TRACE(t->text.toStdString());
+    // A little around the anchor, on the side the text lies.
+    const int x = qRound(scale * t->x) - shiftX, y = qRound(scale * t->y) - shiftY;
+    const int from = t->subType == 2 ? x - 30 : t->subType == 1 ? x - 15 : x;
+    int differing = 0;
+    for (int py = std::max(0, y - 12); py <= std::min(images[0].height() - 1, y + 2); ++py)
+      for (int px = std::max(0, from); px <= std::min(images[0].width() - 1, from + 30); ++px)
+        differing += images[0].pixel(px, py) != images[1].pixel(px, py);
+    EXPECT_GT(differing, 4);
+  }
+  EXPECT_GT(latexTexts, 10);
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "render/strokeCache.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPen>
+#include <QTransform>
+#include <QVector>
+
+#include <cstring>
+
+namespace {
+
+// Chains of more points are rare and painted directly.
+constexpr int MAX_KEPT_POINTS = 4096;
+// Path elements kept at most (about 40 bytes each); the outlines start
+// afresh when they would exceed it.
+constexpr qsizetype MAX_KEPT_ELEMENTS = 2000000;
+
+struct Outline {
+  QVector<QPoint> shape; // the chain's points less its first
+  bool closed = false;
+  int width = 0;
+  QList<qreal> dashes;
+  qreal dashOffset = 0;
+  Qt::PenCapStyle cap = Qt::FlatCap;
+  Qt::PenJoinStyle join = Qt::MiterJoin;
+  qreal miterLimit = 0;
+  QPainterPath path; // the outline about the first point
+};
+
+struct Kept {
+  QMultiHash<size_t, Outline> outlines;
+  qsizetype elements = 0;
+  bool enabled = true;
+};
+
+Kept &kept() {
+  // Never destroyed: QPainterPath needs nothing of the application.
+  static Kept *k = new Kept;
+  return *k;
+}
+
+bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, const QPen &pen) {
+  if (o.closed != closed || o.shape.size() != count - 1 || o.width != pen.width() ||
+      o.cap != pen.capStyle() || o.join != pen.joinStyle() || o.miterLimit != pen.miterLimit() ||
+      o.dashOffset != pen.dashOffset() || o.dashes != pen.dashPattern())
+    return false;
+  const QPoint origin = points[0];
+  for (int i = 1; i < count; ++i)
+    if (o.shape[i - 1] != points[i] - origin)
+      return false;
+  return true;
+}
+
+size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen) {
+  size_t h = qHashMulti(0, count, closed, pen.width(), int(pen.capStyle()), int(pen.joinStyle()));
+  const QPoint origin = points[0];
+  for (int i = 1; i < count; ++i) {
+    const QPoint d = points[i] - origin;
+    h = qHashMulti(h, d.x(), d.y());
+  }
+  for (qreal dash : pen.dashPattern())
+    h = qHashMulti(h, dash);
+  return h;
+}
+
+} // namespace
+
+bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count, bool closed,
+                              const QPen &pen) {
+  Kept &k = kept();
+  if (!k.enabled || !painter || count < 2 || count > MAX_KEPT_POINTS ||
+      pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic() ||
+      pen.width() <= 1 || pen.brush().style() != Qt::SolidPattern ||
+      // Round caps and joins of the narrowest pens come out otherwise from
+      // the engine's own stroke.
+      ((pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) && pen.width() < 3) ||
+      painter->transform().type() != QTransform::TxNone)
+    return false;
+  const size_t hash = shapeHash(points, count, closed, pen);
+  const Outline *found = nullptr;
+  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
+    if (sameShape(*it, points, count, closed, pen)) {
+      found = &*it;
+      break;
+    }
+  if (!found) {
+    Outline o;
+    o.closed = closed;
+    o.width = pen.width();
+    o.dashes = pen.dashPattern();
+    o.dashOffset = pen.dashOffset();
+    o.cap = pen.capStyle();
+    o.join = pen.joinStyle();
+    o.miterLimit = pen.miterLimit();
+    o.shape.reserve(count - 1);
+    QPainterPath chain;
+    chain.moveTo(0, 0);
+    for (int i = 1; i < count; ++i) {
+      const QPoint d = points[i] - points[0];
+      o.shape.append(d);
+      chain.lineTo(d);
+    }
+    if (closed)
+      chain.closeSubpath();
+    QPainterPathStroker stroker(pen);
+    o.path = stroker.createStroke(chain);
+    if (k.elements + o.path.elementCount() > MAX_KEPT_ELEMENTS) {
+      k.outlines.clear();
+      k.elements = 0;
+    }
+    k.elements += o.path.elementCount();
+    found = &*k.outlines.insert(hash, std::move(o));
+  }
+  painter->translate(points[0]);
+  painter->fillPath(found->path, pen.brush());
+  painter->resetTransform();
+  return true;
+}
+
+void setKeptOutlinesEnabled(bool enabled) {
+  Kept &k = kept();
+  k.enabled = enabled;
+  if (!enabled) {
+    k.outlines.clear();
+    k.elements = 0;
+  }
+}
+
+void strokePolyline(QPainter *painter, const QPoint *points, int count) {
+  if (!painter || !points || count <= 0)
+    return;
+  if (!strokeThroughKeptOutline(painter, points, count, false, painter->pen()))
+    painter->drawPolyline(points, count);
+}

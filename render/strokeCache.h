@@ -1,0 +1,32 @@
+#pragma once
+// Outlines of dashed wide lines kept between repaints. Stroking a dashed
+// line of several pixels' width is most of what painting a drawing costs:
+// every dash is traced as a shape of its own, with its caps and joins. A
+// repaint at an unchanged zoom, or scrolled by whole pixels, strokes the
+// same chains again, so the outline is kept by the chain's shape (its points
+// relative to its first one) and the pen, and filled where the chain lies
+// now. Every paint of a chain goes through its outline, so repaints of a
+// part of the canvas match the paint of the whole. Kept outlines are those the raster engine makes
+// itself; only the addition of the whole-pixel offset comes last instead of first.
+
+#include <QPoint>
+
+class QPainter;
+class QPen;
+
+// Strokes the chain of `count` screen points (closed: back to the first
+// point, joined there) with `pen` through a kept outline. Returns false,
+// having painted nothing, where the outline is not kept: a pen the engine
+// draws without outlines (one pixel wide or less, solid), round caps or
+// joins two pixels wide (the engine's own stroke differs there), a turned or
+// scaled painter, a chain too long to be worth keeping. The caller strokes
+// directly then.
+bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count, bool closed,
+                              const QPen &pen);
+
+// Turns kept outlines on or off (on by default); off also empties them.
+void setKeptOutlinesEnabled(bool enabled);
+
+// Strokes the open chain with the painter's pen, through a kept outline
+// where one serves.
+void strokePolyline(QPainter *painter, const QPoint *points, int count);

@@ -1,0 +1,254 @@
+#include "render/textSprites.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+// Pixels around the measured ink: hinting and antialiasing reach a little
+// beyond the glyphs' own boxes.
+constexpr int EDGE = 3;
+// Larger texts are few on a screen and painted directly.
+constexpr qint64 MAX_SPRITE_PIXELS = 300000;
+// Bytes kept at most; the images start afresh when they would exceed it.
+constexpr qint64 MAX_KEPT_BYTES = 128LL * 1024 * 1024;
+
+struct Key {
+  TextSpriteKey text;
+  int hints = 0;
+  bool operator==(const Key &o) const {
+    return text.owner == o.text.owner && text.pixelSize == o.text.pixelSize &&
+           text.degrees == o.text.degrees && text.colour == o.text.colour &&
+           text.direction == o.text.direction && hints == o.hints;
+  }
+};
+
+size_t qHash(const Key &k, size_t seed = 0) {
+  return qHashMulti(seed, k.text.owner, k.text.pixelSize, k.text.degrees, k.text.colour,
+                    k.text.direction, k.hints);
+}
+
+struct Sprite {
+  QString text;
+  int font = 0;
+  QPoint offset; // the image's top left from the base line start
+  QImage image;  // null: the text has no ink
+};
+
+struct Kept {
+  QHash<Key, Sprite> sprites;
+  qint64 bytes = 0;
+  bool enabled = true;
+  bool cleanupInstalled = false;
+  // Fonts and sizes tried on canvas formats: whether a copy looks like the
+  // text there.
+  QHash<QString, bool> tried;
+};
+
+Kept &kept() {
+  // Never destroyed: emptied before the application goes.
+  static Kept *k = new Kept;
+  return *k;
+}
+
+void clearAtExit() {
+  clearTextSprites();
+}
+
+QRect spriteRect(const QRectF &inkBox, int degrees) {
+  QTransform turn;
+  turn.rotate(degrees);
+  return turn.mapRect(inkBox).toAlignedRect().adjusted(-EDGE, -EDGE, EDGE, EDGE);
+}
+
+void paintWithHints(QPainter *p, QPainter::RenderHints hints);
+
+QImage renderSprite(const QRect &rect, int degrees, QRgb colour, QPainter::RenderHints hints,
+                    const std::function<void(QPainter *)> &paintGlyphs) {
+  QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  paintWithHints(&p, hints);
+  p.setPen(QPen(QColor::fromRgba(colour)));
+  p.translate(-rect.x(), -rect.y());
+  p.rotate(degrees);
+  paintGlyphs(&p);
+  return image;
+}
+
+void paintWithHints(QPainter *p, QPainter::RenderHints hints) {
+  // A new painter starts with text antialiasing on: every hint as given.
+  p->setRenderHints(QPainter::RenderHints(~hints), false);
+  p->setRenderHints(hints, true);
+}
+
+// The bounds of the pixels that are not fully transparent.
+QRect inkBounds(const QImage &image) {
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// On an opaque ground every 32-bit format holds the colour as it is.
+bool nearlyEqual(const QImage &x, const QImage &y) {
+  const bool direct = x.depth() == 32 && x.format() != QImage::Format_RGBA8888 &&
+                      x.format() != QImage::Format_RGBX8888 &&
+                      x.format() != QImage::Format_RGBA8888_Premultiplied;
+  const QImage a = direct ? x : x.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = direct ? y : y.convertToFormat(QImage::Format_ARGB32);
+  for (int row = 0; row < a.height(); ++row) {
+    const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(row));
+    const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(row));
+    for (int col = 0; col < a.width(); ++col)
+      if (std::abs(qRed(ra[col]) - qRed(rb[col])) > 1 ||
+          std::abs(qGreen(ra[col]) - qGreen(rb[col])) > 1 ||
+          std::abs(qBlue(ra[col]) - qBlue(rb[col])) > 1)
+        return false;
+  }
+  return true;
+}
+
+// Paints a sample text in `font` on a light and a dark ground in `format`
+// both directly and through a copy; the copy serves where no channel differs
+// by more than one level. Some fonts are blended with a gamma correction that
+// needs the ground under the glyphs, which a copy made on a clear ground
+// cannot know.
+bool copiesLookAlike(QImage::Format format, QPainter::RenderHints hints, QFont font) {
+  const QString sample = QStringLiteral("Qy@Wg&fi");
+  auto glyphs = [&](QPainter *p) {
+    p->setFont(font);
+    p->drawText(0, 0, sample);
+  };
+  for (int pixelSize : {4, 13}) {
+    font.setPixelSize(pixelSize);
+    const QRectF ink = QFontMetricsF(font).boundingRect(sample).adjusted(-4, -4, 4, 4);
+    for (QRgb colour : {qRgb(0, 0, 255)})
+      for (int degrees : {0, 33}) {
+        const QRect rect = spriteRect(ink, degrees);
+        const QPoint origin = -rect.topLeft() + QPoint(2, 2);
+        const QImage sprite = renderSprite(rect, degrees, colour, hints, glyphs);
+        for (QRgb ground : {qRgb(250, 240, 200), qRgb(20, 30, 60)}) {
+          QImage direct(rect.size() + QSize(4, 4), format);
+          direct.fill(ground);
+          QImage copied = direct;
+          {
+            QPainter p(&direct);
+            paintWithHints(&p, hints);
+            p.setPen(QPen(QColor::fromRgba(colour)));
+            p.translate(origin);
+            p.rotate(degrees);
+            glyphs(&p);
+          }
+          {
+            QPainter p(&copied);
+            p.drawImage(origin + rect.topLeft(), sprite);
+          }
+          if (!nearlyEqual(direct, copied))
+            return false;
+        }
+      }
+  }
+  return true;
+}
+
+} // namespace
+
+bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
+                     const QFont &screenFont, QPoint origin, const QRectF &inkBox,
+                     const std::function<void(QPainter *)> &paintGlyphs) {
+  Kept &k = kept();
+  if (!k.enabled || !painter || !painter->isActive() || !painter->device() ||
+      painter->device()->devType() != QInternal::Image ||
+      painter->transform().type() != QTransform::TxNone ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter->opacity() != 1.0)
+    return false;
+  const QPainter::RenderHints hints = painter->renderHints();
+  const Key hashKey{key, int(hints)};
+  auto it = k.sprites.find(hashKey);
+  if (it != k.sprites.end() && (it->font != font || it->text != text)) {
+    // Another text now at the address of one kept, or the text changed.
+    k.bytes -= it->image.sizeInBytes();
+    k.sprites.erase(it);
+    it = k.sprites.end();
+  }
+  if (it == k.sprites.end()) {
+    const QImage::Format format = static_cast<QImage *>(painter->device())->format();
+    // By the font found for it: what a font number stands for can change
+    // (font substitutions).
+    const QFontInfo found(screenFont);
+    const QString trialKey = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                 .arg(int(format))
+                                 .arg(int(hints))
+                                 .arg(found.family(), found.styleName())
+                                 .arg(found.weight())
+                                 .arg(int(found.style()));
+    auto works = k.tried.find(trialKey);
+    if (works == k.tried.end())
+      works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
+    if (!*works)
+      return false;
+
+    const QRect rect = spriteRect(inkBox, key.degrees);
+    if (qint64(rect.width()) * rect.height() > MAX_SPRITE_PIXELS)
+      return false;
+    if (!k.cleanupInstalled) {
+      qAddPostRoutine(clearAtExit);
+      k.cleanupInstalled = true;
+    }
+    const qint64 bytes = qint64(rect.width()) * rect.height() * 4;
+    if (k.bytes + bytes > MAX_KEPT_BYTES) {
+      k.sprites.clear();
+      k.bytes = 0;
+    }
+    it = k.sprites.insert(hashKey, Sprite());
+    it->text = text;
+    it->font = font;
+    const QImage full = renderSprite(rect, key.degrees, key.colour, hints, paintGlyphs);
+    // Only the pixels with ink are kept and copied.
+    const QRect ink = inkBounds(full);
+    it->offset = rect.topLeft() + ink.topLeft();
+    if (!ink.isEmpty())
+      it->image = full.copy(ink);
+    k.bytes += it->image.sizeInBytes();
+  }
+  if (!it->image.isNull())
+    painter->drawImage(origin + it->offset, it->image);
+  return true;
+}
+
+qsizetype keptTextSpriteCount() {
+  return kept().sprites.size();
+}
+
+void setTextSpritesEnabled(bool enabled) {
+  kept().enabled = enabled;
+  if (!enabled)
+    clearTextSprites();
+}
+
+void clearTextSprites() {
+  Kept &k = kept();
+  k.sprites.clear();
+  k.bytes = 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Small texts painted once into an image of their own and afterwards copied
+// onto the canvas. The font engine keeps the glyphs of a few angles only,
+// and of a limited number of fonts and sizes, so a figure with texts at many
+// angles or in many fonts renders glyphs afresh on every repaint. Only the
+// pixels with ink are kept, so a copy blends no more than the glyphs do.
+//
+// The copy is placed at whole pixels, where the text itself would lie, so
+// the glyphs fall on the same pixels; only the blend can differ by one level
+// of a colour channel. Where the font engine renders glyphs that a copy
+// cannot reproduce (blending corrected for the ground beneath, sub-pixel
+// colour antialiasing; found by a trial once per font and canvas format),
+// texts are painted directly.
+
+#include <QPoint>
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+
+#include <functional>
+
+class QFont;
+class QPainter;
+
+struct TextSpriteKey {
+  const void *owner = nullptr; // the text object; never dereferenced
+  int pixelSize = 0;
+  int degrees = 0; // the painter's turn, whole degrees
+  QRgb colour = 0;
+  int direction = 0;
+};
+
+// Paints the text through its kept image: `paintGlyphs` paints it with the
+// painter's origin at the text's base line start (the painter may be turned
+// by key.degrees about it); `inkBox` holds every glyph's ink in those
+// unturned coordinates. `text` and `font` check that the kept image is
+// still the text's; `screenFont` is the font at the key's pixel size, tried
+// once per canvas format. The text's base line start lands at `origin` on the
+// canvas. Returns false, having painted nothing, where a copy would not look
+// like the text (a turned or scaled painter, another composition mode, a
+// translucent painter, a text too large to be worth keeping): the caller
+// paints directly then. Every paint of a text at a key goes through its
+// image, so repaints of a part of the canvas match the paint of the whole.
+bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
+                     const QFont &screenFont, QPoint origin, const QRectF &inkBox,
+                     const std::function<void(QPainter *)> &paintGlyphs);
+
+// Images kept now.
+qsizetype keptTextSpriteCount();
+
+// Turns kept images on or off (on by default); off also empties them.
+void setTextSpritesEnabled(bool enabled);
+void clearTextSprites();

@@ -1,0 +1,133 @@
+// Dashed wide chains filled from kept outlines cover the pixels the engine's
+// own stroke covers, wherever the chain lies, for every FIG line style, cap,
+// join and width, open and closed, with and without antialiasing; and an
+// outline kept for one chain never serves another.
+#include "render/gfx_paint.h"
+#include "render/strokeCache.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Chain {
+  const char *name;
+  std::vector<QPoint> points; // about the origin
+  bool closed;
+};
+
+const std::vector<Chain> &chains() {
+  static const std::vector<Chain> all = {
+      {"zigzag", {{0, 0}, {40, 90}, {80, 5}, {95, 100}, {150, 20}}, false},
+      {"hairpin", {{0, 0}, {120, 10}, {0, 18}}, false},
+      {"box", {{0, 0}, {110, 0}, {110, 70}, {0, 70}}, true},
+      {"ring", {{0, 0}, {60, -30}, {130, 10}, {120, 80}, {30, 95}, {-20, 40}}, true},
+      {"long", {{0, 0}, {300, 7}}, false},
+  };
+  return all;
+}
+
+int maxLevel(const QImage &a, const QImage &b) {
+  int level = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+    const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+    if (std::equal(ra, ra + a.width(), rb))
+      continue;
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = ra[x], q = rb[x];
+      level = std::max({level, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  }
+  return level;
+}
+
+// Strokes painted from kept outlines by paint().
+int keptStrokes = 0;
+
+QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, bool kept) {
+  QImage image(420, 260, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  std::vector<QPoint> points;
+  for (QPoint p : chain.points)
+    points.push_back(p + at);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  painter.setPen(pen);
+  const bool throughKept = kept && strokeThroughKeptOutline(&painter, points.data(),
+                                                            int(points.size()), chain.closed, pen);
+  keptStrokes += throughKept;
+  if (!throughKept) {
+    if (chain.closed)
+      painter.drawPolygon(points.data(), int(points.size()));
+    else
+      painter.drawPolyline(points.data(), int(points.size()));
+  }
+  return image;
+}
+
+TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
+  const QPoint places[] = {{40, 60}, {-45, 171}, {203, 9}};
+  int tried = 0;
+  for (const Chain &chain : chains())
+    for (int thickness : {2, 3, 4, 5, 8})
+      for (int lineStyle = 1; lineStyle <= 5; ++lineStyle)
+        for (int cap = 0; cap <= 2; ++cap)
+          for (int join = 0; join <= 2; ++join)
+            for (bool antialias : {false, true}) {
+              // Widths of the thickness at zoom 1 and zoom 1.6.
+              for (int width : {thickness, thickness * 8 / 5}) {
+                if (width != thickness && (lineStyle != 3 || cap == 1))
+                  continue;
+                QPen pen(QColor(30, 60, 200));
+                pen.setWidth(width);
+                setDashAndCapStyle(pen, thickness, lineStyle, 3.0f + thickness, cap);
+                setLineJoin(pen, join);
+                for (QPoint at : places) {
+                  SCOPED_TRACE(testing::Message()
+                               << chain.name << " width " << width << " style " << lineStyle
+                               << " cap " << cap << " join " << join << " aa " << antialias
+                               << " at " << at.x() << "," << at.y());
+                  const QImage direct = paint(chain, at, pen, antialias, false);
+                  // Kept at the first place, filled from it at the others.
+                  const QImage kept = paint(chain, at, pen, antialias, true);
+                  EXPECT_LE(maxLevel(direct, kept), 1);
+                  ++tried;
+                }
+              }
+            }
+  EXPECT_GT(tried, 0);
+  // Most pens go through kept outlines.
+  EXPECT_GT(keptStrokes, tried / 3);
+}
+
+TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
+  const Chain &box = chains()[2];
+  QPen pen(Qt::black);
+  pen.setWidth(4);
+  setDashAndCapStyle(pen, 4, 1, 6.0f, 0);
+  paint(box, {50, 50}, pen, false, true);
+  // The same points as an open chain, and the same chain in another dash.
+  Chain open = box;
+  open.closed = false;
+  EXPECT_EQ(
+      maxLevel(paint(open, {50, 50}, pen, false, false), paint(open, {50, 50}, pen, false, true)),
+      0);
+  setDashAndCapStyle(pen, 4, 3, 6.0f, 0);
+  EXPECT_EQ(
+      maxLevel(paint(box, {50, 50}, pen, false, false), paint(box, {50, 50}, pen, false, true)), 0);
+  // One point moved.
+  Chain moved = box;
+  moved.points[2] += QPoint(3, 0);
+  EXPECT_EQ(
+      maxLevel(paint(moved, {50, 50}, pen, false, false), paint(moved, {50, 50}, pen, false, true)),
+      0);
+}
+
+} // namespace
