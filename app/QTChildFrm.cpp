@@ -10,6 +10,7 @@
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
+#include "model/editorState.h"
 #include "model/gfx_math.h"
 #include "model/globals.h"
 #include "model/hooks.h"
@@ -24,6 +25,7 @@
 #include "render/gfx_primitives.h"
 #include "render/grid.h"
 #include "render/markers.h"
+#include "render/strokeCache.h"
 #include "render/texBatch.h"
 #include "render/u_redraw.h"
 
@@ -38,6 +40,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -117,9 +120,14 @@ QSize QTChildFrm::sizeHint() const {
 
 // --- Paint bracket ---------------------------------------------------------
 
-void QTChildFrm::openBracket(bool antialias) {
+void QTChildFrm::beginOnBuffer() {
+  canvasWhole = false;
   if (!painter.isActive())
     painter.begin(backBuffer);
+}
+
+void QTChildFrm::openBracket(bool antialias) {
+  beginOnBuffer();
   painter.setRenderHint(QPainter::Antialiasing, antialias);
 }
 
@@ -135,16 +143,166 @@ void QTChildFrm::endPaint() {
 
 void QTChildFrm::redisplayCanvas() {
   beginPaint();
+  takeThinDashBoxes();
   redisplay_canvas(figContext);
-  endPaint();
+  canvasDashBoxes.clear();
+  keepThinDashBoxes();
+  if (painter.isActive())
+    painter.end();
+  keepCanvasView();
+  viewport()->repaint();
 }
 
 void QTChildFrm::redisplayCanvasUpdate() {
   beginPaint();
+  takeThinDashBoxes();
   redisplay_canvas(figContext);
+  canvasDashBoxes.clear();
+  keepThinDashBoxes();
   if (painter.isActive())
     painter.end();
+  keepCanvasView();
   viewport()->update();
+}
+
+bool QTChildFrm::CanvasView::operator==(const CanvasView &o) const {
+  return zoom == o.zoom && pixPerInchX == o.pixPerInchX && pixPerInchY == o.pixPerInchY &&
+         width == o.width && height == o.height && antialias == o.antialias && gridOn == o.gridOn &&
+         gridIndex == o.gridIndex && showMargin == o.showMargin && paintMode == o.paintMode &&
+         background == o.background;
+}
+
+QTChildFrm::CanvasView QTChildFrm::currentView() const {
+  CanvasView v;
+  v.zoom = figContext->zoom;
+  v.pixPerInchX = figContext->pixPerInchX;
+  v.pixPerInchY = figContext->pixPerInchY;
+  v.width = backBuffer->width();
+  v.height = backBuffer->height();
+  v.antialias = otherPreferencesData.antialiasing;
+  v.gridOn = figContext->gridOn;
+  v.gridIndex = figContext->gridIndex;
+  v.showMargin = figContext->showMargin;
+  v.paintMode = figContext->paintMode;
+  v.background = gridPreferences.backgroundColour.rgba();
+  return v;
+}
+
+void QTChildFrm::keepCanvasView() {
+  canvasWhole = true;
+  canvasView = currentView();
+  canvasShiftX = figContext->shiftX;
+  canvasShiftY = figContext->shiftY;
+}
+
+namespace {
+
+// Moves every pixel of image by (dx, dy); the pixels moved in from outside
+// keep their old values, for the caller to paint.
+void shiftPixels(QImage *image, int dx, int dy) {
+  const int h = image->height();
+  const int bpp = image->depth() / 8;
+  const int count = (image->width() - std::abs(dx)) * bpp;
+  const int from = std::max(0, -dx) * bpp;
+  const int to = std::max(0, dx) * bpp;
+  auto moveRow = [&](int y) {
+    const uchar *src = image->constScanLine(y - dy) + from;
+    uchar *dst = image->scanLine(y) + to;
+    std::memmove(dst, src, static_cast<size_t>(count));
+  };
+  // Rows go in the direction that reads each row before it is written.
+  if (dy > 0)
+    for (int y = h - 1; y >= dy; --y)
+      moveRow(y);
+  else
+    for (int y = 0; y < h + dy; ++y)
+      moveRow(y);
+}
+
+} // namespace
+
+void QTChildFrm::scrollCanvasTo(int x, int y) {
+  const int dx = figContext->shiftX - x;
+  const int dy = figContext->shiftY - y;
+  const int w = backBuffer->width();
+  const int h = backBuffer->height();
+  // A gesture's band, or anything else painted since the last whole
+  // redraw, may not lie where a redraw at the new place puts it; nor does
+  // anything of a view that changed since. The grid is laid out from the
+  // window's corner (its dots and rounding), so it is redrawn whole too.
+  const bool shiftable = canvasWhole && dashesUncut(dx, dy) && !painter.isActive() && !action_on &&
+                         !figContext->gridOn && canvasShiftX == figContext->shiftX &&
+                         canvasShiftY == figContext->shiftY && currentView() == canvasView &&
+                         std::abs(dx) < w && std::abs(dy) < h && backBuffer->depth() % 8 == 0;
+  figContext->shiftX = x;
+  figContext->shiftY = y;
+  if (!shiftable) {
+    redisplayCanvas();
+    return;
+  }
+  if (dx == 0 && dy == 0) {
+    viewport()->repaint();
+    return;
+  }
+  shiftPixels(backBuffer, dx, dy);
+  ++shiftedScrolls;
+  // A column strip over the whole height, then a row strip over the rest.
+  if (dx > 0)
+    paintStrip(QRect(0, 0, dx, h));
+  else if (dx < 0)
+    paintStrip(QRect(w + dx, 0, -dx, h));
+  const int left = std::max(0, dx);
+  const int across = w - std::abs(dx);
+  if (dy > 0)
+    paintStrip(QRect(left, 0, across, dy));
+  else if (dy < 0)
+    paintStrip(QRect(left, h + dy, across, -dy));
+  keepCanvasView();
+  viewport()->repaint();
+}
+
+void QTChildFrm::keepThinDashBoxes() {
+  for (const QRect &box : takeThinDashBoxes())
+    canvasDashBoxes.append(box.translated(figContext->shiftX, figContext->shiftY));
+}
+
+bool QTChildFrm::dashesUncut(int dx, int dy) const {
+  // The window before and after the scroll, on the page; a margin of two
+  // pixels stands for the engine's rounding at the edges.
+  // Past many scrolls a whole redraw starts the list afresh.
+  if (canvasDashBoxes.size() > 100000)
+    return false;
+  const QRect before(canvasShiftX, canvasShiftY, backBuffer->width(), backBuffer->height());
+  const QRect after = before.translated(-dx, -dy);
+  for (const QRect &window : {before, after}) {
+    const QRect inner = window.adjusted(2, 2, -2, -2);
+    const QRect outer = window.adjusted(-2, -2, 2, 2);
+    for (const QRect &box : canvasDashBoxes)
+      if (!inner.contains(box) && outer.intersects(box))
+        return false;
+  }
+  return true;
+}
+
+void QTChildFrm::paintStrip(const QRect &strip) {
+  if (strip.isEmpty())
+    return;
+  // The strip is painted on an image of the canvas's size with no clip:
+  // the engine lays thin and dashed strokes by the edges of what it paints
+  // on, so only the window's own edges give the pixels a whole redraw gives.
+  if (stripImage.size() != backBuffer->size() || stripImage.format() != backBuffer->format())
+    stripImage = QImage(backBuffer->size(), backBuffer->format());
+  painter.begin(&stripImage);
+  painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+  takeThinDashBoxes();
+  redisplay_canvas_kept(figContext, strip);
+  painter.end();
+  keepThinDashBoxes();
+  const int bpp = stripImage.depth() / 8;
+  for (int y = strip.top(); y <= strip.bottom(); ++y)
+    std::memcpy(backBuffer->scanLine(y) + strip.left() * bpp,
+                stripImage.constScanLine(y) + strip.left() * bpp,
+                static_cast<size_t>(strip.width() * bpp));
 }
 
 void QTChildFrm::clearCanvas() {
@@ -172,15 +330,13 @@ void QTChildFrm::redisplayObjectList(QList<FigObject *> *, int depth, FigObject 
 }
 
 void QTChildFrm::showPointMarker() {
-  if (!painter.isActive())
-    painter.begin(backBuffer);
+  beginOnBuffer();
   show_pointmarker(figContext);
   endPaint();
 }
 
 void QTChildFrm::showPointMarker(FigObject *object) {
-  if (!painter.isActive())
-    painter.begin(backBuffer);
+  beginOnBuffer();
   ::showPointMarker(figContext, object);
   endPaint();
 }
@@ -320,19 +476,17 @@ void QTChildFrm::setSliderPositions(int x, int y) {
 void QTChildFrm::onScrollByX(int value) {
   if (horizontalScrollBar()->isHidden())
     return;
-  figContext->shiftX = value;
   if (horizontalRuler)
     horizontalRuler->setOrigin(-value);
-  redisplayCanvas();
+  scrollCanvasTo(value, figContext->shiftY);
 }
 
 void QTChildFrm::onScrollByY(int value) {
   if (verticalScrollBar()->isHidden())
     return;
-  figContext->shiftY = value;
   if (verticalRuler)
     verticalRuler->setOrigin(-value);
-  redisplayCanvas();
+  scrollCanvasTo(figContext->shiftX, value);
 }
 
 void QTChildFrm::gridDeleted(int) {

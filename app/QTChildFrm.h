@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QString>
+#include <QVector>
 
 #include "modes/documentView.h"
 
@@ -180,7 +181,13 @@ public:
   int lastPixelY = -1;
   int lastWidth = 0;
   int lastHeight = 0;
-  unsigned resizeRedraws = 0; // whole redraws made by resizes, counted
+  unsigned resizeRedraws = 0;  // whole redraws made by resizes, counted
+  unsigned shiftedScrolls = 0; // scrolls that shifted the canvas image, counted
+
+  // Moves the view to the shift (x, y). The canvas image is shifted and
+  // only the strips that come into view are painted when it holds nothing
+  // but a whole redraw of the same view; otherwise all is redrawn.
+  void scrollCanvasTo(int x, int y);
 
 signals:
   void compoundButtonsStateChanged(bool btCreate, bool btBreak, bool btOpen, bool btClose);
@@ -212,6 +219,43 @@ private:
   // Begins the painter on the back buffer (unless active) with the given
   // antialiasing hint.
   void openBracket(bool antialias);
+  // Begins the painter on the back buffer unless active; whatever it
+  // paints may differ from a whole redraw, so a scroll redraws all.
+  void beginOnBuffer();
+  // Paints the canvas rectangle strip as a whole redraw paints it there.
+  void paintStrip(const QRect &strip);
+  // What a whole redraw of the canvas depends on besides the shift.
+  struct CanvasView {
+    float zoom = 0.0f;
+    float pixPerInchX = 0.0f;
+    float pixPerInchY = 0.0f;
+    int width = 0;
+    int height = 0;
+    bool antialias = false;
+    bool gridOn = false;
+    int gridIndex = 0;
+    bool showMargin = false;
+    int paintMode = 0;
+    QRgb background = 0;
+    bool operator==(const CanvasView &o) const;
+  };
+  CanvasView currentView() const;
+  // Records that the canvas image holds a whole redraw of the current view.
+  void keepCanvasView();
+  bool canvasWhole = false; // the canvas image is a whole redraw of canvasView
+  // The boxes on the page of the thin dashed lines painted on the canvas
+  // image: the engine lays those dashes from where the window's edge cuts
+  // them, so where one crosses an edge shifted pixels would not match a
+  // redraw.
+  QVector<QRect> canvasDashBoxes;
+  void keepThinDashBoxes();
+  // Whether no kept dash box crosses an edge of the window before or after
+  // a scroll by (dx, dy).
+  bool dashesUncut(int dx, int dy) const;
+  QImage stripImage; // the scrolled-in strips are painted here first
+  CanvasView canvasView;
+  int canvasShiftX = 0;
+  int canvasShiftY = 0;
   void connectScrollBars();
   void disconnectScrollBars();
   // The redraw after the scroll ranges changed: once, after the scroll bars

@@ -133,7 +133,15 @@ void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int m
   painter->setBackgroundMode(Qt::TransparentMode);
   painter->setBrush(
       colouredPattern(pattern, getQColor(&ctx->drawing.shades, penColor, mode, true)));
+  // The pattern is laid from the page's corner, so it moves with the
+  // drawing when the view scrolls and a scrolled canvas matches a redraw.
+  // A turned shape's painter is already placed by the shape, which the
+  // pattern follows.
+  const QPoint origin = painter->brushOrigin();
+  if (painter->transform().isIdentity())
+    painter->setBrushOrigin(-ctx->shiftX, -ctx->shiftY);
   draw(painter);
+  painter->setBrushOrigin(origin);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 
 #include <charconv>
 #include <cmath>
@@ -443,6 +444,45 @@ void drawGrid(CFigContext *ctx) {
   painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
 }
 
+namespace {
+
+// Every third pixel of an axis-aligned line from (x1, y1) to (x2, y2), both
+// ends included, counted from (x1, y1), painted only where it meets area.
+// The dots keep their places on the page whatever part of the line shows,
+// so a scrolled canvas and a repaint of a strip of it match a whole redraw
+// (a dashed pen starts its dashes afresh where the view cuts the line).
+void dottedLine(QPainter *painter, int x1, int y1, int x2, int y2, const QRect &area) {
+  constexpr int PERIOD = 3;
+  const bool across = y1 == y2;
+  const int from = across ? x1 : y1;
+  const int to = across ? x2 : y2;
+  const int fixed = across ? y1 : x1;
+  const int lo = across ? area.left() : area.top();
+  const int hi = across ? area.right() : area.bottom();
+  if (fixed < (across ? area.top() : area.left()) ||
+      fixed > (across ? area.bottom() : area.right()))
+    return;
+  const int dir = to >= from ? 1 : -1;
+  const int last = std::abs(to - from) / PERIOD;
+  // The dots k with from + dir * PERIOD * k inside [lo, hi].
+  auto ceilDiv = [](int a, int b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
+  auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  int kFirst = 0, kLast = last;
+  if (dir > 0) {
+    kFirst = std::max(kFirst, ceilDiv(lo - from, PERIOD));
+    kLast = std::min(kLast, floorDiv(hi - from, PERIOD));
+  } else {
+    kFirst = std::max(kFirst, ceilDiv(from - hi, PERIOD));
+    kLast = std::min(kLast, floorDiv(from - lo, PERIOD));
+  }
+  for (int k = kFirst; k <= kLast; ++k) {
+    const int v = from + dir * PERIOD * k;
+    painter->fillRect(across ? v : fixed, across ? fixed : v, 1, 1, Qt::black);
+  }
+}
+
+} // namespace
+
 void drawPageborders(CFigContext *ctx) {
   if (!ctx || !ctx->painter || !ctx->showMargin)
     return;
@@ -459,20 +499,18 @@ void drawPageborders(CFigContext *ctx) {
   const int py = round2(ctx->pixPerInchY / 2.54 * height * ctx->zoom);
 
   QPainter *painter = ctx->painter;
-  QPen pen(Qt::black);
-  pen.setWidth(1);
-  pen.setCapStyle(Qt::FlatCap);
-  pen.setStyle(Qt::DotLine);
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
   painter->setRenderHint(QPainter::Antialiasing, false);
+  const QRect area = painter->hasClipping()
+                         ? painter->clipBoundingRect().toAlignedRect().intersected(
+                               QRect(0, 0, painter->device()->width(), painter->device()->height()))
+                         : QRect(0, 0, painter->device()->width(), painter->device()->height());
   const int sx = ctx->shiftX;
   const int sy = ctx->shiftY;
   if (sx < 0)
-    painter->drawLine(-sx, py - sy, -sx, -sy);
+    dottedLine(painter, -sx, py - sy, -sx, -sy, area);
   if (sy < 0)
-    painter->drawLine(-sx, -sy, px - sx, -sy);
-  painter->drawLine(-sx, py - sy, px - sx, py - sy);
-  painter->drawLine(px - sx, py - sy, px - sx, -sy);
+    dottedLine(painter, -sx, -sy, px - sx, -sy, area);
+  dottedLine(painter, -sx, py - sy, px - sx, py - sy, area);
+  dottedLine(painter, px - sx, py - sy, px - sx, -sy, area);
   painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
 }

@@ -8,6 +8,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -132,6 +133,32 @@ void setKeptOutlinesEnabled(bool enabled) {
 void strokePolyline(QPainter *painter, const QPoint *points, int count) {
   if (!painter || !points || count <= 0)
     return;
-  if (!strokeThroughKeptOutline(painter, points, count, false, painter->pen()))
+  if (!strokeThroughKeptOutline(painter, points, count, false, painter->pen())) {
+    noteThinDashes(painter, points, count, painter->pen());
     painter->drawPolyline(points, count);
+  }
+}
+
+namespace {
+QVector<QRect> thinDashBoxes;
+} // namespace
+
+void noteThinDashes(QPainter *painter, const QPoint *points, int count, const QPen &pen) {
+  if (count <= 0 || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen)
+    return;
+  int x1 = points[0].x(), y1 = points[0].y(), x2 = x1, y2 = y1;
+  for (int i = 1; i < count; ++i) {
+    x1 = std::min(x1, points[i].x());
+    x2 = std::max(x2, points[i].x());
+    y1 = std::min(y1, points[i].y());
+    y2 = std::max(y2, points[i].y());
+  }
+  const QRect box(QPoint(x1, y1), QPoint(x2, y2));
+  thinDashBoxes.append(painter->transform().isIdentity() ? box : painter->transform().mapRect(box));
+}
+
+QVector<QRect> takeThinDashBoxes() {
+  QVector<QRect> boxes;
+  boxes.swap(thinDashBoxes);
+  return boxes;
 }

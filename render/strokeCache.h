@@ -10,6 +10,8 @@
 // itself; only the addition of the whole-pixel offset comes last instead of first.
 
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 
 class QPainter;
 class QPen;
@@ -30,3 +32,11 @@ void setKeptOutlinesEnabled(bool enabled);
 // Strokes the open chain with the painter's pen, through a kept outline
 // where one serves.
 void strokePolyline(QPainter *painter, const QPoint *points, int count);
+
+// Dashed strokes the engine draws a pixel wide lay their dashes from where
+// the edge of the painted image cuts them, so that they depend on where the
+// window lies. noteThinDashes keeps the device box of such a stroke of the
+// chain with pen; takeThinDashBoxes hands the boxes kept so far over and
+// forgets them.
+void noteThinDashes(QPainter *painter, const QPoint *points, int count, const QPen &pen);
+QVector<QRect> takeThinDashBoxes();

@@ -19,6 +19,7 @@
 #include "render/u_redraw.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
 
@@ -296,7 +297,18 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
     setDashStyle(pen, ellipse->thickness, ellipse->lineStyle, ellipse->styleVal, true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(rect);
+    if (pen.style() == Qt::SolidLine) {
+      painter->drawEllipse(rect);
+    } else {
+      // The engine's dashing skips what lies outside the window and lays
+      // the dashes after it a little otherwise: outlined here without a
+      // window, the dashes keep their places on the ellipse whatever part
+      // of it shows, so a scrolled canvas matches a whole redraw.
+      QPainterPath path;
+      path.addEllipse(QRectF(rect));
+      QPainterPathStroker stroker(pen);
+      painter->fillPath(stroker.createStroke(path), pen.brush());
+    }
   }
   painter->resetTransform();
 }

@@ -507,19 +507,47 @@ void redisplay_canvas(CFigContext *ctx) {
   redisplay_canvas(ctx, 0, 0, device->width() - 1, device->height() - 1);
 }
 
+namespace {
+
+void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip,
+                        const QRect &visible);
+
+void paintEverything(CFigContext *ctx, int x1, int y1, int x2, int y2, const QRect *within) {
+  QColor background = gridPreferences.backgroundColour;
+  clear_canvas(ctx, background, x1, y1, x2, y2);
+  clearAllIgnoreFlags(ctx);
+  drawGridAndBorders(ctx);
+  if (within)
+    paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, *within);
+  else
+    redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
+  refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));
+  drawGestureBand(ctx);
+}
+
+} // namespace
+
 void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   if (!ctx || !ctx->painter)
     return;
   // A whole redraw finds every kept box again, so that whatever changed
   // without telling shows right after it.
   bumpGeometryStamp();
-  QColor background = gridPreferences.backgroundColour;
-  clear_canvas(ctx, background, x1, y1, x2, y2);
-  clearAllIgnoreFlags(ctx);
-  drawGridAndBorders(ctx);
-  redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
-  refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));
-  drawGestureBand(ctx);
+  paintEverything(ctx, x1, y1, x2, y2, nullptr);
+}
+
+void redisplay_canvas_kept(CFigContext *ctx, const QRect &area) {
+  if (!ctx || !ctx->painter || area.isEmpty())
+    return;
+  // Objects reaching the area are painted whole, the others not at all.
+  const float ux = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  const float uy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
+  const QRect px = area.adjusted(-2, -2, 2, 2);
+  auto fx = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftX) * ux)); };
+  auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
+  const QRect within(QPoint(fx(px.left()), fy(px.top())),
+                     QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
+  paintEverything(ctx, area.left(), area.top(), area.right(), area.bottom(), &within);
 }
 
 void redisplay_objects(CFigContext *ctx) {
@@ -529,9 +557,10 @@ void redisplay_objects(CFigContext *ctx) {
   redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
 }
 
-void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip, bool) {
-  if (!ctx || !list || !ctx->painter)
-    return;
+namespace {
+
+void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip,
+                        const QRect &visible) {
   // The drawing's own list counts its objects per depth: empty depths are
   // not painted.
   const bool counted = list == &ctx->drawing.objects;
@@ -542,10 +571,18 @@ void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *sk
   for (int d = 0; d <= maxDepth; ++d)
     paintable[d] = !(counted && ctx->depthCounts[d] == 0) &&
                    (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
-  DepthOrder order(ctx, visibleFigRect(ctx), paintable, maxDepth);
+  DepthOrder order(ctx, visible, paintable, maxDepth);
   order.collect(list, skip);
   for (FigObject *obj : order.sorted())
     obj->draw(ctx);
+}
+
+} // namespace
+
+void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip, bool) {
+  if (!ctx || !list || !ctx->painter)
+    return;
+  paintObjectsWithin(ctx, list, skip, visibleFigRect(ctx));
 }
 
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {

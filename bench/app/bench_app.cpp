@@ -101,8 +101,8 @@ void scrollStep(benchmark::State &state, SessionKind kind, float zoom) {
       return;
     }
     viaBar = false;
-    doc->figContext->shiftX += forward ? step : -step;
-    doc->redisplayCanvas();
+    doc->scrollCanvasTo(doc->figContext->shiftX + (forward ? step : -step),
+                        doc->figContext->shiftY);
   });
   state.counters["step_px"] = step;
   state.counters["via_scroll_bar"] = viaBar ? 1 : 0;

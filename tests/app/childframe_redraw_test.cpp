@@ -11,6 +11,8 @@
 #include "model/w_layers.h"
 
 #include <QImage>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -71,5 +73,113 @@ TEST_F(ChildFrameTest, MovingASwingingSplineAndUndoingLeavesNoInkBehind) {
     at = firstDifference(undone, *frame->backBuffer);
     EXPECT_EQ(at.x(), -1) << "after undoing the move by " << m.dx << ", " << m.dy << ": pixel "
                           << at.x() << ", " << at.y() << " differs from a full redraw";
+  }
+}
+
+namespace {
+
+// Dashed wide lines with arrows, pattern fills, turned texts, a dotted arc
+// and a dashed interpolated spline, spread over the first screens.
+const char SCROLL_FIGURE[] = "#FIG 3.2\n"
+                             "Landscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
+                             "2 1 1 4 0 7 50 -1 -1 6.000 0 0 -1 1 1 3\n"
+                             "\t1 1 2.00 120.00 240.00\n"
+                             "\t2 2 3.00 150.00 180.00\n"
+                             "\t 600 600 3000 1800 5400 900\n"
+                             "2 2 0 2 1 2 60 -1 45 0.000 0 0 -1 0 0 5\n"
+                             "\t 1200 2400 4800 2400 4800 4800 1200 4800 1200 2400\n"
+                             "1 1 2 3 4 5 55 -1 50 4.000 1 0.3000 6000 3000 1500 900 6000 3000 "
+                             "7500 3900\n"
+                             "4 0 0 40 -1 0 24 0.7854 4 300 1500 3000 6000 Turned text\\001\n"
+                             "4 1 4 40 -1 2 18 1.5708 4 250 1200 6600 5400 Upright\\001\n"
+                             "5 1 1 3 0 7 45 -1 -1 5.000 0 1 1 0 4500.000 7500.000 3300 7500 "
+                             "4500 6300 5700 7500\n"
+                             "\t1 1 2.00 120.00 240.00\n"
+                             "3 2 3 2 2 7 50 -1 -1 3.000 0 0 1 5\n"
+                             "\t0 0 1.00 90.00 180.00\n"
+                             "\t 600 6600 1800 8400 3000 6900 4200 9000 5400 8100\n"
+                             "\t 0.000 -1.000 -1.000 -1.000 0.000\n";
+
+} // namespace
+
+// A scroll shifts the canvas image and paints only the strips it brings
+// into view; the canvas must then be what a whole redraw at the new place
+// paints, for steps of a pixel, steps past the window and chained steps.
+TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
+  installDocumentWindowHooks();
+  const QString path = testsupport::tempPath("scroll-figure.fig");
+  ASSERT_TRUE(testsupport::writeFile(path, SCROLL_FIGURE));
+  ASSERT_TRUE(frame->loadFile(path));
+  frame->resize(500, 400);
+  QApplication::processEvents();
+  ASSERT_GE(ctx->drawing.objects.size(), 7);
+  ctx->gridOn = false;
+  ctx->showMargin = true;
+  ctx->drawing.objects.first()->marked = 1;
+
+  struct Step {
+    int dx, dy;
+  } steps[] = {{40, 0}, {0, -25},  {-7, 13},  {1, -1},   {170, 120}, {-3, 0},
+               {0, 2},  {-260, 0}, {0, -350}, {2000, 0}, {0, -900},  {-1500, -1200}};
+  unsigned shiftedThin = 0;
+  // At a quarter the lines are a pixel wide, which the engine draws
+  // otherwise.
+  for (const float zoom : {1.0f, 0.25f})
+    for (bool antialiasing : {true, false}) {
+      otherPreferencesData.antialiasing = antialiasing;
+      ctx->zoom = zoom;
+      ctx->shiftX = -30;
+      ctx->shiftY = -20;
+      frame->redisplayCanvas();
+      for (const Step &s : steps) {
+        const int w = frame->backBuffer->width();
+        const int h = frame->backBuffer->height();
+        const bool within = std::abs(s.dx) < w && std::abs(s.dy) < h;
+        const unsigned shifted = frame->shiftedScrolls;
+        // Twice: the second step shifts a canvas the first one shifted.
+        frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
+        frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
+        // Thin dashed lines crossing the window's edges are redrawn whole.
+        if (zoom == 1.0f)
+          EXPECT_EQ(frame->shiftedScrolls - shifted, within ? 2u : 0u)
+              << "step " << s.dx << ", " << s.dy;
+        else if (!within)
+          EXPECT_EQ(frame->shiftedScrolls, shifted) << "step " << s.dx << ", " << s.dy;
+        else
+          shiftedThin += frame->shiftedScrolls - shifted;
+        const QImage scrolled = frame->backBuffer->copy();
+        frame->redisplayCanvas();
+        const QPoint at = firstDifference(scrolled, *frame->backBuffer);
+        EXPECT_EQ(at.x(), -1) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
+                              << s.dx << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
+                              << " differs from a whole redraw";
+      }
+    }
+
+  EXPECT_GT(shiftedThin, 0u) << "no scroll with thin lines shifted the canvas";
+
+  // Whatever changed the view or was painted since the last whole redraw
+  // makes a scroll redraw everything.
+  struct Change {
+    const char *what;
+    std::function<void()> make;
+  } changes[] = {
+      {"zoom", [&] { ctx->zoom = 1.5f; }},
+      {"grid", [&] { ctx->gridOn = true; }},
+      {"page border", [&] { ctx->showMargin = false; }},
+      {"paint of an object", [&] { frame->refreshObjArea(ctx->drawing.objects.at(1), true); }},
+  };
+  for (const Change &c : changes) {
+    frame->redisplayCanvas();
+    c.make();
+    const unsigned shifted = frame->shiftedScrolls;
+    frame->scrollCanvasTo(ctx->shiftX + 11, ctx->shiftY - 9);
+    EXPECT_EQ(frame->shiftedScrolls, shifted) << c.what;
+    const QImage scrolled = frame->backBuffer->copy();
+    frame->redisplayCanvas();
+    EXPECT_EQ(firstDifference(scrolled, *frame->backBuffer).x(), -1) << c.what;
+    ctx->zoom = 1.0f;
+    ctx->gridOn = false;
+    ctx->showMargin = true;
   }
 }
