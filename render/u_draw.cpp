@@ -297,13 +297,19 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
     setDashStyle(pen, ellipse->thickness, ellipse->lineStyle, ellipse->styleVal, true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    if (pen.style() == Qt::SolidLine) {
+    if (pen.style() == Qt::SolidLine || width <= 1) {
+      // Thin dashes the engine lays from where the window cuts the
+      // ellipse: their box is noted so that a scroll redraws them whole.
+      if (pen.style() != Qt::SolidLine) {
+        const QPoint corners[2] = {rect.topLeft(), rect.bottomRight()};
+        noteThinDashes(painter, corners, 2, pen);
+      }
       painter->drawEllipse(rect);
     } else {
-      // The engine's dashing skips what lies outside the window and lays
-      // the dashes after it a little otherwise: outlined here without a
-      // window, the dashes keep their places on the ellipse whatever part
-      // of it shows, so a scrolled canvas matches a whole redraw.
+      // The engine's dashing of a wide pen skips what lies outside the
+      // window and lays the dashes after it a little otherwise: outlined
+      // here without a window, the dashes keep their places on the ellipse
+      // whatever part of it shows, so a scrolled canvas matches a redraw.
       QPainterPath path;
       path.addEllipse(QRectF(rect));
       QPainterPathStroker stroker(pen);
