@@ -299,28 +299,31 @@ void PreferencesDlg::checkForConflicts() {
   ui.warning->setText(conflict ? tr("There is a potential conflict.") : QString());
 }
 
-void PreferencesDlg::highlightKeySetting(QTreeWidgetItem *row) {
-  if (!row)
-    return;
+namespace {
+
+// A key row being edited shows its command in italics and its sequence in
+// bold italics.
+void setKeyRowEmphasis(QTreeWidgetItem *row, bool emphasised) {
   QFont name = row->font(0);
-  name.setItalic(true);
+  name.setItalic(emphasised);
   row->setFont(0, name);
   QFont sequence = row->font(1);
-  sequence.setItalic(true);
-  sequence.setWeight(QFont::Bold);
+  sequence.setItalic(emphasised);
+  sequence.setWeight(emphasised ? QFont::Bold : QFont::Normal);
   row->setFont(1, sequence);
+}
+
+} // namespace
+
+void PreferencesDlg::highlightKeySetting(QTreeWidgetItem *row) {
+  if (row)
+    setKeyRowEmphasis(row, true);
 }
 
 void PreferencesDlg::unhighlightKeySetting(QTreeWidgetItem *row) {
   if (!row)
     return;
-  QFont name = row->font(0);
-  name.setItalic(false);
-  row->setFont(0, name);
-  QFont sequence = row->font(1);
-  sequence.setItalic(false);
-  sequence.setWeight(QFont::Normal);
-  row->setFont(1, sequence);
+  setKeyRowEmphasis(row, false);
   row->setForeground(1, QBrush(Qt::black));
 }
 
