@@ -143,10 +143,10 @@ void QTChildFrm::endPaint() {
 
 void QTChildFrm::redisplayCanvas() {
   beginPaint();
-  takeThinDashBoxes();
+  takeThinStrokeBoxes();
   redisplay_canvas(figContext);
-  canvasDashBoxes.clear();
-  keepThinDashBoxes();
+  canvasThinStrokeBoxes.clear();
+  keepThinStrokeBoxes();
   if (painter.isActive())
     painter.end();
   keepCanvasView();
@@ -155,10 +155,10 @@ void QTChildFrm::redisplayCanvas() {
 
 void QTChildFrm::redisplayCanvasUpdate() {
   beginPaint();
-  takeThinDashBoxes();
+  takeThinStrokeBoxes();
   redisplay_canvas(figContext);
-  canvasDashBoxes.clear();
-  keepThinDashBoxes();
+  canvasThinStrokeBoxes.clear();
+  keepThinStrokeBoxes();
   if (painter.isActive())
     painter.end();
   keepCanvasView();
@@ -230,8 +230,8 @@ void QTChildFrm::scrollCanvasTo(int x, int y) {
   // redraw, may not lie where a redraw at the new place puts it; nor does
   // anything of a view that changed since. The grid is laid out from the
   // window's corner (its dots and rounding), so it is redrawn whole too.
-  const bool shiftable = canvasWhole && dashesUncut(dx, dy) && !painter.isActive() && !action_on &&
-                         !figContext->gridOn && canvasShiftX == figContext->shiftX &&
+  const bool shiftable = canvasWhole && thinStrokesUncut(dx, dy) && !painter.isActive() &&
+                         !action_on && !figContext->gridOn && canvasShiftX == figContext->shiftX &&
                          canvasShiftY == figContext->shiftY && currentView() == canvasView &&
                          std::abs(dx) < w && std::abs(dy) < h && backBuffer->depth() % 8 == 0;
   figContext->shiftX = x;
@@ -261,23 +261,23 @@ void QTChildFrm::scrollCanvasTo(int x, int y) {
   viewport()->repaint();
 }
 
-void QTChildFrm::keepThinDashBoxes() {
-  for (const QRect &box : takeThinDashBoxes())
-    canvasDashBoxes.append(box.translated(figContext->shiftX, figContext->shiftY));
+void QTChildFrm::keepThinStrokeBoxes() {
+  for (const QRect &box : takeThinStrokeBoxes())
+    canvasThinStrokeBoxes.append(box.translated(figContext->shiftX, figContext->shiftY));
 }
 
-bool QTChildFrm::dashesUncut(int dx, int dy) const {
+bool QTChildFrm::thinStrokesUncut(int dx, int dy) const {
   // The window before and after the scroll, on the page; a margin of two
   // pixels stands for the engine's rounding at the edges.
   // Past many scrolls a whole redraw starts the list afresh.
-  if (canvasDashBoxes.size() > 100000)
+  if (canvasThinStrokeBoxes.size() > 100000)
     return false;
   const QRect before(canvasShiftX, canvasShiftY, backBuffer->width(), backBuffer->height());
   const QRect after = before.translated(-dx, -dy);
   for (const QRect &window : {before, after}) {
     const QRect inner = window.adjusted(2, 2, -2, -2);
     const QRect outer = window.adjusted(-2, -2, 2, 2);
-    for (const QRect &box : canvasDashBoxes)
+    for (const QRect &box : canvasThinStrokeBoxes)
       if (!inner.contains(box) && outer.intersects(box))
         return false;
   }
@@ -294,10 +294,10 @@ void QTChildFrm::paintStrip(const QRect &strip) {
     stripImage = QImage(backBuffer->size(), backBuffer->format());
   painter.begin(&stripImage);
   painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
-  takeThinDashBoxes();
+  takeThinStrokeBoxes();
   redisplay_canvas_kept(figContext, strip);
   painter.end();
-  keepThinDashBoxes();
+  keepThinStrokeBoxes();
   const int bpp = stripImage.depth() / 8;
   for (int y = strip.top(); y <= strip.bottom(); ++y)
     std::memcpy(backBuffer->scanLine(y) + strip.left() * bpp,

@@ -243,15 +243,15 @@ private:
   // Records that the canvas image holds a whole redraw of the current view.
   void keepCanvasView();
   bool canvasWhole = false; // the canvas image is a whole redraw of canvasView
-  // The boxes on the page of the thin dashed lines painted on the canvas
-  // image: the engine lays those dashes from where the window's edge cuts
+  // The boxes on the page of the thin and the dashed strokes painted on the
+  // canvas image: the engine lays those from where the window's edge cuts
   // them, so where one crosses an edge shifted pixels would not match a
   // redraw.
-  QVector<QRect> canvasDashBoxes;
-  void keepThinDashBoxes();
-  // Whether no kept dash box crosses an edge of the window before or after
+  QVector<QRect> canvasThinStrokeBoxes;
+  void keepThinStrokeBoxes();
+  // Whether no kept stroke box crosses an edge of the window before or after
   // a scroll by (dx, dy).
-  bool dashesUncut(int dx, int dy) const;
+  bool thinStrokesUncut(int dx, int dy) const;
   QImage stripImage; // the scrolled-in strips are painted here first
   CanvasView canvasView;
   int canvasShiftX = 0;

@@ -62,7 +62,7 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
   const bool closed = count > 3 && points[0] == points[count - 1];
   if (strokeThroughKeptOutline(ctx->painter, points, closed ? count - 1 : count, closed, pen))
     return;
-  noteThinDashes(ctx->painter, points, count, pen);
+  noteThinStrokes(ctx->painter, points, count, pen);
   if (closed)
     ctx->painter->drawPolygon(points, count - 1);
   else

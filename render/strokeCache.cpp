@@ -134,17 +134,19 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count) {
   if (!painter || !points || count <= 0)
     return;
   if (!strokeThroughKeptOutline(painter, points, count, false, painter->pen())) {
-    noteThinDashes(painter, points, count, painter->pen());
+    noteThinStrokes(painter, points, count, painter->pen());
     painter->drawPolyline(points, count);
   }
 }
 
 namespace {
-QVector<QRect> thinDashBoxes;
+QVector<QRect> thinStrokeBoxes;
 } // namespace
 
-void noteThinDashes(QPainter *painter, const QPoint *points, int count, const QPen &pen) {
-  if (count <= 0 || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen)
+void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen) {
+  if (count <= 0 || pen.style() == Qt::NoPen)
+    return;
+  if (pen.style() == Qt::SolidLine && pen.widthF() > 1.0 && !pen.isCosmetic())
     return;
   int x1 = points[0].x(), y1 = points[0].y(), x2 = x1, y2 = y1;
   for (int i = 1; i < count; ++i) {
@@ -154,11 +156,12 @@ void noteThinDashes(QPainter *painter, const QPoint *points, int count, const QP
     y2 = std::max(y2, points[i].y());
   }
   const QRect box(QPoint(x1, y1), QPoint(x2, y2));
-  thinDashBoxes.append(painter->transform().isIdentity() ? box : painter->transform().mapRect(box));
+  thinStrokeBoxes.append(painter->transform().isIdentity() ? box
+                                                           : painter->transform().mapRect(box));
 }
 
-QVector<QRect> takeThinDashBoxes() {
+QVector<QRect> takeThinStrokeBoxes() {
   QVector<QRect> boxes;
-  boxes.swap(thinDashBoxes);
+  boxes.swap(thinStrokeBoxes);
   return boxes;
 }

@@ -33,10 +33,12 @@ void setKeptOutlinesEnabled(bool enabled);
 // where one serves.
 void strokePolyline(QPainter *painter, const QPoint *points, int count);
 
-// Dashed strokes the engine draws a pixel wide lay their dashes from where
-// the edge of the painted image cuts them, so that they depend on where the
-// window lies. noteThinDashes keeps the device box of such a stroke of the
-// chain with pen; takeThinDashBoxes hands the boxes kept so far over and
-// forgets them.
-void noteThinDashes(QPainter *painter, const QPoint *points, int count, const QPen &pen);
-QVector<QRect> takeThinDashBoxes();
+// Strokes the engine draws a pixel wide depend on where the window lies:
+// it cuts each segment at the edge of the painted image and lays the rest
+// of the line (its slope and rounding, a dash pattern) from the cut. Dashed
+// strokes of other widths reaching the engine lay their dashes so too.
+// noteThinStrokes keeps the device box of such a stroke of the chain with
+// pen; takeThinStrokeBoxes hands the boxes kept so far over and forgets
+// them.
+void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen);
+QVector<QRect> takeThinStrokeBoxes();

@@ -298,12 +298,11 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     if (pen.style() == Qt::SolidLine || width <= 1) {
-      // Thin dashes the engine lays from where the window cuts the
-      // ellipse: their box is noted so that a scroll redraws them whole.
-      if (pen.style() != Qt::SolidLine) {
-        const QPoint corners[2] = {rect.topLeft(), rect.bottomRight()};
-        noteThinDashes(painter, corners, 2, pen);
-      }
+      // Thin strokes and thin dashes the engine lays from where the window
+      // cuts the ellipse: their box is noted so that a scroll redraws them
+      // whole.
+      const QPoint corners[2] = {rect.topLeft(), rect.bottomRight()};
+      noteThinStrokes(painter, corners, 2, pen);
       painter->drawEllipse(rect);
     } else {
       // The engine's dashing of a wide pen skips what lies outside the

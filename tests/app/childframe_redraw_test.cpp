@@ -158,6 +158,37 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
 
   EXPECT_GT(shiftedThin, 0u) << "no scroll with thin lines shifted the canvas";
 
+  // The engine cuts a slanted line a pixel wide at the image's edge and lays
+  // the rest of it from the cut, so a thin solid line crossing the window's
+  // edge is redrawn whole too.
+  const QString thinPath = testsupport::tempPath("scroll-thin.fig");
+  ASSERT_TRUE(testsupport::writeFile(
+      thinPath, "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
+                "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 3\n"
+                "\t -2400 -1500 2950 6130 9000 -700\n"
+                "1 3 0 1 4 7 50 -1 -1 0.000 1 0.0000 2000 2000 4000 4000 2000 2000 6000 2000\n"));
+  ASSERT_TRUE(frame->loadFile(thinPath));
+  ctx->gridOn = false;
+  for (bool antialiasing : {true, false}) {
+    otherPreferencesData.antialiasing = antialiasing;
+    ctx->zoom = 1.0f;
+    ctx->shiftX = 0;
+    ctx->shiftY = 0;
+    frame->redisplayCanvas();
+    for (const Step &s : {Step{40, 0}, Step{0, 37}, Step{-13, 21}, Step{3, -5}}) {
+      frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
+      const QImage scrolled = frame->backBuffer->copy();
+      frame->redisplayCanvas();
+      const QPoint at = firstDifference(scrolled, *frame->backBuffer);
+      EXPECT_EQ(at.x(), -1) << "thin lines, antialiasing " << antialiasing << ", step " << s.dx
+                            << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
+                            << " differs from a whole redraw";
+    }
+  }
+  ASSERT_TRUE(frame->loadFile(path));
+  ctx->gridOn = false;
+  ctx->showMargin = true;
+
   // Whatever changed the view or was painted since the last whole redraw
   // makes a scroll redraw everything.
   struct Change {
