@@ -143,7 +143,7 @@ void QTChildFrm::endPaint() {
 
 void QTChildFrm::redisplayCanvas() {
   beginPaint();
-  takeThinStrokeBoxes();
+  startThinStrokeBoxes();
   redisplay_canvas(figContext);
   canvasThinStrokeBoxes.clear();
   keepThinStrokeBoxes();
@@ -155,7 +155,7 @@ void QTChildFrm::redisplayCanvas() {
 
 void QTChildFrm::redisplayCanvasUpdate() {
   beginPaint();
-  takeThinStrokeBoxes();
+  startThinStrokeBoxes();
   redisplay_canvas(figContext);
   canvasThinStrokeBoxes.clear();
   keepThinStrokeBoxes();
@@ -270,7 +270,7 @@ bool QTChildFrm::thinStrokesUncut(int dx, int dy) const {
   // The window before and after the scroll, on the page; a margin of two
   // pixels stands for the engine's rounding at the edges.
   // Past many scrolls a whole redraw starts the list afresh.
-  if (canvasThinStrokeBoxes.size() > 100000)
+  if (canvasThinStrokeBoxes.size() > THIN_STROKE_BOX_LIMIT)
     return false;
   const QRect before(canvasShiftX, canvasShiftY, backBuffer->width(), backBuffer->height());
   const QRect after = before.translated(-dx, -dy);
@@ -294,7 +294,7 @@ void QTChildFrm::paintStrip(const QRect &strip) {
     stripImage = QImage(backBuffer->size(), backBuffer->format());
   painter.begin(&stripImage);
   painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
-  takeThinStrokeBoxes();
+  startThinStrokeBoxes();
   redisplay_canvas_kept(figContext, strip);
   painter.end();
   keepThinStrokeBoxes();

@@ -141,10 +141,13 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count) {
 
 namespace {
 QVector<QRect> thinStrokeBoxes;
+bool collectingThinStrokes = false;
 } // namespace
 
 void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen) {
-  if (count <= 0 || pen.style() == Qt::NoPen)
+  // One box past the limit tells the collector there were too many.
+  if (!collectingThinStrokes || thinStrokeBoxes.size() > THIN_STROKE_BOX_LIMIT || count <= 0 ||
+      pen.style() == Qt::NoPen)
     return;
   if (pen.style() == Qt::SolidLine && pen.widthF() > 1.0 && !pen.isCosmetic())
     return;
@@ -160,7 +163,13 @@ void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const Q
                                                            : painter->transform().mapRect(box));
 }
 
+void startThinStrokeBoxes() {
+  thinStrokeBoxes.clear();
+  collectingThinStrokes = true;
+}
+
 QVector<QRect> takeThinStrokeBoxes() {
+  collectingThinStrokes = false;
   QVector<QRect> boxes;
   boxes.swap(thinStrokeBoxes);
   return boxes;

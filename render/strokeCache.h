@@ -37,8 +37,13 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count);
 // it cuts each segment at the edge of the painted image and lays the rest
 // of the line (its slope and rounding, a dash pattern) from the cut. Dashed
 // strokes of other widths reaching the engine lay their dashes so too.
-// noteThinStrokes keeps the device box of such a stroke of the chain with
-// pen; takeThinStrokeBoxes hands the boxes kept so far over and forgets
-// them.
+// While boxes are collected, noteThinStrokes keeps the device box of such a
+// stroke of the chain with pen; other paints (thumbnails, tools, partial
+// repaints) keep nothing. startThinStrokeBoxes begins a collection,
+// forgetting any boxes kept; takeThinStrokeBoxes ends it and hands the
+// boxes over. Past THIN_STROKE_BOX_LIMIT boxes no more are kept: a canvas
+// with that many is redrawn whole on a scroll anyway.
+constexpr qsizetype THIN_STROKE_BOX_LIMIT = 100000;
 void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen);
+void startThinStrokeBoxes();
 QVector<QRect> takeThinStrokeBoxes();
