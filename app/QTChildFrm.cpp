@@ -141,7 +141,7 @@ void QTChildFrm::endPaint() {
   viewport()->repaint();
 }
 
-void QTChildFrm::redisplayCanvas() {
+void QTChildFrm::redrawWholeCanvas() {
   beginPaint();
   startThinStrokeBoxes();
   redisplay_canvas(figContext);
@@ -150,18 +150,15 @@ void QTChildFrm::redisplayCanvas() {
   if (painter.isActive())
     painter.end();
   keepCanvasView();
+}
+
+void QTChildFrm::redisplayCanvas() {
+  redrawWholeCanvas();
   viewport()->repaint();
 }
 
 void QTChildFrm::redisplayCanvasUpdate() {
-  beginPaint();
-  startThinStrokeBoxes();
-  redisplay_canvas(figContext);
-  canvasThinStrokeBoxes.clear();
-  keepThinStrokeBoxes();
-  if (painter.isActive())
-    painter.end();
-  keepCanvasView();
+  redrawWholeCanvas();
   viewport()->update();
 }
 

@@ -241,6 +241,8 @@ private:
   };
   CanvasView currentView() const;
   // Records that the canvas image holds a whole redraw of the current view.
+  // Paints the whole canvas image and keeps what it was painted for.
+  void redrawWholeCanvas();
   void keepCanvasView();
   bool canvasWhole = false; // the canvas image is a whole redraw of canvasView
   // The boxes on the page of the thin and the dashed strokes painted on the
