@@ -168,6 +168,13 @@ int CFigContext::freeUserColorKey() const {
   return -1;
 }
 
+int CFigContext::userColorKeyOf(QColor c) const {
+  for (auto it = drawing.userColors.cbegin(); it != drawing.userColors.cend(); ++it)
+    if (it.value().rgb() == c.rgb())
+      return it.key();
+  return -1;
+}
+
 int CFigContext::addUserColor(QColor c) {
   if (!c.isValid())
     return -1;

@@ -75,6 +75,9 @@ public:
   // The lowest user colour key below USER_COLOR_KEY_COUNT not in use; -1
   // when every one is taken.
   int freeUserColorKey() const;
+  // The key of a user colour with the same red, green and blue as c; -1
+  // when there is none.
+  int userColorKeyOf(QColor c) const;
   // Stores the colour with its shade table under freeUserColorKey() and
   // returns the key; -1, storing nothing, for an invalid colour or when no
   // key is free. Leaves the modified mark alone.

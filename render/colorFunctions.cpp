@@ -157,13 +157,7 @@ void merge_colors(CFigContext *ctx, FigDrawing *placed, QList<FigObject *> *obje
   for (auto it = placed->userColors.constBegin(); it != placed->userColors.constEnd(); ++it) {
     const int key = it.key();
     const QColor colour = it.value();
-    int target = -1;
-    for (auto d = doc.userColors.constBegin(); d != doc.userColors.constEnd(); ++d) {
-      if (d.value() == colour) {
-        target = d.key();
-        break;
-      }
-    }
+    int target = ctx->userColorKeyOf(colour);
     if (target < 0) {
       target = ctx->freeUserColorKey();
       if (target < 0)

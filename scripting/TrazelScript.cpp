@@ -6,6 +6,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
+#include "model/colorMath.h"
 #include "model/editorState.h"
 #include "model/hooks.h"
 #include "model/logging.h"
@@ -19,8 +20,6 @@
 #include <algorithm>
 
 namespace {
-// FIG files number user colours 32 to 543.
-constexpr int MAX_USER_COLORS = 512;
 constexpr int MAX_DEPTH = 999;
 // The arrowheads the pages offer: the stick arrow and types 1 to 14 in two
 // styles.
@@ -148,22 +147,16 @@ int TrazelScript::getColor(const QVariantMap &colour) {
   const QColor wanted(c[0], c[1], c[2]);
   // An equal colour serves again: a script that names one colour in every
   // call would otherwise fill the figure's table.
-  const QMap<int, QColor> &colours = figContext->drawing.userColors;
-  for (auto it = colours.cbegin(); it != colours.cend(); ++it)
-    if (it.value().rgb() == wanted.rgb())
-      return 32 + it.key();
-  int freeKey = 0;
-  while (colours.contains(freeKey))
-    ++freeKey;
-  if (freeKey >= MAX_USER_COLORS) {
-    QLOG_ERROR() << "rgb refused: a figure holds at most" << MAX_USER_COLORS << "user colours";
+  const int equal = figContext->userColorKeyOf(wanted);
+  if (equal >= 0)
+    return FIRST_USER_COLOR + equal;
+  const int key = figContext->addUserColor(wanted);
+  if (key < 0) {
+    QLOG_ERROR() << "rgb refused: a figure holds at most" << USER_COLOR_KEY_COUNT << "user colours";
     return -1;
   }
-  const int key = figContext->addUserColor(wanted);
-  if (key < 0)
-    return -1;
   userColorsAdded = true;
-  return 32 + key;
+  return FIRST_USER_COLOR + key;
 }
 
 void TrazelScript::setColors(const QVariantMap &colors) {
