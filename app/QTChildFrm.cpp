@@ -141,10 +141,13 @@ void QTChildFrm::endPaint() {
   viewport()->repaint();
 }
 
-void QTChildFrm::redrawWholeCanvas() {
+void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
   beginPaint();
   startThinStrokeBoxes();
-  redisplay_canvas(figContext);
+  if (viewOnly)
+    redisplay_canvas_kept(figContext, backBuffer->rect());
+  else
+    redisplay_canvas(figContext);
   canvasThinStrokeBoxes.clear();
   keepThinStrokeBoxes();
   if (painter.isActive())
@@ -154,6 +157,11 @@ void QTChildFrm::redrawWholeCanvas() {
 
 void QTChildFrm::redisplayCanvas() {
   redrawWholeCanvas();
+  viewport()->repaint();
+}
+
+void QTChildFrm::redisplayView() {
+  redrawWholeCanvas(true);
   viewport()->repaint();
 }
 
@@ -227,14 +235,15 @@ void QTChildFrm::scrollCanvasTo(int x, int y) {
   // redraw, may not lie where a redraw at the new place puts it; nor does
   // anything of a view that changed since. The grid is laid out from the
   // window's corner (its dots and rounding), so it is redrawn whole too.
-  const bool shiftable = canvasWhole && thinStrokesUncut(dx, dy) && !painter.isActive() &&
-                         !action_on && !figContext->gridOn && canvasShiftX == figContext->shiftX &&
-                         canvasShiftY == figContext->shiftY && currentView() == canvasView &&
-                         std::abs(dx) < w && std::abs(dy) < h && backBuffer->depth() % 8 == 0;
+  QVector<QRect> repaints;
+  const bool shiftable = canvasWhole && !painter.isActive() && !action_on && !figContext->gridOn &&
+                         canvasShiftX == figContext->shiftX && canvasShiftY == figContext->shiftY &&
+                         currentView() == canvasView && std::abs(dx) < w && std::abs(dy) < h &&
+                         backBuffer->depth() % 8 == 0 && thinStrokeRepaints(dx, dy, &repaints);
   figContext->shiftX = x;
   figContext->shiftY = y;
   if (!shiftable) {
-    redisplayCanvas();
+    redisplayView();
     return;
   }
   if (dx == 0 && dy == 0) {
@@ -245,46 +254,71 @@ void QTChildFrm::scrollCanvasTo(int x, int y) {
   ++shiftedScrolls;
   // A column strip over the whole height, then a row strip over the rest.
   if (dx > 0)
-    paintStrip(QRect(0, 0, dx, h));
+    repaints.append(QRect(0, 0, dx, h));
   else if (dx < 0)
-    paintStrip(QRect(w + dx, 0, -dx, h));
+    repaints.append(QRect(w + dx, 0, -dx, h));
   const int left = std::max(0, dx);
   const int across = w - std::abs(dx);
   if (dy > 0)
-    paintStrip(QRect(left, 0, across, dy));
+    repaints.append(QRect(left, 0, across, dy));
   else if (dy < 0)
-    paintStrip(QRect(left, h + dy, across, -dy));
+    repaints.append(QRect(left, h + dy, across, -dy));
+  paintStrips(repaints);
   keepCanvasView();
   viewport()->repaint();
 }
 
 void QTChildFrm::keepThinStrokeBoxes() {
   for (const QRect &box : takeThinStrokeBoxes())
-    canvasThinStrokeBoxes.append(box.translated(figContext->shiftX, figContext->shiftY));
+    canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
 }
 
-bool QTChildFrm::thinStrokesUncut(int dx, int dy) const {
-  // The window before and after the scroll, on the page; a margin of two
-  // pixels stands for the engine's rounding at the edges.
+bool QTChildFrm::thinStrokeRepaints(int dx, int dy, QVector<QRect> *areas) const {
   // Past many scrolls a whole redraw starts the list afresh.
   if (canvasThinStrokeBoxes.size() > THIN_STROKE_BOX_LIMIT)
     return false;
+  // The window before and after the scroll, on the page; a margin of two
+  // pixels stands for the engine's rounding at the edges and for the ink of
+  // a stroke beside its points.
   const QRect before(canvasShiftX, canvasShiftY, backBuffer->width(), backBuffer->height());
   const QRect after = before.translated(-dx, -dy);
+  // One band per side, each the boxes crossing that side's edge of either
+  // window together: a band is cheap to paint whatever it holds, many small
+  // areas are not.
+  QRect bands[4];
   for (const QRect &window : {before, after}) {
     const QRect inner = window.adjusted(2, 2, -2, -2);
     const QRect outer = window.adjusted(-2, -2, 2, 2);
-    for (const QRect &box : canvasThinStrokeBoxes)
-      if (!inner.contains(box) && outer.intersects(box))
-        return false;
+    for (const QRect &box : canvasThinStrokeBoxes) {
+      if (inner.contains(box) || !outer.intersects(box))
+        continue;
+      const QRect reach = box.adjusted(-2, -2, 2, 2) & after;
+      if (reach.isEmpty())
+        continue;
+      if (box.left() <= inner.left())
+        bands[0] |= reach;
+      if (box.right() >= inner.right())
+        bands[1] |= reach;
+      if (box.top() <= inner.top())
+        bands[2] |= reach;
+      if (box.bottom() >= inner.bottom())
+        bands[3] |= reach;
+    }
   }
-  return true;
+  qint64 covered = 0;
+  for (const QRect &b : bands)
+    if (!b.isEmpty()) {
+      areas->append(b.translated(-after.topLeft()));
+      covered += qint64(b.width()) * b.height();
+    }
+  // Past half the window a whole redraw costs about as much.
+  return covered * 2 <= qint64(after.width()) * after.height();
 }
 
-void QTChildFrm::paintStrip(const QRect &strip) {
-  if (strip.isEmpty())
+void QTChildFrm::paintStrips(const QVector<QRect> &areas) {
+  if (areas.isEmpty())
     return;
-  // The strip is painted on an image of the canvas's size with no clip:
+  // The strips are painted on an image of the canvas's size with no clip:
   // the engine lays thin and dashed strokes by the edges of what it paints
   // on, so only the window's own edges give the pixels a whole redraw gives.
   if (stripImage.size() != backBuffer->size() || stripImage.format() != backBuffer->format())
@@ -292,14 +326,17 @@ void QTChildFrm::paintStrip(const QRect &strip) {
   painter.begin(&stripImage);
   painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
   startThinStrokeBoxes();
-  redisplay_canvas_kept(figContext, strip);
+  redisplay_canvas_kept(figContext, areas);
   painter.end();
   keepThinStrokeBoxes();
   const int bpp = stripImage.depth() / 8;
-  for (int y = strip.top(); y <= strip.bottom(); ++y)
-    std::memcpy(backBuffer->scanLine(y) + strip.left() * bpp,
-                stripImage.constScanLine(y) + strip.left() * bpp,
-                static_cast<size_t>(strip.width() * bpp));
+  for (const QRect &strip : areas) {
+    const QRect r = strip & stripImage.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(backBuffer->scanLine(y) + r.left() * bpp,
+                  stripImage.constScanLine(y) + r.left() * bpp,
+                  static_cast<size_t>(r.width() * bpp));
+  }
 }
 
 void QTChildFrm::clearCanvas() {
@@ -385,7 +422,8 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
     backBuffer = new QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
     updateSliders(w, h);
   }
-  redisplayCanvasUpdate();
+  redrawWholeCanvas(true);
+  viewport()->update();
   ++resizeRedraws;
   lastWidth = w;
   lastHeight = h;
@@ -406,7 +444,7 @@ void QTChildFrm::redisplayAfterRanges() {
       break;
   }
   if (resizeRedraws == before)
-    redisplayCanvas();
+    redisplayView();
   else
     viewport()->repaint();
 }

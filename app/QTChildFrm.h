@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -223,7 +224,8 @@ private:
   // paints may differ from a whole redraw, so a scroll redraws all.
   void beginOnBuffer();
   // Paints the canvas rectangle strip as a whole redraw paints it there.
-  void paintStrip(const QRect &strip);
+  // Paints the canvas rectangles areas as a whole redraw paints them.
+  void paintStrips(const QVector<QRect> &areas);
   // What a whole redraw of the canvas depends on besides the shift.
   struct CanvasView {
     float zoom = 0.0f;
@@ -241,19 +243,24 @@ private:
   };
   CanvasView currentView() const;
   // Records that the canvas image holds a whole redraw of the current view.
-  // Paints the whole canvas image and keeps what it was painted for.
-  void redrawWholeCanvas();
+  // Paints the whole canvas image and keeps what it was painted for. After
+  // a change of the view alone (zoom, scroll, size) the drawing is as the
+  // last paint left it, and the objects' kept boxes are trusted.
+  void redrawWholeCanvas(bool viewOnly = false);
+  void redisplayView();
   void keepCanvasView();
   bool canvasWhole = false; // the canvas image is a whole redraw of canvasView
   // The boxes on the page of the thin and the dashed strokes painted on the
   // canvas image: the engine lays those from where the window's edge cuts
   // them, so where one crosses an edge shifted pixels would not match a
-  // redraw.
-  QVector<QRect> canvasThinStrokeBoxes;
+  // redraw. Each box is kept once, however often a strip repaints it.
+  QSet<QRect> canvasThinStrokeBoxes;
   void keepThinStrokeBoxes();
-  // Whether no kept stroke box crosses an edge of the window before or after
-  // a scroll by (dx, dy).
-  bool thinStrokesUncut(int dx, int dy) const;
+  // The canvas areas, after a scroll by (dx, dy), of the kept stroke boxes
+  // that cross an edge of the window before or after it: there a shifted
+  // canvas would not match a redraw, so they are painted again. False when
+  // they would cover so much of the window that a whole redraw is cheaper.
+  bool thinStrokeRepaints(int dx, int dy, QVector<QRect> *areas) const;
   QImage stripImage; // the scrolled-in strips are painted here first
   CanvasView canvasView;
   int canvasShiftX = 0;

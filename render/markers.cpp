@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/globals.h"
 #include "model/w_layers.h"
+#include "render/figAreas.h"
 #include "render/gfx_lowlevel.h"
 #include "render/gfx_paint.h"
 #include "render/globals.h"
@@ -355,10 +356,18 @@ void showPointMarker(CFigContext *ctx, FigSpline *spline) {
     pathMarkers(ctx, spline, spline->points);
 }
 
-void textMarkerTop(CFigContext *ctx, FigText *t, int *x, int *y) {
-  const float h = static_cast<float>(round2(static_cast<double>(
+namespace {
+// How far above its anchor, along the text's up direction, a text's top
+// marker lies.
+int textMarkerHeight(CFigContext *ctx, const FigText *t) {
+  return round2(static_cast<double>(
       (static_cast<float>(t->fontSize) - static_cast<float>(t->descent) / ctx->zoom) *
-      (1200.0f / ctx->pixPerInchY))));
+      (1200.0f / ctx->pixPerInchY)));
+}
+} // namespace
+
+void textMarkerTop(CFigContext *ctx, FigText *t, int *x, int *y) {
+  const float h = static_cast<float>(textMarkerHeight(ctx, t));
   *x = t->x + round2(static_cast<double>(h * std::sin(-t->angle)));
   *y = t->y + round2(static_cast<double>(-h * std::cos(t->angle)));
 }
@@ -466,7 +475,9 @@ namespace {
 // of its time on markers that never show.
 class FarMarkers {
 public:
-  explicit FarMarkers(CFigContext *ctx) : ctx(ctx) {
+  explicit FarMarkers(CFigContext *ctx) : FarMarkers(ctx, FigAreas()) {}
+  // Only areas of the page show, rather than all the painter reaches.
+  FarMarkers(CFigContext *ctx, const FigAreas &areas) : ctx(ctx) {
     QPainter *painter = ctx->painter;
     active = painter && painter->device() && painter->transform().type() == QTransform::TxNone;
     if (!active)
@@ -474,24 +485,58 @@ public:
     // Room for the largest marker image around its point.
     const int m = static_cast<int>(
         std::ceil(32.0f * 1200.0f / ctx->pixPerInchX / std::max(ctx->zoom, 1e-6f)));
-    visible = visibleFigRect(ctx).adjusted(-m, -m, m, m);
+    visible = (areas.isEmpty() ? FigAreas(visibleFigRect(ctx)) : areas).widened(m);
   }
 
   // True when obj's markers all fall off the canvas; it is then marked as
   // showing them would mark it.
   bool skip(FigObject *obj) const {
     QRect box;
-    if (!active || !depthVisible(ctx, obj->depth) || !keptPointBox(obj, &box) ||
-        box.intersects(visible))
+    if (!active || !depthVisible(ctx, obj->depth) || !markerBox(obj, &box) ||
+        visible.intersects(box))
       return false;
     obj->marked = obj->tagged ? 2 : 1;
     return true;
   }
 
 private:
+  // The box of the points an object shows markers at, where it is cheap to
+  // find; false for kinds that take the exact way.
+  bool markerBox(FigObject *obj, QRect *box) const {
+    auto around = [box](std::initializer_list<QPoint> points) {
+      QRect r;
+      for (const QPoint &p : points)
+        r |= QRect(p, QSize(1, 1));
+      *box = r;
+      return true;
+    };
+    switch (obj->objectType) {
+    case O_ELLIPSE: {
+      auto *e = static_cast<FigEllipse *>(obj);
+      return around({QPoint(e->start.x, e->start.y), QPoint(e->end.x, e->end.y),
+                     QPoint(e->center.x, e->center.y)});
+    }
+    case O_ARC: {
+      auto *a = static_cast<FigArc *>(obj);
+      return around({QPoint(a->point[0].x, a->point[0].y), QPoint(a->point[1].x, a->point[1].y),
+                     QPoint(a->point[2].x, a->point[2].y)});
+    }
+    case O_TEXT: {
+      // The anchor and the top marker, which lies within the text's height
+      // of it at any angle.
+      auto *t = static_cast<FigText *>(obj);
+      const int h = std::abs(textMarkerHeight(ctx, t)) + 1;
+      *box = QRect(QPoint(t->x - h, t->y - h), QPoint(t->x + h, t->y + h));
+      return true;
+    }
+    default:
+      return keptPointBox(obj, box);
+    }
+  }
+
   CFigContext *ctx; // borrows
   bool active = false;
-  QRect visible;
+  FigAreas visible;
 };
 
 } // namespace
@@ -503,6 +548,18 @@ void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
   const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
     if (obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
+      showPointMarker(ctx, obj);
+  if (setcenter)
+    center_marker(ctx, setcenter_x, setcenter_y);
+}
+
+void refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas) {
+  if (!ctx || areas.isEmpty())
+    return;
+  const FarMarkers far(ctx, areas);
+  const MarkerBatch batch(ctx);
+  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
+    if (obj && !obj->ignore && obj->marked != 0 && !far.skip(obj))
       showPointMarker(ctx, obj);
   if (setcenter)
     center_marker(ctx, setcenter_x, setcenter_y);

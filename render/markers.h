@@ -14,6 +14,7 @@ class FigSpline;
 class FigText;
 class FigArc;
 class FigCompound;
+class FigAreas;
 class QPixmap;
 
 // The six marker images, owned here, null until createMarkers loads them.
@@ -85,6 +86,9 @@ void unmarkAllUntaggedObjects(CFigContext *ctx);
 void refresh_pointmarker(CFigContext *ctx, FigObject *except);
 void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except);
 void refresh_pointmarker(CFigContext *ctx);
+// The markers that can show in the given areas of the page; the others are
+// left off.
+void refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas);
 
 // Draws or removes (drawing twice restores the image) the centre cross.
 void center_marker(CFigContext *ctx, int x, int y);

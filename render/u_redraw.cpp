@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "render/figAreas.h"
 #include "render/font.h"
 #include "render/gfx_lowlevel.h"
 #include "render/gfx_paint.h"
@@ -336,7 +337,7 @@ void paintObjectList(CFigContext *ctx, InkBoxes &inkBox, QList<FigObject *> *lis
 // whole figure and waits on memory for each of them.
 class DepthOrder {
 public:
-  DepthOrder(CFigContext *ctx, const QRect &visible, const bool *paintable, int maxDepth)
+  DepthOrder(CFigContext *ctx, const FigAreas &visible, const bool *paintable, int maxDepth)
       : boxes(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth) {}
 
   void collect(QList<FigObject *> *list, FigObject *skip) {
@@ -347,7 +348,7 @@ public:
         collect(static_cast<FigCompound *>(obj)->members, skip);
       } else if (obj->depth >= 0 && obj->depth <= maxDepth && paintable[obj->depth]) {
         QRect box;
-        if (boxes(obj, &box) && !box.intersects(visible))
+        if (boxes(obj, &box) && !visible.intersects(box))
           continue;
         leaves.push_back(obj);
         ++counts[obj->depth];
@@ -371,8 +372,8 @@ public:
 
 private:
   InkBoxes boxes;
-  QRect visible;
-  const bool *paintable; // borrows: per depth, whether the redraw paints it
+  const FigAreas &visible; // borrows
+  const bool *paintable;   // borrows: per depth, whether the redraw paints it
   int maxDepth;
   std::array<int, FIG_DEPTH_COUNT> counts{};
   std::vector<FigObject *> leaves;
@@ -510,17 +511,14 @@ void redisplay_canvas(CFigContext *ctx) {
 namespace {
 
 void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip,
-                        const QRect &visible);
+                        const FigAreas &visible);
 
-void paintEverything(CFigContext *ctx, int x1, int y1, int x2, int y2, const QRect *within) {
+void paintEverything(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   QColor background = gridPreferences.backgroundColour;
   clear_canvas(ctx, background, x1, y1, x2, y2);
   clearAllIgnoreFlags(ctx);
   drawGridAndBorders(ctx);
-  if (within)
-    paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, *within);
-  else
-    redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
+  redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
   refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));
   drawGestureBand(ctx);
 }
@@ -533,21 +531,32 @@ void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   // A whole redraw finds every kept box again, so that whatever changed
   // without telling shows right after it.
   bumpGeometryStamp();
-  paintEverything(ctx, x1, y1, x2, y2, nullptr);
+  paintEverything(ctx, x1, y1, x2, y2);
 }
 
 void redisplay_canvas_kept(CFigContext *ctx, const QRect &area) {
-  if (!ctx || !ctx->painter || area.isEmpty())
+  redisplay_canvas_kept(ctx, QVector<QRect>{area});
+}
+
+void redisplay_canvas_kept(CFigContext *ctx, const QVector<QRect> &areas) {
+  if (!ctx || !ctx->painter)
     return;
-  // Objects reaching the area are painted whole, the others not at all.
-  const float ux = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const float uy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
-  const QRect px = area.adjusted(-2, -2, 2, 2);
-  auto fx = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftX) * ux)); };
-  auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
-  const QRect within(QPoint(fx(px.left()), fy(px.top())),
-                     QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
-  paintEverything(ctx, area.left(), area.top(), area.right(), area.bottom(), &within);
+  // Objects reaching an area are painted whole, the others not at all.
+  FigAreas within;
+  QColor background = gridPreferences.backgroundColour;
+  for (const QRect &area : areas) {
+    if (area.isEmpty())
+      continue;
+    clear_canvas(ctx, background, area.left(), area.top(), area.right(), area.bottom());
+    within.add(figAreaOfScreen(ctx, area.adjusted(-2, -2, 2, 2)));
+  }
+  if (within.isEmpty())
+    return;
+  clearAllIgnoreFlags(ctx);
+  drawGridAndBorders(ctx);
+  paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, within);
+  refresh_pointmarker_within(ctx, within);
+  drawGestureBand(ctx);
 }
 
 void redisplay_objects(CFigContext *ctx) {
@@ -560,7 +569,7 @@ void redisplay_objects(CFigContext *ctx) {
 namespace {
 
 void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip,
-                        const QRect &visible) {
+                        const FigAreas &visible) {
   // The drawing's own list counts its objects per depth: empty depths are
   // not painted.
   const bool counted = list == &ctx->drawing.objects;
@@ -582,7 +591,7 @@ void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *s
 void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip, bool) {
   if (!ctx || !list || !ctx->painter)
     return;
-  paintObjectsWithin(ctx, list, skip, visibleFigRect(ctx));
+  paintObjectsWithin(ctx, list, skip, FigAreas(visibleFigRect(ctx)));
 }
 
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {

@@ -5,8 +5,9 @@
 // context has no painter. Every redraw leaves all ignore flags cleared.
 
 #include <QList>
+#include <QVector>
 
-class QRect;
+#include <QRect>
 
 class CFigContext;
 class FigObject;
@@ -23,6 +24,8 @@ void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2);
 // the objects are trusted, which suits a strip of an unchanged drawing
 // scrolled into view.
 void redisplay_canvas_kept(CFigContext *ctx, const QRect &area);
+// The same for several screen rectangles in one walk of the drawing.
+void redisplay_canvas_kept(CFigContext *ctx, const QVector<QRect> &areas);
 // Clears every ignore flag and paints all objects (no background, grid or
 // markers).
 void redisplay_objects(CFigContext *ctx);

@@ -214,3 +214,84 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
     ctx->showMargin = true;
   }
 }
+
+// Small thin and dashed objects all over the page, as in a drawing seen from
+// afar: many cross the window's edges at every scroll. The scroll shifts the
+// canvas anyway and paints again only the bands along the edges where such
+// strokes lie, and the canvas is still what a whole redraw paints, markers
+// included.
+TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWholeRedraw) {
+  installDocumentWindowHooks();
+  QString fig = QStringLiteral("#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n"
+                               "1200 2\n");
+  int n = 0;
+  for (int y = -600; y < 16000; y += 570)
+    for (int x = -600; x < 20000; x += 610, ++n) {
+      switch (n % 4) {
+      case 0: // a slanted solid hairline
+        fig += QStringLiteral("2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t %1 %2 %3 %4\n")
+                   .arg(x)
+                   .arg(y)
+                   .arg(x + 430)
+                   .arg(y + 170);
+        break;
+      case 1: // a dashed open polyline
+        fig += QStringLiteral("2 1 1 1 1 7 50 -1 -1 4.000 0 0 -1 0 0 3\n\t %1 %2 %3 %4 %5 %6\n")
+                   .arg(x)
+                   .arg(y + 300)
+                   .arg(x + 200)
+                   .arg(y)
+                   .arg(x + 450)
+                   .arg(y + 260);
+        break;
+      case 2: // a thin circle
+        fig += QStringLiteral("1 3 0 1 4 7 50 -1 -1 0.000 1 0.0000 %1 %2 200 200 %1 %2 %3 %2\n")
+                   .arg(x + 200)
+                   .arg(y + 200)
+                   .arg(x + 400);
+        break;
+      default: // a dotted filled box
+        fig += QStringLiteral("2 2 2 1 2 3 45 -1 30 3.000 0 0 -1 0 0 5\n"
+                              "\t %1 %2 %3 %2 %3 %4 %1 %4 %1 %2\n")
+                   .arg(x)
+                   .arg(y)
+                   .arg(x + 380)
+                   .arg(y + 290);
+        break;
+      }
+    }
+  const QString path = testsupport::tempPath("scroll-thin-many.fig");
+  ASSERT_TRUE(testsupport::writeFile(path, fig.toLatin1()));
+  ASSERT_TRUE(frame->loadFile(path));
+  frame->resize(500, 400);
+  QApplication::processEvents();
+  ctx->gridOn = false;
+  ctx->showMargin = true;
+  for (int i = 0; i < ctx->drawing.objects.size(); i += 7)
+    ctx->drawing.objects.at(i)->marked = 1;
+
+  struct Step {
+    int dx, dy;
+  } steps[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0}, {0, 2}, {-60, 0}};
+  for (const float zoom : {1.0f, 0.5f})
+    for (bool antialiasing : {true, false}) {
+      otherPreferencesData.antialiasing = antialiasing;
+      ctx->zoom = zoom;
+      ctx->shiftX = 10;
+      ctx->shiftY = 10;
+      frame->redisplayCanvas();
+      for (const Step &s : steps) {
+        const unsigned shifted = frame->shiftedScrolls;
+        frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
+        frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
+        EXPECT_EQ(frame->shiftedScrolls - shifted, 2u)
+            << "zoom " << zoom << ", step " << s.dx << ", " << s.dy;
+        const QImage scrolled = frame->backBuffer->copy();
+        frame->redisplayCanvas();
+        const QPoint at = firstDifference(scrolled, *frame->backBuffer);
+        EXPECT_EQ(at.x(), -1) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
+                              << s.dx << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
+                              << " differs from a whole redraw";
+      }
+    }
+}

@@ -327,3 +327,67 @@ TEST(Markers, RefreshOfMarkedObjectsMatchesObjectByObject) {
   together.ctx.drawing.objects.clear();
   alone.ctx.drawing.objects.clear();
 }
+
+// Objects of every kind whose marked points lie inside, just past and far
+// past the canvas's edges: the refresh leaves out the far ones unpainted,
+// and paints what marking them one by one paints.
+TEST(Markers, RefreshLeavesOutOnlyMarkersThatCannotShow) {
+  // The canvas shows x from -75 to 2775 and y from 0 to 2850.
+  std::vector<std::unique_ptr<FigObject>> objects;
+  objects.emplace_back(makeEllipse(1, 1400, 1400, 300, 200));
+  // Centre and start far outside, the end a pixel past the right edge.
+  objects.emplace_back(makeEllipse(2, 3300, 1000, -510, 300));
+  objects.emplace_back(makeEllipse(3, 90000, 90000, 300, 200));
+  auto *arc = makeArc(4);
+  arc->point[0] = FigPoint(2600, 2000);
+  arc->point[1] = FigPoint(2700, 1900);
+  arc->point[2] = FigPoint(2800, 2000);
+  objects.emplace_back(arc);
+  auto *farArc = makeArc(5);
+  farArc->point[0] = FigPoint(-9000, 100);
+  farArc->point[1] = FigPoint(-8900, 0);
+  farArc->point[2] = FigPoint(-8800, 100);
+  objects.emplace_back(farArc);
+  // Anchors farther off the canvas than any marker reaches; the tops, 72
+  // points up the text, inside it.
+  auto *below = makeText(6, QStringLiteral("below"), 1000, 3450);
+  below->fontSize = 72;
+  objects.emplace_back(below);
+  auto *turned = makeText(7, QStringLiteral("turned"), -675, 1000);
+  turned->fontSize = 72;
+  turned->angle = -1.5708f;
+  objects.emplace_back(turned);
+  auto *farText = makeText(8, QStringLiteral("far"), 40000, -30000);
+  farText->fontSize = 24;
+  objects.emplace_back(farText);
+  objects.emplace_back(makeLine(9, 1, {{-900, 60}, {-80, 600}}));
+  objects.emplace_back(makeLine(10, 1, {{-9000, 60}, {-8000, 600}}));
+
+  Canvas together(190, 190), alone(190, 190);
+  for (Canvas *canvas : {&together, &alone}) {
+    canvas->ctx.shiftX = -5;
+    for (const auto &obj : objects)
+      canvas->ctx.drawing.objects.append(obj.get());
+  }
+  objects[2]->tagged = true;
+  for (const auto &obj : objects)
+    obj->marked = 1;
+  refresh_pointmarker(&together.ctx);
+  std::vector<int> marked;
+  for (const auto &obj : objects)
+    marked.push_back(obj->marked);
+  for (const auto &obj : objects)
+    showPointMarker(&alone.ctx, obj.get());
+  EXPECT_EQ(together.finish(), alone.finish());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    EXPECT_EQ(marked[i], objects[i]->marked) << "object " << objects[i]->id;
+  // The near ones show: the canvas is not blank.
+  const QImage &image = together.finish();
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      inked += (image.pixel(x, y) & 0xffffff) != 0xffffffu;
+  EXPECT_GT(inked, 40);
+  together.ctx.drawing.objects.clear();
+  alone.ctx.drawing.objects.clear();
+}
