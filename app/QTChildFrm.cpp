@@ -284,8 +284,11 @@ bool QTChildFrm::thinStrokeRepaints(int dx, int dy, QVector<QRect> *areas) const
   const QRect after = before.translated(-dx, -dy);
   // One band per side, each the boxes crossing that side's edge of either
   // window together: a band is cheap to paint whatever it holds, many small
-  // areas are not.
+  // areas are not. A side's edge that the scroll moves only along itself
+  // cuts every stroke at the same place on the page before and after, so
+  // the strokes crossing it alone keep their pixels.
   QRect bands[4];
+  const bool across[4] = {dx != 0, dx != 0, dy != 0, dy != 0};
   for (const QRect &window : {before, after}) {
     const QRect inner = window.adjusted(2, 2, -2, -2);
     const QRect outer = window.adjusted(-2, -2, 2, 2);
@@ -295,14 +298,11 @@ bool QTChildFrm::thinStrokeRepaints(int dx, int dy, QVector<QRect> *areas) const
       const QRect reach = box.adjusted(-2, -2, 2, 2) & after;
       if (reach.isEmpty())
         continue;
-      if (box.left() <= inner.left())
-        bands[0] |= reach;
-      if (box.right() >= inner.right())
-        bands[1] |= reach;
-      if (box.top() <= inner.top())
-        bands[2] |= reach;
-      if (box.bottom() >= inner.bottom())
-        bands[3] |= reach;
+      const bool cut[4] = {box.left() <= inner.left(), box.right() >= inner.right(),
+                           box.top() <= inner.top(), box.bottom() >= inner.bottom()};
+      for (int side = 0; side < 4; ++side)
+        if (cut[side] && across[side])
+          bands[side] |= reach;
     }
   }
   qint64 covered = 0;
@@ -311,8 +311,9 @@ bool QTChildFrm::thinStrokeRepaints(int dx, int dy, QVector<QRect> *areas) const
       areas->append(b.translated(-after.topLeft()));
       covered += qint64(b.width()) * b.height();
     }
-  // Past half the window a whole redraw costs about as much.
-  return covered * 2 <= qint64(after.width()) * after.height();
+  // Bands paint no more than a whole redraw, but past most of the window
+  // they save little.
+  return covered * 5 <= qint64(after.width()) * after.height() * 4;
 }
 
 void QTChildFrm::paintStrips(const QVector<QRect> &areas) {

@@ -40,8 +40,7 @@ struct ArrowWork {
   int nForwardClip = 0;
   int nBackwardClip = 0;
   QRegion savedClip;
-  bool hadClipping = false;
-  bool clipChanged = false;
+  bool saved = false; // the painter's state was saved before the heads' clip
 };
 
 bool hasArrows(const FigObject *obj) {
@@ -56,26 +55,21 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
   get_arrowpoints(ctx, obj, kind, polygon_points, skip, work.forwardFill, &work.nForwardFill,
                   work.backwardFill, &work.nBackwardFill, work.forwardClip, &work.nForwardClip,
                   work.backwardClip, &work.nBackwardClip);
-  work.hadClipping = ctx->painter->hasClipping();
-  work.clipChanged = setArrowClipping(ctx, work.forwardClip, work.nForwardClip, work.backwardClip,
-                                      work.nBackwardClip, obj->thickness, work.savedClip);
+  // Lifting the heads' clip by hand left the engine painting the next
+  // object with heads otherwise than a fresh painter does (parts of its fill
+  // went missing, depending on what was painted before): the painter's
+  // whole state is put back instead.
+  ctx->painter->save();
+  work.saved = true;
+  setArrowClipping(ctx, work.forwardClip, work.nForwardClip, work.backwardClip, work.nBackwardClip,
+                   obj->thickness, work.savedClip);
 }
 
 void restoreClip(CFigContext *ctx, ArrowWork &work) {
-  if (!work.clipChanged)
+  if (!work.saved)
     return;
-  // A painter that did not clip before clips no more afterwards; one that
-  // clipped gets its region back.
-  QPainter *painter = ctx->painter;
-  if (!work.hadClipping) {
-    painter->setClipping(false);
-  } else if (work.savedClip.isEmpty()) {
-    const QPaintDevice *device = painter->device();
-    painter->setClipRect(QRect(0, 0, device->width(), device->height()), Qt::ReplaceClip);
-  } else {
-    painter->setClipRegion(work.savedClip, Qt::ReplaceClip);
-  }
-  work.clipChanged = false;
+  ctx->painter->restore();
+  work.saved = false;
 }
 
 void paintArrow(CFigContext *ctx, FigObject *obj, bool forward, ArrowWork &work, int mode) {

@@ -5,12 +5,14 @@
 #include "Builders.h"
 #include "ChildFrameFixture.h"
 #include "app/childFrameHooks.h"
+#include "bench/realFigure.h"
 #include "model/actions.h"
 #include "model/u_translate.h"
 #include "model/u_undo.h"
 #include "model/w_layers.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -272,8 +274,11 @@ TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWhole
 
   struct Step {
     int dx, dy;
-  } steps[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0}, {0, 2}, {-60, 0}};
-  for (const float zoom : {1.0f, 0.5f})
+  } steps[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0},
+               {0, 2},  {-60, 0}, {5, 0},   {0, 9},  {-11, 0}, {0, -31}};
+  // Steps along one axis leave the edges along it where they were on the
+  // page: strokes crossing only those keep their pixels.
+  for (const float zoom : {1.0f, 0.5f, 0.37f})
     for (bool antialiasing : {true, false}) {
       otherPreferencesData.antialiasing = antialiasing;
       ctx->zoom = zoom;
@@ -292,6 +297,73 @@ TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWhole
         EXPECT_EQ(at.x(), -1) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
                               << s.dx << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
                               << " differs from a whole redraw";
+      }
+    }
+}
+
+// The drawing-like benchmark figure scrolled at four zooms with
+// antialiasing on and off: every scroll shifts the canvas, and what it shows
+// is a whole redraw's picture to the eye. The engine lays a dash's end, or
+// the antialiased edge of a thick dashed stroke, a little otherwise at
+// places a whole pixel apart: a lone pixel of a dash, or an edge a few
+// levels lighter, which no eye sees. Anything more (a stroke or a fill
+// missing or left behind, which differs in neighbouring pixels) fails.
+TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
+  installDocumentWindowHooks();
+  const QString path = testsupport::tempPath("real.fig");
+  ASSERT_TRUE(realfigure::write(path, realfigure::OBJECT_COUNT));
+  ASSERT_TRUE(frame->loadFile(path));
+  frame->resize(520, 430);
+  QApplication::processEvents();
+  ctx->gridOn = false;
+  for (int i = 0; i < ctx->drawing.objects.size(); i += 5)
+    ctx->drawing.objects.at(i)->marked = 1;
+  struct Step {
+    int dx, dy;
+  } steps[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0},
+               {0, 2},  {-60, 0}, {5, 0},   {0, 9},  {-11, 0}, {0, -31}};
+  for (const float zoom : {0.1f, 0.25f, 1.0f, 3.0f})
+    for (const bool antialiasing : {true, false}) {
+      otherPreferencesData.antialiasing = antialiasing;
+      ctx->zoom = zoom;
+      ctx->shiftX = static_cast<int>(realfigure::FIG_W / 2 * zoom / 15) - 260;
+      ctx->shiftY = static_cast<int>(realfigure::FIG_H / 2 * zoom / 15) - 215;
+      frame->redisplayCanvas();
+      for (const Step &s : steps) {
+        const unsigned shifted = frame->shiftedScrolls;
+        frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
+        EXPECT_EQ(frame->shiftedScrolls - shifted, 1u)
+            << "zoom " << zoom << ", step " << s.dx << ", " << s.dy;
+        const QImage scrolled = frame->backBuffer->copy();
+        frame->redisplayCanvas();
+        // Differences beyond a few levels, and those of them with such a
+        // neighbour.
+        const int w = scrolled.width(), h = scrolled.height();
+        auto differs = [&](int x, int y) {
+          if (x < 0 || y < 0 || x >= w || y >= h)
+            return false;
+          const QRgb a = scrolled.pixel(x, y), b = frame->backBuffer->pixel(x, y);
+          return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                           std::abs(qBlue(a) - qBlue(b))}) > 16;
+        };
+        int lone = 0, joined = 0;
+        QPoint where;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            if (!differs(x, y))
+              continue;
+            bool neighbour = false;
+            for (int ny = y - 1; ny <= y + 1; ++ny)
+              for (int nx = x - 1; nx <= x + 1; ++nx)
+                neighbour |= (nx != x || ny != y) && differs(nx, ny);
+            (neighbour ? joined : lone) += 1;
+            where = QPoint(x, y);
+          }
+        EXPECT_EQ(joined, 0) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
+                             << s.dx << ", " << s.dy << ": pixel " << where.x() << ", "
+                             << where.y();
+        EXPECT_LE(lone, 4) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
+                           << s.dx << ", " << s.dy;
       }
     }
 }

@@ -15,6 +15,7 @@
 #include <QPolygon>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -514,3 +515,74 @@ TEST_F(ArrowTest, NothingIsPaintedForAZeroThicknessLineOrAnEmptyHead) {
 }
 
 } // namespace
+
+// Objects whose heads narrow the clip paint the same pixels whatever was
+// painted before them: here a dashed arc with a pattern fill and heads at
+// both ends, after a dashed line with a head far from it, on one painter as
+// a redraw paints them and with a fresh painter for the arc. The view puts
+// the arc across the canvas's left edge, inside it, and half off it.
+TEST(ArrowClip, ObjectWithHeadsPaintsTheSameWhateverCameBefore) {
+  auto *a = new FigArc;
+  a->subType = T_OPEN_ARC;
+  a->direction = 1;
+  a->lineStyle = 3;
+  a->styleVal = 6.0f;
+  a->thickness = 5;
+  a->penColor = 9;
+  a->fillColor = 30;
+  a->areaFill = 53;
+  a->centerX = 116619.0f;
+  a->centerY = 92105.0f;
+  a->point[0] = FigPoint(116771, 91755);
+  a->point[1] = FigPoint(116357, 91828);
+  a->point[2] = FigPoint(116262, 92238);
+  a->forwardArrow = testsupport::makeArrow(10, 0, 2.0f, 64.0f, 214.0f);
+  a->backwardArrow = testsupport::makeArrow(11, 0, 3.0f, 100.0f, 196.0f);
+  const std::unique_ptr<FigArc> arc(a);
+  std::unique_ptr<FigLine> line(testsupport::makeLine(2, T_POLYLINE,
+                                                      {{121607, 91242},
+                                                       {121708, 91269},
+                                                       {121809, 91370},
+                                                       {121911, 91070},
+                                                       {122012, 90966},
+                                                       {122113, 91134},
+                                                       {122215, 90433},
+                                                       {122316, 90558},
+                                                       {122417, 91113},
+                                                       {122519, 90947},
+                                                       {122620, 91048},
+                                                       {122721, 89978},
+                                                       {122823, 90696},
+                                                       {122924, 90446},
+                                                       {123025, 90312},
+                                                       {123127, 90057}}));
+  line->lineStyle = 5;
+  line->styleVal = 8.0f;
+  line->thickness = 5;
+  line->penColor = 17;
+  line->fillColor = 30;
+  line->areaFill = 22;
+  line->joinStyle = 2;
+  line->capStyle = 2;
+  line->forwardArrow = testsupport::makeArrow(2, 0, 3.0f, 109.0f, 181.0f);
+  for (const int shiftX : {7740, 7700, 7790})
+    for (const bool antialias : {true, false}) {
+      // One painter for both objects, as a redraw paints them...
+      rendertest::Canvas together(484, 394, antialias);
+      // ...and a fresh painter for the arc.
+      rendertest::Canvas apart(484, 394, antialias);
+      for (rendertest::Canvas *c : {&together, &apart}) {
+        c->ctx.shiftX = shiftX;
+        c->ctx.shiftY = 5785;
+        line->draw(&c->ctx);
+      }
+      arc->draw(&together.ctx);
+      apart.finish();
+      apart.painter = std::make_unique<QPainter>(&apart.image);
+      apart.painter->setRenderHint(QPainter::Antialiasing, antialias);
+      apart.ctx.setPainter(apart.painter.get());
+      arc->draw(&apart.ctx);
+      EXPECT_EQ(together.finish(), apart.finish())
+          << "shift " << shiftX << ", antialiasing " << antialias;
+    }
+}
