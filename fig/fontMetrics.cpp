@@ -105,6 +105,18 @@ const FamilySubstitution familySubstitutions[] = {
     {"Dingbats", "D050000L"},
 };
 
+// A font's metrics with the numbers a text's box takes from them: asking the
+// metrics goes through the font's engine lookup every time.
+struct KeptMetrics {
+  QFontMetrics metrics;
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+  explicit KeptMetrics(const QFont &font)
+      : metrics(font), ascent(metrics.ascent()), descent(metrics.descent()),
+        height(metrics.height()) {}
+};
+
 // Metrics of the screen fonts by font number and pixel size. Building a font
 // and finding its engine costs far more than measuring a short text, and a
 // figure uses few fonts. The cache goes with the application (fonts need it)
@@ -115,7 +127,7 @@ const FamilySubstitution familySubstitutions[] = {
 // finding its width again. A width depends on nothing else, so a cached one
 // is the one measuring gives.
 struct MetricsCache {
-  QHash<quint64, QFontMetrics> metrics;
+  QHash<quint64, KeptMetrics> metrics;
   // Fonts by font and pixel size: a font kept keeps the engine it resolved
   // to, where a new one would go through the font database for every text.
   QHash<quint64, QFont> fonts;
@@ -126,6 +138,8 @@ struct MetricsCache {
   QHash<std::pair<quint64, QString>, int> widths;
   QHash<std::pair<quint64, QString>, int> olderWidths;
   bool cleanupInstalled = false;
+  // Counts the changes of what the font numbers stand for.
+  int generation = 0;
 };
 
 // Widths per generation. Every text of a figure is measured at each zoom a
@@ -151,7 +165,7 @@ quint64 metricsKey(int font, int pixelSize) {
   return (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
 }
 
-const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
+const KeptMetrics &screenFontMetrics(int font, int pixelSize) {
   MetricsCache &cache = metricsCache();
   const quint64 key = metricsKey(font, pixelSize);
   auto it = cache.metrics.constFind(key);
@@ -160,7 +174,7 @@ const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
       qAddPostRoutine(clearMetricsCache);
       cache.cleanupInstalled = true;
     }
-    it = cache.metrics.insert(key, QFontMetrics(screenFont(font, pixelSize)));
+    it = cache.metrics.insert(key, KeptMetrics(screenFont(font, pixelSize)));
   }
   return *it;
 }
@@ -175,7 +189,7 @@ int screenTextWidth(int font, int pixelSize, const QString &text) {
   const auto older = cache.olderWidths.constFind(key);
   const int w = older != cache.olderWidths.constEnd()
                     ? *older
-                    : screenFontMetrics(font, pixelSize).boundingRect(text).width();
+                    : screenFontMetrics(font, pixelSize).metrics.boundingRect(text).width();
   if (cache.widths.size() >= MAX_CACHED_WIDTHS) {
     cache.olderWidths = std::move(cache.widths);
     cache.widths.clear();
@@ -201,6 +215,7 @@ const QFont &cachedScreenFont(int font, int pixelSize) {
 }
 
 void installFontSubstitutions() {
+  ++metricsCache().generation;
   metricsCache().metrics.clear();
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
@@ -211,6 +226,10 @@ void installFontSubstitutions() {
     if (!QFont::substitutes(oldFamily).contains(newFamily))
       QFont::insertSubstitution(oldFamily, newFamily);
   }
+}
+
+int screenFontGeneration() {
+  return metricsCache().generation;
 }
 
 const CFontMapEntry &fontMapEntry(int font) {
@@ -245,13 +264,13 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
   const int w = screenTextWidth(text->font, pixelSize, text->text);
-  const QFontMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+  const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
   text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
-  text->ascent = round2(static_cast<double>(static_cast<float>(metrics.ascent()) * toFigY));
+  text->ascent = round2(static_cast<double>(static_cast<float>(metrics.ascent) * toFigY));
   text->cachedZoom = static_cast<float>(zoom);
-  text->descent = metrics.descent();
-  text->height = metrics.height();
+  text->descent = metrics.descent;
+  text->height = metrics.height;
   text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
 }
