@@ -117,6 +117,26 @@ struct KeptMetrics {
         height(metrics.height()) {}
 };
 
+// What a text measured at the last two pixel sizes it was measured at:
+// zooming in and out again measures every text shown at both sizes, and
+// finding the text itself is cheaper than finding its characters among all
+// the texts measured. Holds only while the text's characters and font are
+// the ones stored; another text at the address of a deleted one with the
+// same characters and font measures the same.
+struct TextMeasures {
+  int pixelSize = 0;
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+};
+
+struct MeasuredText {
+  QString text;
+  int font = 0;
+  TextMeasures sizes[2]; // the latest first; a pixel size of 0 is unused
+};
+
 // Metrics of the screen fonts by font number and pixel size. Building a font
 // and finding its engine costs far more than measuring a short text, and a
 // figure uses few fonts. The cache goes with the application (fonts need it)
@@ -137,6 +157,7 @@ struct MetricsCache {
   // measured for a whole generation are measured again.
   QHash<std::pair<quint64, QString>, int> widths;
   QHash<std::pair<quint64, QString>, int> olderWidths;
+  QHash<const FigText *, MeasuredText> texts;
   bool cleanupInstalled = false;
   // Counts the changes of what the font numbers stand for.
   int generation = 0;
@@ -146,6 +167,8 @@ struct MetricsCache {
 // redraw paints it at: a generation holds a large figure's texts at a few
 // zooms, so that zooming in and out again does not shape them all anew.
 constexpr qsizetype MAX_CACHED_WIDTHS = 200000;
+// Texts whose measures are kept; they start afresh when there are more.
+constexpr qsizetype MAX_MEASURED_TEXTS = 400000;
 
 MetricsCache &metricsCache() {
   // Never destroyed: it is emptied before the application goes.
@@ -158,6 +181,7 @@ void clearMetricsCache() {
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
+  metricsCache().texts.clear();
   metricsCache().cleanupInstalled = false;
 }
 
@@ -198,6 +222,37 @@ int screenTextWidth(int font, int pixelSize, const QString &text) {
   return w;
 }
 
+// The text's measures at the pixel size.
+TextMeasures measureText(const FigText *text, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  auto it = cache.texts.find(text);
+  if (it != cache.texts.end() && it->font == text->font && it->text == text->text) {
+    for (const TextMeasures &m : it->sizes)
+      if (m.pixelSize == pixelSize)
+        return m;
+  }
+  const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+  TextMeasures m;
+  m.pixelSize = pixelSize;
+  m.width = screenTextWidth(text->font, pixelSize, text->text);
+  m.ascent = metrics.ascent;
+  m.descent = metrics.descent;
+  m.height = metrics.height;
+  if (it == cache.texts.end()) {
+    if (cache.texts.size() >= MAX_MEASURED_TEXTS)
+      cache.texts.clear();
+    it = cache.texts.insert(text, MeasuredText());
+  }
+  if (it->font != text->font || it->text != text->text) {
+    it->font = text->font;
+    it->text = text->text;
+    it->sizes[0] = TextMeasures();
+  }
+  it->sizes[1] = it->sizes[0];
+  it->sizes[0] = m;
+  return m;
+}
+
 } // namespace
 
 const QFont &cachedScreenFont(int font, int pixelSize) {
@@ -220,6 +275,7 @@ void installFontSubstitutions() {
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
+  metricsCache().texts.clear();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
     const QString newFamily = QString::fromLatin1(s.newFamily);
@@ -263,14 +319,14 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   // of no size at all would make its box arbitrary.
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
-  const int w = screenTextWidth(text->font, pixelSize, text->text);
-  const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+  const TextMeasures m = measureText(text, pixelSize);
+  const int w = m.width;
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
   text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
-  text->ascent = round2(static_cast<double>(static_cast<float>(metrics.ascent) * toFigY));
+  text->ascent = round2(static_cast<double>(static_cast<float>(m.ascent) * toFigY));
   text->cachedZoom = static_cast<float>(zoom);
-  text->descent = metrics.descent;
-  text->height = metrics.height;
+  text->descent = m.descent;
+  text->height = m.height;
   text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
 }
