@@ -105,6 +105,38 @@ const FamilySubstitution familySubstitutions[] = {
     {"Dingbats", "D050000L"},
 };
 
+// A font's metrics with the numbers a text's box takes from them: asking the
+// metrics goes through the font's engine lookup every time.
+struct KeptMetrics {
+  QFontMetrics metrics;
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+  explicit KeptMetrics(const QFont &font)
+      : metrics(font), ascent(metrics.ascent()), descent(metrics.descent()),
+        height(metrics.height()) {}
+};
+
+// What a text measured at the last two pixel sizes it was measured at:
+// zooming in and out again measures every text shown at both sizes, and
+// finding the text itself is cheaper than finding its characters among all
+// the texts measured. Holds only while the text's characters and font are
+// the ones stored; another text at the address of a deleted one with the
+// same characters and font measures the same.
+struct TextMeasures {
+  int pixelSize = 0;
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+};
+
+struct MeasuredText {
+  QString text;
+  int font = 0;
+  TextMeasures sizes[2]; // the latest first; a pixel size of 0 is unused
+};
+
 // Metrics of the screen fonts by font number and pixel size. Building a font
 // and finding its engine costs far more than measuring a short text, and a
 // figure uses few fonts. The cache goes with the application (fonts need it)
@@ -115,7 +147,7 @@ const FamilySubstitution familySubstitutions[] = {
 // finding its width again. A width depends on nothing else, so a cached one
 // is the one measuring gives.
 struct MetricsCache {
-  QHash<quint64, QFontMetrics> metrics;
+  QHash<quint64, KeptMetrics> metrics;
   // Fonts by font and pixel size: a font kept keeps the engine it resolved
   // to, where a new one would go through the font database for every text.
   QHash<quint64, QFont> fonts;
@@ -125,13 +157,18 @@ struct MetricsCache {
   // measured for a whole generation are measured again.
   QHash<std::pair<quint64, QString>, int> widths;
   QHash<std::pair<quint64, QString>, int> olderWidths;
+  QHash<const FigText *, MeasuredText> texts;
   bool cleanupInstalled = false;
+  // Counts the changes of what the font numbers stand for.
+  int generation = 0;
 };
 
 // Widths per generation. Every text of a figure is measured at each zoom a
 // redraw paints it at: a generation holds a large figure's texts at a few
 // zooms, so that zooming in and out again does not shape them all anew.
 constexpr qsizetype MAX_CACHED_WIDTHS = 200000;
+// Texts whose measures are kept; they start afresh when there are more.
+constexpr qsizetype MAX_MEASURED_TEXTS = 400000;
 
 MetricsCache &metricsCache() {
   // Never destroyed: it is emptied before the application goes.
@@ -144,6 +181,7 @@ void clearMetricsCache() {
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
+  metricsCache().texts.clear();
   metricsCache().cleanupInstalled = false;
 }
 
@@ -151,7 +189,7 @@ quint64 metricsKey(int font, int pixelSize) {
   return (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
 }
 
-const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
+const KeptMetrics &screenFontMetrics(int font, int pixelSize) {
   MetricsCache &cache = metricsCache();
   const quint64 key = metricsKey(font, pixelSize);
   auto it = cache.metrics.constFind(key);
@@ -160,7 +198,7 @@ const QFontMetrics &screenFontMetrics(int font, int pixelSize) {
       qAddPostRoutine(clearMetricsCache);
       cache.cleanupInstalled = true;
     }
-    it = cache.metrics.insert(key, QFontMetrics(screenFont(font, pixelSize)));
+    it = cache.metrics.insert(key, KeptMetrics(screenFont(font, pixelSize)));
   }
   return *it;
 }
@@ -175,13 +213,44 @@ int screenTextWidth(int font, int pixelSize, const QString &text) {
   const auto older = cache.olderWidths.constFind(key);
   const int w = older != cache.olderWidths.constEnd()
                     ? *older
-                    : screenFontMetrics(font, pixelSize).boundingRect(text).width();
+                    : screenFontMetrics(font, pixelSize).metrics.boundingRect(text).width();
   if (cache.widths.size() >= MAX_CACHED_WIDTHS) {
     cache.olderWidths = std::move(cache.widths);
     cache.widths.clear();
   }
   cache.widths.insert(std::move(key), w);
   return w;
+}
+
+// The text's measures at the pixel size.
+TextMeasures measureText(const FigText *text, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  auto it = cache.texts.find(text);
+  if (it != cache.texts.end() && it->font == text->font && it->text == text->text) {
+    for (const TextMeasures &m : it->sizes)
+      if (m.pixelSize == pixelSize)
+        return m;
+  }
+  const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+  TextMeasures m;
+  m.pixelSize = pixelSize;
+  m.width = screenTextWidth(text->font, pixelSize, text->text);
+  m.ascent = metrics.ascent;
+  m.descent = metrics.descent;
+  m.height = metrics.height;
+  if (it == cache.texts.end()) {
+    if (cache.texts.size() >= MAX_MEASURED_TEXTS)
+      cache.texts.clear();
+    it = cache.texts.insert(text, MeasuredText());
+  }
+  if (it->font != text->font || it->text != text->text) {
+    it->font = text->font;
+    it->text = text->text;
+    it->sizes[0] = TextMeasures();
+  }
+  it->sizes[1] = it->sizes[0];
+  it->sizes[0] = m;
+  return m;
 }
 
 } // namespace
@@ -201,16 +270,22 @@ const QFont &cachedScreenFont(int font, int pixelSize) {
 }
 
 void installFontSubstitutions() {
+  ++metricsCache().generation;
   metricsCache().metrics.clear();
   metricsCache().fonts.clear();
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
+  metricsCache().texts.clear();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
     const QString newFamily = QString::fromLatin1(s.newFamily);
     if (!QFont::substitutes(oldFamily).contains(newFamily))
       QFont::insertSubstitution(oldFamily, newFamily);
   }
+}
+
+int screenFontGeneration() {
+  return metricsCache().generation;
 }
 
 const CFontMapEntry &fontMapEntry(int font) {
@@ -244,14 +319,14 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   // of no size at all would make its box arbitrary.
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
-  const int w = screenTextWidth(text->font, pixelSize, text->text);
-  const QFontMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+  const TextMeasures m = measureText(text, pixelSize);
+  const int w = m.width;
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
   text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
-  text->ascent = round2(static_cast<double>(static_cast<float>(metrics.ascent()) * toFigY));
+  text->ascent = round2(static_cast<double>(static_cast<float>(m.ascent) * toFigY));
   text->cachedZoom = static_cast<float>(zoom);
-  text->descent = metrics.descent();
-  text->height = metrics.height();
+  text->descent = m.descent;
+  text->height = m.height;
   text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
 }

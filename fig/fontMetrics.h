@@ -36,6 +36,10 @@ extern const char *const latexFonts[LATEX_FONT_COUNT];
 // the GUI application object exists; calling again is harmless.
 void installFontSubstitutions();
 
+// Changes whenever what a font number stands for may have changed (the
+// substitutions were installed again).
+int screenFontGeneration();
+
 // The map entry used for a FIG font number: entry 0 for -1 (the default font)
 // and for numbers outside the map.
 const CFontMapEntry &fontMapEntry(int font);

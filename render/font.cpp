@@ -148,19 +148,29 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
       mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed || mode == PaintBlackWhite;
   if (paints && pixelSize < LARGEST_LAID_OUT_PIXELS) {
     const QColor colour = getQColor(&ctx->drawing.shades, text->color, mode, true);
-    const LaidOutText &glyphs = laidOut(text, pixelSize, painter->layoutDirection());
+    // A kept image needs neither the glyphs nor their box: the text is laid
+    // out only when its image is made.
+    const LaidOutText *glyphs = nullptr;
+    const Qt::LayoutDirection direction = painter->layoutDirection();
+    auto glyphsOfText = [&]() -> const LaidOutText & {
+      if (!glyphs)
+        glyphs = &laidOut(text, pixelSize, direction);
+      return *glyphs;
+    };
     TextSpriteKey key;
     key.owner = text;
     key.pixelSize = pixelSize;
     key.degrees = degrees;
     key.colour = colour.rgba();
-    key.direction = painter->layoutDirection();
-    if (paintTextSprite(painter, key, text->text, text->font,
-                        cachedScreenFont(text->font, pixelSize), QPoint(ox, oy), glyphs.inkBox,
-                        [&glyphs](QPainter *p) {
-                          for (const QGlyphRun &run : glyphs.runs)
-                            p->drawGlyphRun(QPointF(0, -glyphs.ascent), run);
-                        }))
+    key.direction = direction;
+    if (paintTextSprite(
+            painter, key, text->text, text->font, cachedScreenFont(text->font, pixelSize),
+            QPoint(ox, oy), [&glyphsOfText]() { return glyphsOfText().inkBox; },
+            [&glyphsOfText](QPainter *p) {
+              const LaidOutText &laid = glyphsOfText();
+              for (const QGlyphRun &run : laid.runs)
+                p->drawGlyphRun(QPointF(0, -laid.ascent), run);
+            }))
       return;
   }
   painter->translate(ox, oy);

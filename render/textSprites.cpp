@@ -1,5 +1,7 @@
 #include "render/textSprites.h"
 
+#include "fig/fontMetrics.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
@@ -39,6 +41,20 @@ size_t qHash(const Key &k, size_t seed = 0) {
                     k.text.direction, k.hints);
 }
 
+struct TrialKey {
+  int font = 0;
+  int pixelSize = 0;
+  int format = 0;
+  int hints = 0;
+  bool operator==(const TrialKey &o) const {
+    return font == o.font && pixelSize == o.pixelSize && format == o.format && hints == o.hints;
+  }
+};
+
+size_t qHash(const TrialKey &k, size_t seed = 0) {
+  return qHashMulti(seed, k.font, k.pixelSize, k.format, k.hints);
+}
+
 struct Sprite {
   QString text;
   int font = 0;
@@ -54,6 +70,11 @@ struct Kept {
   // Fonts and sizes tried on canvas formats: whether a copy looks like the
   // text there.
   QHash<QString, bool> tried;
+  // The same answers by font number, pixel size, canvas format and hints:
+  // naming the font found costs more than copying a kept image. They hold
+  // while the font numbers stand for the same fonts.
+  QHash<TrialKey, bool> triedByNumber;
+  int triedGeneration = -1;
 };
 
 Kept &kept() {
@@ -174,7 +195,7 @@ bool copiesLookAlike(QImage::Format format, QPainter::RenderHints hints, QFont f
 } // namespace
 
 bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
-                     const QFont &screenFont, QPoint origin, const QRectF &inkBox,
+                     const QFont &screenFont, QPoint origin, const std::function<QRectF()> &inkBox,
                      const std::function<void(QPainter *)> &paintGlyphs) {
   Kept &k = kept();
   if (!k.enabled || !painter || !painter->isActive() || !painter->device() ||
@@ -194,22 +215,31 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
   }
   if (it == k.sprites.end()) {
     const QImage::Format format = static_cast<QImage *>(painter->device())->format();
-    // By the font found for it: what a font number stands for can change
-    // (font substitutions).
-    const QFontInfo found(screenFont);
-    const QString trialKey = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                 .arg(int(format))
-                                 .arg(int(hints))
-                                 .arg(found.family(), found.styleName())
-                                 .arg(found.weight())
-                                 .arg(int(found.style()));
-    auto works = k.tried.find(trialKey);
-    if (works == k.tried.end())
-      works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
-    if (!*works)
+    if (k.triedGeneration != screenFontGeneration()) {
+      k.triedByNumber.clear();
+      k.triedGeneration = screenFontGeneration();
+    }
+    const TrialKey numberKey{font, key.pixelSize, int(format), int(hints)};
+    auto answer = k.triedByNumber.constFind(numberKey);
+    if (answer == k.triedByNumber.constEnd()) {
+      // By the font found for it: fonts of several numbers and sizes are
+      // one font tried once.
+      const QFontInfo found(screenFont);
+      const QString trialKey = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                   .arg(int(format))
+                                   .arg(int(hints))
+                                   .arg(found.family(), found.styleName())
+                                   .arg(found.weight())
+                                   .arg(int(found.style()));
+      auto works = k.tried.find(trialKey);
+      if (works == k.tried.end())
+        works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
+      answer = k.triedByNumber.insert(numberKey, *works);
+    }
+    if (!*answer)
       return false;
 
-    const QRect rect = spriteRect(inkBox, key.degrees);
+    const QRect rect = spriteRect(inkBox(), key.degrees);
     if (qint64(rect.width()) * rect.height() > MAX_SPRITE_PIXELS)
       return false;
     if (!k.cleanupInstalled) {

@@ -32,17 +32,19 @@ struct TextSpriteKey {
 
 // Paints the text through its kept image: `paintGlyphs` paints it with the
 // painter's origin at the text's base line start (the painter may be turned
-// by key.degrees about it); `inkBox` holds every glyph's ink in those
-// unturned coordinates. `text` and `font` check that the kept image is
-// still the text's; `screenFont` is the font at the key's pixel size, tried
-// once per canvas format. The text's base line start lands at `origin` on the
-// canvas. Returns false, having painted nothing, where a copy would not look
-// like the text (a turned or scaled painter, another composition mode, a
-// translucent painter, a text too large to be worth keeping): the caller
-// paints directly then. Every paint of a text at a key goes through its
-// image, so repaints of a part of the canvas match the paint of the whole.
+// by key.degrees about it); `inkBox` gives a box holding every glyph's ink in
+// those unturned coordinates. Both are called only when the image is made.
+// `text` and `font` check that the kept image is still the text's;
+// `screenFont` is the screen font of font number `font` at the key's pixel
+// size, tried once per canvas format. The text's base line start lands at
+// `origin` on the canvas. Returns false, having painted nothing, where a copy
+// would not look like the text (a turned or scaled painter, another
+// composition mode, a translucent painter, a text too large to be worth
+// keeping): the caller paints directly then. Every paint of a text at a key
+// goes through its image, so repaints of a part of the canvas match the
+// paint of the whole.
 bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
-                     const QFont &screenFont, QPoint origin, const QRectF &inkBox,
+                     const QFont &screenFont, QPoint origin, const std::function<QRectF()> &inkBox,
                      const std::function<void(QPainter *)> &paintGlyphs);
 
 // Images kept now.

@@ -212,6 +212,45 @@ TEST_F(TextTest, RepeatedTextsGetTheWidthsOfAFreshMeasuring) {
   }
 }
 
+// One text object edited in place between measurings at two zooms: every
+// measuring gives what a fresh text of the same content measures.
+TEST_F(TextTest, TextEditedInPlaceMeasuresLikeAFreshOne) {
+  CFigContext ctx;
+  struct Edit {
+    const char *text;
+    int font, size;
+  };
+  const Edit edits[] = {{"Label 1", 0, 12},   {"Label 1", 16, 12}, {"Label 11", 16, 12},
+                        {"Label 11", 16, 24}, {"W", 12, 24},       {"Label 1", 0, 12}};
+  std::unique_ptr<FigText> text(makeText("Label 1"));
+  for (int round = 0; round < 2; ++round) {
+    for (const Edit &e : edits) {
+      for (const double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(QString("%1 font %2 size %3 zoom %4")
+                         .arg(e.text)
+                         .arg(e.font)
+                         .arg(e.size)
+                         .arg(zoom)
+                         .toStdString());
+        text->text = QString::fromLatin1(e.text);
+        text->font = e.font;
+        text->fontSize = e.size;
+        pf_textwidth(&ctx, text.get(), zoom);
+        std::unique_ptr<FigText> fresh(makeText(text->text));
+        fresh->font = e.font;
+        fresh->fontSize = e.size;
+        const QFontMetrics metrics(screenFont(e.font, textPixelSize(&ctx, e.size, zoom)));
+        const int w = metrics.boundingRect(fresh->text).width();
+        const float toFig = 1200.0f / ctx.pixPerInchX / float(zoom);
+        EXPECT_EQ(text->width, round2(double(float(w) * toFig)));
+        EXPECT_EQ(text->length, round2((w + 1.0) * double(1200.0f / ctx.pixPerInchX) / zoom));
+        EXPECT_EQ(text->descent, metrics.descent());
+        EXPECT_EQ(text->height, metrics.height());
+      }
+    }
+  }
+}
+
 TEST_F(TextTest, TooSmallToShowIsNeitherMeasuredNorPainted) {
   Canvas canvas(400, 200);
   canvas.ctx.zoom = 0.03f;
