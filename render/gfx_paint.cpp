@@ -223,6 +223,12 @@ void setLineJoin(QPen &pen, int joinStyle) {
   }
 }
 
+QBrush plainFillBrush(CFigContext *ctx, int fillColor, int areaFill, int mode) {
+  if (!ctx || areaFill < 0 || areaFill > 40)
+    return QBrush();
+  return shadeBrush(ctx, fillColor == COLOR_DEFAULT ? 0 : fillColor, areaFill, mode);
+}
+
 void fillPolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
                  QPoint *points, long count) {
   if (!points || count <= 0)

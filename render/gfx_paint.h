@@ -4,6 +4,7 @@
 // fills with shades, tints and patterns, the one-pixel rubber-band pens and a
 // plain rectangle fill.
 
+#include <QBrush>
 #include <QColor>
 #include <QPen>
 #include <QPoint>
@@ -31,6 +32,9 @@ void setDashAndCapStyle(QPen &pen, int thickness, int lineStyle, float styleVal,
 // The same dash patterns with the cap chosen by the style (ellipses).
 void setDashStyle(QPen &pen, int thickness, int lineStyle, float styleVal, bool roundCaps);
 void setLineJoin(QPen &pen, int joinStyle);
+// The brush of a plain area fill (0 to 40: a shade or tint) as fillPolygon
+// lays it; no brush for any other fill.
+QBrush plainFillBrush(CFigContext *ctx, int fillColor, int areaFill, int mode);
 
 // Area fills. The painter's pen is switched off; its brush is left at the
 // last brush used.
