@@ -58,18 +58,15 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
     setDashAndCapStyle(pen, thickness, lineStyle, styleVal, capStyle);
     setLineJoin(pen, joinStyle);
   }
-  if (closed && width != 0 && areaFill >= 0 && areaFill <= 40 &&
+  if (closed && width != 0 && fillsWholeArea(areaFill) &&
       !painter->testRenderHint(QPainter::Antialiasing) &&
       !keptOutlineServes(painter, count - 1, pen)) {
-    // A plain shade or tint under an outline the engine strokes itself:
+    // An outline the engine strokes itself goes with the fill's last layer:
     // one call fills the polygon and strokes it, as the fill and the stroke
     // apart would, without switching pen and brush twice and taking the
     // engine's slower way for a fill without a pen.
-    painter->setPen(pen);
-    painter->setBrush(plainFillBrush(ctx, fillColor, areaFill, mode));
     noteThinStrokes(painter, points, count, pen);
-    painter->drawPolygon(points, count - 1, Qt::OddEvenFill);
-    painter->setBrush(Qt::NoBrush);
+    fillAndOutlinePolygon(ctx, penColor, fillColor, areaFill, mode, points, count - 1, pen);
     return;
   }
   if (areaFill != -1)
