@@ -66,6 +66,7 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
     // apart would, without switching pen and brush twice and taking the
     // engine's slower way for a fill without a pen.
     noteThinStrokes(painter, points, count, pen);
+    const ThinStrokeClip fast(painter, pen);
     fillAndOutlinePolygon(ctx, penColor, fillColor, areaFill, mode, points, count - 1, pen);
     return;
   }
@@ -78,6 +79,7 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
   if (strokeThroughKeptOutline(painter, points, closed ? count - 1 : count, closed, pen))
     return;
   noteThinStrokes(painter, points, count, pen);
+  const ThinStrokeClip fast(painter, pen);
   if (closed)
     painter->drawPolygon(points, count - 1);
   else

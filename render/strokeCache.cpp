@@ -1,5 +1,7 @@
 #include "render/strokeCache.h"
 
+#include "render/gfx_lowlevel.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -140,6 +142,7 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count) {
     return;
   if (!strokeThroughKeptOutline(painter, points, count, false, painter->pen())) {
     noteThinStrokes(painter, points, count, painter->pen());
+    const ThinStrokeClip fast(painter, painter->pen());
     painter->drawPolyline(points, count);
   }
 }
