@@ -4,7 +4,9 @@
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,23 @@ QRect visibleFigRect(const CFigContext *ctx) {
   auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
   return QRect(QPoint(fx(px.left()), fy(px.top())),
                QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
+}
+
+ThinStrokeClip::ThinStrokeClip(QPainter *painter, const QPen &pen) {
+  if (!painter || pen.style() == Qt::NoPen || pen.widthF() > 1.0 || painter->hasClipping() ||
+      !painter->isActive() || !painter->transform().isIdentity())
+    return;
+  const QPaintEngine *engine = painter->paintEngine();
+  const QPaintDevice *device = painter->device();
+  if (!engine || engine->type() != QPaintEngine::Raster || !device)
+    return;
+  painter->setClipRect(QRect(0, 0, device->width(), device->height()));
+  painter_ = painter;
+}
+
+ThinStrokeClip::~ThinStrokeClip() {
+  if (painter_)
+    painter_->setClipping(false);
 }
 
 void init_pointlist() {

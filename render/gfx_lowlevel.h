@@ -13,6 +13,8 @@
 
 class CFigContext;
 class FigLine;
+class QPainter;
+class QPen;
 
 // FIG units to screen pixels. The scale is 1 / (1200 / pixels per inch) *
 // zoom in single precision; a coordinate becomes round2(scale * x) - shift.
@@ -43,6 +45,26 @@ QPoint toScreen(const CFigContext *ctx, int x, int y);
 // device), widened by two pixels all round. Painting wholly outside it shows
 // nothing.
 QRect visibleFigRect(const CFigContext *ctx);
+
+// The raster engine strokes lines a pixel wide straight into the image only
+// while the painter clips to a rectangle of its own; without a clip each
+// pixel goes through the engine's clipping span functions, several times
+// slower. For such a stroke (and a fill drawn in the same call) a clip to
+// the whole device paints exactly the same pixels; wider pens are left
+// alone, as the engine lays their dashes from the clip. While it lives, a
+// ThinStrokeClip gives a raster painter that clips nothing and is not
+// transformed that clip when `pen` is a pen a pixel wide or less, and takes
+// it away again afterwards.
+class ThinStrokeClip {
+public:
+  ThinStrokeClip(QPainter *painter, const QPen &pen);
+  ~ThinStrokeClip();
+  ThinStrokeClip(const ThinStrokeClip &) = delete;
+  ThinStrokeClip &operator=(const ThinStrokeClip &) = delete;
+
+private:
+  QPainter *painter_ = nullptr; // borrows; set while the clip is ours
+};
 
 // The point buffer and the spline abort flag live in render/globals.h.
 

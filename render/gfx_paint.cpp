@@ -110,19 +110,23 @@ QBrush colouredPattern(int pattern, const QColor &colour) {
 
 // Runs `draw` once with the shade or tint brush, and for a pattern a second
 // time with the pattern in the pen colour over the full fill colour.
+// With `outline`, the last run strokes the shape with that pen too, over
+// the fill as a stroke after it would lie.
 template <typename Draw>
-void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode, Draw draw) {
+void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode, Draw draw,
+              const QPen *outline = nullptr) {
   QPainter *painter = ctx ? ctx->painter : nullptr;
   if (!painter || areaFill < 0)
     return;
   if (fillColor == COLOR_DEFAULT)
     fillColor = 0;
-  painter->setPen(Qt::NoPen);
   if (areaFill <= 40) {
+    painter->setPen(outline ? *outline : QPen(Qt::NoPen));
     painter->setBrush(shadeBrush(ctx, fillColor, areaFill, mode));
     draw(painter);
     return;
   }
+  painter->setPen(Qt::NoPen);
   painter->setBrush(shadeBrush(ctx, fillColor, FULL_SHADE, mode));
   draw(painter);
   const int pattern = areaFill - FIRST_PATTERN_FILL;
@@ -140,6 +144,8 @@ void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int m
   const QPoint origin = painter->brushOrigin();
   if (painter->transform().isIdentity())
     painter->setBrushOrigin(-ctx->shiftX, -ctx->shiftY);
+  if (outline)
+    painter->setPen(*outline);
   draw(painter);
   painter->setBrushOrigin(origin);
 }
@@ -221,6 +227,20 @@ void setLineJoin(QPen &pen, int joinStyle) {
   default:
     break;
   }
+}
+
+bool fillsWholeArea(int areaFill) {
+  return areaFill >= 0 && areaFill - FIRST_PATTERN_FILL < PATTERN_COUNT;
+}
+
+void fillAndOutlinePolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                           const QPoint *points, int count, const QPen &outline) {
+  if (!ctx || !ctx->painter || !points || count <= 0 || !fillsWholeArea(areaFill))
+    return;
+  fillArea(
+      ctx, penColor, fillColor, areaFill, mode,
+      [&](QPainter *painter) { painter->drawPolygon(points, count, Qt::OddEvenFill); }, &outline);
+  ctx->painter->setBrush(Qt::NoBrush);
 }
 
 void fillPolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,

@@ -31,6 +31,16 @@ void setDashAndCapStyle(QPen &pen, int thickness, int lineStyle, float styleVal,
 // The same dash patterns with the cap chosen by the style (ellipses).
 void setDashStyle(QPen &pen, int thickness, int lineStyle, float styleVal, bool roundCaps);
 void setLineJoin(QPen &pen, int joinStyle);
+// Whether an area fill paints the whole area (a shade, tint or one of the
+// patterns) rather than nothing.
+bool fillsWholeArea(int areaFill);
+// Fills the closed polygon of `count` points (not repeating the first) as
+// fillPolygon does and strokes it with `outline` in the same painter call as
+// the fill's last layer: the pixels of the fill and of drawPolygon with the
+// outline pen after it, with fewer pen and brush changes. The brush is left
+// at none. Nothing for a fill for which fillsWholeArea is false.
+void fillAndOutlinePolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                           const QPoint *points, int count, const QPen &outline);
 
 // Area fills. The painter's pen is switched off; its brush is left at the
 // last brush used.

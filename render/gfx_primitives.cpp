@@ -46,25 +46,42 @@ void pw_polygon(CFigContext *ctx, QPoint *points, int count, int mode, int thick
                 int fillColor) {
   if (!ctx || !ctx->painter || !points || count <= 0)
     return;
-  if (areaFill != -1)
-    fillPolygon(ctx, penColor, fillColor, areaFill, mode, points, count);
+  QPainter *painter = ctx->painter;
   const int width = getThickness(ctx, thickness, ctx->zoom);
-  if (width == 0)
-    return;
-  QPen pen(getQColor(&ctx->drawing.shades, penColor, mode, true));
-  pen.setWidth(width);
-  setDashAndCapStyle(pen, thickness, lineStyle, styleVal, capStyle);
-  setLineJoin(pen, joinStyle);
-  ctx->painter->setPen(pen);
-  ctx->painter->setBrush(Qt::NoBrush);
   // A chain back at its first point is one closed outline, joined there
   // like at every other corner: caps would stick out of the corner.
   const bool closed = count > 3 && points[0] == points[count - 1];
-  if (strokeThroughKeptOutline(ctx->painter, points, closed ? count - 1 : count, closed, pen))
+  QPen pen(Qt::NoPen);
+  if (width != 0) {
+    pen = QPen(getQColor(&ctx->drawing.shades, penColor, mode, true));
+    pen.setWidth(width);
+    setDashAndCapStyle(pen, thickness, lineStyle, styleVal, capStyle);
+    setLineJoin(pen, joinStyle);
+  }
+  if (closed && width != 0 && fillsWholeArea(areaFill) &&
+      !painter->testRenderHint(QPainter::Antialiasing) &&
+      !keptOutlineServes(painter, count - 1, pen)) {
+    // An outline the engine strokes itself goes with the fill's last layer:
+    // one call fills the polygon and strokes it, as the fill and the stroke
+    // apart would, without switching pen and brush twice and taking the
+    // engine's slower way for a fill without a pen.
+    noteThinStrokes(painter, points, count, pen);
+    const ThinStrokeClip fast(painter, pen);
+    fillAndOutlinePolygon(ctx, penColor, fillColor, areaFill, mode, points, count - 1, pen);
     return;
-  noteThinStrokes(ctx->painter, points, count, pen);
+  }
+  if (areaFill != -1)
+    fillPolygon(ctx, penColor, fillColor, areaFill, mode, points, count);
+  if (width == 0)
+    return;
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  if (strokeThroughKeptOutline(painter, points, closed ? count - 1 : count, closed, pen))
+    return;
+  noteThinStrokes(painter, points, count, pen);
+  const ThinStrokeClip fast(painter, pen);
   if (closed)
-    ctx->painter->drawPolygon(points, count - 1);
+    painter->drawPolygon(points, count - 1);
   else
-    ctx->painter->drawPolyline(points, count);
+    painter->drawPolyline(points, count);
 }

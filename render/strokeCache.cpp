@@ -1,5 +1,7 @@
 #include "render/strokeCache.h"
 
+#include "render/gfx_lowlevel.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,17 +71,22 @@ size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen) 
 
 } // namespace
 
+bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
+  return kept().enabled && painter && count >= 2 && count <= MAX_KEPT_POINTS &&
+         pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen && !pen.isCosmetic() &&
+         pen.width() > 1 && pen.brush().style() == Qt::SolidPattern &&
+         // Round caps and joins of the narrowest pens come out otherwise from
+         // the engine's own stroke.
+         !((pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) &&
+           pen.width() < 3) &&
+         painter->transform().type() == QTransform::TxNone;
+}
+
 bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count, bool closed,
                               const QPen &pen) {
-  Kept &k = kept();
-  if (!k.enabled || !painter || count < 2 || count > MAX_KEPT_POINTS ||
-      pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen || pen.isCosmetic() ||
-      pen.width() <= 1 || pen.brush().style() != Qt::SolidPattern ||
-      // Round caps and joins of the narrowest pens come out otherwise from
-      // the engine's own stroke.
-      ((pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) && pen.width() < 3) ||
-      painter->transform().type() != QTransform::TxNone)
+  if (!keptOutlineServes(painter, count, pen))
     return false;
+  Kept &k = kept();
   const size_t hash = shapeHash(points, count, closed, pen);
   const Outline *found = nullptr;
   for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
@@ -135,6 +142,7 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count) {
     return;
   if (!strokeThroughKeptOutline(painter, points, count, false, painter->pen())) {
     noteThinStrokes(painter, points, count, painter->pen());
+    const ThinStrokeClip fast(painter, painter->pen());
     painter->drawPolyline(points, count);
   }
 }

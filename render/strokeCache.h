@@ -26,6 +26,10 @@ class QPen;
 bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count, bool closed,
                               const QPen &pen);
 
+// Whether strokeThroughKeptOutline strokes a chain of `count` points with
+// `pen` on the painter (rather than returning false).
+bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen);
+
 // Turns kept outlines on or off (on by default); off also empties them.
 void setKeptOutlinesEnabled(bool enabled);
 

@@ -274,6 +274,11 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
   if (!canPaint(ctx, ellipse))
     return;
   QPainter *painter = ctx->painter;
+  const int width = getThickness(ctx, ellipse->thickness, ctx->zoom);
+  // Only the width of the outline pen matters to the clip, which goes on
+  // before the painter moves to the centre: it is the device's.
+  const ThinStrokeClip fast(painter,
+                            width > 0 ? outlinePen(ctx, ellipse, mode, width) : QPen(Qt::NoPen));
   painter->translate(toScreen(ctx, ellipse->center.x, ellipse->center.y));
   painter->rotate(round2(-static_cast<double>(ellipse->angle) * 180.0 / M_PI));
   const float sx = screenScaleX(ctx);
@@ -285,7 +290,6 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
                    round2(static_cast<double>(2.0f * ry * sy)));
   if (ellipse->areaFill != -1)
     fillEllipse(ctx, ellipse, mode, true);
-  const int width = getThickness(ctx, ellipse->thickness, ctx->zoom);
   if (width > 0) {
     QPen pen = outlinePen(ctx, ellipse, mode, width);
     setDashStyle(pen, ellipse->thickness, ellipse->lineStyle, ellipse->styleVal, true);

@@ -7,6 +7,9 @@
 #include "render/paintMode.h"
 #include "render_canvas.h"
 
+#include <QPainter>
+#include <QPen>
+
 #include <gtest/gtest.h>
 
 using namespace rendertest;
@@ -437,6 +440,53 @@ TEST(RubberBand, PensAreBlackOnePixelFlatAndMitred) {
   dottedMode(p, 3);
   EXPECT_EQ(p->compositionMode(), QPainter::CompositionMode_SourceOver);
   EXPECT_EQ(p->pen().dashPattern(), QList<qreal>({3.0, 3.0}));
+}
+
+// Outlines filled and stroked in one call ----------------------------------
+
+// A closed outline over every kind of fill, thin and wide, solid and dashed,
+// painted by pw_polygon, against its fill and stroke painted apart by the
+// painter alone with no clip. The painter is left without a clip, and a
+// clip of the caller's own stays.
+TEST(RenderedOutlines, OneCallPaintsWhatFillAndStrokeApartPaint) {
+  QPoint star[] = {{20, 30}, {100, 12}, {70, 95}, {35, 60}, {88, 70}, {20, 30}};
+  struct Case {
+    int thickness, lineStyle, areaFill;
+    bool ownClip;
+  } cases[] = {
+      {1, 0, 20, false}, {1, 1, 35, false}, {1, 2, 41, false}, {1, 3, 50, false},
+      {3, 1, 20, false}, {4, 2, 45, false}, {2, 0, 10, false}, {1, 4, -1, false},
+      {1, 1, 20, true},  {1, 0, 60, true},  {6, 5, 62, false}, {0, 0, 20, false},
+  };
+  for (const Case &c : cases) {
+    Canvas drawn(120, 110);
+    if (c.ownClip)
+      drawn.painter->setClipRect(QRect(10, 10, 90, 80));
+    pw_polygon(&drawn.ctx, star, 6, PaintNormal, c.thickness, c.lineStyle, 4.0f, 0, 0, c.areaFill,
+               4, 2);
+    EXPECT_EQ(drawn.painter->hasClipping(), c.ownClip) << c.thickness << " " << c.lineStyle;
+    if (c.ownClip) {
+      EXPECT_EQ(drawn.painter->clipBoundingRect().toAlignedRect(), QRect(10, 10, 90, 80));
+    }
+
+    Canvas apart(120, 110);
+    if (c.ownClip)
+      apart.painter->setClipRect(QRect(10, 10, 90, 80));
+    if (c.areaFill != -1)
+      fillPolygon(&apart.ctx, 4, 2, c.areaFill, PaintNormal, star, 6);
+    const int width = getThickness(&apart.ctx, c.thickness, 1.0f);
+    if (width > 0) {
+      QPen pen(QColor(255, 0, 0));
+      pen.setWidth(width);
+      setDashAndCapStyle(pen, c.thickness, c.lineStyle, 4.0f, 0);
+      setLineJoin(pen, 0);
+      apart.painter->setPen(pen);
+      apart.painter->setBrush(Qt::NoBrush);
+      apart.painter->drawPolygon(star, 5);
+    }
+    EXPECT_EQ(drawn.finish(), apart.finish())
+        << c.thickness << " " << c.lineStyle << " " << c.areaFill << " " << c.ownClip;
+  }
 }
 
 } // namespace
