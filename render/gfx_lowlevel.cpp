@@ -1,4 +1,5 @@
 #include "render/gfx_lowlevel.h"
+#include "render/figAreas.h"
 
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -38,13 +39,7 @@ QRect visibleFigRect(const CFigContext *ctx) {
   QRect px = painter->hasClipping()
                  ? painter->clipBoundingRect().toAlignedRect()
                  : QRect(0, 0, painter->device()->width(), painter->device()->height());
-  px.adjust(-2, -2, 2, 2);
-  const float ux = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const float uy = 1200.0f / ctx->pixPerInchY / ctx->zoom;
-  auto fx = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftX) * ux)); };
-  auto fy = [&](int p) { return static_cast<int>(std::floor((p + ctx->shiftY) * uy)); };
-  return QRect(QPoint(fx(px.left()), fy(px.top())),
-               QPoint(fx(px.right() + 1) + 1, fy(px.bottom() + 1) + 1));
+  return figAreaOfScreen(ctx, px.adjusted(-2, -2, 2, 2));
 }
 
 ThinStrokeClip::ThinStrokeClip(QPainter *painter, const QPen &pen) {

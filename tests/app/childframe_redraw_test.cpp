@@ -29,6 +29,26 @@ QPoint firstDifference(const QImage &a, const QImage &b) {
   return QPoint(-1, -1);
 }
 
+// Scroll steps of every direction and size within a window, along one axis
+// and both.
+struct ScrollStep {
+  int dx, dy;
+};
+const ScrollStep SCROLL_STEPS[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0},
+                                   {0, 2},  {-60, 0}, {5, 0},   {0, 9},  {-11, 0}, {0, -31}};
+
+// Opens path in the document window at the given size, grid off, with every
+// n-th object marked.
+void openMarked(QTChildFrm *frame, const QString &path, int width, int height, int n) {
+  ASSERT_TRUE(frame->loadFile(path));
+  frame->resize(width, height);
+  QApplication::processEvents();
+  CFigContext *ctx = frame->figContext;
+  ctx->gridOn = false;
+  for (int i = 0; i < ctx->drawing.objects.size(); i += n)
+    ctx->drawing.objects.at(i)->marked = 1;
+}
+
 } // namespace
 
 TEST_F(ChildFrameTest, MovingASwingingSplineAndUndoingLeavesNoInkBehind) {
@@ -264,18 +284,8 @@ TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWhole
     }
   const QString path = testsupport::tempPath("scroll-thin-many.fig");
   ASSERT_TRUE(testsupport::writeFile(path, fig.toLatin1()));
-  ASSERT_TRUE(frame->loadFile(path));
-  frame->resize(500, 400);
-  QApplication::processEvents();
-  ctx->gridOn = false;
+  openMarked(frame.get(), path, 500, 400, 7);
   ctx->showMargin = true;
-  for (int i = 0; i < ctx->drawing.objects.size(); i += 7)
-    ctx->drawing.objects.at(i)->marked = 1;
-
-  struct Step {
-    int dx, dy;
-  } steps[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0},
-               {0, 2},  {-60, 0}, {5, 0},   {0, 9},  {-11, 0}, {0, -31}};
   // Steps along one axis leave the edges along it where they were on the
   // page: strokes crossing only those keep their pixels.
   for (const float zoom : {1.0f, 0.5f, 0.37f})
@@ -285,7 +295,7 @@ TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWhole
       ctx->shiftX = 10;
       ctx->shiftY = 10;
       frame->redisplayCanvas();
-      for (const Step &s : steps) {
+      for (const ScrollStep &s : SCROLL_STEPS) {
         const unsigned shifted = frame->shiftedScrolls;
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
@@ -312,16 +322,7 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
   installDocumentWindowHooks();
   const QString path = testsupport::tempPath("real.fig");
   ASSERT_TRUE(realfigure::write(path, realfigure::OBJECT_COUNT));
-  ASSERT_TRUE(frame->loadFile(path));
-  frame->resize(520, 430);
-  QApplication::processEvents();
-  ctx->gridOn = false;
-  for (int i = 0; i < ctx->drawing.objects.size(); i += 5)
-    ctx->drawing.objects.at(i)->marked = 1;
-  struct Step {
-    int dx, dy;
-  } steps[] = {{20, 0}, {0, -20}, {-7, 13}, {1, -1}, {37, 41}, {-3, 0},
-               {0, 2},  {-60, 0}, {5, 0},   {0, 9},  {-11, 0}, {0, -31}};
+  openMarked(frame.get(), path, 520, 430, 5);
   for (const float zoom : {0.1f, 0.25f, 1.0f, 3.0f})
     for (const bool antialiasing : {true, false}) {
       otherPreferencesData.antialiasing = antialiasing;
@@ -329,7 +330,7 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
       ctx->shiftX = static_cast<int>(realfigure::FIG_W / 2 * zoom / 15) - 260;
       ctx->shiftY = static_cast<int>(realfigure::FIG_H / 2 * zoom / 15) - 215;
       frame->redisplayCanvas();
-      for (const Step &s : steps) {
+      for (const ScrollStep &s : SCROLL_STEPS) {
         const unsigned shifted = frame->shiftedScrolls;
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
         EXPECT_EQ(frame->shiftedScrolls - shifted, 1u)
