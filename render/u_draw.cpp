@@ -55,6 +55,9 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
   get_arrowpoints(ctx, obj, kind, polygon_points, skip, work.forwardFill, &work.nForwardFill,
                   work.backwardFill, &work.nBackwardFill, work.forwardClip, &work.nForwardClip,
                   work.backwardClip, &work.nBackwardClip);
+  // Only lines wider than a pixel are kept out of their heads.
+  if (getThickness(ctx, obj->thickness, ctx->zoom) <= 1)
+    return;
   // Lifting the heads' clip by hand left the engine painting the next
   // object with heads otherwise than a fresh painter does (parts of its fill
   // went missing, depending on what was painted before): the painter's
