@@ -145,7 +145,7 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
   beginPaint();
   startThinStrokeBoxes();
   if (viewOnly)
-    redisplay_canvas_kept(figContext, backBuffer->rect());
+    redisplay_canvas_kept(figContext, {backBuffer->rect()});
   else
     redisplay_canvas(figContext);
   canvasThinStrokeBoxes.clear();

@@ -539,12 +539,9 @@ private:
   FigAreas visible;
 };
 
-} // namespace
-
-void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
-  if (!ctx)
-    return;
-  const FarMarkers far(ctx);
+// The markers of every marked object but except that far does not leave out,
+// and the centre cross.
+void refreshMarkersWithin(CFigContext *ctx, const FarMarkers &far, FigObject *except) {
   const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
     if (obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
@@ -553,16 +550,16 @@ void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
     center_marker(ctx, setcenter_x, setcenter_y);
 }
 
+} // namespace
+
+void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
+  if (ctx)
+    refreshMarkersWithin(ctx, FarMarkers(ctx), except);
+}
+
 void refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas) {
-  if (!ctx || areas.isEmpty())
-    return;
-  const FarMarkers far(ctx, areas);
-  const MarkerBatch batch(ctx);
-  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && obj->marked != 0 && !far.skip(obj))
-      showPointMarker(ctx, obj);
-  if (setcenter)
-    center_marker(ctx, setcenter_x, setcenter_y);
+  if (ctx && !areas.isEmpty())
+    refreshMarkersWithin(ctx, FarMarkers(ctx, areas), nullptr);
 }
 
 void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {

@@ -275,11 +275,15 @@ void get_arrowpoints(CFigContext *ctx, FigObject *object, int kind, QPoint *path
   }
 }
 
+bool clipsArrowHeads(CFigContext *ctx, int lineThickness) {
+  return getThickness(ctx, lineThickness, ctx->zoom) > 1;
+}
+
 bool setArrowClipping(CFigContext *ctx, QPoint *forwardClip, int nForward, QPoint *backwardClip,
                       int nBackward, int lineThickness, QRegion &saved) {
   if (ctx == nullptr || ctx->painter == nullptr || !ctx->painter->isActive())
     return false;
-  if (getThickness(ctx, lineThickness, ctx->zoom) <= 1)
+  if (!clipsArrowHeads(ctx, lineThickness))
     return false;
   QPainter *painter = ctx->painter;
   saved = painter->clipRegion();

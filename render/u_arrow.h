@@ -73,6 +73,9 @@ void get_arrowpoints(CFigContext *ctx, FigObject *object, int kind, QPoint *path
                      int *nBackwardFill, QPoint *forwardClip, int *nForwardClip,
                      QPoint *backwardClip, int *nBackwardClip);
 
+// Whether a line of this thickness is kept out of its heads: only lines
+// wider than a pixel are.
+bool clipsArrowHeads(CFigContext *ctx, int lineThickness);
 // For a line at least 2 pixels wide: stores the painter's clip region in
 // `saved` and takes the clip polygons (each with a count above 0) out of the
 // painter's clip. True when a polygon was applied; then the caller restores

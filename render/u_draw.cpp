@@ -28,8 +28,8 @@
 
 namespace {
 
-// Arrowhead polygons of the object being painted and the clip saved while
-// its line is kept out of them.
+// Arrowhead polygons of the object being painted, and whether the painter's
+// state was saved while its line is kept out of them.
 struct ArrowWork {
   QPoint forwardFill[6];
   QPoint backwardFill[6];
@@ -39,7 +39,6 @@ struct ArrowWork {
   int nBackwardFill = 0;
   int nForwardClip = 0;
   int nBackwardClip = 0;
-  QRegion savedClip;
   bool saved = false; // the painter's state was saved before the heads' clip
 };
 
@@ -55,8 +54,7 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
   get_arrowpoints(ctx, obj, kind, polygon_points, skip, work.forwardFill, &work.nForwardFill,
                   work.backwardFill, &work.nBackwardFill, work.forwardClip, &work.nForwardClip,
                   work.backwardClip, &work.nBackwardClip);
-  // Only lines wider than a pixel are kept out of their heads.
-  if (getThickness(ctx, obj->thickness, ctx->zoom) <= 1)
+  if (!clipsArrowHeads(ctx, obj->thickness))
     return;
   // Lifting the heads' clip by hand left the engine painting the next
   // object with heads otherwise than a fresh painter does (parts of its fill
@@ -64,8 +62,9 @@ void beginArrows(CFigContext *ctx, FigObject *obj, int kind, int skip, ArrowWork
   // whole state is put back instead.
   ctx->painter->save();
   work.saved = true;
+  QRegion unused; // the restore puts the clip back
   setArrowClipping(ctx, work.forwardClip, work.nForwardClip, work.backwardClip, work.nBackwardClip,
-                   obj->thickness, work.savedClip);
+                   obj->thickness, unused);
 }
 
 void restoreClip(CFigContext *ctx, ArrowWork &work) {

@@ -513,13 +513,18 @@ namespace {
 void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip,
                         const FigAreas &visible);
 
-void paintEverything(CFigContext *ctx, int x1, int y1, int x2, int y2) {
+// Clears the screen rectangles clears to the background, then paints
+// everything that reaches the page areas within over them.
+void paintEverything(CFigContext *ctx, const QVector<QRect> &clears, const FigAreas &within) {
   QColor background = gridPreferences.backgroundColour;
-  clear_canvas(ctx, background, x1, y1, x2, y2);
+  for (const QRect &r : clears)
+    clear_canvas(ctx, background, r.left(), r.top(), r.right(), r.bottom());
+  if (within.isEmpty())
+    return;
   clearAllIgnoreFlags(ctx);
   drawGridAndBorders(ctx);
-  redisplay_objects(ctx, &ctx->drawing.objects, nullptr, true);
-  refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));
+  paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, within);
+  refresh_pointmarker_within(ctx, within);
   drawGestureBand(ctx);
 }
 
@@ -531,32 +536,21 @@ void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   // A whole redraw finds every kept box again, so that whatever changed
   // without telling shows right after it.
   bumpGeometryStamp();
-  paintEverything(ctx, x1, y1, x2, y2);
-}
-
-void redisplay_canvas_kept(CFigContext *ctx, const QRect &area) {
-  redisplay_canvas_kept(ctx, QVector<QRect>{area});
+  paintEverything(ctx, {QRect(QPoint(x1, y1), QPoint(x2, y2))}, FigAreas(visibleFigRect(ctx)));
 }
 
 void redisplay_canvas_kept(CFigContext *ctx, const QVector<QRect> &areas) {
   if (!ctx || !ctx->painter)
     return;
   // Objects reaching an area are painted whole, the others not at all.
+  QVector<QRect> clears;
   FigAreas within;
-  QColor background = gridPreferences.backgroundColour;
-  for (const QRect &area : areas) {
-    if (area.isEmpty())
-      continue;
-    clear_canvas(ctx, background, area.left(), area.top(), area.right(), area.bottom());
-    within.add(figAreaOfScreen(ctx, area.adjusted(-2, -2, 2, 2)));
-  }
-  if (within.isEmpty())
-    return;
-  clearAllIgnoreFlags(ctx);
-  drawGridAndBorders(ctx);
-  paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, within);
-  refresh_pointmarker_within(ctx, within);
-  drawGestureBand(ctx);
+  for (const QRect &area : areas)
+    if (!area.isEmpty()) {
+      clears.append(area);
+      within.add(figAreaOfScreen(ctx, area.adjusted(-2, -2, 2, 2)));
+    }
+  paintEverything(ctx, clears, within);
 }
 
 void redisplay_objects(CFigContext *ctx) {

@@ -18,13 +18,12 @@ void redisplay_canvas(CFigContext *ctx);
 // The screen rectangle (x1, y1)-(x2, y2), both corners included, cleared to
 // the background, then everything painted over it.
 void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2);
-// The screen rectangle area as a whole redraw paints it, on a painter
-// without clip: only the objects reaching the area are painted (whole),
-// and pixels outside it are left to the caller to ignore. The kept boxes of
+// The screen rectangles areas as a whole redraw paints them, in one walk of
+// the drawing, on a painter without clip: only the objects reaching an area
+// are painted (whole), and pixels outside the areas are left to the caller
+// to ignore. The kept boxes of
 // the objects are trusted, which suits a strip of an unchanged drawing
 // scrolled into view.
-void redisplay_canvas_kept(CFigContext *ctx, const QRect &area);
-// The same for several screen rectangles in one walk of the drawing.
 void redisplay_canvas_kept(CFigContext *ctx, const QVector<QRect> &areas);
 // Clears every ignore flag and paints all objects (no background, grid or
 // markers).

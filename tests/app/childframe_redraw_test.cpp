@@ -29,6 +29,14 @@ QPoint firstDifference(const QImage &a, const QImage &b) {
   return QPoint(-1, -1);
 }
 
+// The first pixel where the document window's canvas differs from a whole
+// redraw, or (-1, -1); the canvas holds the whole redraw afterwards.
+QPoint differenceFromWholeRedraw(QTChildFrm *frame) {
+  const QImage before = frame->backBuffer->copy();
+  frame->redisplayCanvas();
+  return firstDifference(before, *frame->backBuffer);
+}
+
 // Scroll steps of every direction and size within a window, along one axis
 // and both.
 struct ScrollStep {
@@ -83,16 +91,12 @@ TEST_F(ChildFrameTest, MovingASwingingSplineAndUndoingLeavesNoInkBehind) {
     frame->refreshObjArea(spline, false);
     ctx->undoQueue.addAction(
         new testsupport::MoveInPlace(spline, &ctx->drawing.objects, m.dx, m.dy));
-    const QImage moved = frame->backBuffer->copy();
-    frame->redisplayCanvas();
-    QPoint at = firstDifference(moved, *frame->backBuffer);
+    QPoint at = differenceFromWholeRedraw(frame.get());
     EXPECT_EQ(at.x(), -1) << "after moving by " << m.dx << ", " << m.dy << ": pixel " << at.x()
                           << ", " << at.y() << " differs from a full redraw";
 
     frame->undo();
-    const QImage undone = frame->backBuffer->copy();
-    frame->redisplayCanvas();
-    at = firstDifference(undone, *frame->backBuffer);
+    at = differenceFromWholeRedraw(frame.get());
     EXPECT_EQ(at.x(), -1) << "after undoing the move by " << m.dx << ", " << m.dy << ": pixel "
                           << at.x() << ", " << at.y() << " differs from a full redraw";
   }
@@ -169,9 +173,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
           EXPECT_EQ(frame->shiftedScrolls, shifted) << "step " << s.dx << ", " << s.dy;
         else
           shiftedThin += frame->shiftedScrolls - shifted;
-        const QImage scrolled = frame->backBuffer->copy();
-        frame->redisplayCanvas();
-        const QPoint at = firstDifference(scrolled, *frame->backBuffer);
+        const QPoint at = differenceFromWholeRedraw(frame.get());
         EXPECT_EQ(at.x(), -1) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
                               << s.dx << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
                               << " differs from a whole redraw";
@@ -199,9 +201,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
     frame->redisplayCanvas();
     for (const Step &s : {Step{40, 0}, Step{0, 37}, Step{-13, 21}, Step{3, -5}}) {
       frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
-      const QImage scrolled = frame->backBuffer->copy();
-      frame->redisplayCanvas();
-      const QPoint at = firstDifference(scrolled, *frame->backBuffer);
+      const QPoint at = differenceFromWholeRedraw(frame.get());
       EXPECT_EQ(at.x(), -1) << "thin lines, antialiasing " << antialiasing << ", step " << s.dx
                             << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
                             << " differs from a whole redraw";
@@ -228,9 +228,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
     const unsigned shifted = frame->shiftedScrolls;
     frame->scrollCanvasTo(ctx->shiftX + 11, ctx->shiftY - 9);
     EXPECT_EQ(frame->shiftedScrolls, shifted) << c.what;
-    const QImage scrolled = frame->backBuffer->copy();
-    frame->redisplayCanvas();
-    EXPECT_EQ(firstDifference(scrolled, *frame->backBuffer).x(), -1) << c.what;
+    EXPECT_EQ(differenceFromWholeRedraw(frame.get()).x(), -1) << c.what;
     ctx->zoom = 1.0f;
     ctx->gridOn = false;
     ctx->showMargin = true;
@@ -301,9 +299,7 @@ TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWhole
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
         EXPECT_EQ(frame->shiftedScrolls - shifted, 2u)
             << "zoom " << zoom << ", step " << s.dx << ", " << s.dy;
-        const QImage scrolled = frame->backBuffer->copy();
-        frame->redisplayCanvas();
-        const QPoint at = firstDifference(scrolled, *frame->backBuffer);
+        const QPoint at = differenceFromWholeRedraw(frame.get());
         EXPECT_EQ(at.x(), -1) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
                               << s.dx << ", " << s.dy << ": pixel " << at.x() << ", " << at.y()
                               << " differs from a whole redraw";
