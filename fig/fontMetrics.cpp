@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -137,6 +138,76 @@ struct MeasuredText {
   TextMeasures sizes[2]; // the latest first; a pixel size of 0 is unused
 };
 
+// The zooms texts were measured at last, each with a number that the fonts
+// and metrics used at it carry.
+class RecentZooms {
+public:
+  static constexpr int KEPT = 3;
+  // Makes `zoom` the current one; true when a zoom that was not among the
+  // recent ones came in and the oldest went.
+  bool use(double zoom) {
+    if (count > 0 && zooms[0] == zoom)
+      return false;
+    int at = 0;
+    while (at < count && zooms[at] != zoom)
+      ++at;
+    const bool fresh = at == count;
+    if (fresh) {
+      at = std::min(count, KEPT - 1);
+      count = std::min(count + 1, KEPT);
+      ids[at] = ++lastId;
+    }
+    const int id = ids[at];
+    for (int i = at; i > 0; --i) {
+      zooms[i] = zooms[i - 1];
+      ids[i] = ids[i - 1];
+    }
+    zooms[0] = zoom;
+    ids[0] = id;
+    return fresh;
+  }
+  int current() const { return count > 0 ? ids[0] : 0; }
+  bool recent(int id) const { return std::find(ids, ids + count, id) != ids + count; }
+
+private:
+  double zooms[KEPT] = {};
+  int ids[KEPT] = {};
+  int count = 0;
+  int lastId = 0;
+};
+
+// Fonts or metrics by font number and pixel size, each with the zoom it was
+// last used at. Every one kept holds its font engine with the glyphs it
+// rendered, and the application's font cache walks all the engines held
+// whenever it takes a new one: kept for every size ever shown (a zoom of 10
+// shows a few hundred sizes of each font), they made each new zoom slower
+// than the last and the memory grow. The ones no recent zoom used go when a
+// new zoom comes in.
+template <typename Value> class KeptBySize {
+public:
+  // The entry, made by make() when none is kept. Valid until the next call.
+  template <typename Make> const Value &get(quint64 key, int zoomId, Make make) {
+    auto it = entries.find(key);
+    if (it == entries.end())
+      it = entries.insert(key, Entry{make(), zoomId});
+    else
+      it->zoomId = zoomId;
+    return it->value;
+  }
+  void keepRecent(const RecentZooms &zooms) {
+    entries.removeIf([&zooms](const auto &entry) { return !zooms.recent(entry.value().zoomId); });
+  }
+  void clear() { entries.clear(); }
+  qsizetype size() const { return entries.size(); }
+
+private:
+  struct Entry {
+    Value value;
+    int zoomId;
+  };
+  QHash<quint64, Entry> entries;
+};
+
 // Metrics of the screen fonts by font number and pixel size. Building a font
 // and finding its engine costs far more than measuring a short text, and a
 // figure uses few fonts. The cache goes with the application (fonts need it)
@@ -147,10 +218,10 @@ struct MeasuredText {
 // finding its width again. A width depends on nothing else, so a cached one
 // is the one measuring gives.
 struct MetricsCache {
-  QHash<quint64, KeptMetrics> metrics;
+  KeptBySize<KeptMetrics> metrics;
   // Fonts by font and pixel size: a font kept keeps the engine it resolved
   // to, where a new one would go through the font database for every text.
-  QHash<quint64, QFont> fonts;
+  KeptBySize<QFont> fonts;
   // Widths in two generations: when the newer one is full it becomes the
   // older and the one before goes. A width found in the older moves to the
   // newer, so the texts of the zooms in use stay and only the ones not
@@ -158,6 +229,7 @@ struct MetricsCache {
   QHash<std::pair<quint64, QString>, int> widths;
   QHash<std::pair<quint64, QString>, int> olderWidths;
   QHash<const FigText *, MeasuredText> texts;
+  RecentZooms zooms;
   bool cleanupInstalled = false;
   // Counts the changes of what the font numbers stand for.
   int generation = 0;
@@ -189,18 +261,19 @@ quint64 metricsKey(int font, int pixelSize) {
   return (static_cast<quint64>(static_cast<quint32>(font)) << 32) | static_cast<quint32>(pixelSize);
 }
 
+void keepCleanedAtExit(MetricsCache &cache) {
+  if (!cache.cleanupInstalled) {
+    qAddPostRoutine(clearMetricsCache);
+    cache.cleanupInstalled = true;
+  }
+}
+
+// Valid until the next call.
 const KeptMetrics &screenFontMetrics(int font, int pixelSize) {
   MetricsCache &cache = metricsCache();
-  const quint64 key = metricsKey(font, pixelSize);
-  auto it = cache.metrics.constFind(key);
-  if (it == cache.metrics.constEnd()) {
-    if (!cache.cleanupInstalled) {
-      qAddPostRoutine(clearMetricsCache);
-      cache.cleanupInstalled = true;
-    }
-    it = cache.metrics.insert(key, KeptMetrics(screenFont(font, pixelSize)));
-  }
-  return *it;
+  keepCleanedAtExit(cache);
+  return cache.metrics.get(metricsKey(font, pixelSize), cache.zooms.current(),
+                           [&] { return KeptMetrics(screenFont(font, pixelSize)); });
 }
 
 // The width of the text's bounding rectangle in the screen font, in pixels.
@@ -231,13 +304,15 @@ TextMeasures measureText(const FigText *text, int pixelSize) {
       if (m.pixelSize == pixelSize)
         return m;
   }
-  const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
   TextMeasures m;
+  {
+    const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
+    m.ascent = metrics.ascent;
+    m.descent = metrics.descent;
+    m.height = metrics.height;
+  }
   m.pixelSize = pixelSize;
   m.width = screenTextWidth(text->font, pixelSize, text->text);
-  m.ascent = metrics.ascent;
-  m.descent = metrics.descent;
-  m.height = metrics.height;
   if (it == cache.texts.end()) {
     if (cache.texts.size() >= MAX_MEASURED_TEXTS)
       cache.texts.clear();
@@ -255,18 +330,15 @@ TextMeasures measureText(const FigText *text, int pixelSize) {
 
 } // namespace
 
-const QFont &cachedScreenFont(int font, int pixelSize) {
+QFont cachedScreenFont(int font, int pixelSize) {
   MetricsCache &cache = metricsCache();
-  const quint64 key = metricsKey(font, pixelSize);
-  auto it = cache.fonts.constFind(key);
-  if (it == cache.fonts.constEnd()) {
-    if (!cache.cleanupInstalled) {
-      qAddPostRoutine(clearMetricsCache);
-      cache.cleanupInstalled = true;
-    }
-    it = cache.fonts.insert(key, screenFont(font, pixelSize));
-  }
-  return *it;
+  keepCleanedAtExit(cache);
+  return cache.fonts.get(metricsKey(font, pixelSize), cache.zooms.current(),
+                         [&] { return screenFont(font, pixelSize); });
+}
+
+qsizetype keptScreenFontSizes() {
+  return metricsCache().metrics.size() + metricsCache().fonts.size();
 }
 
 void installFontSubstitutions() {
@@ -319,6 +391,11 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   // of no size at all would make its box arbitrary.
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
+  MetricsCache &cache = metricsCache();
+  if (cache.zooms.use(zoom)) {
+    cache.metrics.keepRecent(cache.zooms);
+    cache.fonts.keepRecent(cache.zooms);
+  }
   const TextMeasures m = measureText(text, pixelSize);
   const int w = m.width;
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);

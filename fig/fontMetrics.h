@@ -52,9 +52,14 @@ int textPixelSize(CFigContext *ctx, int fontSize, double zoom);
 // not applied).
 QFont screenFont(int font, int pixelSize);
 
-// The same font, kept per font number and pixel size until the application
-// ends or the substitutions change.
-const QFont &cachedScreenFont(int font, int pixelSize);
+// The same font, kept per font number and pixel size while one of the last
+// three zooms texts were measured at uses it, until the application ends or
+// the substitutions change.
+QFont cachedScreenFont(int font, int pixelSize);
+
+// The fonts and font metrics kept by font number and pixel size: those the
+// last three zooms texts were measured at used.
+qsizetype keptScreenFontSizes();
 
 // Measures the text with its screen font at `zoom` and stores width, ascent,
 // length (FIG units), descent and height (pixels) and the zoom in it.

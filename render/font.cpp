@@ -45,12 +45,19 @@ struct LaidOutText {
   QRectF inkBox;
 };
 
-// Texts laid out already, by object and pixel size: zooming in and out again
-// finds the texts of both sizes laid out. An entry is used only when the
-// font, direction and characters match too, so a text that changed, or
-// another text at the address of a deleted one, is laid out afresh.
+// Texts laid out already, by object, at the last two pixel sizes each was
+// laid out at: zooming in and out again finds the texts of both sizes laid
+// out. An entry is used only when the font, direction and characters match
+// too, so a text that changed, or another text at the address of a deleted
+// one, is laid out afresh. Sizes older than that go: their glyph runs hold
+// their font engines, and the application's font cache walks every engine
+// held whenever it takes a new one.
+struct LaidOutSizes {
+  LaidOutText sizes[2]; // the latest first; a pixel size of 0 is unused
+};
+
 struct LayoutCache {
-  QHash<std::pair<const FigText *, int>, LaidOutText> texts;
+  QHash<const FigText *, LaidOutSizes> texts;
   bool cleanupInstalled = false;
 };
 
@@ -59,7 +66,7 @@ struct LayoutCache {
 // drawn as such: large texts are drawn directly (they are few on a screen).
 constexpr int LARGEST_LAID_OUT_PIXELS = 64;
 
-// Entries kept at most; the cache starts afresh when it is full.
+// Texts kept at most; the cache starts afresh when it is full.
 constexpr qsizetype MAX_LAID_OUT_TEXTS = 400000;
 
 LayoutCache &layoutCache() {
@@ -74,23 +81,13 @@ void clearLayoutCache() {
   layoutCache().cleanupInstalled = false;
 }
 
-const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirection direction) {
-  LayoutCache &cache = layoutCache();
-  const std::pair<const FigText *, int> key(text, pixelSize);
-  auto it = cache.texts.find(key);
-  if (it != cache.texts.end() && it->font == text->font && it->direction == direction &&
-      it->text == text->text)
-    return *it;
-  if (!cache.cleanupInstalled) {
-    qAddPostRoutine(clearLayoutCache);
-    cache.cleanupInstalled = true;
-  }
-  if (it == cache.texts.end()) {
-    if (cache.texts.size() >= MAX_LAID_OUT_TEXTS)
-      cache.texts.clear();
-    it = cache.texts.insert(key, LaidOutText());
-  }
-  LaidOutText &entry = *it;
+bool laidOutAs(const LaidOutText &entry, const FigText *text, int pixelSize,
+               Qt::LayoutDirection direction) {
+  return entry.pixelSize == pixelSize && entry.font == text->font && entry.direction == direction &&
+         entry.text == text->text;
+}
+
+void layOut(LaidOutText &entry, const FigText *text, int pixelSize, Qt::LayoutDirection direction) {
   entry.font = text->font;
   entry.pixelSize = pixelSize;
   entry.direction = direction;
@@ -113,7 +110,30 @@ const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirecti
     ink |= run.boundingRect();
   const qreal reach = pixelSize / 3.0 + 1.0;
   entry.inkBox = ink.translated(0, -entry.ascent).adjusted(-reach, -reach, reach, reach);
-  return entry;
+}
+
+// Valid until the next call.
+const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirection direction) {
+  LayoutCache &cache = layoutCache();
+  auto it = cache.texts.find(text);
+  if (it != cache.texts.end()) {
+    if (laidOutAs(it->sizes[0], text, pixelSize, direction))
+      return it->sizes[0];
+    if (laidOutAs(it->sizes[1], text, pixelSize, direction))
+      return it->sizes[1];
+  }
+  if (!cache.cleanupInstalled) {
+    qAddPostRoutine(clearLayoutCache);
+    cache.cleanupInstalled = true;
+  }
+  if (it == cache.texts.end()) {
+    if (cache.texts.size() >= MAX_LAID_OUT_TEXTS)
+      cache.texts.clear();
+    it = cache.texts.insert(text, LaidOutSizes());
+  }
+  std::swap(it->sizes[0], it->sizes[1]);
+  layOut(it->sizes[0], text, pixelSize, direction);
+  return it->sizes[0];
 }
 
 } // namespace

@@ -117,6 +117,19 @@ void zoomStep(benchmark::State &state, SessionKind kind, float zoom) {
   });
 }
 
+// Zoom steps in one direction from `zoom` (Zoom In or Zoom Out pressed again
+// and again), each to a zoom the window has not shown before: nothing kept
+// for the zoom before (text images, laid-out texts, line outlines, flattened
+// splines) serves it, as it does in the alternating steps above.
+void newZoomSteps(benchmark::State &state, SessionKind kind, float zoom, bool in) {
+  repaintCase(state, kind, zoom, [in](QTChildFrm *doc, bool) {
+    if (in)
+      doc->zoomIn();
+    else
+      doc->zoomOut();
+  });
+}
+
 // The repaint an edit of one object makes: the area of one compound in the
 // middle of the drawing, at zoom 1 and 0.1.
 void objectRepaint(benchmark::State &state, SessionKind kind, float zoom) {
@@ -255,6 +268,24 @@ void BM_RealFigureObjectRepaintZoom01(benchmark::State &state) {
 void BM_RealFigureObjectRepaintZoom1(benchmark::State &state) {
   objectRepaint(state, SessionKind::RealFigure, 1.0f);
 }
+void BM_RealFigureNewZoomInZoom01(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::RealFigure, 0.1f, true);
+}
+void BM_RealFigureNewZoomOutZoom01(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::RealFigure, 0.1f, false);
+}
+void BM_RealFigureNewZoomInZoom1(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::RealFigure, 1.0f, true);
+}
+void BM_RealFigureNewZoomOutZoom1(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::RealFigure, 1.0f, false);
+}
+void BM_RealFigureNewZoomInZoom10(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::RealFigure, 10.0f, true);
+}
+void BM_RealFigureNewZoomOutZoom10(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::RealFigure, 10.0f, false);
+}
 
 } // namespace
 
@@ -278,5 +309,13 @@ BENCHMARK(BM_RealFigureScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_RealFigureZoomStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
+// Four steps each: from 0.1 in (0.11 to 0.14) and out (0.09 to 0.06), and
+// likewise from 1 and 10; the alternating cases above never show these.
+BENCHMARK(BM_RealFigureNewZoomInZoom01)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RealFigureNewZoomOutZoom01)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RealFigureNewZoomInZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RealFigureNewZoomOutZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RealFigureNewZoomInZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RealFigureNewZoomOutZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);

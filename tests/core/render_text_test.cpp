@@ -251,6 +251,45 @@ TEST_F(TextTest, TextEditedInPlaceMeasuresLikeAFreshOne) {
   }
 }
 
+// Every font kept holds its engine, and the application's font cache grows
+// slower with every engine held: only the sizes of the last three zooms stay.
+// Zooming back and forth between two zooms keeps both, and measures stay
+// those of a fresh text throughout.
+TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
+  installFontSubstitutions(); // starts the kept fonts afresh
+  CFigContext ctx;
+  std::vector<std::unique_ptr<FigText>> texts;
+  for (int font : {0, 5, 16, 27})
+    for (int size : {8, 12, 20}) {
+      texts.emplace_back(makeText(QStringLiteral("Kept %1 %2").arg(font).arg(size)));
+      texts.back()->font = font;
+      texts.back()->fontSize = size;
+    }
+  auto keysAt = [&](double zoom) {
+    QSet<QPair<int, int>> keys;
+    for (const auto &t : texts)
+      keys.insert({t->font, textPixelSize(&ctx, t->fontSize, zoom)});
+    return keys;
+  };
+  QList<double> recent; // distinct zooms, the latest first
+  for (double zoom : {1.0, 2.0, 1.0, 2.0, 3.0, 4.5, 6.0, 1.0, 8.0}) {
+    SCOPED_TRACE(zoom);
+    for (const auto &t : texts) {
+      pf_textwidth(&ctx, t.get(), zoom);
+      const QFontMetrics metrics(screenFont(t->font, textPixelSize(&ctx, t->fontSize, zoom)));
+      EXPECT_EQ(t->width, round2(double(float(metrics.boundingRect(t->text).width()) * 1200.0f /
+                                        ctx.pixPerInchX / float(zoom))));
+      EXPECT_EQ(t->height, metrics.height());
+    }
+    recent.removeAll(zoom);
+    recent.prepend(zoom);
+    QSet<QPair<int, int>> expected;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, recent.size()); ++i)
+      expected |= keysAt(recent[i]);
+    EXPECT_EQ(keptScreenFontSizes(), expected.size());
+  }
+}
+
 TEST_F(TextTest, TooSmallToShowIsNeitherMeasuredNorPainted) {
   Canvas canvas(400, 200);
   canvas.ctx.zoom = 0.03f;
