@@ -11,6 +11,7 @@
 #include "app/QTMainFrm.h"
 #include "bench/app/appBench.h"
 #include "bench/bigFigure.h"
+#include "bench/processMemory.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -59,6 +60,8 @@ void BM_StartUpBigFigure(benchmark::State &state) {
 
 // Times one step per iteration and waits for its repaint; step(forward)
 // alternates direction so the view returns where it started.
+constexpr int ZOOM_WALK_STEPS = 30;
+
 template <typename Step>
 void repaintCase(benchmark::State &state, SessionKind kind, float zoom, Step step) {
   Session *s = session(kind);
@@ -128,6 +131,21 @@ void newZoomSteps(benchmark::State &state, SessionKind kind, float zoom, bool in
     else
       doc->zoomOut();
   });
+}
+
+// Thirty Zoom In steps from zoom 1 and thirty Zoom Out steps back, as a
+// session of close work does: every zoom on the way in is new. Reports the
+// growth of the resident memory over the walk.
+void zoomWalk(benchmark::State &state, SessionKind kind) {
+  const long before = processmemory::residentKiB();
+  int steps = 0;
+  repaintCase(state, kind, 1.0f, [&steps](QTChildFrm *doc, bool) {
+    if (steps++ < ZOOM_WALK_STEPS)
+      doc->zoomIn();
+    else
+      doc->zoomOut();
+  });
+  state.counters["resident_growth_MB"] = (processmemory::residentKiB() - before) / 1024.0;
 }
 
 // The repaint an edit of one object makes: the area of one compound in the
@@ -262,6 +280,9 @@ void BM_RealFigureZoomStepZoom1(benchmark::State &state) {
 void BM_RealFigureZoomStepZoom10(benchmark::State &state) {
   zoomStep(state, SessionKind::RealFigure, 10.0f);
 }
+void BM_RealFigureZoomWalk(benchmark::State &state) {
+  zoomWalk(state, SessionKind::RealFigure);
+}
 void BM_RealFigureObjectRepaintZoom01(benchmark::State &state) {
   objectRepaint(state, SessionKind::RealFigure, 0.1f);
 }
@@ -317,5 +338,6 @@ BENCHMARK(BM_RealFigureNewZoomInZoom1)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_RealFigureNewZoomOutZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomInZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomOutZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RealFigureZoomWalk)->Unit(benchmark::kMillisecond)->Iterations(2 * ZOOM_WALK_STEPS);
 BENCHMARK(BM_RealFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
