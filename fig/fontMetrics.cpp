@@ -142,7 +142,7 @@ struct MeasuredText {
 // and metrics used at it carry.
 class RecentZooms {
 public:
-  static constexpr int KEPT = 3;
+  static constexpr int KEPT = 5;
   // Makes `zoom` the current one; true when a zoom that was not among the
   // recent ones came in and the oldest went.
   bool use(double zoom) {

@@ -53,12 +53,12 @@ int textPixelSize(CFigContext *ctx, int fontSize, double zoom);
 QFont screenFont(int font, int pixelSize);
 
 // The same font, kept per font number and pixel size while one of the last
-// three zooms texts were measured at uses it, until the application ends or
+// five zooms texts were measured at uses it, until the application ends or
 // the substitutions change.
 QFont cachedScreenFont(int font, int pixelSize);
 
 // The fonts and font metrics kept by font number and pixel size: those the
-// last three zooms texts were measured at used.
+// last five zooms texts were measured at used.
 qsizetype keptScreenFontSizes();
 
 // Measures the text with its screen font at `zoom` and stores width, ascent,

@@ -252,7 +252,7 @@ TEST_F(TextTest, TextEditedInPlaceMeasuresLikeAFreshOne) {
 }
 
 // Every font kept holds its engine, and the application's font cache grows
-// slower with every engine held: only the sizes of the last three zooms stay.
+// slower with every engine held: only the sizes of the last five zooms stay.
 // Zooming back and forth between two zooms keeps both, and measures stay
 // those of a fresh text throughout.
 TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
@@ -272,7 +272,7 @@ TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
     return keys;
   };
   QList<double> recent; // distinct zooms, the latest first
-  for (double zoom : {1.0, 2.0, 1.0, 2.0, 3.0, 4.5, 6.0, 1.0, 8.0}) {
+  for (double zoom : {1.0, 2.0, 1.0, 2.0, 3.0, 4.5, 6.0, 1.0, 8.0, 0.5, 2.5, 7.0, 4.5}) {
     SCOPED_TRACE(zoom);
     for (const auto &t : texts) {
       pf_textwidth(&ctx, t.get(), zoom);
@@ -284,7 +284,7 @@ TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
     recent.removeAll(zoom);
     recent.prepend(zoom);
     QSet<QPair<int, int>> expected;
-    for (qsizetype i = 0; i < std::min<qsizetype>(3, recent.size()); ++i)
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, recent.size()); ++i)
       expected |= keysAt(recent[i]);
     EXPECT_EQ(keptScreenFontSizes(), expected.size());
   }
