@@ -181,8 +181,10 @@ private:
 // rendered, and the application's font cache walks all the engines held
 // whenever it takes a new one: kept for every size ever shown (a zoom of 10
 // shows a few hundred sizes of each font), they made each new zoom slower
-// than the last and the memory grow. The ones no recent zoom used go when a
-// new zoom comes in.
+// than the last and the memory grow. When more than KEPT_FONT_SIZES are
+// kept, the ones no recent zoom used go as a new zoom comes in. Below that
+// they stay: letting engines go costs the font cache a walk per engine too,
+// and a few zooms' worth of sizes keep its walks short.
 template <typename Value> class KeptBySize {
 public:
   // The entry, made by make() when none is kept. Valid until the next call.
@@ -239,6 +241,8 @@ struct MetricsCache {
 // redraw paints it at: a generation holds a large figure's texts at a few
 // zooms, so that zooming in and out again does not shape them all anew.
 constexpr qsizetype MAX_CACHED_WIDTHS = 200000;
+// Fonts and metrics kept by size before the ones of older zooms go.
+constexpr qsizetype KEPT_FONT_SIZES = 2048;
 // Texts whose measures are kept; they start afresh when there are more.
 constexpr qsizetype MAX_MEASURED_TEXTS = 400000;
 
@@ -392,7 +396,7 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
   MetricsCache &cache = metricsCache();
-  if (cache.zooms.use(zoom)) {
+  if (cache.zooms.use(zoom) && cache.metrics.size() + cache.fonts.size() > KEPT_FONT_SIZES) {
     cache.metrics.keepRecent(cache.zooms);
     cache.fonts.keepRecent(cache.zooms);
   }

@@ -52,13 +52,12 @@ int textPixelSize(CFigContext *ctx, int fontSize, double zoom);
 // not applied).
 QFont screenFont(int font, int pixelSize);
 
-// The same font, kept per font number and pixel size while one of the last
-// five zooms texts were measured at uses it, until the application ends or
-// the substitutions change.
+// The same font, kept per font number and pixel size until the application
+// ends or the substitutions change; when many sizes are kept, only those the
+// last five zooms texts were measured at used stay.
 QFont cachedScreenFont(int font, int pixelSize);
 
-// The fonts and font metrics kept by font number and pixel size: those the
-// last five zooms texts were measured at used.
+// The fonts and font metrics kept by font number and pixel size.
 qsizetype keptScreenFontSizes();
 
 // Measures the text with its screen font at `zoom` and stores width, ascent,

@@ -252,15 +252,15 @@ TEST_F(TextTest, TextEditedInPlaceMeasuresLikeAFreshOne) {
 }
 
 // Every font kept holds its engine, and the application's font cache grows
-// slower with every engine held: only the sizes of the last five zooms stay.
-// Zooming back and forth between two zooms keeps both, and measures stay
-// those of a fresh text throughout.
+// slower with every engine held. A walk through many zooms keeps every size
+// until there are many, then lets the sizes of zooms long gone go while those
+// of the last five zooms stay; measures stay those of a fresh text throughout.
 TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
   installFontSubstitutions(); // starts the kept fonts afresh
   CFigContext ctx;
   std::vector<std::unique_ptr<FigText>> texts;
-  for (int font : {0, 5, 16, 27})
-    for (int size : {8, 12, 20}) {
+  for (int font = 0; font < 35; ++font)
+    for (int size : {10, 20}) {
       texts.emplace_back(makeText(QStringLiteral("Kept %1 %2").arg(font).arg(size)));
       texts.back()->font = font;
       texts.back()->fontSize = size;
@@ -271,9 +271,7 @@ TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
       keys.insert({t->font, textPixelSize(&ctx, t->fontSize, zoom)});
     return keys;
   };
-  QList<double> recent; // distinct zooms, the latest first
-  for (double zoom : {1.0, 2.0, 1.0, 2.0, 3.0, 4.5, 6.0, 1.0, 8.0, 0.5, 2.5, 7.0, 4.5}) {
-    SCOPED_TRACE(zoom);
+  auto measureAll = [&](double zoom) {
     for (const auto &t : texts) {
       pf_textwidth(&ctx, t.get(), zoom);
       const QFontMetrics metrics(screenFont(t->font, textPixelSize(&ctx, t->fontSize, zoom)));
@@ -281,13 +279,36 @@ TEST_F(TextTest, FontsOfZoomsLongGoneAreLetGo) {
                                         ctx.pixPerInchX / float(zoom))));
       EXPECT_EQ(t->height, metrics.height());
     }
-    recent.removeAll(zoom);
-    recent.prepend(zoom);
-    QSet<QPair<int, int>> expected;
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, recent.size()); ++i)
-      expected |= keysAt(recent[i]);
-    EXPECT_EQ(keptScreenFontSizes(), expected.size());
+  };
+  QSet<QPair<int, int>> everKept;
+  bool letGo = false;
+  QList<double> walk;
+  for (int step = 0; step < 40; ++step) {
+    const double zoom = 1.0 + 0.25 * step;
+    SCOPED_TRACE(zoom);
+    walk.prepend(zoom);
+    measureAll(zoom);
+    everKept |= keysAt(zoom);
+    const qsizetype kept = keptScreenFontSizes();
+    if (kept < everKept.size())
+      letGo = true;
+    else
+      EXPECT_EQ(kept, everKept.size());
+    // Never fewer than the sizes of the last five zooms, nor many more than
+    // a few thousand.
+    QSet<QPair<int, int>> recent;
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, walk.size()); ++i)
+      recent |= keysAt(walk[i]);
+    EXPECT_GE(kept, recent.size());
+    EXPECT_LE(kept, 2048 + keysAt(zoom).size());
   }
+  EXPECT_TRUE(letGo);
+  // The last five zooms' sizes are all still there: measuring again there
+  // makes none anew.
+  const qsizetype before = keptScreenFontSizes();
+  for (qsizetype i = 0; i < 5; ++i)
+    measureAll(walk[i]);
+  EXPECT_EQ(keptScreenFontSizes(), before);
 }
 
 TEST_F(TextTest, TooSmallToShowIsNeitherMeasuredNorPainted) {
