@@ -223,7 +223,6 @@ private:
   // Begins the painter on the back buffer unless active; whatever it
   // paints may differ from a whole redraw, so a scroll redraws all.
   void beginOnBuffer();
-  // Paints the canvas rectangle strip as a whole redraw paints it there.
   // Paints the canvas rectangles areas as a whole redraw paints them.
   void paintStrips(const QVector<QRect> &areas);
   // What a whole redraw of the canvas depends on besides the shift.
@@ -242,12 +241,13 @@ private:
     bool operator==(const CanvasView &o) const;
   };
   CanvasView currentView() const;
-  // Records that the canvas image holds a whole redraw of the current view.
   // Paints the whole canvas image and keeps what it was painted for. After
   // a change of the view alone (zoom, scroll, size) the drawing is as the
   // last paint left it, and the objects' kept boxes are trusted.
   void redrawWholeCanvas(bool viewOnly = false);
+  // A whole redraw after a change of the view alone, shown at once.
   void redisplayView();
+  // Records that the canvas image holds a whole redraw of the current view.
   void keepCanvasView();
   bool canvasWhole = false; // the canvas image is a whole redraw of canvasView
   // The boxes on the page of the thin and the dashed strokes painted on the

@@ -277,10 +277,14 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
     return;
   QPainter *painter = ctx->painter;
   const int width = getThickness(ctx, ellipse->thickness, ctx->zoom);
-  // Only the width of the outline pen matters to the clip, which goes on
-  // before the painter moves to the centre: it is the device's.
-  const ThinStrokeClip fast(painter,
-                            width > 0 ? outlinePen(ctx, ellipse, mode, width) : QPen(Qt::NoPen));
+  QPen pen(Qt::NoPen);
+  if (width > 0) {
+    pen = outlinePen(ctx, ellipse, mode, width);
+    setDashStyle(pen, ellipse->thickness, ellipse->lineStyle, ellipse->styleVal, true);
+  }
+  // The clip goes on before the painter moves to the centre: it is the
+  // device's.
+  const ThinStrokeClip fast(painter, pen);
   painter->translate(toScreen(ctx, ellipse->center.x, ellipse->center.y));
   painter->rotate(round2(-static_cast<double>(ellipse->angle) * 180.0 / M_PI));
   const float sx = screenScaleX(ctx);
@@ -293,8 +297,6 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
   if (ellipse->areaFill != -1)
     fillEllipse(ctx, ellipse, mode, true);
   if (width > 0) {
-    QPen pen = outlinePen(ctx, ellipse, mode, width);
-    setDashStyle(pen, ellipse->thickness, ellipse->lineStyle, ellipse->styleVal, true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     if (pen.style() == Qt::SolidLine || width <= 1) {

@@ -5,9 +5,8 @@
 // context has no painter. Every redraw leaves all ignore flags cleared.
 
 #include <QList>
-#include <QVector>
-
 #include <QRect>
+#include <QVector>
 
 class CFigContext;
 class FigObject;
@@ -21,9 +20,8 @@ void redisplay_canvas(CFigContext *ctx, int x1, int y1, int x2, int y2);
 // The screen rectangles areas as a whole redraw paints them, in one walk of
 // the drawing, on a painter without clip: only the objects reaching an area
 // are painted (whole), and pixels outside the areas are left to the caller
-// to ignore. The kept boxes of
-// the objects are trusted, which suits a strip of an unchanged drawing
-// scrolled into view.
+// to ignore. The kept boxes of the objects are trusted, which suits a strip
+// of an unchanged drawing scrolled into view.
 void redisplay_canvas_kept(CFigContext *ctx, const QVector<QRect> &areas);
 // Clears every ignore flag and paints all objects (no background, grid or
 // markers).

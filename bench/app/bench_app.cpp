@@ -58,10 +58,11 @@ void BM_StartUpBigFigure(benchmark::State &state) {
   state.counters["objects"] = bigfigure::OBJECT_COUNT;
 }
 
-// Times one step per iteration and waits for its repaint; step(forward)
-// alternates direction so the view returns where it started.
+// Zoom In steps, and as many Zoom Out steps back, of the zoom walk.
 constexpr int ZOOM_WALK_STEPS = 30;
 
+// Times one step per iteration and waits for its repaint; step(forward)
+// alternates direction so the view returns where it started.
 template <typename Step>
 void repaintCase(benchmark::State &state, SessionKind kind, float zoom, Step step) {
   Session *s = session(kind);
