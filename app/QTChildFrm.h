@@ -32,7 +32,7 @@ public:
 
   QSize sizeHint() const override;
 
-  // --- Paint bracket and drawing services ---------------------------------
+  // --- Paint bracket and drawing services (QTChildFrmPaint.cpp) -----------
   // Opens the bracket for a caller that draws itself; a painter already
   // active is not begun again. The caller closes it with endPaint().
   void beginPaint();
@@ -56,7 +56,8 @@ public:
   void unmarkAllUntaggedObjects();
   void showSelectedPointMarker(int x, int y);
 
-  // --- Geometry, scrolling, rulers and zoom --------------------------------
+  // --- Geometry and rulers; scrolling (QTChildFrmScroll.cpp) and zoom
+  // (QTChildFrmZoom.cpp) -----------------------------------------------------
   // Converts a viewport position into figX, figY; true when the position
   // differs from the previous one. With constrained, a held Ctrl keeps the
   // last y and a held Shift the last x.
@@ -75,7 +76,7 @@ public:
   int effectiveWidth() const;
   int effectiveHeight() const;
 
-  // --- Input ----------------------------------------------------------------
+  // --- Input (QTChildFrmEvents.cpp) ------------------------------------------
   // Cancels or finishes the gesture in progress through the mode's
   // cancel handler; without one, in a drawing tool, deselects everything.
   void cancel();
@@ -131,7 +132,7 @@ public:
   // The four above, in that order.
   void updateButtonStates();
 
-  // --- Document -------------------------------------------------------------
+  // --- Document (QTChildFrmFile.cpp) -----------------------------------------
   // Names a new document "document<n>.fig", n counting up from 1 per run.
   void newFile();
   // Reads a FIG file into this (new) document; false when nothing was read.

@@ -7,6 +7,7 @@
 #include "app/QTMainFrm.h"
 #include "app/childFrameHooks.h"
 #include "attributes/FigurePropertiesDlg.h"
+#include "edit/linkActions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/hooks.h"
@@ -17,7 +18,6 @@
 #include "modes/e_compound.h"
 #include "modes/e_convert.h"
 #include "modes/mode.h"
-#include "render/actionsLinks.h"
 #include "render/markers.h"
 #include "render/u_redraw.h"
 

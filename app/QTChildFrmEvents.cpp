@@ -6,6 +6,7 @@
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/childFrameHooks.h"
+#include "edit/gridSnap.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/gfx_math.h"

@@ -17,6 +17,7 @@
 #include "attributes/TangnormAttrsToolbar.h"
 #include "attributes/TextEnterDlg.h"
 #include "attributes/dialogHooks.h"
+#include "edit/gridSnap.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
 #include "model/hooks.h"

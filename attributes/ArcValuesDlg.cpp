@@ -1,9 +1,9 @@
 #include "attributes/ArcValuesDlg.h"
 
+#include "edit/pointActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
-#include "render/actionsPoint.h"
 
 #include <QDoubleSpinBox>
 

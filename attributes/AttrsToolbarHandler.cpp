@@ -1,5 +1,6 @@
 #include "attributes/AttrsToolbarHandler.h"
 
+#include "edit/attrActions.h"
 #include "fig/u_attrChange.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -8,7 +9,6 @@
 #include "model/hooks.h"
 #include "modes/editorWindow.h"
 #include "modes/u_attrUpdate.h"
-#include "render/actionsAttr.h"
 #include "render/u_redraw.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "attributes/EllipseValuesDlg.h"
 
+#include "edit/pointActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/u_geom.h"
-#include "render/actionsPoint.h"
 
 #include <QDoubleSpinBox>
 

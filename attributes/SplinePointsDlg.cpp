@@ -1,8 +1,8 @@
 #include "attributes/SplinePointsDlg.h"
 
+#include "edit/pointActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "render/actionsPoint.h"
 
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>

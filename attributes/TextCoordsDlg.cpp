@@ -1,8 +1,8 @@
 #include "attributes/TextCoordsDlg.h"
 
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "render/actionsTransform.h"
 
 TextCoordsDlg::TextCoordsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {

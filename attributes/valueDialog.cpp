@@ -1,5 +1,7 @@
 #include "attributes/valueDialog.h"
 
+#include "edit/pointActions.h"
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
@@ -7,8 +9,6 @@
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "model/u_links.h"
-#include "render/actionsPoint.h"
-#include "render/actionsTransform.h"
 #include "render/markers.h"
 
 #include <QComboBox>

@@ -6,10 +6,10 @@
 // and open spline among the objects near it.
 #include "bench/bigFigure.h"
 #include "bench/realFigure.h"
+#include "edit/linkActions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/w_layers.h"
-#include "render/actionsLinks.h"
 #include "render/colorFunctions.h"
 #include "render/patterns.h"
 

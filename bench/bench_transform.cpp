@@ -6,10 +6,10 @@
 //   lines following.
 // - RotateOne, ScaleOne: one polyline of the figure.
 #include "bench/realFigure.h"
+#include "edit/transformActions.h"
 #include "fig/u_scale_obj.h"
 #include "model/FigContext.h"
 #include "model/u_list.h"
-#include "render/actionsTransform.h"
 
 #include <benchmark/benchmark.h>
 

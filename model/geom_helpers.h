@@ -1,6 +1,6 @@
 #pragma once
 // Geometry for hit testing, arc construction, arrowheads and smart links:
-// nearness of a position to a segment or a polyline (splines: render/splineSearch.h), the
+// nearness of a position to a segment or a polyline (splines: edit/splineSearch.h), the
 // circle through three points, arc tangents, angles and turning direction.
 
 class CFigContext;

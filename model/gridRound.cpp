@@ -4,6 +4,8 @@
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
 
+#include <cmath>
+
 QList<GridDefinition *> gridDefinitions;
 
 GridDefinition *createGridDefinition(const QString &name, const QString &statusTip,
@@ -79,4 +81,15 @@ void getGridRoundHalf(CFigContext *ctx, double *step, double *half) {
   }
   *step = s;
   *half = h;
+}
+
+bool usableGridStep(double step) {
+  return step > 0.0 && std::isfinite(step);
+}
+
+double distanceAboveGridLine(double v, double step) {
+  double r = std::fmod(v, step);
+  if (r < 0.0)
+    r += step;
+  return r >= step ? 0.0 : r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The grid definitions (seven built in, then the user's own) and the step a
-// document rounds positions to; painting and snapping sit in render/grid.h.
+// document rounds positions to; painting sits in render/grid.h, snapping in
+// edit/gridSnap.h.
 
 #include <QColor>
 #include <QList>
@@ -45,3 +46,12 @@ GridDefinition *activeGrid(CFigContext *ctx);
 double getGridRound(CFigContext *ctx);
 // Snap step and half step; without a grid only *step is set (to 0).
 void getGridRoundHalf(CFigContext *ctx, double *step, double *half);
+
+// A step the rounding and drawing can work with: a zero, negative or
+// non-finite one would give NaN positions or endless line loops.
+bool usableGridStep(double step);
+
+// The distance of v above the grid line at or below it, in [0, step). fmod
+// measures toward zero instead, which for negative coordinates would pick the
+// line on the wrong side.
+double distanceAboveGridLine(double v, double step);

@@ -1,5 +1,6 @@
 #include "modes/d_picbox.h"
 
+#include "edit/pointActions.h"
 #include "fig/f_picobj.h"
 #include "fig/f_read.h"
 #include "model/FigContext.h"
@@ -13,7 +14,6 @@
 #include "modes/modeHooks.h"
 #include "modes/newObject.h"
 #include "modes/u_elastic.h"
-#include "render/actionsPoint.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,7 @@
 // The text mode and the edit of a text's string.
 #include "modes/d_text.h"
 
+#include "edit/attrActions.h"
 #include "fig/fontMetrics.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -12,7 +13,6 @@
 #include "modes/modeEntries.h"
 #include "modes/modeHooks.h"
 #include "modes/newObject.h"
-#include "render/actionsAttr.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "modes/e_addpt.h"
 
+#include "edit/kindSearch.h"
+#include "edit/pointActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
@@ -13,8 +15,6 @@
 #include "modes/lineConstraint.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
-#include "render/actionsPoint.h"
-#include "render/kindSearch.h"
 #include "render/u_redraw.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Aligning the tagged objects.
 #include "modes/e_align.h"
 
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
@@ -8,7 +9,6 @@
 #include "model/u_undo.h"
 #include "model/w_layers.h"
 #include "modes/e_compound.h"
-#include "render/actionsTransform.h"
 #include "render/u_redraw.h"
 
 #include <QHash>

@@ -1,6 +1,7 @@
 // The arrow mode.
 #include "modes/e_arrow.h"
 
+#include "edit/attrActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
@@ -8,7 +9,6 @@
 #include "modes/mode.h"
 #include "modes/u_newArrow.h"
 #include "modes/u_search.h"
-#include "render/actionsAttr.h"
 #include "render/u_redraw.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "modes/e_convert.h"
 
+#include "edit/convertActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
-#include "render/actionsConvert.h"
 #include "render/u_redraw.h"
 
 #include <memory>

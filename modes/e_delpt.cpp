@@ -1,5 +1,6 @@
 #include "modes/e_delpt.h"
 
+#include "edit/pointActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
@@ -9,7 +10,6 @@
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "modes/u_search.h"
-#include "render/actionsPoint.h"
 #include "render/u_redraw.h"
 
 namespace {

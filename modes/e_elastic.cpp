@@ -1,5 +1,6 @@
 #include "modes/e_elastic.h"
 
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
@@ -9,7 +10,6 @@
 #include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "modes/mode.h"
-#include "render/actionsTransform.h"
 #include "render/u_redraw.h"
 
 #include <QHash>

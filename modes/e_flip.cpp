@@ -1,6 +1,7 @@
 // The flip modes.
 #include "modes/e_flip.h"
 
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
@@ -8,7 +9,6 @@
 #include "modes/e_rotate.h"
 #include "modes/mode.h"
 #include "modes/u_search.h"
-#include "render/actionsTransform.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "modes/e_movept.h"
 
+#include "edit/pointActions.h"
+#include "edit/smartLinks.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
@@ -11,8 +13,6 @@
 #include "modes/mode.h"
 #include "modes/u_elastic.h"
 #include "modes/u_search.h"
-#include "render/actionsPoint.h"
-#include "render/smartLinks.h"
 #include "render/u_redraw.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "modes/modeHooks.h"
 
+#include "edit/pointActions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/u_links.h"
 #include "modes/mode.h"
-#include "render/actionsPoint.h"
 #include "render/u_redraw.h"
 
 namespace {

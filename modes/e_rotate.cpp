@@ -2,6 +2,7 @@
 // centre and the undo step of a turn or a mirroring.
 #include "modes/e_rotate.h"
 
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
@@ -14,7 +15,6 @@
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "modes/u_search.h"
-#include "render/actionsTransform.h"
 #include "render/markers.h"
 #include "render/u_redraw.h"
 

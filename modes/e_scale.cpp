@@ -1,5 +1,7 @@
 #include "modes/e_scale.h"
 
+#include "edit/kindSearch.h"
+#include "edit/transformActions.h"
 #include "fig/u_scale_obj.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
@@ -9,8 +11,6 @@
 #include "modes/e_elastic.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
-#include "render/actionsTransform.h"
-#include "render/kindSearch.h"
 #include "render/u_redraw.h"
 
 #include <cmath>

@@ -2,6 +2,8 @@
 // with a live preview, and the arrow-key nudge.
 #include "modes/e_select.h"
 
+#include "edit/gridSnap.h"
+#include "edit/transformActions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/hooks.h"
@@ -16,7 +18,6 @@
 #include "modes/modeHooks.h"
 #include "modes/u_elastic.h"
 #include "modes/u_search.h"
-#include "render/actionsTransform.h"
 #include "render/grid.h"
 #include "render/markers.h"
 #include "render/u_redraw.h"

@@ -1,11 +1,11 @@
 #include "modes/u_attrUpdate.h"
 
+#include "edit/attrActions.h"
 #include "fig/f_util.h"
 #include "model/FigContext.h"
 #include "model/globals.h"
 #include "model/w_layers.h"
 #include "modes/u_newArrow.h"
-#include "render/actionsAttr.h"
 #include "render/u_redraw.h"
 
 #include <algorithm>

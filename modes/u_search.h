@@ -3,9 +3,9 @@
 // under a position in the working root, handed to the handler the current
 // mode registered; the hover search of the document window; the snap search
 // for snapping to object points; the rubber-band region test and tagging.
-// The per-kind searches are in render/kindSearch.h.
+// The per-kind searches are in edit/kindSearch.h.
 
-#include "render/kindSearch.h"
+#include "edit/kindSearch.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
 #include "modes/userColors.h"
 
+#include "edit/attrActions.h"
+#include "edit/convertActions.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
 #include "modes/mode.h"
-#include "render/actionsAttr.h"
-#include "render/actionsConvert.h"
 
 namespace {
 

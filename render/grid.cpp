@@ -6,7 +6,6 @@
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
-#include "render/kindSearch.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -17,7 +16,6 @@
 #include <cmath>
 #include <utility>
 
-SnapPointSearch snapPointSearch = nullptr;
 const char *const CUSTOM_GRID_ICON = ":/grid/images/grid/grid_custom.png";
 
 namespace {
@@ -40,75 +38,6 @@ const BuiltInGrid builtInGrids[] = {
 };
 static_assert(sizeof(builtInGrids) / sizeof(builtInGrids[0]) == BUILT_IN_GRID_COUNT,
               "one row per built-in grid");
-
-// A step the rounding and drawing can work with: a zero, negative or
-// non-finite one would give NaN positions or endless line loops.
-bool usableStep(double step) {
-  return step > 0.0 && std::isfinite(step);
-}
-
-// v rounded to the nearest multiple of step (shifted by offset), halves away
-// from zero.
-double roundAxis(double v, double step, double half, double offset) {
-  const double r = std::fmod(v + offset, step);
-  if (std::fabs(r) < half)
-    return v - r;
-  return v >= 0.0 ? v - r + step : v - r - step;
-}
-
-// The distance of v above the grid line at or below it, in [0, step). fmod
-// measures toward zero instead, which for negative coordinates would pick the
-// line on the wrong side.
-double distanceAboveLine(double v, double step) {
-  double r = std::fmod(v, step);
-  if (r < 0.0)
-    r += step;
-  return r >= step ? 0.0 : r;
-}
-
-// Bounds of the tagged objects of the working root; false when none is
-// tagged.
-bool taggedBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax) {
-  *xmin = *ymin = *xmax = *ymax = 0;
-  bool any = false;
-  const bool withLineWidth = gridPreferences.snapToGridUsingLineWidth;
-  const QList<FigObject *> *list = ctx->getWorkingRoot();
-  for (FigObject *obj : *list) {
-    if (!obj || !obj->tagged)
-      continue;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, withLineWidth);
-    if (!any) {
-      *xmin = x0;
-      *ymin = y0;
-      *xmax = x1;
-      *ymax = y1;
-      any = true;
-    } else {
-      *xmin = std::min(*xmin, x0);
-      *ymin = std::min(*ymin, y0);
-      *xmax = std::max(*xmax, x1);
-      *ymax = std::max(*ymax, y1);
-    }
-  }
-  return any;
-}
-
-int edgeX(Orientation horizontal, int xmin, int xmax) {
-  if (horizontal == ORIENT_LEFT)
-    return xmin;
-  if (horizontal == ORIENT_RIGHT)
-    return xmax;
-  return 0;
-}
-
-int edgeY(Orientation vertical, int ymin, int ymax) {
-  if (vertical == ORIENT_TOP)
-    return ymin;
-  if (vertical == ORIENT_BOTTOM)
-    return ymax;
-  return 0;
-}
 
 // Qt pen style of a grid; a stored value that Qt does not know draws dotted
 // like the built-in grids.
@@ -157,13 +86,13 @@ void paintExtent(QPainter *painter, int *width, int *height) {
 // offset is negative.
 void drawSquareGrid(QPainter *painter, CFigContext *ctx, double sx, double sy, int w, int h) {
   forEachLine(
-      sx - distanceAboveLine(ctx->shiftX, sx), sx, [w](double x) { return x <= w; },
+      sx - distanceAboveGridLine(ctx->shiftX, sx), sx, [w](double x) { return x <= w; },
       [&](double x) {
         const int px = round2(x);
         painter->drawLine(px, 0, px, h);
       });
   forEachLine(
-      sy - distanceAboveLine(ctx->shiftY, sy), sy, [h](double y) { return y <= h; },
+      sy - distanceAboveGridLine(ctx->shiftY, sy), sy, [h](double y) { return y <= h; },
       [&](double y) {
         const int py = round2(y);
         painter->drawLine(0, py, w, py);
@@ -175,7 +104,7 @@ void drawIsoGrid(QPainter *painter, CFigContext *ctx, double sy, int w, int h) {
   const double shiftX = ctx->shiftX;
   const double shiftY = ctx->shiftY;
   forEachLine(
-      c - distanceAboveLine(shiftX, c), c, [w](double x) { return x <= w; },
+      c - distanceAboveGridLine(shiftX, c), c, [w](double x) { return x <= w; },
       [&](double x) {
         const int px = round2(x);
         painter->drawLine(px, 0, px, h);
@@ -281,118 +210,6 @@ int appendCustomGridsFromJson(const QString &json) {
   return int(grids.size());
 }
 
-// --- Rounding --------------------------------------------------------------
-
-void roundCoords(CFigContext *ctx, int *x, int *y) {
-  if (!activeGrid(ctx) || !(gridPreferences.snapFlags & SNAP_TO_GRID))
-    return;
-  double step = 0.0;
-  double half = 0.0;
-  getGridRoundHalf(ctx, &step, &half);
-  if (!usableStep(step))
-    return;
-  double vx = *x;
-  double vy = *y;
-  if (isIsoGrid(ctx->gridIndex)) {
-    const double column = ISO_COLUMN_FACTOR * step;
-    vx = roundAxis(vx, column, ISO_COLUMN_FACTOR * half, 0.0);
-    // The column number is taken to the nearest whole number first: x / column
-    // can come out a hair below an even number, which the plain remainder test
-    // would call odd.
-    const bool oddColumn = std::fmod(std::round(vx / column), 2.0) != 0.0;
-    vy = roundAxis(vy, step, half, oddColumn ? half : 0.0);
-  } else {
-    vx = roundAxis(vx, step, half, 0.0);
-    vy = roundAxis(vy, step, half, 0.0);
-  }
-  *x = round2(vx);
-  *y = round2(vy);
-}
-
-bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y) {
-  if (!ctx || !(gridPreferences.snapFlags & SNAP_TO_VERTEX) || !snapPointSearch)
-    return false;
-  const int tolerance = searchTolerance(ctx, 5);
-  const FigPoint *point = snapPointSearch(ctx, ctx->curObject, tolerance, *x, *y);
-  if (!point)
-    return false;
-  *x = point->x;
-  *y = point->y;
-  return true;
-}
-
-void roundCoordsSnapCurObjectToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical,
-                                    int fixX, int fixY, int *x, int *y) {
-  if (!activeGrid(ctx))
-    return;
-  if (horizontal == ORIENT_CENTER && vertical == ORIENT_CENTER) {
-    roundCoords(ctx, x, y);
-    return;
-  }
-  int xmin, ymin, xmax, ymax;
-  if (!taggedBounds(ctx, &xmin, &ymin, &xmax, &ymax)) {
-    roundCoords(ctx, x, y);
-    return;
-  }
-  const double ex = edgeX(horizontal, xmin, xmax);
-  const double ey = edgeY(vertical, ymin, ymax);
-  const double step = getGridRound(ctx);
-  if (!usableStep(step))
-    return;
-  const double sx = isIsoGrid(ctx->gridIndex) ? step * ISO_COLUMN_FACTOR : step;
-
-  int ax = fixX;
-  int ay = fixY;
-  roundCoords(ctx, &ax, &ay);
-
-  const double signX = *x > fixX ? 1.0 : -1.0;
-  const double nx = std::trunc((*x + signX * sx / 2.0 - ax) / sx);
-  const double rx = distanceAboveLine(ex, sx);
-  if (rx > sx / 2.0)
-    *x = fixX + round2(nx * sx + sx - rx);
-  else
-    *x = fixX + round2(nx * sx - rx);
-
-  const double signY = *y > fixY ? 1.0 : -1.0;
-  const double ny = std::trunc((*y + signY * step / 2.0 - ay) / step);
-  const double ry = distanceAboveLine(ey, step);
-  const int w = ry > step / 2.0 ? round2(step - ry) : round2(-ry);
-  *y = fixY + round2(ny * step + w);
-}
-
-void snapObjectsToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical, int *dx,
-                       int *dy) {
-  if (!ctx)
-    return;
-  int xmin, ymin, xmax, ymax;
-  taggedBounds(ctx, &xmin, &ymin, &xmax, &ymax);
-  const int ex = edgeX(horizontal, xmin, xmax);
-  const int ey = edgeY(vertical, ymin, ymax);
-  const double step = getGridRound(ctx);
-  if (!usableStep(step))
-    return;
-  const bool iso = isIsoGrid(ctx->gridIndex);
-  const double sx = iso ? step * ISO_COLUMN_FACTOR : step;
-  const int d = (horizontal == ORIENT_RIGHT || vertical == ORIENT_BOTTOM) ? 1 : -1;
-
-  const double rx = distanceAboveLine(ex, sx);
-  int fx = round2(horizontal == ORIENT_RIGHT ? sx - rx : -rx);
-  if (fx >= -1 && fx <= 1)
-    fx = d * round2(sx);
-  int nx = ex + fx;
-
-  const double ry = distanceAboveLine(ey, step);
-  int fy = round2(vertical == ORIENT_BOTTOM ? step - ry : -ry);
-  if (fy >= -1 && fy <= 1)
-    fy = d * round2(step);
-  int ny = ey + fy;
-
-  if (!iso)
-    roundCoords(ctx, &nx, &ny);
-  *dx = nx - ex;
-  *dy = ny - ey;
-}
-
 // --- Display ---------------------------------------------------------------
 
 QString gridInfoText(CFigContext *ctx) {
@@ -427,7 +244,7 @@ void drawGrid(CFigContext *ctx) {
   }
   const double sx = double(grid->stepSize) * ctx->zoom * perUnitX;
   const double sy = double(grid->stepSize) * ctx->zoom * perUnitY;
-  if (!usableStep(sx) || !usableStep(sy))
+  if (!usableGridStep(sx) || !usableGridStep(sy))
     return;
 
   QPen pen(gridPreferences.gridColour);

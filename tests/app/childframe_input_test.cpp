@@ -4,6 +4,7 @@
 #include "Builders.h"
 #include "ChildFrameFixture.h"
 #include "app/QRuler.h"
+#include "edit/gridSnap.h"
 #include "render/grid.h"
 
 #include <QKeyEvent>

@@ -5,10 +5,10 @@
 #include "exact_undo.h"
 #include "fig_test_util.h"
 
+#include "edit/attrActions.h"
 #include "model/editorState.h"
 #include "model/w_layers.h"
 #include "modes/u_newArrow.h"
-#include "render/actionsAttr.h"
 
 #include <QPixmap>
 #include <functional>

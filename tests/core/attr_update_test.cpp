@@ -3,6 +3,7 @@
 // reaching every leaf, arrowheads added or replaced, the text flag bits, and
 // the attribute controls limited to the codes they own.
 #include "GestureDriver.h"
+#include "edit/attrActions.h"
 #include "fig_test_util.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
@@ -12,7 +13,6 @@
 #include "modes/e_update.h"
 #include "modes/u_attrLoaders.h"
 #include "modes/u_attrUpdate.h"
-#include "render/actionsAttr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Geometry helpers: nearness to segments, polylines and rendered splines,
 // arc centres, tangents, angles and turning direction.
 
+#include "edit/splineSearch.h"
 #include "geom_shapes.h"
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "render/gfx_lowlevel.h"
-#include "render/splineSearch.h"
 
 #include <QPoint>
 #include <cmath>

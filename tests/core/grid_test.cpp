@@ -2,6 +2,7 @@
 // selection's edges, and the grid and page border as painted into an image.
 #include "TestEnvironment.h"
 
+#include "edit/gridSnap.h"
 #include "fig/paper.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"

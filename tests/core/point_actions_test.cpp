@@ -6,14 +6,14 @@
 #include "exact_undo.h"
 #include "fig_test_util.h"
 
+#include "edit/convertActions.h"
+#include "edit/pointActions.h"
 #include "fig/u_convert.h"
 #include "model/ObjectFunctions.h"
 #include "model/u_compound.h"
 #include "model/u_msg.h"
 #include "model/u_points.h"
 #include "model/w_layers.h"
-#include "render/actionsConvert.h"
-#include "render/actionsPoint.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // inside an opened compound.
 #include "GestureDriver.h"
 #include "drawing_fixtures.h"
+#include "edit/gridSnap.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/ObjectFunctions.h"

@@ -6,10 +6,10 @@
 #include "TestEnvironment.h"
 #include "fig_test_util.h"
 
+#include "edit/linkActions.h"
+#include "edit/smartLinks.h"
 #include "model/ObjectFunctions.h"
 #include "model/u_links.h"
-#include "render/actionsLinks.h"
-#include "render/smartLinks.h"
 
 #include <QPoint>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "exact_undo.h"
 #include "fig_test_util.h"
 
+#include "edit/transformActions.h"
 #include "model/ObjectFunctions.h"
 #include "model/u_compound.h"
 #include "model/u_flip.h"
-#include "render/actionsTransform.h"
 
 #include <QPoint>
 #include <cmath>

@@ -5,14 +5,14 @@
 
 #include "exact_undo.h"
 
+#include "edit/attrActions.h"
+#include "edit/convertActions.h"
+#include "edit/linkActions.h"
+#include "edit/pointActions.h"
+#include "edit/transformActions.h"
 #include "fig/u_attrChange.h"
 #include "model/actions.h"
 #include "model/editorState.h"
-#include "render/actionsAttr.h"
-#include "render/actionsConvert.h"
-#include "render/actionsLinks.h"
-#include "render/actionsPoint.h"
-#include "render/actionsTransform.h"
 
 #include <algorithm>
 #include <functional>

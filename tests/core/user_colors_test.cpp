@@ -6,6 +6,7 @@
 #include "Builders.h"
 #include "TestEnvironment.h"
 
+#include "edit/attrActions.h"
 #include "fig/u_attrChange.h"
 #include "model/FigContext.h"
 #include "model/actions.h"
@@ -13,7 +14,6 @@
 #include "modes/e_clipboard.h"
 #include "modes/mode.h"
 #include "modes/userColors.h"
-#include "render/actionsAttr.h"
 #include "render/colorFunctions.h"
 
 #include <functional>

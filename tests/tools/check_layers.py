@@ -2,8 +2,8 @@
 """Fails on an #include "..." that crosses the layer graph the wrong way.
 
 The graph (also written in the top CMakeLists.txt and the README):
-model <- fig <- render <- modes <- attributes, export, preferences, library,
-scripting <- app. A folder may include its own files and those of the layers
+model <- fig <- render <- edit <- modes <- attributes, export, preferences,
+library, scripting <- app. A folder may include its own files and those of the layers
 below it; the five window-side folders do not include each other. Prints
 every offending include as file:line and exits 1.
 
@@ -18,11 +18,12 @@ BELOW = {
     "model": set(),
     "fig": {"model"},
     "render": {"model", "fig"},
-    "modes": {"model", "fig", "render"},
+    "edit": {"model", "fig", "render"},
+    "modes": {"model", "fig", "render", "edit"},
 }
 for folder in SHELL:
-    BELOW[folder] = {"model", "fig", "render", "modes"}
-BELOW["app"] = {"model", "fig", "render", "modes"} | set(SHELL)
+    BELOW[folder] = {"model", "fig", "render", "edit", "modes"}
+BELOW["app"] = {"model", "fig", "render", "edit", "modes"} | set(SHELL)
 
 # The one exception of the graph, the object kinds' virtual draw and getBounds
 # defined in render/ for kinds declared in model/, needs no entry here: those

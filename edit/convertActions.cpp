@@ -1,4 +1,4 @@
-#include "render/actionsConvert.h"
+#include "edit/convertActions.h"
 
 #include "fig/u_convert.h"
 #include "model/FigContext.h"

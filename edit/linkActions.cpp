@@ -1,7 +1,7 @@
-#include "render/actionsLinks.h"
+#include "edit/linkActions.h"
 
+#include "edit/smartLinks.h"
 #include "model/u_links.h"
-#include "render/smartLinks.h"
 
 namespace {
 

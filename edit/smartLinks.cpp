@@ -1,9 +1,9 @@
-#include "render/smartLinks.h"
+#include "edit/smartLinks.h"
 
+#include "edit/kindSearch.h"
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "model/u_links.h"
-#include "render/kindSearch.h"
 #include "render/u_bound.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "render/actionsAttr.h"
+#include "edit/attrActions.h"
 
 #include "fig/fontMetrics.h"
 #include "model/FigContext.h"

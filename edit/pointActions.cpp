@@ -1,12 +1,12 @@
-#include "render/actionsPoint.h"
+#include "edit/pointActions.h"
 
+#include "edit/smartLinks.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/u_compound.h"
 #include "model/u_links.h"
 #include "model/u_points.h"
 #include "model/u_relocate.h"
-#include "render/smartLinks.h"
 
 namespace {
 

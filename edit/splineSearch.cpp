@@ -1,5 +1,5 @@
 // Hit testing of a spline against its painted curve.
-#include "render/splineSearch.h"
+#include "edit/splineSearch.h"
 
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"

@@ -1,6 +1,7 @@
 // Hit testing by object kind.
-#include "render/kindSearch.h"
+#include "edit/kindSearch.h"
 
+#include "edit/splineSearch.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
@@ -10,7 +11,6 @@
 #include "model/w_layers.h"
 #include "render/curve.h"
 #include "render/gfx_lowlevel.h"
-#include "render/splineSearch.h"
 #include "render/u_draw_spline.h"
 #include "render/u_redraw.h"
 

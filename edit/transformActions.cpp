@@ -1,4 +1,4 @@
-#include "render/actionsTransform.h"
+#include "edit/transformActions.h"
 
 #include "fig/u_scale_obj.h"
 #include "model/FigContext.h"

@@ -1,0 +1,161 @@
+// The document window's file commands: new, open, save, close and export.
+
+#include "app/QTChildFrm.h"
+
+#include "app/QTMainFrm.h"
+#include "app/fileDialogs.h"
+#include "export/ExportDlg.h"
+#include "fig/FigSaveFile.h"
+#include "fig/f_read.h"
+#include "fig/f_save.h"
+#include "model/globals.h"
+#include "model/hooks.h"
+#include "model/logging.h"
+#include "model/w_layers.h"
+#include "modes/mode.h"
+#include "preferences/FigColorDlg.h"
+#include "render/texBatch.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// --- Document --------------------------------------------------------------
+
+void QTChildFrm::newFile() {
+  static int sequenceNumber = 1;
+  untitled = true;
+  figContext->resetModifiedflag();
+  currentFile = tr("document%1.fig").arg(sequenceNumber++);
+  setWindowTitle(currentFile + QStringLiteral("[*]"));
+}
+
+bool QTChildFrm::loadFile(const QString &fileName) {
+  const bool ok = load_file(figContext, fileName);
+  if (!ok)
+    return false;
+  if (pointmarker_shown)
+    showPointMarker();
+  updateRulers();
+  updateSliders();
+  setCurrentFile(fileName);
+  QDir::setCurrent(QFileInfo(currentFile).absolutePath());
+  QLOG_INFO() << "opened file " << currentFile;
+  return true;
+}
+
+bool QTChildFrm::save() {
+  // What is written is the drawing, never a half-traced object.
+  cancelGesture();
+  return untitled ? saveAs() : saveFile(currentFile);
+}
+
+bool QTChildFrm::saveAs() {
+  cancelGesture();
+  QString fileName = askSaveFileName(this, tr("Save As"), currentFile);
+  if (fileName.isEmpty())
+    return false;
+  if (!fileName.contains(QStringLiteral(".fig"), Qt::CaseInsensitive))
+    fileName +=
+        fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("fig") : QStringLiteral(".fig");
+  return saveFile(fileName);
+}
+
+bool QTChildFrm::saveFile(const QString &fileName) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString backup = fileName + QStringLiteral(".bak");
+  // The backup holds the file's previous content: replaced only by a complete
+  // copy, so a full disk leaves the earlier one.
+  QString why;
+  if (!QFile::exists(fileName)) {
+    QFile::remove(backup);
+  } else if (!backUpFile(fileName, backup, &why)) {
+    QLOG_WARN() << "Couldn't back up" << fileName << "as" << backup << why;
+  }
+  const bool ok = write_file(figContext, fileName);
+  if (ok)
+    figContext->resetModifiedflag();
+  QApplication::restoreOverrideCursor();
+  // A document that was not written keeps its name: naming it after a file
+  // that does not hold it would let the next Save write somewhere unasked.
+  if (!ok)
+    return false;
+  setCurrentFile(fileName);
+  QDir::setCurrent(QFileInfo(currentFile).absolutePath());
+  return true;
+}
+
+bool QTChildFrm::maybeSave() {
+  if (!figContext->modified)
+    return true;
+  const int answer =
+      hooks::messageBox(hooks::MessageKind::Warning, tr("Save changes?"),
+                        tr("'%1' has been modified.\nDo you want to save your changes?")
+                            .arg(userFriendlyCurrentFile()),
+                        hooks::Save | hooks::Discard | hooks::Cancel, hooks::NoButton);
+  if (answer == hooks::Save)
+    return save();
+  return answer == hooks::Discard;
+}
+
+void QTChildFrm::closeEvent(QCloseEvent *event) {
+  // A gesture of a closing document ends here, before its handlers could
+  // reach a document that is gone or the question below counts its traces.
+  cancelGesture();
+  const bool accepted = maybeSave();
+  // The keys may have been released while the question was open.
+  shift_down = false;
+  ctrl_down = false;
+  if (!accepted) {
+    // A refused close leaves the window, its panels and its colour dialog
+    // exactly as they were.
+    event->ignore();
+    return;
+  }
+  if (mainFrame) {
+    // Only this document's ties are cut: while the main window closes all
+    // documents, one that refuses must stay bound.
+    if (mainFrame->colorDlg && mainFrame->colorDlg->boundContext() == figContext)
+      mainFrame->colorDlg->updateAll(nullptr);
+    QTChildFrm *shown = mainFrame->activeMdiChild();
+    if (!shown || shown == this) {
+      mainFrame->setCompoundButtonsState(false, false, false, false);
+      mainFrame->setConvertLineSplineButtonState(false);
+      mainFrame->setAlignButtonsState(false);
+      update_layers(nullptr);
+    }
+  }
+  // The document's LaTeX previews stop now, not whenever the window goes.
+  stopTexPreviews(figContext);
+  event->accept();
+}
+
+void QTChildFrm::setCurrentFile(const QString &fileName) {
+  const QFileInfo info(fileName);
+  currentFile = info.exists() ? info.canonicalFilePath() : fileName;
+  untitled = false;
+  setWindowModified(false);
+  setWindowTitle(userFriendlyCurrentFile() + QStringLiteral("[*]"));
+}
+
+void QTChildFrm::exportFigure(bool again) {
+  exportDlg->setFigContext(figContext);
+  exportDlg->setPathAndName(QDir::toNativeSeparators(currentFile));
+  if (again && exportDlg->exportedOnce) {
+    exportDlg->doExportAgain();
+    return;
+  }
+  exportDlg->setModal(true);
+  exportDlg->show();
+  exportDlg->exec();
+}
+
+QString QTChildFrm::userFriendlyCurrentFile() const {
+  return strippedName(currentFile);
+}
+
+QString QTChildFrm::strippedName(const QString &fullFileName) {
+  return QFileInfo(fullFileName).fileName();
+}
