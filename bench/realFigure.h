@@ -7,6 +7,11 @@
 // and the 22 patterns), arrowheads of every type, pictures and texts in every
 // PostScript and LaTeX font. An optional share of the texts carries the
 // LaTeX flag. The picture the figure refers to is written beside it.
+//
+// The dense layout packs the same mix 16 times as tightly (60,000 x 45,000
+// units: a 1400 x 1000 window at zoom 1 shows about 25,000 objects), with an
+// eighth of the objects pictures, a third of which fail to load (a missing
+// file, a file that is no image).
 #include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -14,6 +19,7 @@
 #include "render/font.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -28,6 +34,17 @@ constexpr int FIG_W = 240000;
 constexpr int FIG_H = 180000;
 constexpr int REACH = 800; // every point lies within this of its object's centre
 constexpr const char *PICTURE_NAME = "real-figure-picture.png";
+constexpr const char *BROKEN_PICTURE_NAME = "real-figure-broken.png";
+constexpr const char *MISSING_PICTURE_NAME = "real-figure-missing.png";
+
+// Where the objects lie and how many are pictures.
+struct Layout {
+  int width;
+  int height;
+  bool dense; // pictures on two kinds of sixteen, a third of them failing
+};
+constexpr Layout REAL{FIG_W, FIG_H, false};
+constexpr Layout DENSE{60000, 45000, true};
 
 // A small deterministic generator, so that the figure is the same everywhere.
 struct Rng {
@@ -115,10 +132,22 @@ inline int areaFillOf(int i) {
   return (i / 4) % 63;
 }
 
+// Picture object i of a dense figure: one in three names a file that fails.
+inline void setPicture(FigLine *l, int i) {
+  l->subType = 5;
+  l->pic = new FigPic;
+  const char *name = (i / 16) % 3 != 0   ? PICTURE_NAME
+                     : (i / 48) % 2 == 0 ? MISSING_PICTURE_NAME
+                                         : BROKEN_PICTURE_NAME;
+  l->pic->fileName = QString::fromLatin1(name);
+  l->pic->flipped = (i / 64) % 2;
+}
+
 // Object number i; `latexShare` of 100 texts carry the LaTeX flag.
-inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
+inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layout &layout = REAL) {
   Rng rng(static_cast<unsigned long long>(i) + 1);
-  const int cx = rng.range(REACH, FIG_W - REACH), cy = rng.range(REACH, FIG_H - REACH);
+  const int cx = rng.range(REACH, layout.width - REACH),
+            cy = rng.range(REACH, layout.height - REACH);
   FigObject *o = nullptr;
   const int kind = i % 16;
   switch (kind) {
@@ -137,12 +166,14 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
     o = l;
     break;
   }
-  case 3: { // box
+  case 3: { // box, or a picture in a dense figure
     auto *l = new FigLine;
     l->subType = 2;
     boxChain(l, cx - rng.range(100, REACH - 10), cy - rng.range(100, REACH - 10),
              cx + rng.range(100, REACH - 10), cy + rng.range(100, REACH - 10));
     l->joinStyle = i % 3;
+    if (layout.dense)
+      setPicture(l, i);
     o = l;
     break;
   }
@@ -159,7 +190,9 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
     auto *l = new FigLine;
     boxChain(l, cx - rng.range(200, REACH - 10), cy - rng.range(150, REACH - 10),
              cx + rng.range(200, REACH - 10), cy + rng.range(150, REACH - 10));
-    if (i % 64 == 6) {
+    if (layout.dense) {
+      setPicture(l, i);
+    } else if (i % 64 == 6) {
       l->subType = 5;
       l->pic = new FigPic;
       l->pic->fileName = QString::fromLatin1(PICTURE_NAME);
@@ -256,15 +289,17 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare) {
 
 // Builds the figure's objects into ctx (pictures not loaded). `count` makes a
 // smaller figure of the same mix on the same area.
-inline void build(CFigContext *ctx, int count = OBJECT_COUNT, int latexShare = 0) {
+inline void build(CFigContext *ctx, int count = OBJECT_COUNT, int latexShare = 0,
+                  const Layout &layout = REAL) {
   ctx->drawing.objects.reserve(count);
   for (int i = 0; i < count; ++i)
-    ctx->drawing.objects.append(makeObject(ctx, i, latexShare));
+    ctx->drawing.objects.append(makeObject(ctx, i, latexShare, layout));
 }
 
 // Writes the figure and its picture into path's folder; false when either
 // could not be written. Text measuring needs a GUI application.
-inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare = 0) {
+inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare = 0,
+                  const Layout &layout = REAL) {
   QImage picture(96, 64, QImage::Format_RGB32);
   picture.fill(QColor(240, 230, 200));
   {
@@ -273,11 +308,18 @@ inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare 
     p.drawEllipse(10, 8, 60, 44);
     p.fillRect(50, 30, 40, 28, QColor(200, 40, 40));
   }
-  if (!picture.save(QFileInfo(path).absolutePath() + u'/' + QLatin1String(PICTURE_NAME)))
+  const QString folder = QFileInfo(path).absolutePath() + u'/';
+  if (!picture.save(folder + QLatin1String(PICTURE_NAME)))
     return false;
+  if (layout.dense) {
+    QFile broken(folder + QLatin1String(BROKEN_PICTURE_NAME));
+    if (!broken.open(QIODevice::WriteOnly) || broken.write("\x89PNG\r\n\x1a\nnot an image") < 0)
+      return false;
+    QFile::remove(folder + QLatin1String(MISSING_PICTURE_NAME));
+  }
   CFigContext ctx;
   ctx.drawing.userColors.insert(32, QColor(10, 120, 30));
-  build(&ctx, count, latexShare);
+  build(&ctx, count, latexShare, layout);
   for (FigObject *o : ctx.drawing.objects)
     if (o->objectType == O_TEXT)
       pf_textwidth(&ctx, static_cast<FigText *>(o), 1.0);
