@@ -1,6 +1,7 @@
 #include "export/exportRun.h"
 
 #include "export/fig2devInput.h"
+#include "fig/TrazelTextStream.h"
 #include "fig/externalPrograms.h"
 #include "fig/globals.h"
 #include "model/hooks.h"
@@ -137,9 +138,12 @@ QString ExportRun::fig2devInput(const QString &figFile, const QString &language,
     bytes = read;
   }
 
-  const FigFileEncoding encoding = detectFigFileEncoding(bytes);
-  const bool byteOrderMark = encoding == FigFileEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
-  if (fig2devReadsAsIs(encoding, byteOrderMark, wanted))
+  const FigFileEncoding raw = detectFigFileEncoding(bytes);
+  const bool byteOrderMark = raw == FigFileEncoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
+  const bool escapes = hasEscapedHighBytes(bytes);
+  const FigFileEncoding encoding = figTextEncoding(
+      raw, escapes, toEncoding(environmentPreferencesData.fileEncoding) == FigEncoding::Utf8);
+  if (fig2devReadsAsIs(encoding, byteOrderMark, wanted, escapes))
     return info.absoluteFilePath();
 
   if (!ready())

@@ -1,6 +1,7 @@
 #include "export/fig2devInput.h"
 
 #include "fig/TrazelTextStream.h"
+#include "fig/textEscapes.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -189,6 +190,68 @@ void recodeInto(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding 
   }
 }
 
+bool isOctalDigit(unsigned char c) {
+  return c >= '0' && c <= '7';
+}
+
+// The byte an octal escape at p (its backslash) stands for when it is one of
+// a byte above 127, else -1. fig2dev, like the reader, takes a backslash and
+// three octal digits for one byte.
+int escapedHighByte(const unsigned char *p, const unsigned char *end) {
+  if (end - p < 4 || p[0] != '\\' || !isOctalDigit(p[1]) || !isOctalDigit(p[2]) ||
+      !isOctalDigit(p[3]))
+    return -1;
+  const int code = (p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0');
+  return code >= 0x80 && code <= 0xFF ? code : -1;
+}
+
+// The lines of a text object, in encoding from, appended to out in encoding
+// to. A run of escaped bytes above 127 stands for the characters the editor
+// reads from it in the file's encoding (in UTF-8 several bytes may make one);
+// fig2dev would take each byte for a character of its own encoding, so the
+// run is written as those characters in to. Every other escape stays as it
+// is written, for fig2dev to read.
+void recodeText(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncoding to, Sink *out,
+                int *unencodable) {
+  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  const unsigned char *end = begin + bytes.size();
+  const unsigned char *p = begin;
+  const auto plain = [&](const unsigned char *upTo) {
+    recodeInto(bytes.sliced(p - begin, upTo - p), from, to, out, unencodable);
+    p = upTo;
+  };
+  while (p < end) {
+    const auto *slash = static_cast<const unsigned char *>(std::memchr(p, '\\', end - p));
+    if (!slash) {
+      plain(end);
+      break;
+    }
+    plain(slash);
+    QByteArray run;
+    for (int b; (b = escapedHighByte(p, end)) >= 0; p += 4)
+      run += char(b);
+    if (!run.isEmpty()) {
+      const QString characters = decodeEscapedBytes(
+          run, from == FigFileEncoding::Utf8 ? FigEncoding::Utf8 : FigEncoding::Latin1);
+      char *const start = out->room(std::size_t(characters.size()) * 4);
+      char *o = start;
+      for (const char32_t c : characters.toUcs4())
+        putCharacter(c, to, &o, unencodable);
+      out->took(std::size_t(o - start));
+      continue;
+    }
+    // Any other escape: the backslash and the character it escapes as they
+    // are, so that an escaped backslash never starts an escape here.
+    const unsigned char *next = p + 1;
+    out->append(QByteArrayView(reinterpret_cast<const char *>(p), 1));
+    p = next;
+    if (p < end && *p < 0x80) {
+      out->append(QByteArrayView(reinterpret_cast<const char *>(p), 1));
+      ++p;
+    }
+  }
+}
+
 // A file name as fig2dev would open it, as bytes: it takes the name's bytes
 // as they stand in the FIG file.
 bool pathExists(const QByteArray &path) {
@@ -209,10 +272,17 @@ struct Line {
   qsizetype end = 0;   // before the line end ("\n" or "\r\n")
 };
 
-// The byte range of a picture file name.
+// A byte range of the file.
 struct NameRange {
   qsizetype begin = 0;
   qsizetype end = 0;
+};
+
+// What the copy treats apart from the rest: the file names of pictures and
+// the lines of texts, each in file order.
+struct FigRanges {
+  std::vector<NameRange> pictures;
+  std::vector<NameRange> texts;
 };
 
 class FigScanner {
@@ -323,18 +393,19 @@ int headerLines(QByteArrayView firstLine) {
 
 constexpr qint64 MOST_POINTS = 100000000;
 
-std::vector<NameRange> pictureNames(QByteArrayView bytes) {
-  std::vector<NameRange> names;
+FigRanges figRanges(QByteArrayView bytes) {
+  FigRanges ranges;
+  std::vector<NameRange> &names = ranges.pictures;
   FigScanner scan(bytes);
   Line line;
   if (!scan.physicalLine(&line))
-    return names;
+    return ranges;
   const int header = headerLines(scan.view(line));
   if (header == 0)
-    return names;
+    return ranges;
   for (int i = 0; i < header; ++i)
     if (!scan.logicalLine(&line))
-      return names;
+      return ranges;
   while (scan.logicalLine(&line)) {
     const FigScanner::Fields tokens = FigScanner::split(scan.view(line));
     bool ok = true;
@@ -358,12 +429,15 @@ std::vector<NameRange> pictureNames(QByteArrayView bytes) {
       arrows = (field(tokens, 11, &ok) != 0) + (field(tokens, 12, &ok) != 0);
       data = 3 * qint64(field(tokens, 13, &ok)); // points and shape factors
       break;
-    case 4:
+    case 4: {
       // The text ends at its "\001", maybe some lines further on.
+      const qsizetype start = line.begin;
       while (!scan.view(line).contains("\\001"))
         if (!scan.physicalLine(&line))
-          return names;
+          return ranges;
+      ranges.texts.push_back({start, line.end});
       break;
+    }
     case 5:
       arrows = (field(tokens, 12, &ok) != 0) + (field(tokens, 13, &ok) != 0);
       break;
@@ -371,13 +445,13 @@ std::vector<NameRange> pictureNames(QByteArrayView bytes) {
       ok = false;
     }
     if (!ok || data < 0 || data > 3 * MOST_POINTS)
-      return names;
+      return ranges;
     for (int a = 0; a < arrows; ++a)
       if (!scan.logicalLine(&line))
-        return names;
+        return ranges;
     if (picture) {
       if (!scan.logicalLine(&line))
-        return names;
+        return ranges;
       // "<flipped> <file name>": the name is the rest of the line.
       const QByteArrayView text = scan.view(line);
       qsizetype i = 0;
@@ -391,9 +465,9 @@ std::vector<NameRange> pictureNames(QByteArrayView bytes) {
         names.push_back({line.begin + i, line.end});
     }
     if (!scan.numbers(data))
-      return names;
+      return ranges;
   }
-  return names;
+  return ranges;
 }
 
 // The bytes of the name fig2dev should open: the name as written, in folder
@@ -455,9 +529,32 @@ QString encodingName(Fig2devTextEncoding encoding) {
   return QStringLiteral("UTF-8");
 }
 
-bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEncoding driver) {
+bool hasEscapedHighBytes(QByteArrayView bytes) {
+  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+  const unsigned char *end = p + bytes.size();
+  while ((p = static_cast<const unsigned char *>(std::memchr(p, '\\', end - p)))) {
+    if (escapedHighByte(p, end) >= 0)
+      return true;
+    // An escaped backslash escapes nothing after it.
+    p += end - p >= 2 && p[1] == '\\' ? 2 : 1;
+  }
+  return false;
+}
+
+FigFileEncoding figTextEncoding(FigFileEncoding file, bool escapedHighBytes, bool readsUtf8) {
+  if (file != FigFileEncoding::Ascii || !escapedHighBytes)
+    return file;
+  return readsUtf8 ? FigFileEncoding::Utf8 : FigFileEncoding::Latin1;
+}
+
+bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEncoding driver,
+                      bool escapedHighBytes) {
   // fig2dev does not read a file that starts with a byte-order mark.
   if (hasByteOrderMark)
+    return false;
+  // fig2dev takes each escaped byte for a character; in UTF-8 it is a piece
+  // of one.
+  if (escapedHighBytes && file == FigFileEncoding::Utf8)
     return false;
   switch (file) {
   case FigFileEncoding::Ascii:
@@ -477,22 +574,32 @@ bool recodeFigFile(QByteArrayView bytes, FigFileEncoding from, Fig2devTextEncodi
   QByteArrayView input(bytes);
   if (from == FigFileEncoding::Utf8 && input.startsWith(UTF8_BOM))
     input = input.sliced(3);
-  const std::vector<NameRange> names = pictureNames(input);
+  const FigRanges ranges = figRanges(input);
   QByteArray folder = QFile::encodeName(QDir(figFolder).absolutePath());
   if (!folder.endsWith('/'))
     folder += '/';
 
   Sink out(write);
   qsizetype done = 0;
-  for (const NameRange &n : names) {
+  // Picture names and texts never overlap: they are taken in file order.
+  auto picture = ranges.pictures.cbegin();
+  auto text = ranges.texts.cbegin();
+  while (picture != ranges.pictures.cend() || text != ranges.texts.cend()) {
+    const bool isText = picture == ranges.pictures.cend() ||
+                        (text != ranges.texts.cend() && text->begin < picture->begin);
+    const NameRange n = isText ? *text++ : *picture++;
     recodeInto(input.sliced(done, n.begin - done), from, to, &out, unencodable);
+    done = n.end;
+    if (isText) {
+      recodeText(input.sliced(n.begin, n.end - n.begin), from, to, &out, unencodable);
+      continue;
+    }
     const QByteArrayView name = input.sliced(n.begin, n.end - n.begin);
     // The name of a picture without a file stays as the program writes it.
     if (name == "<empty>")
       out.append(name);
     else
       out.append(absoluteName(name, from, name.startsWith('/') ? QByteArray() : folder));
-    done = n.end;
   }
   recodeInto(input.sliced(done), from, to, &out, unencodable);
   return out.flush();

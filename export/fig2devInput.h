@@ -3,7 +3,9 @@
 // stand in the file and reads them in one fixed encoding per driver (ISO
 // 8859-1 for most; SVG must come out as UTF-8 XML, so its input must be
 // UTF-8; the TeX text drivers follow their "-E" option). A figure saved in
-// another encoding is handed over as a copy written in the driver's one.
+// another encoding is handed over as a copy written in the driver's one, and
+// so is one whose texts escape bytes of its encoding ("\303\251"), which
+// fig2dev would take for characters of its own.
 //
 // The copy is made on the text lines of the file, not by reading and writing
 // the figure: everything else stays byte for byte as it was (comments, unknown
@@ -35,6 +37,16 @@ enum class Fig2devTextEncoding {
 
 FigFileEncoding detectFigFileEncoding(QByteArrayView bytes);
 
+// Whether the file writes a byte above 127 as an octal escape ("\303\251"), as
+// graph tools write the characters of their texts. Such a byte is one of the
+// file's encoding, not one of fig2dev's.
+bool hasEscapedHighBytes(QByteArrayView bytes);
+
+// The encoding the texts of a file of encoding file are in, as the editor
+// reads them: an ASCII file's escaped bytes are in the encoding it reads
+// files in (readsUtf8: UTF-8, else ISO 8859-1).
+FigFileEncoding figTextEncoding(FigFileEncoding file, bool escapedHighBytes, bool readsUtf8);
+
 // For the driver of language ("svg", "latex"...; empty or unknown: ISO
 // 8859-1) with the other arguments of its run: a TeX text driver's "-E 0",
 // "-E 1" and "-E 2" ask for untranslated, ISO 8859-1 and ISO 8859-2 texts.
@@ -44,11 +56,14 @@ Fig2devTextEncoding fig2devTextEncoding(const QString &language,
 // "ISO 8859-1" and so on, for messages.
 QString encodingName(Fig2devTextEncoding encoding);
 
-// Whether fig2dev can read a file of this encoding as it is.
-bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEncoding driver);
+// Whether fig2dev can read a file of this encoding as it is (file as
+// figTextEncoding gives it).
+bool fig2devReadsAsIs(FigFileEncoding file, bool hasByteOrderMark, Fig2devTextEncoding driver,
+                      bool escapedHighBytes = false);
 
 // The bytes of a FIG file (of encoding from) written in encoding to:
-// texts and comments re-encoded, a leading byte-order mark dropped,
+// texts and comments re-encoded, the escaped bytes of texts (above 127) as
+// the characters they stand for in from, a leading byte-order mark dropped,
 // relative picture file names made absolute against figFolder (written as
 // the file system's bytes, since fig2dev opens them as they stand).
 // *unencodable counts the characters to could not hold; each became "?".

@@ -5,6 +5,7 @@
 #include "fig/f_util.h"
 #include "fig/fontMetrics.h"
 #include "fig/globals.h"
+#include "fig/textEscapes.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -163,56 +164,6 @@ void dropArrows(FigObject *o) {
   o->backwardArrow = nullptr;
 }
 
-// Characters of bytes that stood as octal escapes. In UTF-8 a run of them
-// may spell one character (graph tools write every byte of a non-ASCII
-// character so); a byte that is no part of a valid sequence stands for the
-// character with its code.
-QString decodeEscapedBytes(QByteArrayView bytes, FigEncoding encoding) {
-  if (encoding == FigEncoding::Latin1)
-    return QString::fromLatin1(bytes);
-  QString out;
-  out.reserve(bytes.size());
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n;) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
-    char32_t code = 0, least = 0;
-    if (lead >= 0xC0 && lead < 0xE0) {
-      length = 2;
-      code = lead & 0x1F;
-      least = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      length = 3;
-      code = lead & 0x0F;
-      least = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF8) {
-      length = 4;
-      code = lead & 0x07;
-      least = 0x10000;
-    }
-    bool valid = length > 0 && i + length <= n;
-    for (int k = 1; valid && k < length; ++k) {
-      const auto b = static_cast<unsigned char>(bytes[i + k]);
-      valid = (b & 0xC0) == 0x80;
-      code = (code << 6) | (b & 0x3F);
-    }
-    valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    if (!valid) {
-      out += QChar(lead);
-      ++i;
-      continue;
-    }
-    if (QChar::requiresSurrogates(code)) {
-      out += QChar(QChar::highSurrogate(code));
-      out += QChar(QChar::lowSurrogate(code));
-    } else {
-      out += QChar(static_cast<char16_t>(code));
-    }
-    i += length;
-  }
-  return out;
-}
-
 // Resolves the escapes of a text string: a backslash and three characters
 // starting with a digit is an octal escape (the character 0 when they are not
 // octal), a backslash before any other character stands for that character,
@@ -276,6 +227,52 @@ QString decodeEscapes(const QString &raw, FigEncoding encoding) {
 }
 
 } // namespace
+
+QString decodeEscapedBytes(QByteArrayView bytes, FigEncoding encoding) {
+  if (encoding == FigEncoding::Latin1)
+    return QString::fromLatin1(bytes);
+  QString out;
+  out.reserve(bytes.size());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int length = 0;
+    char32_t code = 0, least = 0;
+    if (lead >= 0xC0 && lead < 0xE0) {
+      length = 2;
+      code = lead & 0x1F;
+      least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      length = 3;
+      code = lead & 0x0F;
+      least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+      length = 4;
+      code = lead & 0x07;
+      least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= n;
+    for (int k = 1; valid && k < length; ++k) {
+      const auto b = static_cast<unsigned char>(bytes[i + k]);
+      valid = (b & 0xC0) == 0x80;
+      code = (code << 6) | (b & 0x3F);
+    }
+    valid = valid && code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    if (!valid) {
+      out += QChar(lead);
+      ++i;
+      continue;
+    }
+    if (QChar::requiresSurrogates(code)) {
+      out += QChar(QChar::highSurrogate(code));
+      out += QChar(QChar::lowSurrogate(code));
+    } else {
+      out += QChar(static_cast<char16_t>(code));
+    }
+    i += length;
+  }
+  return out;
+}
 
 // ---- Repairs --------------------------------------------------------------------
 

@@ -287,3 +287,60 @@ TEST_F(ExportRunTest, AFigureThatCannotBeReadIsReported) {
   EXPECT_EQ(boxes[0].title, QStringLiteral("Export failed!"));
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("missing.fig")));
 }
+
+TEST(Fig2devInputScan, EscapedBytesOfTextsBecomeTheCharactersTheyStandFor) {
+  const auto text = [](const QByteArray &string) {
+    return header() + "4 0 0 50 -1 0 12 0.0000 4 135 450 1200 3600 " + string + "\\001\n";
+  };
+  const struct {
+    const char *name;
+    QByteArray written;
+    FigFileEncoding from;
+    Fig2devTextEncoding to;
+    QByteArray expected;
+    int unencodable;
+  } cases[] = {
+      {"UTF-8 bytes to ISO 8859-1", "Caf\\303\\251", FigFileEncoding::Utf8,
+       Fig2devTextEncoding::Latin1, "Caf\xe9", 0},
+      {"UTF-8 bytes to UTF-8", "Caf\\303\\251", FigFileEncoding::Utf8, Fig2devTextEncoding::Utf8,
+       "Caf\xc3\xa9", 0},
+      {"untranslated: the figure's UTF-8", "Caf\\303\\251", FigFileEncoding::Utf8,
+       Fig2devTextEncoding::Any, "Caf\xc3\xa9", 0},
+      {"a lone byte in UTF-8 is its own character", "Caf\\351", FigFileEncoding::Utf8,
+       Fig2devTextEncoding::Utf8, "Caf\xc3\xa9", 0},
+      {"ISO 8859-1 bytes to UTF-8", "Caf\\351", FigFileEncoding::Latin1, Fig2devTextEncoding::Utf8,
+       "Caf\xc3\xa9", 0},
+      {"no room in ISO 8859-1", "\\342\\202\\254 5", FigFileEncoding::Utf8,
+       Fig2devTextEncoding::Latin1, "? 5", 1},
+      {"ISO 8859-2", "\\305\\241", FigFileEncoding::Utf8, Fig2devTextEncoding::Latin2, "\xb9", 0},
+      // What escapes no byte above 127 stays for fig2dev to read.
+      {"an escaped backslash before digits", "a\\\\303b", FigFileEncoding::Utf8,
+       Fig2devTextEncoding::Latin1, "a\\\\303b", 0},
+      {"escapes below 128", "\\101\\\\\\001x", FigFileEncoding::Utf8, Fig2devTextEncoding::Latin1,
+       "\\101\\\\\\001x", 0},
+      {"raw and escaped side by side", "\xc3\xa9\\303\\251", FigFileEncoding::Utf8,
+       Fig2devTextEncoding::Latin1, "\xe9\xe9", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int unencodable = -1;
+    EXPECT_EQ(recodeFigFile(text(c.written), c.from, c.to, QStringLiteral("/doc"), &unencodable)
+                  .toStdString(),
+              text(c.expected).toStdString());
+    EXPECT_EQ(unencodable, c.unencodable);
+  }
+  // Comments and picture names keep their escapes: only texts have any.
+  const QByteArray comment = header() + "# Caf\\303\\251\n";
+  int unencodable = -1;
+  EXPECT_EQ(recodeFigFile(comment, FigFileEncoding::Utf8, Fig2devTextEncoding::Latin1,
+                          QStringLiteral("/doc"), &unencodable),
+            comment);
+
+  EXPECT_TRUE(hasEscapedHighBytes(text("Caf\\303\\251")));
+  EXPECT_FALSE(hasEscapedHighBytes(text("a\\\\303b \\101")));
+  EXPECT_EQ(figTextEncoding(FigFileEncoding::Ascii, true, true), FigFileEncoding::Utf8);
+  EXPECT_EQ(figTextEncoding(FigFileEncoding::Ascii, true, false), FigFileEncoding::Latin1);
+  EXPECT_EQ(figTextEncoding(FigFileEncoding::Ascii, false, true), FigFileEncoding::Ascii);
+  EXPECT_FALSE(fig2devReadsAsIs(FigFileEncoding::Utf8, false, Fig2devTextEncoding::Any, true));
+  EXPECT_TRUE(fig2devReadsAsIs(FigFileEncoding::Latin1, false, Fig2devTextEncoding::Latin1, true));
+}
