@@ -261,7 +261,8 @@ bool ExportOptions::doExport(const QString &figFile, const QString &exportFile) 
   QString language = params.language();
   if (language.isEmpty())
     language = QFileInfo(exportFile).suffix();
-  const QString input = run.fig2devInput(figFile, language);
+  // The TeX text drivers read their texts in the encoding their "-E" names.
+  const QString input = run.fig2devInput(figFile, language, params.arguments());
   if (input.isEmpty())
     return false;
   QString output = run.path(QFileInfo(exportFile).fileName());

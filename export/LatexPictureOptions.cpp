@@ -19,11 +19,6 @@ void addText(Fig2devParameters &p, const QLineEdit *edit, const char *option) {
     p.add(QString::fromLatin1(option), edit->text());
 }
 
-void addEncoding(Fig2devParameters &p, const QComboBox *combo) {
-  if (combo->currentIndex() > 0)
-    p.add(QStringLiteral("-E"), QString::number(combo->currentIndex()));
-}
-
 } // namespace
 
 // ---- Epic --------------------------------------------------------------
@@ -44,7 +39,7 @@ Fig2devParameters EpicOptions::getFig2devParameters() {
   const int language = form->cbEpicLanguage->currentIndex();
   if (language >= 0 && language < 3)
     p.setLanguage(QString::fromLatin1(epicLanguages[language]));
-  addEncoding(p, form->cbEpicTextEncoding);
+  addTextEncoding(p, form->cbEpicTextEncoding);
   if (form->cbEpicDefaultFont->currentIndex() > 0)
     p.add(QStringLiteral("-f"), form->cbEpicDefaultFont->currentText());
   if (form->epicLineThreshold->value() != 2)
@@ -81,7 +76,7 @@ Fig2devParameters Pict2eOptions::getFig2devParameters() {
     return p;
   p.append(ExportOptions::getFig2devParameters());
   p.setLanguage(QStringLiteral("pict2e"));
-  addEncoding(p, form->cbPict2eTextEncoding);
+  addTextEncoding(p, form->cbPict2eTextEncoding);
   addText(p, form->pic2eDefaultColor, "-C");
   addFlag(p, form->pict2eEpicCompatible, "-e");
   addFlag(p, form->pict2eNoFontname, "-F");
@@ -115,7 +110,7 @@ Fig2devParameters TikzOptions::getFig2devParameters() {
     return p;
   p.append(ExportOptions::getFig2devParameters());
   p.setLanguage(QStringLiteral("tikz"));
-  addEncoding(p, form->tikzTextEncoding);
+  addTextEncoding(p, form->tikzTextEncoding);
   addText(p, form->tikzDefaultColor, "-C");
   addFlag(p, form->tikzNoFontname, "-F");
   addText(p, form->tikzFont, "-f");

@@ -46,8 +46,7 @@ Fig2devParameters LatexOptions::getFig2devParameters() {
     p.add(QStringLiteral("-b"), QString::number(form->latexBlankBorderWidth->value()));
   if (form->latexDashmag->value() != 100)
     p.add(QStringLiteral("-d"), fig2devReal(form->latexDashmag->value() / 100.0));
-  if (form->cbLatexTextEncoding->currentIndex() > 0)
-    p.add(QStringLiteral("-E"), QString::number(form->cbLatexTextEncoding->currentIndex()));
+  addTextEncoding(p, form->cbLatexTextEncoding);
   if (form->cbLatexDefaultFont->currentIndex() > 0)
     p.add(QStringLiteral("-f"), form->cbLatexDefaultFont->currentText());
   if (form->latexLineThreshold->value() != 2)
@@ -74,8 +73,7 @@ Fig2devParameters PictexOptions::getFig2devParameters() {
     return p;
   p.append(ExportOptions::getFig2devParameters());
   p.setLanguage(QStringLiteral("pictex"));
-  if (form->cbPictexTextEncoding->currentIndex() > 0)
-    p.add(QStringLiteral("-E"), QString::number(form->cbPictexTextEncoding->currentIndex()));
+  addTextEncoding(p, form->cbPictexTextEncoding);
   if (form->cbPictexDefaultFont->currentIndex() > 0)
     p.add(QStringLiteral("-f"), form->cbPictexDefaultFont->currentText());
   if (form->pictexAnonymous->isChecked())

@@ -1,5 +1,6 @@
 #include "export/exportOptionValues.h"
 
+#include "export/fig2devParameters.h"
 #include "ui_ExportDlg.h"
 
 void disableGeneralWidgets(Ui_ExportDlgForm *form, int generalWidgets) {
@@ -14,4 +15,10 @@ void disableGeneralWidgets(Ui_ExportDlgForm *form, int generalWidgets) {
     form->cbGridMajor->setEnabled(false);
     form->cbGridUnit->setEnabled(false);
   }
+}
+
+void addTextEncoding(Fig2devParameters &p, const QComboBox *combo) {
+  const int index = combo->currentIndex();
+  if (index >= 0)
+    p.add(QStringLiteral("-E"), QString::number(index));
 }

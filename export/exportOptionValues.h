@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Fig2devParameters;
+class QComboBox;
 class Ui_ExportDlgForm;
 
 // A real value as fig2dev reads it: six significant digits, no trailing
@@ -22,3 +24,9 @@ enum GeneralWidget : int {
   GENERAL_GRID = 8,          // " -G"
 };
 void disableGeneralWidgets(Ui_ExportDlgForm *form, int generalWidgets);
+
+// The "-E" of a TeX text driver from an encoding combo ("None",
+// "ISO-8859-1", "ISO-8859-2"). "None" is no translation, "-E 0": the texts
+// reach LaTeX as the figure holds them, UTF-8 for a UTF-8 document; without
+// "-E" fig2dev would take them for ISO 8859-1 and translate them.
+void addTextEncoding(Fig2devParameters &p, const QComboBox *combo);

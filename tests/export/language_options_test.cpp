@@ -39,18 +39,18 @@ const auto keep = [](OptionPage &) {};
 std::vector<ParameterCase> parameterCases() {
   return {
       // LaTeX picture
-      {"latex defaults", EXPORT_ROW_LATEX, {}, keep, "-L latex", {}},
+      {"latex defaults", EXPORT_ROW_LATEX, {}, keep, "-L latex -E 0", {}},
       {"latex dash 150",
        EXPORT_ROW_LATEX,
        {},
        [](OptionPage &p) { p.form.latexDashmag->setValue(150); },
-       "-L latex -d 1.5",
+       "-L latex -d 1.5 -E 0",
        {}},
       {"latex dash 0",
        EXPORT_ROW_LATEX,
        {},
        [](OptionPage &p) { p.form.latexDashmag->setValue(0); },
-       "-L latex -d 0",
+       "-L latex -d 0 -E 0",
        {}},
       {"latex all",
        EXPORT_ROW_LATEX,
@@ -65,7 +65,7 @@ std::vector<ParameterCase> parameterCases() {
        "-L latex -b 5 -E 2 -f tt -l 3 -F",
        {}},
       // PicTeX
-      {"pictex defaults", EXPORT_ROW_PICTEX, {}, keep, "-L pictex", {}},
+      {"pictex defaults", EXPORT_ROW_PICTEX, {}, keep, "-L pictex -E 0", {}},
       {"pictex all",
        EXPORT_ROW_PICTEX,
        {},

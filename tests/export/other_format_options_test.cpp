@@ -111,13 +111,13 @@ void PrintTo(const ParameterCase &c, std::ostream *os) {
 void none(Ui_ExportDlgForm &, CFigContext &, ExportOptions &) {}
 
 const ParameterCase parameterCases[] = {
-    {"EpicDefault", EXPORT_ROW_EPIC, none, "-L epic", {}, picture},
+    {"EpicDefault", EXPORT_ROW_EPIC, none, "-L epic -E 0", {}, picture},
     {"EepicDefault",
      EXPORT_ROW_EPIC,
      [](Ui_ExportDlgForm &f, CFigContext &, ExportOptions &) {
        f.cbEpicLanguage->setCurrentIndex(1);
      },
-     "-L eepic",
+     "-L eepic -E 0",
      {},
      picture},
     {"EpicEverything",
@@ -146,17 +146,17 @@ const ParameterCase parameterCases[] = {
        f.cbEpicDefaultFont->setCurrentIndex(0);
        f.arrowDivide->setValue(0);
      },
-     "-L epic -d 0",
+     "-L epic -E 0 -d 0",
      {},
      picture},
-    {"Pict2eDefault", EXPORT_ROW_PICT2E, none, "-L pict2e", {}, picture},
+    {"Pict2eDefault", EXPORT_ROW_PICT2E, none, "-L pict2e -E 0", {}, picture},
     {"Pict2eColourAndFont",
      EXPORT_ROW_PICT2E,
      [](Ui_ExportDlgForm &f, CFigContext &, ExportOptions &) {
        f.pic2eDefaultColor->setText(QStringLiteral("7"));
        f.pict2eFont->setText(QStringLiteral("cmr"));
      },
-     "-L pict2e -C 7 -f cmr",
+     "-L pict2e -E 0 -C 7 -f cmr",
      {},
      picture},
     {"Pict2eEverything",
@@ -174,7 +174,7 @@ const ParameterCase parameterCases[] = {
      "-L pict2e -E 1 -e -F -i \"my figures/\" -o -O -P -r",
      {"-L", "pict2e", "-E", "1", "-e", "-F", "-i", "my figures/", "-o", "-O", "-P", "-r"},
      picture},
-    {"TikzDefault", EXPORT_ROW_TIKZ, none, "-L tikz", {}, tikzPicture},
+    {"TikzDefault", EXPORT_ROW_TIKZ, none, "-L tikz -E 0", {}, tikzPicture},
     {"TikzAllBoxes",
      EXPORT_ROW_TIKZ,
      [](Ui_ExportDlgForm &f, CFigContext &, ExportOptions &) {
@@ -186,7 +186,7 @@ const ParameterCase parameterCases[] = {
        f.tikzDontEmitScalingCode->setChecked(true);
        f.tikzRemoveSuffix->setChecked(true);
      },
-     "-L tikz -F -o -O -P -T -W -w",
+     "-L tikz -E 0 -F -o -O -P -T -W -w",
      {},
      tikzPicture},
     {"TikzTexts",
