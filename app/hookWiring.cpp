@@ -45,6 +45,41 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+namespace {
+
+// A modal box over parent; details (a program's output) stay folded under
+// "Show Details...", so that a long output makes no box taller than the
+// screen.
+int showMessageBox(QWidget *parent, hooks::MessageKind kind, const QString &title,
+                   const QString &text, const QString &details, int buttons, int defaultButton) {
+  const auto icon = kind == hooks::MessageKind::Information ? QMessageBox::Information
+                    : kind == hooks::MessageKind::Warning   ? QMessageBox::Warning
+                    : kind == hooks::MessageKind::Critical  ? QMessageBox::Critical
+                                                            : QMessageBox::Question;
+  const struct {
+    int ours;
+    QMessageBox::StandardButton qt;
+  } map[] = {{hooks::Ok, QMessageBox::Ok},     {hooks::Cancel, QMessageBox::Cancel},
+             {hooks::Yes, QMessageBox::Yes},   {hooks::No, QMessageBox::No},
+             {hooks::Save, QMessageBox::Save}, {hooks::Discard, QMessageBox::Discard}};
+  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+  for (const auto &m : map) {
+    if (buttons & m.ours)
+      box.addButton(m.qt);
+    if (defaultButton == m.ours)
+      box.setDefaultButton(m.qt);
+  }
+  if (!details.isEmpty())
+    box.setDetailedText(details);
+  const int chosen = box.exec();
+  for (const auto &m : map)
+    if (chosen == m.qt)
+      return m.ours;
+  return static_cast<int>(hooks::NoButton);
+}
+
+} // namespace
+
 // The core and the document windows call up through hooks; the window
 // answers them while it exists.
 void QTMainFrm::installHooks() {
@@ -60,28 +95,12 @@ void QTMainFrm::installHooks() {
   };
   window.messageBox = [this](hooks::MessageKind kind, const QString &title, const QString &text,
                              int buttons, int defaultButton) {
-    const auto icon = kind == hooks::MessageKind::Information ? QMessageBox::Information
-                      : kind == hooks::MessageKind::Warning   ? QMessageBox::Warning
-                      : kind == hooks::MessageKind::Critical  ? QMessageBox::Critical
-                                                              : QMessageBox::Question;
-    const struct {
-      int ours;
-      QMessageBox::StandardButton qt;
-    } map[] = {{hooks::Ok, QMessageBox::Ok},     {hooks::Cancel, QMessageBox::Cancel},
-               {hooks::Yes, QMessageBox::Yes},   {hooks::No, QMessageBox::No},
-               {hooks::Save, QMessageBox::Save}, {hooks::Discard, QMessageBox::Discard}};
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, this);
-    for (const auto &m : map) {
-      if (buttons & m.ours)
-        box.addButton(m.qt);
-      if (defaultButton == m.ours)
-        box.setDefaultButton(m.qt);
-    }
-    const int chosen = box.exec();
-    for (const auto &m : map)
-      if (chosen == m.qt)
-        return m.ours;
-    return static_cast<int>(hooks::NoButton);
+    return showMessageBox(this, kind, title, text, QString(), buttons, defaultButton);
+  };
+  window.detailedMessageBox = [this](hooks::MessageKind kind, const QString &title,
+                                     const QString &text, const QString &details, int buttons,
+                                     int defaultButton) {
+    return showMessageBox(this, kind, title, text, details, buttons, defaultButton);
   };
 
   childframe::Hooks &child = childframe::hooks();
@@ -150,6 +169,7 @@ void QTMainFrm::removeHooks() {
   window.layersChanged = nullptr;
   window.showStatus = nullptr;
   window.messageBox = nullptr;
+  window.detailedMessageBox = nullptr;
   childframe::Hooks &child = childframe::hooks();
   child.showCoords = nullptr;
   child.stopCommentTip = nullptr;

@@ -104,10 +104,10 @@ QString ExportRun::path(const QString &name) const {
   return folder() + QLatin1Char('/') + name;
 }
 
-void ExportRun::fail(const QString &message) {
-  writeLog(message, false);
+void ExportRun::fail(const QString &message, const QString &details) {
+  writeLog(details.isEmpty() ? message : message + QStringLiteral("\n\n") + details, false);
   hooks::messageBox(hooks::MessageKind::Information, QStringLiteral("Export failed!"), message,
-                    hooks::Ok, hooks::Ok);
+                    details, hooks::Ok, hooks::Ok);
 }
 
 QString ExportRun::fig2devInput(const QString &figFile, const QString &language,
@@ -302,7 +302,7 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
   if (failedToStart) {
     outcome.started = false;
     outcome.error = QProcess::FailedToStart;
-    fail(programFailureReport(program, arguments, outcome) + QLatin1Char('\n') +
+    fail(programFailureSummary(program, arguments, outcome) + QLatin1Char('\n') +
          process.errorString());
     return false;
   }
@@ -318,10 +318,10 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
   }
   if (outcome.succeeded())
     return true;
-  QString report = programFailureReport(program, arguments, outcome);
+  QString report = programFailureSummary(program, arguments, outcome);
   if (timedOut)
     report += QStringLiteral("\n(ended: it ran longer than %1 s)").arg(timeLimitMs_ / 1000.0);
-  fail(report);
+  fail(report, programOutput(outcome));
   return false;
 }
 
@@ -346,12 +346,10 @@ bool renameOver(const QString &result, const QString &target) {
 bool ExportRun::deliver(const QString &result, const QString &target) {
   const QFileInfo info(result);
   if (!info.isFile() || info.size() == 0) {
-    QString text = lastCommand_.isEmpty()
-                       ? QStringLiteral("The export wrote no output for \"%1\".").arg(target)
-                       : QStringLiteral("%1 wrote no output.").arg(lastCommand_);
-    if (!lastOutput_.isEmpty())
-      text += QStringLiteral("\n\n") + QString::fromUtf8(lastOutput_);
-    fail(text);
+    const QString text = lastCommand_.isEmpty()
+                             ? QStringLiteral("The export wrote no output for \"%1\".").arg(target)
+                             : QStringLiteral("%1 wrote no output.").arg(lastCommand_);
+    fail(text, QString::fromUtf8(lastOutput_));
     return false;
   }
   if (QFileInfo(result).absolutePath() == QFileInfo(folder()).absoluteFilePath() &&

@@ -62,8 +62,10 @@ public:
   // one copied. An empty or missing result is a failure.
   bool deliver(const QString &result, const QString &target);
 
-  // Reports a failure of this run (log line and "Export failed!" box).
-  void fail(const QString &message);
+  // Reports a failure of this run (log line and "Export failed!" box); the
+  // details (a program's output) follow in the log and stay folded in the
+  // box until asked for.
+  void fail(const QString &message, const QString &details = QString());
 
   // The limit of each later program run (tests shorten it).
   void setTimeLimit(int ms) { timeLimitMs_ = ms; }

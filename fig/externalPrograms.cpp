@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 ProgramOutcome runProgram(const QString &program, const QStringList &arguments, int finishTimeout,
                           const QString &workingDirectory) {
@@ -50,26 +51,31 @@ ProgramOutcome runProgram(const QString &program, const QStringList &arguments, 
   return outcome;
 }
 
-static QString withOutput(const QString &head, const ProgramOutcome &outcome) {
-  return head + QStringLiteral("\n\n") + QString::fromUtf8(outcome.standardOutput) +
-         QStringLiteral("\n") + QString::fromUtf8(outcome.standardError);
+QString programOutput(const ProgramOutcome &outcome) {
+  return QString::fromUtf8(outcome.standardOutput) + QStringLiteral("\n") +
+         QString::fromUtf8(outcome.standardError);
 }
 
-QString programFailureReport(const QString &program, const QStringList &arguments,
-                             const ProgramOutcome &outcome) {
+QString programFailureSummary(const QString &program, const QStringList &arguments,
+                              const ProgramOutcome &outcome) {
   if (outcome.succeeded())
     return QString();
   const QString command = commandDisplayText(program, arguments);
   if (!outcome.started)
     return QStringLiteral("%1 failed with error code %2").arg(command).arg(outcome.error);
   if (!outcome.finished)
-    return withOutput(QStringLiteral("%1 failed!").arg(command), outcome);
+    return QStringLiteral("%1 failed!").arg(command);
   if (outcome.crashed)
-    return withOutput(
-        QStringLiteral("%1 failed with error code %2").arg(command).arg(int(QProcess::Crashed)),
-        outcome);
-  return withOutput(
-      QStringLiteral("%1 failed with exit code %2").arg(command).arg(outcome.exitCode), outcome);
+    return QStringLiteral("%1 failed with error code %2").arg(command).arg(int(QProcess::Crashed));
+  return QStringLiteral("%1 failed with exit code %2").arg(command).arg(outcome.exitCode);
+}
+
+QString programFailureReport(const QString &program, const QStringList &arguments,
+                             const ProgramOutcome &outcome) {
+  const QString summary = programFailureSummary(program, arguments, outcome);
+  if (summary.isEmpty() || !outcome.started)
+    return summary;
+  return summary + QStringLiteral("\n\n") + programOutput(outcome);
 }
 
 static void logError(const QString &text) {
@@ -95,7 +101,9 @@ bool executeCommand(const QString &program, const QStringList &arguments, bool s
       logError(err);
   }
   if (showMessage)
-    hooks::messageBox(hooks::MessageKind::Warning, QString(), report, hooks::Ok, hooks::Ok);
+    hooks::messageBox(hooks::MessageKind::Warning, QString(),
+                      programFailureSummary(program, arguments, outcome),
+                      outcome.started ? programOutput(outcome) : QString(), hooks::Ok, hooks::Ok);
   return false;
 }
 
@@ -155,20 +163,27 @@ QStringList viewerCommand(const QString &viewerLine, const QString &file) {
 
 static bool startViewer(const QString &viewerLine, const QString &file) {
   QStringList words = viewerCommand(viewerLine, file);
-  bool started = false;
-  if (!words.isEmpty() && !words.first().isEmpty()) {
+  QString why;
+  if (words.isEmpty() || words.first().isEmpty()) {
+    why = QStringLiteral("No viewer is set for it in the preferences.");
+  } else {
     QProcess process;
     process.setProgram(words.takeFirst());
     process.setArguments(words);
     process.setStandardInputFile(QProcess::nullDevice());
-    started = process.startDetached();
+    if (process.startDetached())
+      return true;
+    // Qt names the system call that failed before the system's reason.
+    why = process.errorString();
+    why.remove(QRegularExpression(QStringLiteral("^[a-z]+: ")));
+    why = QStringLiteral("The viewer \"%1\" could not be started: %2")
+              .arg(commandDisplayText(process.program(), process.arguments()), why);
   }
-  if (!started) {
-    const QString report = QStringLiteral("%1 failed!").arg(viewerLine);
-    logError(report);
-    hooks::messageBox(hooks::MessageKind::Warning, QString(), report, hooks::Ok, hooks::Ok);
-  }
-  return started;
+  const QString report = QStringLiteral("\"%1\" cannot be shown. %2").arg(file, why);
+  logError(report);
+  hooks::messageBox(hooks::MessageKind::Warning, QStringLiteral("Viewer failed!"), report,
+                    hooks::Ok, hooks::Ok);
+  return false;
 }
 
 bool showPdf(const QString &file) {

@@ -51,10 +51,16 @@ ProgramOutcome runProgram(const QString &program, const QStringList &arguments,
 // %1 is commandDisplayText(program, arguments).
 QString programFailureReport(const QString &program, const QStringList &arguments,
                              const ProgramOutcome &outcome);
+// The first line of that report alone, and the output that follows it: a
+// message box shows the output on request only.
+QString programFailureSummary(const QString &program, const QStringList &arguments,
+                              const ProgramOutcome &outcome);
+QString programOutput(const ProgramOutcome &outcome);
 
 // runProgram; on failure the report goes to the program's log and as an
 // error record to the leveled logger, and with showMessage into a message
-// box. True when the program succeeded (exit status 0).
+// box (the output folded away under its details). True when the program
+// succeeded (exit status 0).
 bool executeCommand(const QString &program, const QStringList &arguments, bool showMessage,
                     int finishTimeout = -1, const QString &workingDirectory = QString());
 
@@ -81,8 +87,8 @@ QString fileArgument(const QString &file);
 QStringList viewerCommand(const QString &viewerLine, const QString &file);
 
 // Start the PDF or PostScript viewer of the preferences on file, detached.
-// A viewer that cannot be started is reported ("%1 failed!" with the viewer
-// line as set) in the log and in a message box; false then.
+// A viewer that cannot be started is reported in the log and in a message
+// box, with the command as it was run and the reason; false then.
 bool showPdf(const QString &file);
 bool showPostscript(const QString &file);
 

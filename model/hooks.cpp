@@ -33,6 +33,15 @@ int messageBox(MessageKind kind, const QString &title, const QString &text, int 
   return defaultButton;
 }
 
+int messageBox(MessageKind kind, const QString &title, const QString &text, const QString &details,
+               int buttons, int defaultButton) {
+  if (details.isEmpty())
+    return messageBox(kind, title, text, buttons, defaultButton);
+  if (windowHooks().detailedMessageBox)
+    return windowHooks().detailedMessageBox(kind, title, text, details, buttons, defaultButton);
+  return messageBox(kind, title, text + QStringLiteral("\n\n") + details, buttons, defaultButton);
+}
+
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                         const QString &filter) {
   if (windowHooks().askSaveFileName)

@@ -38,6 +38,13 @@ struct WindowHooks {
   std::function<int(MessageKind kind, const QString &title, const QString &text, int buttons,
                     int defaultButton)>
       messageBox;
+  // The same with details the box keeps folded away (a program's output):
+  // the box stays small however long they are. Whoever answers messageBox
+  // in its stead clears this one too; while it is empty the details follow
+  // the text in messageBox.
+  std::function<int(MessageKind kind, const QString &title, const QString &text,
+                    const QString &details, int buttons, int defaultButton)>
+      detailedMessageBox;
   // Logical dots per inch of a document window (x, y); used for the
   // "dpi at zoom 100%" setting 1.
   std::function<bool(QTChildFrm *frame, float *dpiX, float *dpiY)> windowDpi;
@@ -69,6 +76,9 @@ void layersChanged(CFigContext *ctx);
 void showStatus(const QString &text, int timeoutMs = 0);
 int messageBox(MessageKind kind, const QString &title, const QString &text, int buttons,
                int defaultButton);
+// With details shown on request (empty details: the plain box).
+int messageBox(MessageKind kind, const QString &title, const QString &text, const QString &details,
+               int buttons, int defaultButton);
 // Empty (a cancelled question) while no window answers it.
 QString askSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                         const QString &filter);

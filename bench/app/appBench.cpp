@@ -94,6 +94,7 @@ bool startUp(Session &s, const QString &file) {
   // takes its default answer (here: leave the figure as it is).
   hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
                                        int def) { return def; };
+  hooks::windowHooks().detailedMessageBox = nullptr;
   mainWnd = s.window.get();
   s.window->show();
   startSession(s.window.get(), argc, argv);

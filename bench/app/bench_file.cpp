@@ -102,6 +102,7 @@ QTMainFrm *fileWindow() {
     ++hookAnswers;
     return int(hooks::Discard);
   };
+  hooks::windowHooks().detailedMessageBox = nullptr;
   return s->window.get();
 }
 

@@ -62,7 +62,11 @@ public:
     int defaultButton;
   };
 
-  ScriptedMessageBoxes() : saved_(hooks::windowHooks().messageBox) {
+  ScriptedMessageBoxes()
+      : saved_(hooks::windowHooks().messageBox),
+        savedDetailed_(hooks::windowHooks().detailedMessageBox) {
+    // Details come with the text, as a box's whole content.
+    hooks::windowHooks().detailedMessageBox = nullptr;
     hooks::windowHooks().messageBox = [this](hooks::MessageKind kind, const QString &title,
                                              const QString &text, int buttons, int defaultButton) {
       shown.append({kind, title, text, buttons, defaultButton});
@@ -73,7 +77,10 @@ public:
       return next;
     };
   }
-  ~ScriptedMessageBoxes() { hooks::windowHooks().messageBox = saved_; }
+  ~ScriptedMessageBoxes() {
+    hooks::windowHooks().messageBox = saved_;
+    hooks::windowHooks().detailedMessageBox = savedDetailed_;
+  }
   ScriptedMessageBoxes(const ScriptedMessageBoxes &) = delete;
   ScriptedMessageBoxes &operator=(const ScriptedMessageBoxes &) = delete;
 
@@ -82,4 +89,5 @@ public:
 
 private:
   decltype(hooks::WindowHooks::messageBox) saved_;
+  decltype(hooks::WindowHooks::detailedMessageBox) savedDetailed_;
 };

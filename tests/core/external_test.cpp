@@ -203,16 +203,27 @@ TEST_F(ViewerTest, ViewersStartDetachedWithTheFileAsOneArgument) {
   EXPECT_TRUE(records->errors.isEmpty());
 }
 
+// The report names the command as it was run, the file in place of
+// FILENAME, and why it did not start.
 TEST_F(ViewerTest, AViewerThatCannotStartIsReported) {
-  const QString missing = testsupport::tempPath("no viewer") + " FILENAME";
-  const QString lines[] = {QString(), missing};
-  for (const QString &line : lines) {
-    SCOPED_TRACE(line.toStdString());
+  const QString missing = testsupport::tempPath("no-viewer");
+  const struct {
+    QString line;
+    QString reason;
+  } cases[] = {
+      {QString(), QStringLiteral("No viewer is set for it in the preferences.")},
+      {missing + " --page 2 FILENAME",
+       QStringLiteral("The viewer \"%1 --page 2 /tmp/a.pdf\" could not be started: No such file "
+                      "or directory")
+           .arg(missing)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line.toStdString());
     records->errors.clear();
     hooks.messageTexts.clear();
-    externalProgramsPreferences.pdfViewerPath = line;
+    externalProgramsPreferences.pdfViewerPath = c.line;
     EXPECT_FALSE(showPdf(QStringLiteral("/tmp/a.pdf")));
-    const QString report = line + " failed!";
+    const QString report = QStringLiteral("\"/tmp/a.pdf\" cannot be shown. ") + c.reason;
     EXPECT_EQ(hooks.messageTexts, QStringList{report});
     ASSERT_EQ(records->errors.size(), 1);
     EXPECT_TRUE(records->errors.first().endsWith(report));

@@ -168,6 +168,8 @@ ScriptedHooks::ScriptedHooks() : saved_(hooks::windowHooks()) {
   h.showStatus = [this](const QString &text, int) { statusMessages << text; };
   h.layersChanged = [this](CFigContext *) { ++layersChangedCalls; };
   h.setWindowModified = [this](CFigContext *, bool) { ++modifiedCalls; };
+  // Details come with the text, as a box's whole content.
+  h.detailedMessageBox = nullptr;
   h.messageBox = [this](hooks::MessageKind, const QString &, const QString &text, int,
                         int defaultButton) {
     messageTexts << text;
