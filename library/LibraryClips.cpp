@@ -10,6 +10,7 @@
 #include "library/folderFunctions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/colorMath.h"
 #include "model/gfx_math.h"
 #include "model/hooks.h"
 #include "model/settings.h"
@@ -18,6 +19,7 @@
 #include "model/w_layers.h"
 #include "modes/e_compound.h"
 #include "modes/e_library.h"
+#include "modes/userColors.h"
 #include "render/texBatch.h"
 #include "render/u_redraw.h"
 
@@ -97,6 +99,20 @@ void fitAndPaint(CFigContext *clip, QPixmap *pixmap) {
   texViewPreferencesData.renderSpecialTextUsingTex = savedTex;
 }
 
+// The user colours of from that the objects of to use, under their numbers:
+// a clip file defines every colour it names, its thumbnail shows them, and
+// placing the clip merges them into the figure it goes to.
+void takeUsedUserColors(const FigDrawing &from, FigDrawing *to) {
+  for (auto it = from.userColors.constBegin(); it != from.userColors.constEnd(); ++it) {
+    if (!color_used(FIRST_USER_COLOR + it.key(), &to->objects))
+      continue;
+    const QColor colour = it.value();
+    to->userColors.insert(it.key(), colour);
+    delete[] to->shades.value(it.key(), nullptr);
+    to->shades.insert(it.key(), create_shades(colour.red(), colour.green(), colour.blue()));
+  }
+}
+
 QString withoutSuffix(const QString &path) {
   const int dot = path.lastIndexOf(QLatin1Char('.'));
   return dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path;
@@ -151,7 +167,8 @@ CFigContext *LibraryDlg::createFIGclip(const QString &path, QPixmap *pixmap) {
   return clip;
 }
 
-CFigContext *LibraryDlg::createFIGclip(QList<FigObject *> *objects, QPixmap *pixmap) {
+CFigContext *LibraryDlg::createFIGclip(QList<FigObject *> *objects, QPixmap *pixmap,
+                                       const FigDrawing *colours) {
   if (!objects || objects->isEmpty())
     return nullptr;
   CFigContext *clip = newClipDocument(*pixmap);
@@ -161,6 +178,8 @@ CFigContext *LibraryDlg::createFIGclip(QList<FigObject *> *objects, QPixmap *pix
     wrap(clip, objects);
   clip->drawing.objects.append(*objects);
   FigDrawing &drawing = clip->drawing;
+  if (colours)
+    takeUsedUserColors(*colours, &drawing);
   drawing.getBounds(clip, &drawing.upperLeft.x, &drawing.upperLeft.y, &drawing.lowerRight.x,
                     &drawing.lowerRight.y, false, true);
   translate_object_list(&drawing.objects, -drawing.upperLeft.x, -drawing.upperLeft.y);
@@ -286,7 +305,7 @@ void LibraryDlg::onAddClipToLibrary() {
   deleteDanglingLinks(copies, copies, false);
   applyFunction(copies, clearTaggedFlag);
   QPixmap pixmap = newThumbnail(ui->thumbnails->iconSize());
-  pendingClip = createFIGclip(copies, &pixmap);
+  pendingClip = createFIGclip(copies, &pixmap, &document->drawing);
   delete copies;
   if (!pendingClip)
     return;

@@ -42,8 +42,10 @@ public:
   static CFigContext *createFIGclip(const QString &path, QPixmap *pixmap);
   // Builds a clip document from objects it takes over (several are wrapped
   // in one compound, which the list then holds alone); null for an empty
-  // list.
-  static CFigContext *createFIGclip(QList<FigObject *> *objects, QPixmap *pixmap);
+  // list. The clip takes the user colours of colours (the drawing the
+  // objects come from) that its objects use.
+  static CFigContext *createFIGclip(QList<FigObject *> *objects, QPixmap *pixmap,
+                                    const FigDrawing *colours = nullptr);
   static void deleteLibraryObjects(QList<CFigContext *> *list);
 
   FigDrawing *getSelectedDrawing();

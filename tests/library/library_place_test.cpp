@@ -10,10 +10,13 @@
 #include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/w_layers.h"
 #include "modes/e_clipboard.h"
 #include "render/u_bound.h"
 
+#include <QImage>
 #include <QMdiArea>
+#include <QProcess>
 #include <QSet>
 
 #include <QMdiSubWindow>
@@ -244,4 +247,83 @@ TEST_F(PlaceClipTest, APressInAnotherDocumentCancels) {
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
   EXPECT_TRUE(second->figContext->drawing.objects.isEmpty());
   EXPECT_TRUE(ctx->drawing.userColors.isEmpty()) << "a cancel adds no user colour";
+}
+
+// A clip made from objects in user colours carries those colours: its file
+// defines them (fig2dev reads it without a word), its thumbnail shows them,
+// and placed into a figure that gives the same numbers other colours, its
+// objects keep their own.
+TEST_F(PlaceClipTest, AClipKeepsTheUserColoursItWasMadeIn) {
+  const QColor orange("#ff8000"), blue("#0000ff"), green("#00ff00");
+  ctx->drawing.userColors.insert(0, orange);
+  ctx->drawing.userColors.insert(1, blue);
+  ctx->drawing.userColors.insert(2, green); // used by no clip object
+  FigLine *outlined = testsupport::makeBox(ctx->getNextId(), 1200, 1200, 3600, 2400);
+  outlined->thickness = 8;
+  outlined->penColor = 32;
+  FigLine *filled = testsupport::makeBox(ctx->getNextId(), 4800, 1200, 6000, 2400);
+  filled->fillColor = 33;
+  filled->areaFill = 20;
+  for (FigLine *b : {outlined, filled}) {
+    list_add(ctx, &ctx->drawing.objects, b);
+    b->tagged = true;
+  }
+  QDir().mkpath(root + "/B");
+  open();
+  clickFolder(folder("B"));
+  dialog->setAddClipToLibraryButtonState();
+  press("addClip");
+  type(list(), "colours");
+  const QString path = root + "/B/colours.fig";
+  ASSERT_TRUE(QFileInfo::exists(path));
+  const QByteArray saved = testsupport::readFile(path);
+  EXPECT_TRUE(saved.contains("\n0 32 #ff8000\n")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\n0 33 #0000ff\n")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("#00ff00")) << "a colour no clip object uses stays behind";
+
+  QProcess fig2dev;
+  fig2dev.setStandardInputFile(QProcess::nullDevice());
+  fig2dev.start("fig2dev", {"-L", "eps", path, path + ".eps"});
+  ASSERT_TRUE(fig2dev.waitForFinished(30000));
+  EXPECT_EQ(fig2dev.exitCode(), 0);
+  EXPECT_EQ(fig2dev.readAllStandardError(), QByteArray());
+
+  // The thumbnail paints the outline in orange, not in black.
+  const QImage thumbnail = list()
+                               ->item(0)
+                               ->icon()
+                               .pixmap(list()->iconSize())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+  int orangePixels = 0;
+  for (int y = 0; y < thumbnail.height(); ++y)
+    for (int x = 0; x < thumbnail.width(); ++x)
+      orangePixels += thumbnail.pixelColor(x, y) == orange;
+  EXPECT_GT(orangePixels, 0);
+
+  // Another figure gives number 32 to green and 33 to orange.
+  window->ui.actionNew->trigger();
+  QApplication::processEvents();
+  child = active();
+  ASSERT_NE(child->figContext, ctx);
+  CFigContext *other = child->figContext;
+  other->drawing.userColors.insert(0, green);
+  other->drawing.userColors.insert(1, orange);
+  dialog->show();
+  ASSERT_EQ(rows(), QStringList{"colours.fig"});
+  clickRow(0);
+  press("useClip");
+  click(child, QPoint(120, 100));
+  ASSERT_EQ(other->drawing.objects.size(), 1);
+  auto *compound = dynamic_cast<FigCompound *>(other->drawing.objects.first());
+  ASSERT_NE(compound, nullptr);
+  ASSERT_EQ(compound->members->size(), 2);
+  const auto colourOf = [other](int number) {
+    return number >= 32 ? other->drawing.userColors.value(number - 32) : QColor();
+  };
+  EXPECT_EQ(compound->members->at(0)->penColor, 33) << "orange is 33 here";
+  EXPECT_EQ(colourOf(compound->members->at(0)->penColor), orange);
+  EXPECT_EQ(colourOf(compound->members->at(1)->fillColor), blue);
+  EXPECT_EQ(other->drawing.userColors.value(0), green) << "the figure's own 32 stays";
+  EXPECT_EQ(other->drawing.userColors.size(), 3);
 }
