@@ -249,6 +249,7 @@ void PreferencesDlg::getPsViewerPath(bool) {
 // --- Keyboard tab ------------------------------------------------------------
 
 void PreferencesDlg::fillKeyBindings() {
+  typingStart = TypingStart();
   QTreeWidget *tree = ui.keyCommandsTree;
   tree->clear();
   tree->setHeaderLabels({tr("Command"), tr("Shortcut")});
@@ -328,6 +329,7 @@ void PreferencesDlg::unhighlightKeySetting(QTreeWidgetItem *row) {
 }
 
 void PreferencesDlg::selectShortcutDefition(QTreeWidgetItem *current, QTreeWidgetItem *) {
+  typingStart = TypingStart();
   if (!current) {
     ui.shortcutEdit->clear();
     ui.shortcutButton->setEnabled(false);
@@ -341,6 +343,7 @@ void PreferencesDlg::selectShortcutDefition(QTreeWidgetItem *current, QTreeWidge
 }
 
 void PreferencesDlg::setKeySequence(const QKeySequence &sequence) {
+  typingStart = TypingStart();
   ui.shortcutEdit->setText(nativeText(sequence));
   if (keySequenceIsReserved(sequence)) {
     ui.warning->setText(tr("Key is reserved."));
@@ -350,18 +353,52 @@ void PreferencesDlg::setKeySequence(const QKeySequence &sequence) {
 }
 
 void PreferencesDlg::shortcutEdited(const QString &text) {
+  // Each typed character comes here: the binding before the first one is
+  // what an unusable text goes back to.
+  KeyCommand *command = commandOf(ui.keyCommandsTree->currentItem());
+  if (command && typingStart.command != command) {
+    typingStart.command = command;
+    typingStart.hadPending = command->newKeySequence != nullptr;
+    typingStart.pending = typingStart.hadPending ? *command->newKeySequence : QKeySequence();
+  }
   const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::NativeText);
   for (int i = 0; i < sequence.count(); ++i) {
     if (sequence[i].key() == Qt::Key_unknown) {
+      restoreTypedBinding();
       ui.warning->setText(tr("Invalid key sequence."));
       return;
     }
   }
   if (keySequenceIsReserved(sequence)) {
+    restoreTypedBinding();
     ui.warning->setText(tr("Key is reserved."));
     return;
   }
   setKeySequenceEdit(sequence);
+}
+
+void PreferencesDlg::restoreTypedBinding() {
+  QTreeWidgetItem *row = ui.keyCommandsTree->currentItem();
+  KeyCommand *command = commandOf(row);
+  if (!command || command != typingStart.command)
+    return;
+  if (typingStart.hadPending)
+    command->setNewKeySequence(typingStart.pending);
+  else
+    command->resetNewKeySequence();
+  showBinding(row, command);
+  checkForConflicts();
+}
+
+void PreferencesDlg::showBinding(QTreeWidgetItem *row, KeyCommand *command) {
+  const QKeySequence effective = command->effectiveKeySequence();
+  row->setText(1, nativeText(effective));
+  const bool changed = effective != *command->defaultKeySequence;
+  if (changed)
+    highlightKeySetting(row);
+  else
+    unhighlightKeySetting(row);
+  ui.resetShortcut->setEnabled(changed);
 }
 
 void PreferencesDlg::setKeySequenceEdit(const QKeySequence &sequence) {
@@ -382,6 +419,7 @@ void PreferencesDlg::setKeySequenceEdit(const QKeySequence &sequence) {
 }
 
 void PreferencesDlg::resetToDefaultKeySequence() {
+  typingStart = TypingStart();
   QTreeWidgetItem *row = ui.keyCommandsTree->currentItem();
   if (!row)
     return;

@@ -12,6 +12,7 @@
 #include <QMap>
 
 class EditorWindow;
+class KeyCommand;
 class QTreeWidgetItem;
 
 // True for a whole sequence the window system keeps for itself (closing
@@ -64,6 +65,22 @@ public slots:
 
 private:
   QString askViewer(const QString &caption);
+  // Puts back the binding the current command had before the typing in the
+  // field began: a text that ends invalid or reserved binds nothing, also
+  // not what its beginning ("Ctrl+F" of "Ctrl+F4") would have bound.
+  void restoreTypedBinding();
+  // The row's sequence and marks as its command's effective sequence says.
+  void showBinding(QTreeWidgetItem *row, KeyCommand *command);
+
+  // The command the field's text is being typed for, and what it had
+  // pending when the typing began. Every other change of the binding, and
+  // another row, ends the typing.
+  struct TypingStart {
+    KeyCommand *command = nullptr; // borrows: owned through keyCommandGroups
+    bool hadPending = false;
+    QKeySequence pending;
+  };
+  TypingStart typingStart;
 
   // Command rows by command number; the rows belong to the tree.
   QMap<int, QTreeWidgetItem *> keyItems;

@@ -387,3 +387,64 @@ TEST_F(PreferencesDialogTest, AboutBoxShowsVersionAndDateAndClosesWithCloseOrEsc
   poll.stop();
   EXPECT_TRUE(escaped);
 }
+
+// Typing into the field passes through every beginning of the text: a text
+// that ends reserved or invalid leaves the command bound as it was before
+// the typing, not to the beginning that was valid on the way ("Ctrl+F" of
+// "Ctrl+F4"), and OK stores that binding.
+TEST_F(PreferencesDialogTest, TypedSequenceThatEndsUnusableLeavesTheBindingAsItWas) {
+  KeyCommand *box = command(cmd::Box);
+  ASSERT_NE(box, nullptr);
+  QTreeWidgetItem *row = nullptr;
+  for (int i = 0; i < 29 && !row; ++i)
+    if (commandOf(rowOf(1, i)) == box)
+      row = rowOf(1, i);
+  ASSERT_NE(row, nullptr);
+  const QKeySequence before = *box->keySequence;
+  const QString shown = row->text(1);
+  QLineEdit *field = dlg->ui.shortcutEdit;
+
+  const struct {
+    const char *typed;
+    const char *warning;
+  } cases[] = {{"Ctrl+F4", "Key is reserved."}, {"Alt+Fx", "Invalid key sequence."}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    dlg->ui.keyCommandsTree->setCurrentItem(row);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromLatin1(c.typed));
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(dlg->ui.warning->text(), QString::fromLatin1(c.warning));
+    EXPECT_EQ(box->newKeySequence, nullptr);
+    EXPECT_EQ(row->text(1), shown);
+    EXPECT_FALSE(row->font(0).italic());
+    EXPECT_FALSE(dlg->ui.resetShortcut->isEnabled());
+  }
+
+  // A pending change made earlier is what an unusable text goes back to.
+  dlg->ui.keyCommandsTree->setCurrentItem(row);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Ctrl+Shift+F9"));
+  ASSERT_NE(box->newKeySequence, nullptr);
+  dlg->ui.keyCommandsTree->setCurrentItem(rowOf(1, 0));
+  dlg->ui.keyCommandsTree->setCurrentItem(row);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Alt+F4"));
+  ASSERT_NE(box->newKeySequence, nullptr);
+  EXPECT_EQ(*box->newKeySequence, native("Ctrl+Shift+F9"));
+  EXPECT_EQ(row->text(1), native("Ctrl+Shift+F9").toString(QKeySequence::NativeText));
+  EXPECT_TRUE(row->font(0).italic());
+
+  // After Reset the default is pending: an unusable text keeps it, and OK
+  // stores it.
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Ctrl+F4"));
+  EXPECT_EQ(*box->newKeySequence, native("Ctrl+Shift+F9"));
+  dlg->ui.resetShortcut->click();
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("Ctrl+F4"));
+  ok();
+  EXPECT_EQ(*box->keySequence, before);
+  EXPECT_NE(*box->keySequence, native("Ctrl+F"));
+}
