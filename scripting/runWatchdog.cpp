@@ -2,17 +2,16 @@
 
 #include <QJSEngine>
 
-#include <chrono>
-
 RunWatchdog::RunWatchdog(QJSEngine *engine, int limitMs)
-    : engine_(engine), thread_([this, limitMs] { watch(limitMs); }) {}
+    : engine_(engine), deadline_(Clock::now() + std::chrono::milliseconds(limitMs)),
+      thread_([this] { watch(); }) {}
 
 RunWatchdog::~RunWatchdog() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     done_ = true;
   }
-  ended_.notify_all();
+  changed_.notify_all();
   thread_.join();
 }
 
@@ -21,10 +20,41 @@ bool RunWatchdog::fired() const {
   return fired_;
 }
 
-void RunWatchdog::watch(int limitMs) {
+void RunWatchdog::pause() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pauses_++ == 0)
+      pausedAt_ = Clock::now();
+  }
+  changed_.notify_all();
+}
+
+void RunWatchdog::resume() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pauses_ == 0)
+      return;
+    // The time the pause took is added to the limit.
+    if (--pauses_ == 0)
+      deadline_ += Clock::now() - pausedAt_;
+  }
+  changed_.notify_all();
+}
+
+void RunWatchdog::watch() {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (ended_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return done_; }))
-    return;
-  fired_ = true;
-  engine_->setInterrupted(true);
+  for (;;) {
+    if (done_ || fired_)
+      return;
+    if (pauses_ > 0) {
+      changed_.wait(lock);
+      continue;
+    }
+    if (Clock::now() >= deadline_) {
+      fired_ = true;
+      engine_->setInterrupted(true);
+      return;
+    }
+    changed_.wait_until(lock, deadline_);
+  }
 }

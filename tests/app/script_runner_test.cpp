@@ -49,7 +49,7 @@ TEST_F(ScriptWindowTest, ObjectsBeforeAnErrorStayAndTheErrorIsReported) {
   EXPECT_EQ(steps(), 2);
   ASSERT_EQ(errors().size(), 1);
   EXPECT_EQ(errors().first(), QStringLiteral("script console line 3: Error: boom"));
-  EXPECT_EQ(status(), QStringLiteral("script console failed: Error: boom"));
+  EXPECT_EQ(status(), QStringLiteral("script console failed: line 3: Error: boom"));
   EXPECT_FALSE(infos().contains(QStringLiteral("script console executed.")));
   EXPECT_NE(*child->backBuffer, before) << "the run's objects are shown";
 
@@ -58,7 +58,7 @@ TEST_F(ScriptWindowTest, ObjectsBeforeAnErrorStayAndTheErrorIsReported) {
   ASSERT_EQ(errors().size(), 1);
   EXPECT_TRUE(errors().first().startsWith(QStringLiteral("script console line 1: SyntaxError")))
       << errors().first().toStdString();
-  EXPECT_TRUE(status().startsWith(QStringLiteral("script console failed: SyntaxError")));
+  EXPECT_TRUE(status().startsWith(QStringLiteral("script console failed: line 1: SyntaxError")));
 }
 
 TEST_F(ScriptWindowTest, RunawayScriptIsStoppedAndTheNextOneRuns) {
@@ -119,9 +119,9 @@ TEST_F(ScriptWindowTest, FileRunWorksInTheScriptsFolderAndRestoresTheCurrentOne)
     EXPECT_EQ(errors().size(), i) << i;
   }
   const QString path = sub->actions().at(1)->data().toString();
-  EXPECT_EQ(
-      status(),
-      QStringLiteral("script %1 failed: TypeError: Cannot read property 'x' of null").arg(path));
+  EXPECT_EQ(status(),
+            QStringLiteral("script %1 failed: line 2: TypeError: Cannot read property 'x' of null")
+                .arg(path));
 
   // Reopened elsewhere, the figure still finds its pictures.
   auto copy = readBack(QStringLiteral("pictures.fig"));
@@ -163,4 +163,19 @@ TEST_F(ScriptWindowTest, ScriptingObjectOutlivesNoRunAndIsFreedOnce) {
             QStringLiteral("Changing the base DPI is not supported in this version."));
   EXPECT_EQ(steps(), 0);
   EXPECT_FALSE(ctx->modified);
+}
+
+// The status line names the failing line as the log does, and the engine's
+// description of the scripting object says "trazel", not an address.
+TEST_F(ScriptWindowTest, AFailureNamesItsLineAndNoAddress) {
+  run(QStringLiteral("var a = 1;\n\ntrazel.x();\n"));
+  const QString error =
+      QStringLiteral("TypeError: Property 'x' of object trazel is not a function");
+  EXPECT_EQ(errors(), QStringList{QStringLiteral("script console line 3: ") + error});
+  EXPECT_EQ(status(), QStringLiteral("script console failed: line 3: ") + error);
+
+  records->lines.clear();
+  run(QStringLiteral("throw new Error('no ' + trazel);"));
+  EXPECT_EQ(status(), QStringLiteral("script console failed: line 1: Error: no trazel"));
+  EXPECT_FALSE(errors().join(QLatin1Char('\n')).contains(QStringLiteral("0x")));
 }

@@ -3,6 +3,12 @@
 
 #include "ScriptFixture.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 TEST_F(ScriptWindowTest, SaveRefusesAnEmptyName) {
   run(QStringLiteral("trazel.drawCircle({center: {x: 600, y: 600}, radius: 300});\n"
                      "trazel.save(''); trazel.save('  ');"));
@@ -79,4 +85,52 @@ TEST_F(ScriptWindowTest, SaveWithARelativeNameWritesIntoTheScriptsFolder) {
   EXPECT_EQ(child->windowTitle(), QStringLiteral("result.fig[*]"));
   EXPECT_EQ(QDir::currentPath(), home);
   EXPECT_TRUE(boxes->shown.isEmpty());
+}
+
+// The time the user takes to answer the overwrite question is not the
+// script's: a slow answer is no runaway script, and the rest of the script
+// runs.
+TEST_F(ScriptWindowTest, TheTimeLimitStandsStillWhileSaveAsks) {
+  const QString other = testsupport::tempPath(QStringLiteral("slow-answer.fig"));
+  ASSERT_TRUE(testsupport::writeFile(other, "keep me\n"));
+  // A limit the script itself stays well within, and an answer that takes
+  // twice as long.
+  setScriptTimeLimit(1500);
+  // The window's own box, answered by a user who takes a while.
+  boxes.reset();
+  QElapsedTimer clock;
+  clock.start();
+  qint64 answeredAfter = -1;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || clock.elapsed() < 3000)
+      return;
+    answeredAfter = clock.elapsed();
+    box->button(QMessageBox::Yes)->click();
+  });
+  user.start(20);
+  run(QStringLiteral("trazel.save('%1');\n"
+                     "trazel.drawCircle({center: {x: 600, y: 600}, radius: 300});\n")
+          .arg(other));
+  user.stop();
+  EXPECT_GE(answeredAfter, 3000);
+  EXPECT_EQ(status(), QStringLiteral("script console executed."));
+  EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(objectCount(), 2) << "the rest of the script ran";
+  EXPECT_TRUE(testsupport::readFile(other).startsWith("#FIG 3.2"));
+
+  // The limit runs again once the question is answered: a script that runs
+  // away afterwards is stopped.
+  const QString third = testsupport::tempPath(QStringLiteral("slow-answer-2.fig"));
+  ASSERT_TRUE(testsupport::writeFile(third, "keep me\n"));
+  records->lines.clear();
+  clock.restart();
+  answeredAfter = -1;
+  user.start(20);
+  run(QStringLiteral("trazel.save('%1');\nwhile (true) {}\n").arg(third));
+  user.stop();
+  EXPECT_GE(answeredAfter, 3000);
+  EXPECT_TRUE(testsupport::readFile(third).startsWith("#FIG 3.2"));
+  EXPECT_EQ(status(), QStringLiteral("script console failed: stopped after 1.5 s"));
 }
