@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QVector>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -184,7 +185,8 @@ int getThickness(CFigContext *ctx, int thickness, float zoom) {
   const int w = round2(static_cast<double>(static_cast<float>(thickness) * zoom * ppi / 80.0f));
   if (w == 0 && thickness > 0)
     return 1;
-  return w;
+  // QPen refuses a wider pen and would paint a hairline instead.
+  return std::min(w, MAX_PEN_WIDTH);
 }
 
 void setDashAndCapStyle(QPen &pen, int thickness, int lineStyle, float styleVal, int capStyle) {

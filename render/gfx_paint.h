@@ -22,8 +22,10 @@ int isOutsideOpenedCurrentCompound(CFigContext *ctx, FigObject *obj, int mode);
 // layer mode combined with the compound edit view mode.
 int outsideCompoundMode(int mode, int compoundEditViewMode);
 
+// The widest pen QPen takes, in pixels.
+constexpr int MAX_PEN_WIDTH = (1 << 15) - 1;
 // Pen width in pixels of a FIG thickness (1/80 inch) at a zoom; never 0 for a
-// positive thickness.
+// positive thickness, never wider than MAX_PEN_WIDTH.
 int getThickness(CFigContext *ctx, int thickness, float zoom);
 // Dash pattern from the FIG line style and style value, cap from the FIG cap
 // style. `thickness` is the FIG thickness, not the pixel width.

@@ -2,6 +2,7 @@
 // depth, arrowheads, compounds and saving.
 #include "scripting/TrazelScript.h"
 
+#include "fig/f_read.h"
 #include "fig/f_util.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -20,13 +21,50 @@
 #include <algorithm>
 
 namespace {
+// What the attribute pages hold; the hub holds or refuses other values.
 constexpr int MAX_DEPTH = 999;
+constexpr int MAX_LINE_WIDTH = 100000;
+constexpr double MAX_STYLE_VALUE = 99.99;
+constexpr int LAST_AREA_FILL = 62;
+constexpr int FIRST_PATTERN_FILL = 41;
+constexpr int LAST_PATTERN = 21;
 // The arrowheads the pages offer: the stick arrow and types 1 to 14 in two
 // styles.
 constexpr int LAST_ARROW_NUMBER = 28;
 // Sizes in 1/80 inch become FIG units.
 constexpr double FIG_PER_LINE_UNIT = 15.0;
 constexpr double ARROW_SIZE_BOUND = 2e9 / FIG_PER_LINE_UNIT;
+
+// The arrowhead values given that do not reach the arrowhead as given: a
+// number that names none becomes the stick arrow, and new_arrow puts the
+// current size in place of one an arrowhead cannot have (sizes as built, in
+// FIG units but the thickness; the lines show them in 1/80 inch).
+void reportArrowChanges(const QVariantMap &arrow, const ValuePlace &place, int number,
+                        int thickness, double width, double height, float ppi) {
+  const QString type = QStringLiteral("type");
+  if (isGiven(arrow, type) && (number < 0 || number > LAST_ARROW_NUMBER))
+    reportChanged(place / type, arrow.value(type), QStringLiteral("0"),
+                  QStringLiteral("no arrowhead of that number (0 to %1)").arg(LAST_ARROW_NUMBER));
+  const QString thick = QStringLiteral("thickness");
+  const double mostThickness = 10.0 * double(ppi);
+  if (isGiven(arrow, thick) && (thickness <= 0 || thickness > mostThickness))
+    reportChanged(
+        place / thick, arrow.value(thick), QString::number(double(cur_arrowthick)),
+        QStringLiteral("an arrowhead's thickness lies above 0 and at most %1").arg(mostThickness));
+  const QString wide = QStringLiteral("width");
+  if (isGiven(arrow, wide) && (width <= 0.0 || width > double(FIG_COORD_LIMIT)))
+    reportChanged(place / wide, arrow.value(wide),
+                  QString::number(double(cur_arrowwidth) / FIG_PER_LINE_UNIT),
+                  QStringLiteral("an arrowhead's width lies above 0 and at most %1")
+                      .arg(double(FIG_COORD_LIMIT) / FIG_PER_LINE_UNIT));
+  const QString high = QStringLiteral("height");
+  const double mostHeight = 50.0 * double(ppi);
+  if (isGiven(arrow, high) && (height < 0.0 || height > mostHeight))
+    reportChanged(place / high, arrow.value(high),
+                  QString::number(double(cur_arrowheight) / FIG_PER_LINE_UNIT),
+                  QStringLiteral("an arrowhead's height lies from 0 to %1")
+                      .arg(mostHeight / FIG_PER_LINE_UNIT));
+}
 
 // Connects a signal of the scripting object to a slot of the same argument
 // types on target, by name.
@@ -112,11 +150,11 @@ void TrazelScript::setBaseDPI(int dpi) {
 
 void TrazelScript::setUnit(const QString &name) {
   QLOG_DEBUG() << "unit" << name;
-  unit = unitMap.value(name, SCRIPT_UNIT_FIG);
+  unit = namedCode(unitMap, name, ValuePlace{"setUnit", {}}, "unit");
 }
 
 void TrazelScript::setDirection(const QString &name) {
-  direction = coordDirectionMap.value(name, DIRECTION_GRAPHICS);
+  direction = namedCode(coordDirectionMap, name, ValuePlace{"setDirection", {}}, "direction");
 }
 
 void TrazelScript::setCenter(int x, int y) {
@@ -131,19 +169,38 @@ void TrazelScript::setCenter(int x, int y) {
 
 // ---- Colours and pen --------------------------------------------------------
 
-int TrazelScript::getColor(const QVariantMap &colour) {
+int TrazelScript::getColor(const QVariantMap &colour, const ValuePlace &place) {
   if (isGiven(colour, QStringLiteral("index"))) {
+    const QVariant given = colour.value(QStringLiteral("index"));
     int index = -1;
-    return intOf(colour.value(QStringLiteral("index")), &index) ? index : -1;
+    if (!intOf(given, &index)) {
+      reportRefused(place / QStringLiteral("index"), QStringLiteral("not a finite number"));
+      return -1;
+    }
+    // What the colour boxes offer: a standard colour or one of the figure's.
+    if (index < 0 ||
+        (index >= FIRST_USER_COLOR && !figContext->isValidUserColorIndex(unsigned(index)))) {
+      reportRefused(place / QStringLiteral("index"),
+                    QStringLiteral("the figure has no colour %1").arg(shownValue(given)));
+      return -1;
+    }
+    return index;
   }
-  if (!isGiven(colour, QStringLiteral("rgb")))
+  if (!isGiven(colour, QStringLiteral("rgb"))) {
+    reportRefused(place, QStringLiteral("neither \"index\" nor \"rgb\""));
     return -1;
+  }
   const QVariantMap rgb = colour.value(QStringLiteral("rgb")).toMap();
   int c[3] = {0, 0, 0};
   const QString names[3] = {QStringLiteral("r"), QStringLiteral("g"), QStringLiteral("b")};
-  for (int i = 0; i < 3; ++i)
-    if (!intOf(rgb.value(names[i]), &c[i]) || c[i] < 0 || c[i] > 255)
+  for (int i = 0; i < 3; ++i) {
+    const QVariant given = rgb.value(names[i]);
+    if (!intOf(given, &c[i]) || c[i] < 0 || c[i] > 255) {
+      reportRefused(place / QStringLiteral("rgb") / names[i],
+                    QStringLiteral("%1 is no value from 0 to 255").arg(shownValue(given)));
       return -1;
+    }
+  }
   const QColor wanted(c[0], c[1], c[2]);
   // An equal colour serves again: a script that names one colour in every
   // call would otherwise fill the figure's table.
@@ -160,32 +217,52 @@ int TrazelScript::getColor(const QVariantMap &colour) {
 }
 
 void TrazelScript::setColors(const QVariantMap &colors) {
+  applyColors(colors, ValuePlace{"setColors", {}});
+}
+
+void TrazelScript::applyColors(const QVariantMap &colors, const ValuePlace &place) {
   QLOG_DEBUG() << "setColors";
   int pen = figContext->penColor;
   int fill = figContext->fillColor;
   int area = figContext->areaFill;
   bool given = false;
   if (isGiven(colors, QStringLiteral("penColor"))) {
-    pen = getColor(colors.value(QStringLiteral("penColor")).toMap());
+    pen = getColor(colors.value(QStringLiteral("penColor")).toMap(),
+                   place / QStringLiteral("penColor"));
     QLOG_DEBUG() << "penColor" << pen;
     given = true;
   }
   if (isGiven(colors, QStringLiteral("fillColor"))) {
-    fill = getColor(colors.value(QStringLiteral("fillColor")).toMap());
+    fill = getColor(colors.value(QStringLiteral("fillColor")).toMap(),
+                    place / QStringLiteral("fillColor"));
     QLOG_DEBUG() << "fillColor" << fill;
     given = true;
   }
+  // The area fills are -1 (none), the shades and tints 0 to 40 and the
+  // patterns 41 to 62; the hub keeps the fill as it is for any other.
   int value = 0;
   if (isGiven(colors, QStringLiteral("fillShade"))) {
-    area = intOf(colors.value(QStringLiteral("fillShade")), &value) ? value : -2;
+    const QVariant shade = colors.value(QStringLiteral("fillShade"));
+    const bool ok = intOf(shade, &value);
     QLOG_DEBUG() << "fillShade" << value;
+    area = ok && value >= -1 && value <= LAST_AREA_FILL ? value : -2;
+    if (area == -2)
+      reportRefused(place / QStringLiteral("fillShade"),
+                    QStringLiteral("%1 is no area fill from -1 to %2")
+                        .arg(shownValue(shade))
+                        .arg(LAST_AREA_FILL));
     given = true;
   } else if (isGiven(colors, QStringLiteral("fillPattern"))) {
-    // Patterns 0 to 21 are the area fills 41 to 62; anything else is refused
-    // by the hub, whatever the sum.
-    const bool ok = intOf(colors.value(QStringLiteral("fillPattern")), &value);
+    // Patterns 0 to 21 are the area fills 41 to 62.
+    const QVariant pattern = colors.value(QStringLiteral("fillPattern"));
+    const bool ok = intOf(pattern, &value);
     QLOG_DEBUG() << "fillPattern" << value;
-    area = ok && value >= 0 && value <= 21 ? value + 41 : -2;
+    area = ok && value >= 0 && value <= LAST_PATTERN ? value + FIRST_PATTERN_FILL : -2;
+    if (area == -2)
+      reportRefused(place / QStringLiteral("fillPattern"),
+                    QStringLiteral("%1 is no pattern from 0 to %2")
+                        .arg(shownValue(pattern))
+                        .arg(LAST_PATTERN));
     given = true;
   }
   if (given)
@@ -193,59 +270,73 @@ void TrazelScript::setColors(const QVariantMap &colors) {
 }
 
 void TrazelScript::setPen(const QVariantMap &pen) {
+  applyPen(pen, ValuePlace{"setPen", {}});
+}
+
+void TrazelScript::applyPen(const QVariantMap &pen, const ValuePlace &place) {
   QLOG_DEBUG() << "setPen";
   int value = 0;
   if (isGiven(pen, QStringLiteral("width"))) {
-    if (intOf(pen.value(QStringLiteral("width")), &value)) {
+    const QVariant given = pen.value(QStringLiteral("width"));
+    if (intOf(given, &value)) {
       QLOG_DEBUG() << "width" << value;
-      emit lineWidthChanged(value);
+      emit lineWidthChanged(
+          heldWithin(value, 0, MAX_LINE_WIDTH, place / QStringLiteral("width"), given));
     } else {
-      QLOG_ERROR() << "setPen: not a finite number in" << QStringLiteral("width");
+      reportRefused(place / QStringLiteral("width"), QStringLiteral("not a finite number"));
     }
   }
   if (isGiven(pen, QStringLiteral("lineStyle"))) {
     const QString name = pen.value(QStringLiteral("lineStyle")).toString();
     QLOG_DEBUG() << "lineStyle" << name;
-    emit lineStyleChanged(lineStyleMap.value(name, 0));
+    emit lineStyleChanged(
+        namedCode(lineStyleMap, name, place / QStringLiteral("lineStyle"), "line style"));
   }
   if (isGiven(pen, QStringLiteral("dashValue"))) {
+    const QVariant given = pen.value(QStringLiteral("dashValue"));
     double dash = 0.0;
-    if (realOf(pen.value(QStringLiteral("dashValue")), &dash)) {
+    if (realOf(given, &dash)) {
       QLOG_DEBUG() << "dashValue" << dash;
-      emit styleValChanged(dash);
+      emit styleValChanged(
+          heldWithin(dash, 0.0, MAX_STYLE_VALUE, place / QStringLiteral("dashValue"), given));
     } else {
-      QLOG_ERROR() << "setPen: not a finite number in" << QStringLiteral("dashValue");
+      reportRefused(place / QStringLiteral("dashValue"), QStringLiteral("not a finite number"));
     }
   }
   if (isGiven(pen, QStringLiteral("capStyle"))) {
     const QString name = pen.value(QStringLiteral("capStyle")).toString();
     QLOG_DEBUG() << "capStyle" << name;
-    emit capStyleChanged(capStyleMap.value(name, 0));
+    emit capStyleChanged(
+        namedCode(capStyleMap, name, place / QStringLiteral("capStyle"), "cap style"));
   }
   if (isGiven(pen, QStringLiteral("joinStyle"))) {
     const QString name = pen.value(QStringLiteral("joinStyle")).toString();
     QLOG_DEBUG() << "joinStyle" << name;
-    emit joinStyleChanged(joinStyleMap.value(name, 0));
+    emit joinStyleChanged(
+        namedCode(joinStyleMap, name, place / QStringLiteral("joinStyle"), "join style"));
   }
   if (isGiven(pen, QStringLiteral("colors")))
-    setColors(pen.value(QStringLiteral("colors")).toMap());
+    applyColors(pen.value(QStringLiteral("colors")).toMap(), place / QStringLiteral("colors"));
 }
 
-void TrazelScript::createPen(const QVariantMap &obj) {
+void TrazelScript::createPen(const QVariantMap &obj, const char *operation) {
   if (isGiven(obj, QStringLiteral("pen")))
-    setPen(obj.value(QStringLiteral("pen")).toMap());
+    applyPen(obj.value(QStringLiteral("pen")).toMap(),
+             ValuePlace{operation, {QStringLiteral("pen")}});
 }
 
-void TrazelScript::setDepth(const QVariantMap &obj) {
+void TrazelScript::setDepth(const QVariantMap &obj, const char *operation) {
   if (!isGiven(obj, QStringLiteral("depth")))
     return;
+  const QVariant given = obj.value(QStringLiteral("depth"));
+  const ValuePlace place{operation, {QStringLiteral("depth")}};
   int depth = 0;
-  if (!intOf(obj.value(QStringLiteral("depth")), &depth)) {
-    QLOG_ERROR() << "depth refused: not a finite number";
+  if (!intOf(given, &depth)) {
+    reportRefused(place, QStringLiteral("not a finite number"));
     return;
   }
   QLOG_DEBUG() << "depth" << depth;
-  emit depthChanged(std::clamp(depth, 0, MAX_DEPTH));
+  emit depthChanged(heldWithin(depth, 0, MAX_DEPTH, place, given));
 }
 
 std::unique_ptr<FigArrow> TrazelScript::createArrow(const QVariantMap &arrow, const char *operation,
@@ -293,6 +384,8 @@ std::unique_ptr<FigArrow> TrazelScript::createArrow(const QVariantMap &arrow, co
       QLOG_DEBUG() << "height" << height;
     }
   }
+  reportArrowChanges(arrow, ValuePlace{operation, {key}}, number, thickness, width, height,
+                     figContext->pixPerInchX);
   return std::unique_ptr<FigArrow>(
       new_arrow(figContext, type, style, float(thickness), float(width), float(height), 0));
 }

@@ -8,8 +8,10 @@
 // a script's object gets what a hand-drawn one would after the same toolbar
 // settings. Each created object is one undo step of the document; nothing is
 // redrawn until the run ends. No call reports a failure to the script: a
-// refused call writes its reason to the log and the script goes on.
+// refused call, and a value refused or changed on its way, writes its reason
+// to the log and the script goes on.
 
+#include "scripting/scriptReports.h"
 #include "scripting/scriptValues.h"
 
 #include <QList>
@@ -98,12 +100,14 @@ public:
   // operation and the key.
   PointRead getPoint(const QVariant &value, const char *operation, const QString &key,
                      QPoint *out) const;
-  // A colour description's colour number; -1 when it gives none.
-  int getColor(const QVariantMap &colour);
+  // A colour description's colour number; -1, with an error line naming
+  // the place, when it gives none the figure has.
+  int getColor(const QVariantMap &colour, const ValuePlace &place);
   // Applies the "pen" key of a drawing operation's argument.
-  void createPen(const QVariantMap &obj);
-  // Applies its "depth" key, held to the depths 0 to 999.
-  void setDepth(const QVariantMap &obj);
+  void createPen(const QVariantMap &obj, const char *operation);
+  // Applies its "depth" key, held to the depths 0 to 999 (a value held is
+  // reported).
+  void setDepth(const QVariantMap &obj, const char *operation);
   // An arrowhead from its description; null, with an error line naming the
   // operation and key, when a size is not finite.
   std::unique_ptr<FigArrow> createArrow(const QVariantMap &arrow, const char *operation,
@@ -120,7 +124,10 @@ private:
   // document owns it from then on.
   void commit(FigObject *object);
   // Step 3 of every drawing but pictures: the pen, then the depth.
-  void penAndDepth(const QVariantMap &obj);
+  void penAndDepth(const QVariantMap &obj, const char *operation);
+  // setPen and setColors for a map found at place.
+  void applyPen(const QVariantMap &pen, const ValuePlace &place);
+  void applyColors(const QVariantMap &colors, const ValuePlace &place);
   // The "comment" key, appended to the new object's comment.
   void takeComment(const QVariantMap &obj, FigObject *object);
   // The arrowhead keys of lines, splines and arcs; false (the object must be

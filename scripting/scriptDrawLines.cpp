@@ -26,6 +26,8 @@ namespace {
 // The regular-polygon page offers 3 to 200 corners.
 constexpr int MIN_SIDES = 3;
 constexpr int MAX_SIDES = 200;
+// The box page's largest corner radius.
+constexpr int MAX_CORNER_RADIUS = 100000;
 
 // A chain built from points; freed unless handed on.
 struct Chain {
@@ -72,9 +74,9 @@ bool readPoints(const TrazelScript &script, const QVariantList &list, const char
 
 // ---- Shared steps -----------------------------------------------------------
 
-void TrazelScript::penAndDepth(const QVariantMap &obj) {
-  createPen(obj);
-  setDepth(obj);
+void TrazelScript::penAndDepth(const QVariantMap &obj, const char *operation) {
+  createPen(obj, operation);
+  setDepth(obj, operation);
 }
 
 void TrazelScript::takeComment(const QVariantMap &obj, FigObject *object) {
@@ -122,7 +124,7 @@ void TrazelScript::drawPolyline(const QVariantMap &obj) {
   const QVariantList list = listOf(obj.value(QStringLiteral("points")));
   if (list.isEmpty())
     return;
-  penAndDepth(obj);
+  penAndDepth(obj, "drawPolyline");
   Chain chain;
   if (!readPoints(*this, list, "drawPolyline", &chain) || chain.count == 0)
     return;
@@ -141,7 +143,7 @@ void TrazelScript::drawSpline(const QVariantMap &obj) {
   const QVariantList list = listOf(obj.value(QStringLiteral("points")));
   if (list.isEmpty())
     return;
-  penAndDepth(obj);
+  penAndDepth(obj, "drawSpline");
   Chain chain;
   if (!readPoints(*this, list, "drawSpline", &chain))
     return;
@@ -150,8 +152,13 @@ void TrazelScript::drawSpline(const QVariantMap &obj) {
   const bool approximating =
       type == QLatin1String("approximated") || type == QLatin1String("approx");
   if (!approximating && type != QLatin1String("interpolated") && type != QLatin1String("interp")) {
-    QLOG_INFO() << "using default spline type:"
-                << "interpolated";
+    if (isGiven(obj, QStringLiteral("type")))
+      reportChanged(ValuePlace{"drawSpline", {QStringLiteral("type")}},
+                    obj.value(QStringLiteral("type")), QStringLiteral("\"interpolated\""),
+                    QStringLiteral("no spline type of that name"));
+    else
+      QLOG_INFO() << "using default spline type:"
+                  << "interpolated";
   }
   // The spline painter needs two points, three for a closed spline.
   if (chain.count < (closed ? 3 : 2))
@@ -171,21 +178,26 @@ void TrazelScript::drawSpline(const QVariantMap &obj) {
 
 void TrazelScript::drawRectangle(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawRectangle";
-  penAndDepth(obj);
+  penAndDepth(obj, "drawRectangle");
   if (isGiven(obj, QStringLiteral("cornerType"))) {
     const QString name = obj.value(QStringLiteral("cornerType")).toString();
     QLOG_DEBUG() << "cornerType" << name;
-    emit boxTypeChanged(cornerTypeMap.value(name, 0));
+    emit boxTypeChanged(namedCode(cornerTypeMap, name,
+                                  ValuePlace{"drawRectangle", {QStringLiteral("cornerType")}},
+                                  "corner type"));
   }
   if (isGiven(obj, QStringLiteral("cornerRadius"))) {
+    const QVariant given = obj.value(QStringLiteral("cornerRadius"));
     int radius = 0;
-    if (!intOf(obj.value(QStringLiteral("cornerRadius")), &radius)) {
+    if (!intOf(given, &radius)) {
       QLOG_ERROR() << "drawRectangle refused: not a finite number in"
                    << QStringLiteral("cornerRadius");
       return;
     }
     QLOG_DEBUG() << "cornerRadius" << radius;
-    emit boxCornerRadiusChanged(radius);
+    emit boxCornerRadiusChanged(
+        heldWithin(radius, 0, MAX_CORNER_RADIUS,
+                   ValuePlace{"drawRectangle", {QStringLiteral("cornerRadius")}}, given));
   }
   std::unique_ptr<FigLine> box(createBoxFromCurrentAttrs(figContext));
   takeComment(obj, box.get());
@@ -205,7 +217,7 @@ void TrazelScript::drawRectangle(const QVariantMap &obj) {
 
 void TrazelScript::drawRegularPolygon(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawRegPolygon";
-  penAndDepth(obj);
+  penAndDepth(obj, "drawRegPolygon");
   std::unique_ptr<FigLine> polygon(createRegpolyFromCurrentAttrs(figContext));
   takeComment(obj, polygon.get());
   if (isGiven(obj, QStringLiteral("sides"))) {

@@ -29,6 +29,14 @@ constexpr int MAX_FONT_SIZE = 9999;
 // A picture without a second corner that is to take its image's size starts
 // this far from the first.
 constexpr int PICTURE_START_SIZE = 1000;
+// The arc page's types: open and pie wedge.
+constexpr int LAST_ARC_TYPE = 1;
+
+// An angle in whole degrees as the pages hold it, from 0 to 359: -30 is the
+// same direction as 330, and the pages would hold it to 0.
+int turnedIntoCircle(int degrees) {
+  return ((degrees % 360) + 360) % 360;
+}
 
 void setPoint(FigPoint *point, int x, int y) {
   point->x = x;
@@ -65,7 +73,7 @@ bool readRadius(const QVariantMap &obj, const QString &key, const QPoint &centre
 
 void TrazelScript::drawCircle(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawCircle";
-  penAndDepth(obj);
+  penAndDepth(obj, "drawCircle");
   std::unique_ptr<FigEllipse> circle(createEllipseFromCurrentAttrs(figContext));
   takeComment(obj, circle.get());
   QPoint c;
@@ -88,7 +96,7 @@ void TrazelScript::drawCircle(const QVariantMap &obj) {
 
 void TrazelScript::drawEllipse(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawEllipse";
-  penAndDepth(obj);
+  penAndDepth(obj, "drawEllipse");
   std::unique_ptr<FigEllipse> ellipse(createEllipseFromCurrentAttrs(figContext));
   takeComment(obj, ellipse.get());
   QPoint c;
@@ -110,7 +118,7 @@ void TrazelScript::drawEllipse(const QVariantMap &obj) {
     angle = float(degreesToRadians(degrees));
     int whole = 0;
     intOf(obj.value(QStringLiteral("angle")), &whole);
-    emit ellipseAngleChanged(whole);
+    emit ellipseAngleChanged(turnedIntoCircle(whole));
   }
   ellipse->subType = T_ELLIPSE_BY_RAD;
   setPoint(&ellipse->center, c.x(), c.y());
@@ -125,11 +133,17 @@ void TrazelScript::drawEllipse(const QVariantMap &obj) {
 
 void TrazelScript::drawArc(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawArc";
-  penAndDepth(obj);
+  penAndDepth(obj, "drawArc");
   if (isGiven(obj, QStringLiteral("type"))) {
     const QString name = obj.value(QStringLiteral("type")).toString();
     QLOG_DEBUG() << "type" << name;
-    emit arcTypeChanged(arcTypeMap.value(name, 0));
+    const ValuePlace place{"drawArc", {QStringLiteral("type")}};
+    const int type = namedCode(arcTypeMap, name, place, "arc type");
+    // Arcs are open or pie wedges; the arc page offers no other kind.
+    if (type > LAST_ARC_TYPE)
+      reportRefused(place, QStringLiteral("the arc type %1 is not drawn").arg(shownValue(name)));
+    else
+      emit arcTypeChanged(type);
   }
   std::unique_ptr<FigArc> arc(createArcFromCurrentAttrs(figContext));
   takeComment(obj, arc.get());
@@ -157,36 +171,43 @@ void TrazelScript::drawArc(const QVariantMap &obj) {
 
 void TrazelScript::drawText(const QVariantMap &obj) {
   QLOG_DEBUG() << "drawText";
-  penAndDepth(obj);
+  penAndDepth(obj, "drawText");
   const QString text = obj.value(QStringLiteral("text")).toString();
   QLOG_DEBUG() << "text" << text;
   if (isGiven(obj, QStringLiteral("font"))) {
     const QString name = obj.value(QStringLiteral("font")).toString();
     QLOG_DEBUG() << "font" << name;
-    for (int i = 0; i < FONTMAP_COUNT; ++i) {
-      if (name.compare(fontmapQt[i].psName, Qt::CaseInsensitive) == 0) {
-        emit psFontChanged(i);
-        break;
-      }
-    }
+    int font = -1;
+    for (int i = 0; i < FONTMAP_COUNT && font < 0; ++i)
+      if (name.compare(fontmapQt[i].psName, Qt::CaseInsensitive) == 0)
+        font = i;
+    if (font >= 0)
+      emit psFontChanged(font);
+    else
+      reportRefused(ValuePlace{"drawText", {QStringLiteral("font")}},
+                    QStringLiteral("no PostScript font %1").arg(shownValue(name)));
   }
   int value = 0;
   if (isGiven(obj, QStringLiteral("fontSize"))) {
-    if (!intOf(obj.value(QStringLiteral("fontSize")), &value)) {
+    const QVariant given = obj.value(QStringLiteral("fontSize"));
+    if (!intOf(given, &value)) {
       QLOG_ERROR() << "drawText refused: not a finite number in" << QStringLiteral("fontSize");
       return;
     }
-    emit fontSizeChanged(std::clamp(value, MIN_FONT_SIZE, MAX_FONT_SIZE));
+    emit fontSizeChanged(heldWithin(value, MIN_FONT_SIZE, MAX_FONT_SIZE,
+                                    ValuePlace{"drawText", {QStringLiteral("fontSize")}}, given));
   }
   if (isGiven(obj, QStringLiteral("angle"))) {
     if (!intOf(obj.value(QStringLiteral("angle")), &value)) {
       QLOG_ERROR() << "drawText refused: not a finite number in" << QStringLiteral("angle");
       return;
     }
-    emit textAngleChanged(value);
+    emit textAngleChanged(turnedIntoCircle(value));
   }
   if (isGiven(obj, QStringLiteral("alignment")))
-    emit textAlignChanged(textAlignMap.value(obj.value(QStringLiteral("alignment")).toString(), 0));
+    emit textAlignChanged(namedCode(textAlignMap, obj.value(QStringLiteral("alignment")).toString(),
+                                    ValuePlace{"drawText", {QStringLiteral("alignment")}},
+                                    "alignment"));
   if (isGiven(obj, QStringLiteral("rigid")))
     emit textRigidChanged(obj.value(QStringLiteral("rigid")).toBool());
   if (isGiven(obj, QStringLiteral("latex")))
@@ -209,7 +230,7 @@ void TrazelScript::drawPicture(const QVariantMap &obj) {
     QLOG_INFO() << "Skipping picture with empty filename";
     return;
   }
-  setDepth(obj);
+  setDepth(obj, "drawPicture");
   const bool originalRatio = obj.value(QStringLiteral("useOriginalRatio")).toBool();
   std::unique_ptr<FigLine> picture(createPicFromCurrentAttrs(figContext));
   takeComment(obj, picture.get());

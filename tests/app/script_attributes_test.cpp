@@ -5,6 +5,8 @@
 
 #include "model/editorState.h"
 
+#include <cmath>
+
 TEST_F(ScriptWindowTest, PointsFollowUnitDirectionAndCentre) {
   const struct {
     const char *setup;
@@ -29,7 +31,9 @@ TEST_F(ScriptWindowTest, PointsFollowUnitDirectionAndCentre) {
     EXPECT_EQ(linePoints(last()), QList<QPoint>{c.expected}) << c.setup;
   }
   EXPECT_EQ(steps(), qsizetype(std::size(cases)));
-  EXPECT_TRUE(errors().isEmpty());
+  // A unit the table lacks is FIG units, and said so.
+  EXPECT_EQ(errors(),
+            QStringList{R"(setUnit changed from "Metric" to "fig": no unit of that name)"});
 }
 
 TEST_F(ScriptWindowTest, PenArrowheadAndDepthReachTheCurrentAttributes) {
@@ -99,8 +103,10 @@ TEST_F(ScriptWindowTest, ColoursReuseEqualUserColoursUpToTheFigLimit) {
                      "trazel.setColors({penColor: {rgb: {r: 9, g: 9, b: 9}}});"));
   EXPECT_EQ(ctx->penColor, 32);
   EXPECT_EQ(ctx->drawing.userColors.size(), 512);
-  ASSERT_EQ(errors().size(), 1);
-  EXPECT_TRUE(errors().first().startsWith(QStringLiteral("rgb refused")));
+  ASSERT_EQ(errors().size(), 2);
+  EXPECT_EQ(errors().first(),
+            R"(setColors refused: 256 is no value from 0 to 255 in "fillColor" "rgb" "r")");
+  EXPECT_TRUE(errors().last().startsWith(QStringLiteral("rgb refused")));
 
   const QString fig = testsupport::tempPath(QStringLiteral("colours.fig"));
   ASSERT_TRUE(write_file(ctx, fig));
@@ -165,7 +171,15 @@ TEST_F(ScriptWindowTest, JunkValuesAreReadAsTheVariantConversionsReadThem) {
       "cornerRadius: 1e300});\n"
       "trazel.setCenter(1e300, -1e300);\n"
       "trazel.test(9223372036854775807);\n"));
-  EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+  // The values held to what the pages allow are said so; the junk read as
+  // the conversions read it is no value out of range.
+  EXPECT_EQ(
+      errors(),
+      (QStringList{
+          R"(drawPolyline changed "pen" "width" from 1e+300 to 100000: outside 0 to 100000)",
+          R"(drawText changed "fontSize" from 1e+300 to 9999: outside 1 to 9999)",
+          R"(drawRectangle changed "cornerRadius" from 1e+300 to 100000: outside 0 to 100000)"}))
+      << errors().join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(objectCount(), 5);
   EXPECT_EQ(linePoints(ctx->drawing.objects.at(1)), (QList<QPoint>{{0, 0}, {0, 12}}));
   EXPECT_EQ(ctx->drawing.objects.at(2)->thickness, cur_linewidth);
@@ -178,4 +192,76 @@ TEST_F(ScriptWindowTest, JunkValuesAreReadAsTheVariantConversionsReadThem) {
   ASSERT_TRUE(write_file(ctx, fig));
   auto copy = readBack(QStringLiteral("junk-copy.fig"));
   EXPECT_EQ(copy->drawing.objects.size(), 5);
+}
+
+// Every value a script passes that is refused, or changed before it takes
+// effect, gives one error line naming the call and the keys down to it; the
+// call goes on with the rest.
+TEST_F(ScriptWindowTest, RefusedOrChangedValuesEachGiveAnErrorLine) {
+  const QString base = QStringLiteral("text: 'a', base: {x: 0, y: 0}");
+  const QString box = QStringLiteral("p1: {x: 0, y: 0}, p2: {x: 600, y: 600}");
+  const QString arc = QStringLiteral("p1: {x: 0, y: 0}, p2: {x: 100, y: 100}, p3: {x: 200, y: 0}");
+  const QString line = QStringLiteral("points: [{x: 0, y: 0}, {x: 600, y: 0}]");
+  const struct {
+    QString call;
+    QString error;
+  } cases[] = {
+      {"setColors({penColor: {rgb: {r: 300, g: 0, b: 0}}})",
+       R"(setColors refused: 300 is no value from 0 to 255 in "penColor" "rgb" "r")"},
+      {"setColors({fillColor: {index: 77}})",
+       R"(setColors refused: the figure has no colour 77 in "fillColor" "index")"},
+      {"setColors({penColor: {}})",
+       R"(setColors refused: neither "index" nor "rgb" in "penColor")"},
+      {"setColors({fillShade: 63})",
+       R"(setColors refused: 63 is no area fill from -1 to 62 in "fillShade")"},
+      {"setColors({fillPattern: -1})",
+       R"(setColors refused: -1 is no pattern from 0 to 21 in "fillPattern")"},
+      {"setPen({width: -3})", R"(setPen changed "width" from -3 to 0: outside 0 to 100000)"},
+      {"setPen({dashValue: 150})",
+       R"(setPen changed "dashValue" from 150 to 99.99: outside 0 to 99.99)"},
+      {"setPen({capStyle: 'nothing'})",
+       R"(setPen changed "capStyle" from "nothing" to "butt": no cap style of that name)"},
+      {"setPen({colors: {penColor: {index: -1}}})",
+       R"(setPen refused: the figure has no colour -1 in "colors" "penColor" "index")"},
+      {"setUnit('Metric')", R"(setUnit changed from "Metric" to "fig": no unit of that name)"},
+      {"drawPolyline({" + line + ", depth: 5000})",
+       R"(drawPolyline changed "depth" from 5000 to 999: outside 0 to 999)"},
+      {"drawPolyline({" + line + ", pen: {width: 200000}})",
+       R"(drawPolyline changed "pen" "width" from 200000 to 100000: outside 0 to 100000)"},
+      {"drawPolyline({" + line + ", forwardArrow: {type: 40}})",
+       R"(drawPolyline changed "forwardArrow" "type" from 40 to 0: no arrowhead of that number (0 to 28))"},
+      {"drawText({" + base + ", fontSize: -5})",
+       R"(drawText changed "fontSize" from -5 to 1: outside 1 to 9999)"},
+      {"drawText({" + base + ", alignment: 'middle'})",
+       R"(drawText changed "alignment" from "middle" to "left": no alignment of that name)"},
+      {"drawText({" + base + ", font: 'Comic'})",
+       R"(drawText refused: no PostScript font "Comic" in "font")"},
+      {"drawRectangle({" + box + ", cornerRadius: -5})",
+       R"(drawRectangle changed "cornerRadius" from -5 to 0: outside 0 to 100000)"},
+      {"drawRectangle({" + box + ", cornerType: 'square'})",
+       R"(drawRectangle changed "cornerType" from "square" to "normal": no corner type of that name)"},
+      {"drawArc({" + arc + ", type: 'elliptical'})",
+       R"(drawArc refused: the arc type "elliptical" is not drawn in "type")"},
+      {"drawSpline({" + line + ", type: 'bezier'})",
+       R"(drawSpline changed "type" from "bezier" to "interpolated": no spline type of that name)"},
+  };
+  for (const auto &c : cases) {
+    records->lines.clear();
+    run(QStringLiteral("trazel.") + c.call + QLatin1Char(';'));
+    EXPECT_EQ(errors(), QStringList{c.error}) << c.call.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("script console executed.")) << c.call.toStdString();
+  }
+  // The values as they took effect.
+  EXPECT_EQ(cur_linewidth, 100000);
+  EXPECT_EQ(cur_fontsize, 1);
+  EXPECT_EQ(cur_depth, 999);
+  EXPECT_EQ(cur_boxradius, 0);
+
+  // A value within range, and an angle beyond a turn, give no line; the
+  // angle is the same direction within a turn.
+  records->lines.clear();
+  run(QStringLiteral("trazel.setPen({width: 3}); trazel.drawText({%1, angle: -30});").arg(base));
+  EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(cur_linewidth, 3);
+  EXPECT_NEAR(static_cast<FigText *>(last())->angle, 330.0 * M_PI / 180.0, 1e-5);
 }

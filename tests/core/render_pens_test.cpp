@@ -1,10 +1,13 @@
 // Paint modes, pen widths and dash patterns, area fills and the rubber-band
 // pens, checked on the painter state and on rendered images.
+#include "TestEnvironment.h"
+#include "fig/f_read.h"
 #include "model/ObjectFunctions.h"
 #include "render/gfx_paint.h"
 #include "render/gfx_primitives.h"
 #include "render/globals.h"
 #include "render/paintMode.h"
+#include "render/u_redraw.h"
 #include "render_canvas.h"
 
 #include <QPainter>
@@ -490,3 +493,39 @@ TEST(RenderedOutlines, OneCallPaintsWhatFillAndStrokeApartPaint) {
 }
 
 } // namespace
+
+namespace {
+QStringList *qtWarnings = nullptr; // borrows: the list of the test running
+void recordQtMessage(QtMsgType, const QMessageLogContext &, const QString &text) {
+  if (qtWarnings)
+    *qtWarnings << text;
+}
+} // namespace
+
+// The widest line a figure holds (100000, 1/80 inch each) is far wider than
+// any pen Qt takes: it is painted with the widest one, not as a hairline.
+TEST(RenderedPens, TheWidestLineOfAFileIsPaintedAsWideAsQtPaints) {
+  const QString path = testsupport::tempPath(QStringLiteral("widest-line.fig"));
+  ASSERT_TRUE(testsupport::writeFile(
+      path, "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
+            "2 1 0 100000 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 0 1200 2400 1200\n"));
+  Canvas canvas(200, 200);
+  ASSERT_TRUE(load_file(&canvas.ctx, path));
+  ASSERT_EQ(canvas.ctx.drawing.objects.size(), 1);
+  EXPECT_EQ(canvas.ctx.drawing.objects.first()->thickness, 100000);
+  EXPECT_EQ(getThickness(&canvas.ctx, 100000, 1.0f), 32767);
+  EXPECT_EQ(getThickness(&canvas.ctx, 100000, 0.01f), 1000);
+
+  QStringList warnings;
+  qtWarnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(recordQtMessage);
+  redisplay_objects(&canvas.ctx);
+  qInstallMessageHandler(previous);
+  qtWarnings = nullptr;
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+  // The line along y = 80 pixels, from x = 0 to 160 with butt ends, covers
+  // the canvas from top to bottom.
+  EXPECT_EQ(canvas.at(100, 0), 0u);
+  EXPECT_EQ(canvas.at(100, 199), 0u);
+  EXPECT_EQ(canvas.at(150, 199), 0u);
+}
