@@ -196,15 +196,12 @@ void QTChildFrm::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void QTChildFrm::cancel() {
-  if (canvas_middlebut_proc) {
-    openBracket(isCancelCreateObjFunction(canvas_middlebut_proc)
-                    ? false
-                    : otherPreferencesData.antialiasing);
-    canvas_middlebut_proc(figContext, figX, figY);
-    endPaint();
-  } else if (isDrawingFunction(cur_command)) {
-    requestDeselectAll(this);
-  }
+  openBracket(isCancelCreateObjFunction(canvas_middlebut_proc) ? false
+                                                               : otherPreferencesData.antialiasing);
+  const RightPress outcome = rightPress(figContext, figX, figY);
+  endPaint();
+  if (outcome == RightPress::Deselected && mainFrame)
+    mainFrame->fireCommentChanged(false);
 }
 
 bool QTChildFrm::holdsGesture() const {

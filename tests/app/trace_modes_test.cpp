@@ -152,6 +152,57 @@ TEST_F(TraceModesTest, PolygonClosesAndTurnsTheAutomaticArrowsOff) {
   EXPECT_EQ(steps(), 1);
 }
 
+// A closed shape needs three points: a right press after the first one has
+// nothing to finish, deselects everything and leaves the trace going, so the
+// first point stays the first point of the object.
+TEST_F(TraceModesTest, ARightPressAfterTheFirstPointOfAClosedShapeOnlyDeselects) {
+  const struct {
+    int command;
+    int objectType;
+    int subType;
+    int storedPoints;
+  } cases[] = {
+      {cmd::Polygon, O_POLYLINE, T_POLYGON, 4},
+      {cmd::ClosedApproxSpline, O_SPLINE, T_CLOSED_APPROX, 3},
+      {cmd::ClosedInterpSpline, O_SPLINE, T_CLOSED_INTERP, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    tool(c.command);
+    // A first shape: committed, it is tagged and current.
+    const int before = int(ctx->drawing.objects.size());
+    clickAt({300, 20});
+    clickAt({380, 20});
+    clickAt({340, 60}, Qt::RightButton);
+    ASSERT_EQ(ctx->drawing.objects.size(), before + 1);
+    ASSERT_TRUE(ctx->drawing.objects.last()->tagged);
+    ASSERT_NE(ctx->curObject, nullptr);
+
+    const int dy = 60 * before;
+    clickAt({60, 40 + dy});
+    clickAt({150, 90 + dy}, Qt::RightButton);
+    EXPECT_EQ(action_on, 1) << "the trace goes on";
+    EXPECT_EQ(ctx->drawing.objects.size(), before + 1);
+    EXPECT_EQ(ctx->curObject, nullptr);
+    for (FigObject *object : ctx->drawing.objects)
+      EXPECT_FALSE(object->tagged);
+    clickAt({260, 40 + dy});
+    clickAt({160, 80 + dy}, Qt::RightButton);
+    ASSERT_EQ(ctx->drawing.objects.size(), before + 2);
+    FigObject *shape = ctx->drawing.objects.last();
+    EXPECT_EQ(shape->objectType, c.objectType);
+    EXPECT_EQ(shape->subType, c.subType);
+    QList<QPoint> expected{{60, 40 + dy}, {260, 40 + dy}, {160, 80 + dy}};
+    if (c.storedPoints == 4)
+      expected.append(expected.first());
+    auto *path = dynamic_cast<FigPath *>(shape);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(pointsOf(path), expected);
+    EXPECT_EQ(action_on, 0);
+    EXPECT_EQ(steps(), before + 2);
+  }
+}
+
 TEST_F(TraceModesTest, ManhattanFromTheConstraintMenuHoldsForTheStoredPoints) {
   window->constraintActions[2]->trigger();
   ASSERT_EQ(manhattan_mode, 1);
