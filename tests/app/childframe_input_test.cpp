@@ -142,8 +142,8 @@ TEST_F(CanvasInputTest, AMoveWithoutChangeCallsNothing) {
   calls.clear();
   move(30, 30);
   EXPECT_TRUE(calls.isEmpty());
-  ctrl_down = true; // only x counts
-  move(30, 60);
+  // With Ctrl held only x counts.
+  mouse(QEvent::MouseMove, 30, 60, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
   EXPECT_TRUE(calls.isEmpty());
 }
 

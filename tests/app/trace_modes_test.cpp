@@ -51,9 +51,10 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      Qt::NoModifier);
+                      modifiers);
     QApplication::sendEvent(child->viewport(), &event);
   }
   void moveTo(QPoint p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
@@ -348,9 +349,10 @@ TEST_F(TraceModesTest, ATraceWithShiftHeldIsAbandonedExactly) {
   QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
   QApplication::sendEvent(child, &shift);
   ASSERT_TRUE(shift_down);
-  moveTo({260, 200}); // the band's end stays at x 200
-  mouse(QEvent::MouseButtonPress, {260, 200}, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseButtonRelease, {260, 200}, Qt::LeftButton, Qt::NoButton);
+  // The band's end stays at x 200.
+  mouse(QEvent::MouseMove, {260, 200}, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonPress, {260, 200}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonRelease, {260, 200}, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
   QKeyEvent unshift(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
   QApplication::sendEvent(child, &unshift);
   moveTo({150, 240});
