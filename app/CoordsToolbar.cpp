@@ -3,9 +3,18 @@
 #include "app/coords.h"
 #include "ui_CoordsForm.h"
 
+#include <algorithm>
+
 CoordsToolbar::CoordsToolbar(QTMainFrm *mainFrame, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), ui(new Ui::CoordsForm), mainFrame_(mainFrame) {
   ui->setupUi(this);
+  // The form places its frame by hand and gives the panel no layout, so a
+  // tool bar would give the panel no more than its minimum height and cut
+  // off the lines below the first two: the frame takes the height of its
+  // six lines and the panel keeps room for all of the frame.
+  QWidget *frame = ui->layoutWidget;
+  frame->resize(frame->width(), frame->sizeHint().height());
+  setMinimumHeight(std::max(minimumHeight(), frame->geometry().bottom() + 1));
 }
 
 CoordsToolbar::~CoordsToolbar() {

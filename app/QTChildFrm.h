@@ -77,8 +77,9 @@ public:
   int effectiveHeight() const;
 
   // --- Input (QTChildFrmEvents.cpp) ------------------------------------------
-  // Cancels or finishes the gesture in progress through the mode's
-  // cancel handler; without one, in a drawing tool, deselects everything.
+  // A right press: cancels or finishes the gesture in progress through the
+  // mode's right-press handler; without one, in a drawing tool, deselects
+  // everything and a trace in progress goes on (rightPress, modes/mode.h).
   void cancel();
   // Abandons the gesture in progress in this document without a trace: no
   // object is made, nothing is recorded, the modified mark stays. A tool

@@ -95,7 +95,11 @@ void QTChildFrm::paste() {
     return;
   previous_command = cur_command;
   cur_command = cmd::ClipPaste;
-  openBracket(false);
+  // Taking the markers off the tagged objects and showing the first frame of
+  // the floating copy both repaint areas of the canvas: they are painted as
+  // the rest of it is, or a cancel that repaints only the copy's places
+  // leaves edges half antialiased and half not.
+  beginPaint();
   clippaste_selected(figContext, figX, figY);
   endPaint();
 }

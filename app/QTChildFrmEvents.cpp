@@ -37,6 +37,20 @@ void requestDeselectAll(QTChildFrm *frame) {
     hook(frame);
 }
 
+// A pointer event carries the keyboard's modifiers as they are: Shift or
+// Ctrl pressed or released while another widget (a field of an attribute
+// page) had the keyboard reach the canvas this way, and not through its key
+// events.
+void followModifiers(CFigContext *ctx, Qt::KeyboardModifiers modifiers) {
+  const bool shift = modifiers & Qt::ShiftModifier;
+  ctrl_down = modifiers & Qt::ControlModifier;
+  if (shift == shift_down)
+    return;
+  shift_down = shift;
+  if (canvas_qualifier_proc)
+    canvas_qualifier_proc(ctx, 0, 0);
+}
+
 } // namespace
 
 void snapCursor(CFigContext *ctx, int *x, int *y) {
@@ -68,6 +82,7 @@ void QTChildFrm::mousePressEvent(QMouseEvent *event) {
       owner->endGesture();
     return;
   }
+  followModifiers(figContext, event->modifiers());
   const QPointF pos = event->position();
   const int px = static_cast<int>(pos.x());
   const int py = static_cast<int>(pos.y());
@@ -100,6 +115,7 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
     dragDrawing(event);
     return;
   }
+  followModifiers(figContext, event->modifiers());
   const QPointF pos = event->position();
   if (!getMouseXY(static_cast<int>(pos.x()), static_cast<int>(pos.y()), true))
     return;
@@ -183,6 +199,7 @@ void QTChildFrm::dragDrawing(QMouseEvent *event) {
 void QTChildFrm::mouseReleaseEvent(QMouseEvent *event) {
   if (gestureInProgress() && !holdsGesture())
     return;
+  followModifiers(figContext, event->modifiers());
   const QPointF pos = event->position();
   getMouseXY(static_cast<int>(pos.x()), static_cast<int>(pos.y()), true);
   if (gridPreferences.snapFlags != 0)
@@ -196,15 +213,12 @@ void QTChildFrm::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void QTChildFrm::cancel() {
-  if (canvas_middlebut_proc) {
-    openBracket(isCancelCreateObjFunction(canvas_middlebut_proc)
-                    ? false
-                    : otherPreferencesData.antialiasing);
-    canvas_middlebut_proc(figContext, figX, figY);
-    endPaint();
-  } else if (isDrawingFunction(cur_command)) {
-    requestDeselectAll(this);
-  }
+  openBracket(isCancelCreateObjFunction(canvas_middlebut_proc) ? false
+                                                               : otherPreferencesData.antialiasing);
+  const RightPress outcome = rightPress(figContext, figX, figY);
+  endPaint();
+  if (outcome == RightPress::Deselected && mainFrame)
+    mainFrame->fireCommentChanged(false);
 }
 
 bool QTChildFrm::holdsGesture() const {

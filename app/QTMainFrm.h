@@ -264,6 +264,9 @@ private:
   bool openInNewWindow(const QString &fileName);
   // Activates the window already showing the file, else opens it.
   void openOrActivate(const QString &fileName);
+  // Runs one of the document window's zoom commands on the active document
+  // and shows the zoom it leaves.
+  void zoomActive(void (QTChildFrm::*zoom)());
   void createDialogs();
   void createToolbars();
   void createMainToolbarControls();

@@ -127,23 +127,28 @@ void QTMainFrm::alignCenterHV() {
 }
 
 void QTMainFrm::zoomIn() {
-  if (QTChildFrm *child = activeMdiChild())
-    child->zoomIn();
+  zoomActive(&QTChildFrm::zoomIn);
 }
 
 void QTMainFrm::zoomOut() {
-  if (QTChildFrm *child = activeMdiChild())
-    child->zoomOut();
+  zoomActive(&QTChildFrm::zoomOut);
 }
 
 void QTMainFrm::zoomToSelection() {
-  if (QTChildFrm *child = activeMdiChild())
-    child->zoomToSelection();
+  zoomActive(&QTChildFrm::zoomToSelection);
 }
 
 void QTMainFrm::zoomToSelectionRevert() {
-  if (QTChildFrm *child = activeMdiChild())
-    child->zoomToSelectionRevert();
+  zoomActive(&QTChildFrm::zoomToSelectionRevert);
+}
+
+void QTMainFrm::zoomActive(void (QTChildFrm::*zoom)()) {
+  QTChildFrm *child = activeMdiChild();
+  if (!child)
+    return;
+  (child->*zoom)();
+  // The toolbar's zoom box and the page dialog show every zoom in force.
+  metricsDlg->showPageSettings(child->figContext);
 }
 
 void QTMainFrm::onOpenMetricsDlg() {

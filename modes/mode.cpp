@@ -1,5 +1,9 @@
 #include "modes/mode.h"
 
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "render/markers.h"
+
 #include <QList>
 
 CanvasProc canvas_leftbut_proc = nullptr;
@@ -65,6 +69,20 @@ void abandonGesture(CFigContext *ctx, int x, int y) {
     cancel(ctx, x, y);
   if (gestureInProgress())
     reset_action_on();
+}
+
+RightPress rightPress(CFigContext *ctx, int x, int y) {
+  if (canvas_middlebut_proc) {
+    canvas_middlebut_proc(ctx, x, y);
+    return RightPress::Handled;
+  }
+  if (!isDrawingFunction(cur_command))
+    return RightPress::Ignored;
+  // Only the selection goes: a trace waiting for more points keeps them.
+  set_tags(ctx->getWorkingRoot(), false);
+  unmarkAllUntaggedObjects(ctx);
+  ctx->curObject = nullptr;
+  return RightPress::Deselected;
 }
 
 void set_functions(CanvasProc qualifier, KeyboardProc kbd, CanvasProc locmove, CanvasProc leftbut,

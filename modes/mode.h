@@ -84,6 +84,21 @@ bool gestureInProgress();
 // open. (x, y) is the last pointer position.
 void abandonGesture(CFigContext *ctx, int x, int y);
 
+// What a right press on the canvas came to.
+enum class RightPress {
+  Handled,    // the mode's right-press handler ran
+  Deselected, // a drawing command without one: every object was deselected
+  Ignored,    // neither
+};
+// A right press on the canvas at (x, y), the one way the document window and
+// the tests take it: the mode's right-press handler finishes or cancels the
+// gesture. A drawing command without one (a polygon or a closed spline with
+// only its first point fixed, or no trace at all) untags every object of the
+// working root, takes their markers off and clears the current object; a
+// gesture in progress goes on untouched. The caller holds the paint bracket
+// open and announces that no comment is shown after Deselected.
+RightPress rightPress(CFigContext *ctx, int x, int y);
+
 // Drops every handler slot and the held-back finishing handler (no mode
 // active).
 void clearCanvasHandlers();

@@ -40,12 +40,13 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  // A mouse event at a FIG position, sent as the pixel it falls on.
+  // A mouse event at a FIG position, sent as the pixel it falls on. It
+  // carries the modifier keys held, as the platform's events do.
   void mouse(QEvent::Type type, QPoint fig, Qt::MouseButton button, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF local(fig / unitsPerPixel);
     QMouseEvent event(type, local, child->viewport()->mapToGlobal(local), button, buttons,
-                      modifiers);
+                      modifiers | heldKeys);
     QApplication::sendEvent(child->viewport(), &event);
   }
   void press(QPoint fig, Qt::MouseButton button = Qt::LeftButton) {
@@ -73,6 +74,8 @@ protected:
   }
   qsizetype steps() const { return ctx->undoQueue.undoList.size(); }
 
+  // Modifier keys a test holds down for the mouse events it sends.
+  Qt::KeyboardModifiers heldKeys = Qt::NoModifier;
   GridPreferences savedGrid;
   bool gridSaved = false;
   int unitsPerPixel = 15;

@@ -30,6 +30,7 @@ protected:
     QDir().mkpath(appHomeDir);
     reset_action_on();
     resetEditorState();
+    shift_down = ctrl_down = false;
     // The tables the program builds before its window.
     set_colors();
     initializePatternBitmaps();
@@ -47,6 +48,7 @@ protected:
     mainWnd = nullptr;
     reset_action_on();
     clearCanvasHandlers();
+    shift_down = ctrl_down = false;
     QsLogging::Logger::destroyInstance();
   }
 

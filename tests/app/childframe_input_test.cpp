@@ -142,8 +142,8 @@ TEST_F(CanvasInputTest, AMoveWithoutChangeCallsNothing) {
   calls.clear();
   move(30, 30);
   EXPECT_TRUE(calls.isEmpty());
-  ctrl_down = true; // only x counts
-  move(30, 60);
+  // With Ctrl held only x counts.
+  mouse(QEvent::MouseMove, 30, 60, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
   EXPECT_TRUE(calls.isEmpty());
 }
 
@@ -172,15 +172,26 @@ TEST_F(CanvasInputTest, RightPressCancelsThenRightDragPans) {
   EXPECT_EQ(frame->horizontalScrollBar()->value(), 0) << "the bar shows its clamped value";
 }
 
+// A right press with no handler: nothing in the select tool; in a drawing
+// tool the selection goes, and a gesture in progress is left running.
 TEST_F(CanvasInputTest, CancelWithoutHandlerDeselectsInDrawingTools) {
-  int deselects = 0;
-  childframe::hooks().deselectAll = [&](QTChildFrm *) { ++deselects; };
+  FigLine *line = testsupport::makeLine(ctx->getNextId(), T_POLYLINE, {{300, 300}, {1500, 300}});
+  line->depth = 50;
+  ctx->drawing.objects.append(line);
+  line->tagged = true;
+  ctx->curObject = line;
   cur_command = 67;
   frame->cancel();
-  EXPECT_EQ(deselects, 0);
+  EXPECT_TRUE(line->tagged);
+  EXPECT_EQ(ctx->curObject, line);
   cur_command = 7;
+  set_action_on();
   frame->cancel();
-  EXPECT_EQ(deselects, 1);
+  EXPECT_FALSE(line->tagged);
+  EXPECT_EQ(ctx->curObject, nullptr);
+  EXPECT_TRUE(gestureInProgress());
+  EXPECT_FALSE(frame->painter.isActive());
+  reset_action_on();
 }
 
 TEST_F(CanvasInputTest, SnappingFollowsTheCommandAndTheGesture) {

@@ -5,6 +5,7 @@
 #include "Builders.h"
 #include "ChildFrameFixture.h"
 #include "app/childFrameHooks.h"
+#include "app/globals.h"
 #include "bench/realFigure.h"
 #include "model/actions.h"
 #include "model/u_translate.h"
@@ -12,6 +13,7 @@
 #include "model/w_layers.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -363,4 +365,36 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
                            << s.dx << ", " << s.dy;
       }
     }
+}
+
+// A paste begins in a paint bracket without antialiasing, for its floating
+// copy, and takes the markers off the tagged objects there; cancelled at
+// once, it repaints only the copy's places. The tagged object's repaint is
+// painted as the rest of the canvas is, antialiased, so no edge is left
+// half antialiased and half not.
+TEST_F(ChildFrameTest, AnAreaRepaintedUnderACancelledPasteLooksLikeAWholeRedraw) {
+  ASSERT_TRUE(otherPreferencesData.antialiasing);
+  ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
+  ctx->zoom = 1.0f;
+  ctx->shiftX = ctx->shiftY = 0;
+  FigEllipse *ellipse = testsupport::makeEllipse(ctx->getNextId(), 1800, 1800, 1500, 900);
+  FigLine *line = testsupport::makeLine(ctx->getNextId(), 1, {{300, 3600}, {3900, 300}});
+  for (FigObject *obj : {static_cast<FigObject *>(ellipse), static_cast<FigObject *>(line)}) {
+    obj->depth = 50;
+    obj->thickness = 2;
+    list_add(ctx, &ctx->drawing.objects, obj);
+  }
+  ellipse->tagged = true;
+  ellipse->marked = 1;
+  clipObjects = new QList<FigObject *>{testsupport::makeBox(90, 4800, 3000, 5400, 3600)};
+  cur_command = cmd::SelectObjects;
+  frame->redisplayCanvas();
+  childframetest::moveTo(frame.get(), QPoint(340, 260)); // far from the ellipse
+  frame->paste();
+  ASSERT_TRUE(gestureInProgress());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(frame.get(), &escape);
+  ASSERT_FALSE(gestureInProgress());
+  EXPECT_EQ(differenceFromWholeRedraw(frame.get()), QPoint(-1, -1));
+  cleanupTempObjects();
 }

@@ -18,6 +18,7 @@
 #include "modes/e_select.h"
 #include "render/u_bound.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -358,6 +359,77 @@ TEST_F(EditCommandsTest, RightPressCancelsThePaste) {
   moveTo(first, QPoint(100, 100));
   click(first, QPoint(100, 100));
   EXPECT_EQ(*objects(first), QList<FigObject *>{line});
+}
+
+// Every repaint of the paste, from the tagged objects' markers taken off at
+// its start to the last frame wiped at its cancel, paints its area as the
+// rest of the canvas is painted: antialiased edges stay antialiased, and no
+// edge is left half one way and half the other.
+TEST_F(EditCommandsTest, ACancelledPasteLeavesTheCanvasAsAWholeRedrawPaintsIt) {
+  ASSERT_TRUE(otherPreferencesData.antialiasing);
+  CFigContext *ctx = first->figContext;
+  ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
+  ctx->zoom = 1.0f;
+  ctx->shiftX = ctx->shiftY = 0;
+  // An ellipse and a line crossing the box that is copied, all drawn.
+  auto drawn = [ctx](FigObject *obj) {
+    obj->depth = 50;
+    obj->thickness = 1;
+    return add(ctx, obj);
+  };
+  drawn(makeEllipse(ctx->getNextId(), 2400, 2400, 1500, 900));
+  drawn(makeLine(ctx->getNextId(), 1, {{300, 4500}, {5400, 600}}));
+  FigObject *box = drawn(makeBox(ctx->getNextId(), 3000, 1800, 4200, 3300));
+  enum class Cancel { RightPress, Escape, ToolChange };
+  const struct {
+    const char *what;
+    int command; // the tool the paste starts from
+    Cancel how;
+  } cases[] = {
+      {"select, right press", cmd::SelectObjects, Cancel::RightPress},
+      {"select, Escape", cmd::SelectObjects, Cancel::Escape},
+      {"select, tool change", cmd::SelectObjects, Cancel::ToolChange},
+      {"polyline, right press", cmd::Polyline, Cancel::RightPress},
+      {"polyline, Escape", cmd::Polyline, Cancel::Escape},
+      {"box, tool change", cmd::Box, Cancel::ToolChange},
+      {"move, right press", cmd::DragSelected, Cancel::RightPress},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    window->toolPalette->switchCommand(cmd::SelectObjects);
+    first->redisplayCanvas();
+    click(first, QPoint(280, 170)); // the box's right side: tagged, with markers
+    ASSERT_TRUE(box->tagged);
+    trigger(&Ui_MainFrmClass::actionCopy);
+    window->toolPalette->switchCommand(c.command);
+    moveTo(first, QPoint(150, 130));
+    trigger(&Ui_MainFrmClass::actionPaste);
+    ASSERT_TRUE(gestureInProgress());
+    for (QPoint p : {QPoint(160, 140), QPoint(175, 150), QPoint(140, 170)})
+      moveTo(first, p);
+    switch (c.how) {
+    case Cancel::RightPress:
+      click(first, QPoint(140, 170), Qt::RightButton);
+      break;
+    case Cancel::Escape: {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(first, &escape);
+      break;
+    }
+    case Cancel::ToolChange:
+      window->toolPalette->buttonFor(cmd::Polygon)->click();
+      break;
+    }
+    ASSERT_FALSE(gestureInProgress());
+    const QImage afterCancel = first->backBuffer->copy();
+    first->redisplayCanvas();
+    const QImage whole = first->backBuffer->copy();
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        differing += afterCancel.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels painted otherwise than by a whole redraw";
+  }
 }
 
 // The paste belongs to the document it began in: a press in another

@@ -1,5 +1,6 @@
-// Dragging a point of an ellipse or circle shows the radii or diameters the
-// release would give on the coordinates panel, frame by frame.
+// The coordinates panel in the main window: all six lines show, and dragging
+// a point of an ellipse or circle shows the radii or diameters the release
+// would give, frame by frame.
 
 #include "FigureWindowFixture.h"
 
@@ -7,6 +8,7 @@
 #include "app/ShapesToolbar.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 namespace {
 
@@ -47,6 +49,32 @@ TEST_F(EllipseMeasuresWindowTest, ThePanelFollowsTheDraggedPoint) {
     window->deselectAll();
   }
   EXPECT_EQ(steps(), 2);
+}
+
+} // namespace
+
+namespace {
+
+class CoordsPanelWindowTest : public FigureWindowTest {};
+
+// Every one of the six lines shows whole: the position in both units and the
+// two measures of a circle being drawn.
+TEST_F(CoordsPanelWindowTest, AllSixLinesShowWhole) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("panel.fig"), FIGURE));
+  QApplication::processEvents();
+  window->toolPalette->buttonFor(cmd::CirclyByRadius)->click();
+  click({1200, 1200});
+  mouse(QEvent::MouseMove, {2400, 1200}, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(window->coordsPanel->labelText(5), QStringLiteral("r=1 in"));
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    auto *label = window->coordsPanel->findChild<QLabel *>(QStringLiteral("coords%1").arg(i));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->height(), label->sizeHint().height()) << "squeezed";
+    EXPECT_EQ(label->visibleRegion(), QRegion(label->rect())) << "cut off";
+  }
 }
 
 } // namespace

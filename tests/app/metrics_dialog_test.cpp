@@ -178,6 +178,40 @@ TEST_F(MetricsDialogTest, ZoomIsShownTypedAndEnteredAsResolutionAndStaysPositive
   EXPECT_FALSE(ctx->modified);
 }
 
+// The View menu's zoom commands (Ctrl++ and Ctrl+- among them) show the new
+// zoom in the toolbar's box and in the dialog alike.
+TEST_F(MetricsDialogTest, EveryZoomCommandShowsItsZoomInTheToolbarBox) {
+  FigLine *box = testsupport::makeBox(ctx->getNextId(), 2400, 1200, 3600, 1800);
+  ctx->drawing.objects.append(box);
+  box->tagged = true;
+  ctx->zoom = 1.0f;
+  dlg->showPageSettings(ctx);
+  ASSERT_EQ(window->zoomCombo->currentText(), QStringLiteral("100%"));
+  const struct {
+    const char *what;
+    QAction *action;
+  } commands[] = {
+      {"zoom in", window->ui.actionZoomIn},
+      {"zoom in again", window->ui.actionZoomIn},
+      {"zoom out", window->ui.actionZoomOut},
+      {"zoom out again", window->ui.actionZoomOut},
+      {"zoom to the selection", window->ui.actionZoomToSelection},
+      {"back from the selection", window->ui.actionZoomToSelectionRevert},
+  };
+  float previous = ctx->zoom;
+  for (const auto &c : commands) {
+    SCOPED_TRACE(c.what);
+    c.action->trigger();
+    ASSERT_NE(ctx->zoom, previous) << "the command zoomed";
+    previous = ctx->zoom;
+    const QString shown = QStringLiteral("%1%").arg(round2(100.0 * static_cast<double>(ctx->zoom)));
+    EXPECT_EQ(window->zoomCombo->currentText(), shown);
+    EXPECT_EQ(dlg->ui.zoom->currentText(), shown);
+  }
+  EXPECT_EQ(window->zoomCombo->currentIndex(), 3) << "100 % again, the box's own item";
+  EXPECT_FALSE(ctx->modified);
+}
+
 TEST_F(MetricsDialogTest, FitToPageGivesTheZoomOfTheDrawingInTheWindow) {
   QTChildFrm *frame = active();
   frame->resize(700, 500);

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -89,7 +90,9 @@ protected:
   }
   void withShift(const std::function<void()> &gesture) {
     shiftKey(QEvent::KeyPress, Qt::NoModifier);
+    heldKeys |= Qt::ShiftModifier;
     gesture();
+    heldKeys &= ~Qt::ShiftModifier;
     shiftKey(QEvent::KeyRelease, Qt::ShiftModifier);
   }
 
@@ -311,4 +314,53 @@ TEST_F(SelectWindowTest, ThePageFollowsTheSelectionAndDeselectingEndsADrag) {
   // The next press starts afresh in the select mode.
   click({2400, 450});
   EXPECT_EQ(tags(), QStringLiteral("B"));
+}
+
+namespace {
+
+// A Shift-click while a field of the attribute page has the keyboard: the
+// Shift key's events go to the field, and only the pointer's own events tell
+// the canvas that Shift is held.
+class ShiftWithAFieldFocusedTest : public SelectWindowTest {
+protected:
+  void focusField(const char *name) {
+    auto *field = window->attrsStack->currentWidget()->findChild<QWidget *>(name);
+    ASSERT_NE(field, nullptr) << name;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+  }
+  void shiftClick(QPoint fig) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &down);
+    mouse(QEvent::MouseButtonPress, fig, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, fig, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &up);
+  }
+};
+
+} // namespace
+
+TEST_F(ShiftWithAFieldFocusedTest, ShiftClickAddsToTheSelection) {
+  click({300, 450});
+  ASSERT_EQ(tags(), QStringLiteral("A"));
+  ASSERT_NO_FATAL_FAILURE(focusField("depth"));
+  shiftClick({2400, 450});
+  EXPECT_EQ(tags(), QStringLiteral("AB"));
+  // Shift went up in the field: the next click, without it, is a plain
+  // click into empty space.
+  click({3600, 2400});
+  EXPECT_EQ(tags(), QString());
+}
+
+TEST_F(ShiftWithAFieldFocusedTest, ShiftClickSetsTheRotationCentre) {
+  window->toolPalette->buttonFor(cmd::Rotate270)->click();
+  ASSERT_EQ(window->attrsStack->currentWidget(), window->attrPages[PAGE_ROTATE]);
+  ASSERT_NO_FATAL_FAILURE(focusField("rotnAngle"));
+  shiftClick({1200, 1200});
+  EXPECT_TRUE(setcenter);
+  EXPECT_EQ(QPoint(setcenter_x, setcenter_y), QPoint(1200, 1200));
+  EXPECT_EQ(steps(), 0) << "nothing turned";
 }

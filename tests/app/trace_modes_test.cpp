@@ -51,9 +51,10 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      Qt::NoModifier);
+                      modifiers);
     QApplication::sendEvent(child->viewport(), &event);
   }
   void moveTo(QPoint p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
@@ -150,6 +151,57 @@ TEST_F(TraceModesTest, PolygonClosesAndTurnsTheAutomaticArrowsOff) {
   EXPECT_FALSE(autoforwardarrow_mode);
   EXPECT_FALSE(autobackwardarrow_mode);
   EXPECT_EQ(steps(), 1);
+}
+
+// A closed shape needs three points: a right press after the first one has
+// nothing to finish, deselects everything and leaves the trace going, so the
+// first point stays the first point of the object.
+TEST_F(TraceModesTest, ARightPressAfterTheFirstPointOfAClosedShapeOnlyDeselects) {
+  const struct {
+    int command;
+    int objectType;
+    int subType;
+    int storedPoints;
+  } cases[] = {
+      {cmd::Polygon, O_POLYLINE, T_POLYGON, 4},
+      {cmd::ClosedApproxSpline, O_SPLINE, T_CLOSED_APPROX, 3},
+      {cmd::ClosedInterpSpline, O_SPLINE, T_CLOSED_INTERP, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.command);
+    tool(c.command);
+    // A first shape: committed, it is tagged and current.
+    const int before = int(ctx->drawing.objects.size());
+    clickAt({300, 20});
+    clickAt({380, 20});
+    clickAt({340, 60}, Qt::RightButton);
+    ASSERT_EQ(ctx->drawing.objects.size(), before + 1);
+    ASSERT_TRUE(ctx->drawing.objects.last()->tagged);
+    ASSERT_NE(ctx->curObject, nullptr);
+
+    const int dy = 60 * before;
+    clickAt({60, 40 + dy});
+    clickAt({150, 90 + dy}, Qt::RightButton);
+    EXPECT_EQ(action_on, 1) << "the trace goes on";
+    EXPECT_EQ(ctx->drawing.objects.size(), before + 1);
+    EXPECT_EQ(ctx->curObject, nullptr);
+    for (FigObject *object : ctx->drawing.objects)
+      EXPECT_FALSE(object->tagged);
+    clickAt({260, 40 + dy});
+    clickAt({160, 80 + dy}, Qt::RightButton);
+    ASSERT_EQ(ctx->drawing.objects.size(), before + 2);
+    FigObject *shape = ctx->drawing.objects.last();
+    EXPECT_EQ(shape->objectType, c.objectType);
+    EXPECT_EQ(shape->subType, c.subType);
+    QList<QPoint> expected{{60, 40 + dy}, {260, 40 + dy}, {160, 80 + dy}};
+    if (c.storedPoints == 4)
+      expected.append(expected.first());
+    auto *path = dynamic_cast<FigPath *>(shape);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(pointsOf(path), expected);
+    EXPECT_EQ(action_on, 0);
+    EXPECT_EQ(steps(), before + 2);
+  }
 }
 
 TEST_F(TraceModesTest, ManhattanFromTheConstraintMenuHoldsForTheStoredPoints) {
@@ -297,9 +349,10 @@ TEST_F(TraceModesTest, ATraceWithShiftHeldIsAbandonedExactly) {
   QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
   QApplication::sendEvent(child, &shift);
   ASSERT_TRUE(shift_down);
-  moveTo({260, 200}); // the band's end stays at x 200
-  mouse(QEvent::MouseButtonPress, {260, 200}, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseButtonRelease, {260, 200}, Qt::LeftButton, Qt::NoButton);
+  // The band's end stays at x 200.
+  mouse(QEvent::MouseMove, {260, 200}, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonPress, {260, 200}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonRelease, {260, 200}, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
   QKeyEvent unshift(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
   QApplication::sendEvent(child, &unshift);
   moveTo({150, 240});

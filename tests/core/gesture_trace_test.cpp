@@ -229,6 +229,49 @@ TEST_F(GestureTraceTest, PolygonsCloseOnTheirFirstPoint) {
   }
 }
 
+// A right press that a drawing mode has no handler for yet (a closed shape
+// with one point, a box not begun) lets the selection go and nothing else:
+// a trace in progress keeps its point and its band.
+TEST_F(GestureTraceTest, ARightPressWithNothingToFinishOnlyDeselects) {
+  const struct {
+    const char *what;
+    int command;
+    Rows rows;
+    int pointsFixed;
+  } cases[] = {
+      {"polygon with its first point", cmd::Polygon, pressesAt({{300, 300}}), 1},
+      {"closed approximating spline with its first point", cmd::ClosedApproxSpline,
+       pressesAt({{300, 300}}), 1},
+      {"closed interpolating spline with its first point", cmd::ClosedInterpSpline,
+       pressesAt({{300, 300}}), 1},
+      {"box not begun", cmd::Box, {}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    startAfresh();
+    FigLine *selected = testsupport::makeLine(ctx().getNextId(), T_POLYLINE,
+                                              {{2400, 2400}, {4800, 2400}, {4800, 4200}});
+    selected->depth = 50;
+    list_add(&ctx(), &driver.objects(), selected);
+    selected->tagged = true;
+    ctx().curObject = selected;
+    driver.redraw();
+    driver.selectCommand(c.command);
+    driver.feed(then(c.rows, rightPressAt({900, 1200})));
+    EXPECT_FALSE(selected->tagged);
+    EXPECT_EQ(ctx().curObject, nullptr);
+    EXPECT_EQ(driver.objects().size(), 1) << "nothing made";
+    EXPECT_EQ(action_on, c.pointsFixed > 0 ? 1 : 0);
+    EXPECT_EQ(num_point, c.pointsFixed);
+    EXPECT_EQ(steps(), 0);
+    // The markers went, the band stays: the canvas is a full repaint.
+    const QImage after = driver.image().copy();
+    driver.redraw();
+    EXPECT_TRUE(after == driver.image());
+    driver.cancelGesture();
+  }
+}
+
 // The constraint in force at the first press puts every stored point on an
 // allowed direction; the coordinates panel still follows the raw press.
 TEST_F(GestureTraceTest, ManhattanPutsTheStoredPointsOnTheConstraint) {

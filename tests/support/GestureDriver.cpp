@@ -75,8 +75,8 @@ void GestureDriver::feed(const std::vector<Row> &rows) {
     case Kind::Press:
       if (row.button == Qt::LeftButton && canvas_leftbut_proc)
         canvas_leftbut_proc(ctx, row.x, row.y);
-      else if (row.button == Qt::RightButton && canvas_middlebut_proc)
-        canvas_middlebut_proc(ctx, row.x, row.y);
+      else if (row.button == Qt::RightButton)
+        rightPress(ctx, row.x, row.y);
       break;
     case Kind::Move:
       if (canvas_locmove_proc)

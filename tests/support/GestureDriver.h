@@ -44,7 +44,9 @@ public:
   void cancelGesture(int x = 0, int y = 0);
   // The document window's Paste with the pointer at (x, y).
   void paste(int x, int y);
-  // Hands each row to the handler slot the document window would call.
+  // Hands each row to the handler slot the document window would call; a
+  // right press goes through rightPress, as the window's does, with its
+  // deselecting fallback.
   void feed(const std::vector<Row> &rows);
 
   // Repaints the whole back buffer from the document, as the window does
