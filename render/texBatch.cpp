@@ -295,8 +295,13 @@ void TexPreviewBatch::waitUntilIdle() {
     scheduled = false;
     kick();
   }
+  // Sleeps until something happens: the programs need the processor. (With
+  // a time limit processEvents does not wait for events but spins.) The
+  // timer wakes the loop now and then all the same.
+  QTimer wake;
+  wake.start(100);
   while (!idle())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 100);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
 void TexPreviewBatch::schedule() {
@@ -356,8 +361,9 @@ void TexPreviewBatch::startTypeset() {
       job.append(source);
       // The same text in the other paint modes' colours is typeset once the
       // images asked for are shown.
-      for (const QString &sibling : siblingsOf.value(source))
-        pendingSiblings.insert(sibling);
+      if (typesetAhead)
+        for (const QString &sibling : siblingsOf.value(source))
+          pendingSiblings.insert(sibling);
     }
   startJob(job, false);
 }

@@ -46,6 +46,10 @@ public:
   // only the GhostScript step. `label` names the text when it fails.
   void request(const QString &source, int resolution, const QStringList &siblings,
                const QString &label = QString());
+  // Whether the other paint modes' colours of the texts asked for are
+  // typeset once their images show (on by default): a window switches
+  // modes, a painting made once does not.
+  void setTypesetAhead(bool on) { typesetAhead = on; }
   // Nothing wanted and no program running.
   bool idle() const;
   // Runs the event loop until idle.
@@ -87,6 +91,7 @@ private:
   QProcess *process = nullptr; // owns: the program running now, or null
   Stage stage = Stage::Idle;
   bool scheduled = false;
+  bool typesetAhead = true;
   int jobCounter = 0;
   // Failures of a kind are logged once per document, not once per text.
   bool loggedMissing = false;

@@ -20,6 +20,7 @@
 #include "render/texBatch.h"
 #include "render/u_redraw.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -245,6 +246,35 @@ TEST_F(TexBatch, GraphvizLabelsWithUnderscores) {
   }
   EXPECT_EQ(labels, graphvizfigure::NODES);
   EXPECT_EQ(previewed, graphvizfigure::NODES / 4);
+}
+
+// Waiting for the previews sleeps while the programs run instead of spinning
+// the event loop: they need the processor, on a single core above all.
+TEST_F(TexBatch, WaitingSleepsWhileTheProgramsRun) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  Document doc;
+  for (int i = 0; i < 5; ++i)
+    doc.add(QStringLiteral("$z_%1$").arg(i), 300, 300 + 300 * i);
+  doc.paint();
+  int rounds = 0;
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  ASSERT_NE(dispatcher, nullptr);
+  const auto count = [&] { ++rounds; };
+  const QMetaObject::Connection woke =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, count);
+  const QMetaObject::Connection sleeps =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, count);
+  QElapsedTimer clock;
+  clock.start();
+  waitForTexPreviews(doc.ctx.get());
+  const qint64 ms = clock.elapsed();
+  QObject::disconnect(woke);
+  QObject::disconnect(sleeps);
+  EXPECT_TRUE(texPreviewBatch(doc.ctx.get(), false)->idle());
+  // The programs' ends and a timer now and then wake the loop; a spinning
+  // one goes round thousands of times a second.
+  EXPECT_LT(rounds, 100 + ms / 10) << rounds << " rounds in " << ms << " ms";
 }
 
 // Without latex every text is plain and the log says so once.
