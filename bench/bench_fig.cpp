@@ -143,8 +143,7 @@ bool timed(const QString &program, const QStringList &args, double *seconds, dou
   if (cpuSeconds) {
     const QRegularExpression user(QStringLiteral(R"(User time \(seconds\): ([\d.]+))"));
     const QRegularExpression system(QStringLiteral(R"(System time \(seconds\): ([\d.]+))"));
-    *cpuSeconds =
-        user.match(err).captured(1).toDouble() + system.match(err).captured(1).toDouble();
+    *cpuSeconds = user.match(err).captured(1).toDouble() + system.match(err).captured(1).toDouble();
   }
   return p.exitCode() == 0;
 }

@@ -47,9 +47,9 @@ QString gnuplotFigure(bool latex) {
 
 QString figrenderProgram() {
   const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/figrender");
-  return QFile::exists(beside) ? beside
-                               : QCoreApplication::applicationDirPath() +
-                                     QStringLiteral("/../figrender");
+  return QFile::exists(beside)
+             ? beside
+             : QCoreApplication::applicationDirPath() + QStringLiteral("/../figrender");
 }
 
 void figrenderCase(benchmark::State &state, bool latex) {

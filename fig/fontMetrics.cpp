@@ -480,7 +480,8 @@ void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double
             break;
           }
         }
-        known = widths.insert(text->text, w ? *w : metrics->metrics.boundingRect(text->text).width());
+        known =
+            widths.insert(text->text, w ? *w : metrics->metrics.boundingRect(text->text).width());
       }
       m.width = *known;
       storeMeasures(ctx, text, zoom, m);

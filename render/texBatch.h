@@ -113,7 +113,7 @@ private:
   QString jobBase;
   QString jobPreamble;
   QStringList jobSources;
-  QList<int> jobPages; // after latex: the DVI page of each typeset source
+  QList<int> jobPages;     // after latex: the DVI page of each typeset source
   bool siblingJob = false; // the job typesets other colours ahead of need
   int renderSet = -1;
   int renderResolution = 0;

@@ -78,15 +78,13 @@ protected:
     ASSERT_TRUE(testsupport::writeFile(script, "#!/bin/sh\necho run >> '" +
                                                    QFile::encodeName(runCount) +
                                                    "'\nexec latex \"$@\"\n"));
-    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     texViewPreferencesData.latexCommand =
         script + QStringLiteral(" -interaction=batchmode -output-directory TEMPDIR "
                                 "-jobname OUTFILE TEMPDIR/INFILE");
   }
-  int latexRuns() const {
-    return static_cast<int>(testsupport::readFile(runCount).count('\n'));
-  }
+  int latexRuns() const { return static_cast<int>(testsupport::readFile(runCount).count('\n')); }
   // Waits until the batch runs nothing more, the other colours included.
   static void settle(TexPreviewBatch *batch) {
     QElapsedTimer clock;
@@ -174,18 +172,22 @@ TEST_F(TexBatch, FailingTextsCostNoExtraRuns) {
     GTEST_SKIP() << "latex, dvips or gs missing";
   countLatexRuns();
   Document doc;
-  const QStringList mistakes{
-      QStringLiteral("n_%1"),          QStringLiteral("\\undefinedcommand %1"),
-      QStringLiteral("b{c %1"),        QStringLiteral("50%1%"),
-      QStringLiteral("a}b %1"),        QStringLiteral("\\begin{itemize} %1"),
-      QStringLiteral("$x %1"),         QStringLiteral("%1 \\end{document}"),
-      QStringLiteral("%1\\end{titlepage}"), QStringLiteral("\\par %1")};
+  const QStringList mistakes{QStringLiteral("n_%1"),
+                             QStringLiteral("\\undefinedcommand %1"),
+                             QStringLiteral("b{c %1"),
+                             QStringLiteral("50%1%"),
+                             QStringLiteral("a}b %1"),
+                             QStringLiteral("\\begin{itemize} %1"),
+                             QStringLiteral("$x %1"),
+                             QStringLiteral("%1 \\end{document}"),
+                             QStringLiteral("%1\\end{titlepage}"),
+                             QStringLiteral("\\par %1")};
   QList<FigText *> texts;
   QList<bool> bad;
   for (int i = 0; i < 1000; ++i) {
     const bool fails = i % 10 == 3;
-    const QString s = fails ? mistakes.at((i / 10) % mistakes.size()).arg(i)
-                            : QStringLiteral("$x_{%1}$").arg(i);
+    const QString s =
+        fails ? mistakes.at((i / 10) % mistakes.size()).arg(i) : QStringLiteral("$x_{%1}$").arg(i);
     // Twenty columns of fifty rows fill the 800 x 600 pixels.
     texts.append(doc.add(s, 100 + (i % 20) * 600, 200 + (i / 20) * 180));
     bad.append(fails);
