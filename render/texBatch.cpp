@@ -536,7 +536,13 @@ void TexPreviewBatch::latexDone(bool started, bool crashed) {
       failText(source, why);
     }
   }
-  // The texts after one that spoilt the run go again without it.
+  // The texts after one that spoilt the run go again without it. A run that
+  // settled none (its log ends between two texts) is not repeated.
+  if (!spoilt && !again.isEmpty()) {
+    for (const QString &source : std::as_const(again))
+      failText(source, QStringLiteral("latex stopped"));
+    again.clear();
+  }
   if (siblingJob)
     for (const QString &source : std::as_const(again))
       pendingSiblings.insert(source);
