@@ -7,6 +7,7 @@
 // under /usr/bin/time -v. The read includes closing the document again.
 #include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
+#include "bench/realFigure.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
@@ -26,6 +27,7 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -119,8 +121,10 @@ void BM_WriteFig(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteFig)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Wall time (s) and peak memory (kB) of a program run under /usr/bin/time -v.
-bool timed(const QString &program, const QStringList &args, double *seconds, double *maxRssKb) {
+// Wall time (s) and peak memory (kB) of a program run under /usr/bin/time -v,
+// and the processor time (user plus system, s) when asked.
+bool timed(const QString &program, const QStringList &args, double *seconds, double *maxRssKb,
+           double *cpuSeconds = nullptr) {
   QProcess p;
   p.setProcessChannelMode(QProcess::SeparateChannels);
   p.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-v"), program} + args);
@@ -136,6 +140,11 @@ bool timed(const QString &program, const QStringList &args, double *seconds, dou
   *seconds =
       w.captured(1).toDouble() * 3600 + w.captured(2).toDouble() * 60 + w.captured(3).toDouble();
   *maxRssKb = r.captured(1).toDouble();
+  if (cpuSeconds) {
+    const QRegularExpression user(QStringLiteral(R"(User time \(seconds\): ([\d.]+))"));
+    const QRegularExpression system(QStringLiteral(R"(System time \(seconds\): ([\d.]+))"));
+    *cpuSeconds = user.match(err).captured(1).toDouble() + system.match(err).captured(1).toDouble();
+  }
   return p.exitCode() == 0;
 }
 
@@ -167,5 +176,62 @@ void BM_FigroundAgainstFig2dev(benchmark::State &state) {
   state.counters["file_MB"] = static_cast<double>(QFile(bigFile()).size()) / 1048576.0;
 }
 BENCHMARK(BM_FigroundAgainstFig2dev)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// figround (read plus write) against `fig2dev -L svg` on the drawing-like
+// figure of bench/realFigure.h (200,000 objects), both in one run, each whole
+// process timed from start to exit, three times in turn: the best wall and
+// processor time of each, its peak memory (from /usr/bin/time -v), and how
+// many times faster figround is (on a busy machine the processor times are
+// the steadier comparison).
+void BM_FigroundAgainstFig2devReal(benchmark::State &state) {
+  const QString real = folder() + QStringLiteral("/real.fig");
+  quietHooks();
+  if (!QFile::exists(real) && !realfigure::write(real)) {
+    state.SkipWithError("could not write the figure");
+    return;
+  }
+  QString figround = QCoreApplication::applicationDirPath() + QStringLiteral("/figround");
+  if (!QFile::exists(figround))
+    figround = QCoreApplication::applicationDirPath() + QStringLiteral("/../figround");
+  const QString fig2dev = QStandardPaths::findExecutable(QStringLiteral("fig2dev"));
+  if (fig2dev.isEmpty() || !QFile::exists(QStringLiteral("/usr/bin/time"))) {
+    state.SkipWithError("fig2dev or /usr/bin/time missing");
+    return;
+  }
+  const QStringList ourArgs{real, folder() + QStringLiteral("/real-round.fig")};
+  const QStringList theirArgs{QStringLiteral("-L"), QStringLiteral("svg"), real,
+                              folder() + QStringLiteral("/real.svg")};
+  struct Program {
+    QString path;
+    QStringList args;
+    double wall = 1e9, cpu = 1e9, rss = 0;
+  } programs[2] = {{figround, ourArgs}, {fig2dev, theirArgs}};
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round)
+      for (Program &program : programs) {
+        double seconds = 0, rss = 0, cpu = 0;
+        QElapsedTimer clock;
+        clock.start();
+        if (!timed(program.path, program.args, &seconds, &rss, &cpu)) {
+          state.SkipWithError("a program failed");
+          return;
+        }
+        program.wall = std::min(program.wall, clock.nsecsElapsed() / 1e9);
+        program.cpu = std::min(program.cpu, cpu);
+        program.rss = std::max(program.rss, rss);
+      }
+  }
+  const Program &ours = programs[0], &theirs = programs[1];
+  state.counters["figround_s"] = ours.wall;
+  state.counters["figround_cpu_s"] = ours.cpu;
+  state.counters["figround_maxrss_MB"] = ours.rss / 1024.0;
+  state.counters["fig2dev_svg_s"] = theirs.wall;
+  state.counters["fig2dev_svg_cpu_s"] = theirs.cpu;
+  state.counters["fig2dev_svg_maxrss_MB"] = theirs.rss / 1024.0;
+  state.counters["times_faster"] = theirs.wall / ours.wall;
+  state.counters["times_faster_cpu"] = theirs.cpu / ours.cpu;
+  state.counters["file_MB"] = static_cast<double>(QFile(real).size()) / 1048576.0;
+}
+BENCHMARK(BM_FigroundAgainstFig2devReal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,8 +1,11 @@
 // figrender on a figure gnuplot makes with its FIG terminal and LaTeX texts
 // (textspecial): the whole process, LaTeX previews included, against the
-// same figure with the LaTeX flags cleared. Preview folders go below the
-// benchmark's private folder.
+// same figure with the LaTeX flags cleared. Then figrender on the 300-node
+// graph graphviz lays out (bench/graphvizFigure.h), whose labels are all
+// LaTeX texts and three in four of which fail to typeset. Preview folders go
+// below the benchmark's private folder.
 #include "bench/benchFolder.h"
+#include "bench/graphvizFigure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,10 +45,15 @@ QString gnuplotFigure(bool latex) {
   return run(QStringLiteral("gnuplot"), {QStringLiteral("-e"), script}) ? file : QString();
 }
 
+QString figrenderProgram() {
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/figrender");
+  return QFile::exists(beside)
+             ? beside
+             : QCoreApplication::applicationDirPath() + QStringLiteral("/../figrender");
+}
+
 void figrenderCase(benchmark::State &state, bool latex) {
-  QString figrender = QCoreApplication::applicationDirPath() + QStringLiteral("/figrender");
-  if (!QFile::exists(figrender))
-    figrender = QCoreApplication::applicationDirPath() + QStringLiteral("/../figrender");
+  const QString figrender = figrenderProgram();
   for (const char *tool : {"gnuplot", "latex", "dvips", "gs"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
       state.SkipWithError("gnuplot, latex, dvips or gs missing");
@@ -71,7 +79,30 @@ void BM_FigrenderGnuplotPlain(benchmark::State &state) {
   figrenderCase(state, false);
 }
 
+// The whole figrender process on the graphviz graph: every valid label
+// previewed, the others plain.
+void BM_FigrenderGraphvizLatex(benchmark::State &state) {
+  for (const char *tool : {"dot", "latex", "dvips", "gs"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      state.SkipWithError("dot, latex, dvips or gs missing");
+      return;
+    }
+  const QString fig = benchfolder::path() + QStringLiteral("/graph.fig");
+  if (!QFile::exists(fig) && !graphvizfigure::write(fig)) {
+    state.SkipWithError("dot failed");
+    return;
+  }
+  const QString png = benchfolder::path() + QStringLiteral("/graph.png");
+  for (auto _ : state)
+    if (!run(figrenderProgram(), {fig, png}, benchfolder::path())) {
+      state.SkipWithError("figrender failed");
+      break;
+    }
+  state.counters["latex_texts"] = graphvizfigure::NODES;
+}
+
 } // namespace
 
 BENCHMARK(BM_FigrenderGnuplotLatex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FigrenderGnuplotPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FigrenderGraphvizLatex)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,6 +4,7 @@
 
 #include "fig/TrazelTextStream.h"
 #include "fig/f_picobj.h"
+#include "fig/fontMetrics.h"
 #include "fig/globals.h"
 #include "fig/paper.h"
 #include "fig/u_scale.h"
@@ -494,9 +495,23 @@ void record(FigMetadataList &list, FigObject *obj, FigMetadata &md) {
   md.clear();
 }
 
+// Measures the texts read, then sets each compound's corners from its
+// members: inner compounds close before the ones around them, so their
+// corners serve.
+void measureRead(CFigContext *ctx) {
+  pf_textwidths(ctx, readTexts, ctx ? static_cast<double>(ctx->zoom) : 1.0);
+  readTexts.clear();
+  for (FigCompound *c : readCompounds)
+    objectlist_bound_stored_compounds(ctx, c->members, &c->upperLeft.x, &c->upperLeft.y,
+                                      &c->lowerRight.x, &c->lowerRight.y);
+  readCompounds.clear();
+}
+
 } // namespace
 
 int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, int version) {
+  readTexts.clear();
+  readCompounds.clear();
   FigMetadataList metadata;
   FigMetadata md;
   QByteArrayView line;
@@ -528,6 +543,7 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
     }
     md.clear();
   }
+  measureRead(ctx);
 
   long last = getMaxId(&drawing->objects);
   last = completeObjectIds(&drawing->objects, last);
@@ -609,9 +625,8 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
     c->members->append(member);
   if (!closed)
     put_msg("Missing \"-6\" for the compound at line %d.", static_cast<long>(startLine));
-  // Member compounds were measured when they closed: their corners serve.
-  objectlist_bound_stored_compounds(ctx, c->members, &c->upperLeft.x, &c->upperLeft.y,
-                                    &c->lowerRight.x, &c->lowerRight.y);
+  // Its corners are measured once its texts are.
+  readCompounds.push_back(c);
   return c;
 }
 

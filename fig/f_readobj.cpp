@@ -493,7 +493,7 @@ FigSpline *read_splineobject(CFigContext *ctx, QByteArrayView line, TrazelTextSt
   return s;
 }
 
-FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream &in) {
+FigText *read_textobject(CFigContext *, QByteArrayView line, TrazelTextStream &in) {
   ObjectLine ol(line);
   auto *t = new FigText;
   t->subType = ol.readInt();
@@ -540,7 +540,8 @@ FigText *read_textobject(CFigContext *ctx, QByteArrayView line, TrazelTextStream
             static_cast<long>(save_line));
     t->subType = T_LEFT_JUSTIFIED;
   }
-  pf_textwidth(ctx, t, ctx ? static_cast<double>(ctx->zoom) : 1.0);
+  // Measured with the others once the whole file is read.
+  readTexts.push_back(t);
   t->comment = attach_comments();
   return t;
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 CFontMapEntry::CFontMapEntry(int index, QString psName, QString fileName, QString family,
@@ -195,6 +196,11 @@ public:
     else
       it->zoomId = zoomId;
     return it->value;
+  }
+  // The entry kept for the key, or null; leaves its zoom as it was.
+  const Value *find(quint64 key) const {
+    const auto it = entries.constFind(key);
+    return it == entries.constEnd() ? nullptr : &it->value;
   }
   void keepRecent(const RecentZooms &zooms) {
     entries.removeIf([&zooms](const auto &entry) { return !zooms.recent(entry.value().zoomId); });
@@ -387,20 +393,17 @@ QFont screenFont(int font, int pixelSize) {
   return f;
 }
 
-void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
-  if (!ctx || !text)
-    return;
-  const int pixelSize = textPixelSize(ctx, text->fontSize, zoom);
-  // A text too small to show keeps what it measured last: the font metrics
-  // of no size at all would make its box arbitrary.
-  if (pixelSize <= 0 || zoom <= 0.0)
-    return;
+namespace {
+
+void useZoom(double zoom) {
   MetricsCache &cache = metricsCache();
   if (cache.zooms.use(zoom) && cache.metrics.size() + cache.fonts.size() > KEPT_FONT_SIZES) {
     cache.metrics.keepRecent(cache.zooms);
     cache.fonts.keepRecent(cache.zooms);
   }
-  const TextMeasures m = measureText(text, pixelSize);
+}
+
+void storeMeasures(CFigContext *ctx, FigText *text, double zoom, const TextMeasures &m) {
   const int w = m.width;
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
@@ -410,4 +413,79 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   text->descent = m.descent;
   text->height = m.height;
   text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
+}
+
+} // namespace
+
+void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
+  if (!ctx || !text)
+    return;
+  const int pixelSize = textPixelSize(ctx, text->fontSize, zoom);
+  // A text too small to show keeps what it measured last: the font metrics
+  // of no size at all would make its box arbitrary.
+  if (pixelSize <= 0 || zoom <= 0.0)
+    return;
+  useZoom(zoom);
+  storeMeasures(ctx, text, zoom, measureText(text, pixelSize));
+}
+
+void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double zoom) {
+  if (!ctx || zoom <= 0.0)
+    return;
+  struct Item {
+    quint64 key;
+    int pixelSize;
+    FigText *text;
+  };
+  std::vector<Item> items;
+  items.reserve(texts.size());
+  for (FigText *text : texts) {
+    if (!text)
+      continue;
+    const int pixelSize = textPixelSize(ctx, text->fontSize, zoom);
+    if (pixelSize > 0)
+      items.push_back({metricsKey(text->font, pixelSize), pixelSize, text});
+  }
+  if (items.empty())
+    return;
+  useZoom(zoom);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item &a, const Item &b) { return a.key < b.key; });
+  MetricsCache &cache = metricsCache();
+  for (std::size_t first = 0; first < items.size();) {
+    const Item &head = items[first];
+    // Metrics kept from earlier serve; others are made for this size and
+    // let go after it, which keeps the application's font cache small.
+    std::optional<KeptMetrics> made;
+    const KeptMetrics *metrics = cache.metrics.find(head.key);
+    if (!metrics)
+      metrics = &made.emplace(screenFont(head.text->font, head.pixelSize));
+    QHash<QString, int> widths; // labels repeat
+    std::size_t end = first;
+    for (; end < items.size() && items[end].key == head.key; ++end) {
+      FigText *text = items[end].text;
+      TextMeasures m;
+      m.pixelSize = head.pixelSize;
+      m.ascent = metrics->ascent;
+      m.descent = metrics->descent;
+      m.height = metrics->height;
+      auto known = widths.constFind(text->text);
+      if (known == widths.constEnd()) {
+        const std::pair<quint64, QString> key(head.key, text->text);
+        std::optional<int> w;
+        for (const auto *table : {&cache.widths, &cache.olderWidths}) {
+          const auto kept = table->constFind(key);
+          if (kept != table->constEnd()) {
+            w = *kept;
+            break;
+          }
+        }
+        known =
+            widths.insert(text->text, w ? *w : metrics->metrics.boundingRect(text->text).width());
+      }
+      m.width = *known;
+      storeMeasures(ctx, text, zoom, m);
+    }
+    first = end;
+  }
 }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 #include "model/fontCounts.h"
 
 class CFigContext;
@@ -63,3 +65,8 @@ qsizetype keptScreenFontSizes();
 // Measures the text with its screen font at `zoom` and stores width, ascent,
 // length (FIG units), descent and height (pixels) and the zoom in it.
 void pf_textwidth(CFigContext *ctx, FigText *text, double zoom);
+// The same for many texts at once, with the same results: they are taken a
+// font and size at a time, each font made once and let go after its texts
+// (a figure read holds its texts in every order, and the application's font
+// cache grows slower with every font it holds).
+void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double zoom);

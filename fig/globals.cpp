@@ -10,5 +10,7 @@ QString oldLocale;
 int line_no = 0;
 int save_line = 0;
 bool isFromTrazel = false;
+std::vector<FigText *> readTexts;
+std::vector<FigCompound *> readCompounds;
 
 PictureCache *readPictures = nullptr;

@@ -135,7 +135,7 @@ QStringList latexCommandWords(const QString &infile, const QString &outfile,
   if (words.isEmpty())
     return words;
   QStringList result{words.first(), QStringLiteral("-interaction=nonstopmode"),
-                     QStringLiteral("-halt-on-error"), QStringLiteral("-no-shell-escape")};
+                     QStringLiteral("-no-shell-escape")};
   for (int i = 1; i < words.size(); ++i) {
     const QString &w = words.at(i);
     QString bare = w;
@@ -176,7 +176,7 @@ void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {
       if (source.isEmpty() || batch->failed(source))
         text->texCallFailed = true;
       else
-        batch->request(source, resolution, texPreviewSiblings(ctx, text, source));
+        batch->request(source, resolution, texPreviewSiblings(ctx, text, source), text->text);
       pw_text(ctx, x, y, paintMode, text);
       return;
     }

@@ -5,7 +5,8 @@
 // (render/texBatch.h). Images are cached in the text per paint mode and
 // resolution; a failed preview marks the text so that it is painted as plain
 // text without further attempts. latex runs with -interaction=nonstopmode
-// -halt-on-error -no-shell-escape and closed input.
+// -no-shell-escape and closed input, and goes on past errors: the batch
+// reads from its log which texts failed.
 
 #include <QColor>
 #include <QList>

@@ -43,6 +43,19 @@ constexpr int MAX_PAGE_LIST = 1000;
 // the set (dvips takes the last paper size given), and the image is cropped
 // to its ink afterwards. Page geometry is cleared so nothing moves a box off
 // its page.
+//
+// latex runs on past errors, so one run typesets every text of a set however
+// many of them fail. Each page is framed by \trazelbegin and \trazelend,
+// which write a line to the log with the text's number, the pages shipped so
+// far and the group level: an error in the log belongs to the text whose
+// frame it lies in, and a text that shipped other than one page failed too.
+// The frame keeps a bad text from spoiling the next ones: a \par after the
+// text stops an argument left open by a stray brace or comment, groups the
+// text left open are closed, the error count (latex gives up after a hundred
+// errors in one paragraph) starts again with an empty paragraph, and ending
+// the document is disarmed. A text that still stops latex or leaves the
+// groups out of order is the last of its run: the texts after it are
+// typeset again without it.
 const char *const BATCH_SETUP = R"(\makeatletter
 \newdimen\trazelW \newdimen\trazelH \newdimen\trazelD \newbox\trazelBox
 \setlength{\hoffset}{-1in}\setlength{\voffset}{-1in}%
@@ -55,6 +68,25 @@ const char *const BATCH_SETUP = R"(\makeatletter
 \trazelD=\ht\trazelBox\advance\trazelD by\dp\trazelBox\advance\trazelD by 20pt%
 \ifdim\trazelD>\trazelH\global\trazelH=\trazelD\fi
 \vbox{\kern10pt\box\trazelBox}\special{papersize=\the\trazelW,\the\trazelH}}
+\newcount\trazel@shipped \newcount\trazel@tries
+\ifdefined\ReadonlyShipoutCounter \def\trazel@pages{\the\ReadonlyShipoutCounter}%
+\else \let\trazel@shipout\shipout
+\def\shipout{\global\advance\trazel@shipped\@ne\trazel@shipout}%
+\def\trazel@pages{\the\trazel@shipped}\fi
+\let\trazel@par\@@par
+\def\trazel@mark#1#2{\immediate\write\m@ne{trazel-#1 #2 \trazel@pages\space
+\the\currentgrouplevel}}
+\def\trazelbegin#1{\nonstopmode\trazel@mark{begin}{#1}%
+\xdef\trazel@level{\the\numexpr\currentgrouplevel+1\relax}\global\trazel@tries\z@
+\begingroup\let\enddocument\relax\let\stop\relax}
+\def\trazel@close{\ifnum\currentgrouplevel>\trazel@level\relax
+\ifnum\trazel@tries<64 \global\advance\trazel@tries\@ne
+\trazel@closeone\expandafter\expandafter\expandafter\trazel@close\fi\fi}
+\def\trazel@closeone{\ifcase\currentgrouptype\or\egroup\or\egroup\or\egroup\or\egroup
+\or\egroup\or\crcr\egroup\or\egroup\or\egroup\or\egroup\or\egroup\or\egroup\or\egroup
+\or\egroup\or\endgroup\or\ifinner$\else$$\fi\or\right.\fi}
+\def\trazelend#1{\trazel@close\ifnum\currentgrouplevel=\trazel@level\relax\endgroup\fi
+\clearpage\setbox\z@\vbox{\noindent\trazel@par}\trazel@mark{end}{#1}}
 \makeatother
 )";
 
@@ -70,6 +102,71 @@ QString preambleOf(const QString &source) {
 QString bodyOf(const QString &source) {
   const int b = source.indexOf(BEGIN_DOCUMENT) + BEGIN_DOCUMENT.size();
   return source.mid(b, source.lastIndexOf(END_DOCUMENT) - b);
+}
+
+// What the log of a run says about one text: the frame lines written before
+// and after it, and the first error between them.
+struct TextReport {
+  bool begun = false;
+  bool ended = false;
+  int pagesBefore = 0;
+  int pagesAfter = 0;
+  int levelBefore = 0;
+  int levelAfter = 0;
+  QString error;
+};
+
+struct BatchLog {
+  QString frameError; // the first error before the first text
+  QList<TextReport> texts;
+  int pagesWritten = 0; // pages of the DVI file
+};
+
+BatchLog readBatchLog(const QString &log, int texts) {
+  BatchLog result;
+  result.texts.resize(texts);
+  static const QRegularExpression frame(
+      QStringLiteral("^trazel-(begin|end) (\\d+) (\\d+) (-?\\d+)\\s*$"));
+  // "! message", or "file:line: message" when latex is set to name files.
+  static const QRegularExpression error(QStringLiteral("^(?:! |\\S[^:]*:\\d+: )(.*)$"));
+  int current = -1;
+  for (const QStringView line : QStringView(log).split(u'\n')) {
+    if (line.startsWith(u't')) {
+      const QRegularExpressionMatch m = frame.match(line);
+      if (!m.hasMatch())
+        continue;
+      const int i = m.capturedView(2).toInt();
+      if (i < 0 || i >= texts)
+        continue;
+      TextReport &text = result.texts[i];
+      const int pages = m.capturedView(3).toInt(), level = m.capturedView(4).toInt();
+      if (m.capturedView(1) == u"begin") {
+        text.begun = true;
+        text.pagesBefore = pages;
+        text.levelBefore = level;
+      } else {
+        text.ended = true;
+        text.pagesAfter = pages;
+        text.levelAfter = level;
+      }
+      current = i;
+      continue;
+    }
+    if (!line.startsWith(u'!') && !line.contains(u':'))
+      continue;
+    const QRegularExpressionMatch m = error.match(line);
+    if (!m.hasMatch())
+      continue;
+    QString &first = current < 0 ? result.frameError : result.texts[current].error;
+    if (first.isEmpty())
+      first = m.captured(1).trimmed();
+  }
+  // TeX breaks its log lines at 79 characters, a long folder name too.
+  static const QRegularExpression written(QStringLiteral("Output written on .*? \\((\\d+) page"));
+  const QRegularExpressionMatch m = written.match(QString(log).remove(u'\n'));
+  if (m.hasMatch())
+    result.pagesWritten = m.captured(1).toInt();
+  return result;
 }
 
 void logOnce(bool *done, const QString &text) {
@@ -170,12 +267,17 @@ bool TexPreviewBatch::failed(const QString &source) const {
   return failedSources.contains(source);
 }
 
-void TexPreviewBatch::request(const QString &source, int resolution, const QStringList &siblings) {
+void TexPreviewBatch::request(const QString &source, int resolution, const QStringList &siblings,
+                              const QString &label) {
   if (source.isEmpty() || failed(source) || image(source, resolution))
     return;
   wanted[source].insert(resolution);
-  if (!siblingsOf.contains(source))
+  if (!siblingsOf.contains(source)) {
     siblingsOf.insert(source, siblings);
+    labelOf.insert(source, label);
+    for (const QString &s : siblings)
+      labelOf.insert(s, label);
+  }
   schedule();
 }
 
@@ -193,8 +295,13 @@ void TexPreviewBatch::waitUntilIdle() {
     scheduled = false;
     kick();
   }
+  // Sleeps until something happens: the programs need the processor. (With
+  // a time limit processEvents does not wait for events but spins.) The
+  // timer wakes the loop now and then all the same.
+  QTimer wake;
+  wake.start(100);
   while (!idle())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 100);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
 void TexPreviewBatch::schedule() {
@@ -254,8 +361,9 @@ void TexPreviewBatch::startTypeset() {
       job.append(source);
       // The same text in the other paint modes' colours is typeset once the
       // images asked for are shown.
-      for (const QString &sibling : siblingsOf.value(source))
-        pendingSiblings.insert(sibling);
+      if (typesetAhead)
+        for (const QString &sibling : siblingsOf.value(source))
+          pendingSiblings.insert(sibling);
     }
   startJob(job, false);
 }
@@ -305,7 +413,8 @@ void TexPreviewBatch::runLatex() {
     out.setEncoding(QStringConverter::Utf8);
     out << jobPreamble << BATCH_SETUP << BEGIN_DOCUMENT << "\r\n";
     for (int i = 0; i < jobSources.size(); ++i)
-      out << "\\typeout{trazel-text " << i << "}" << bodyOf(jobSources.at(i)) << "\\clearpage\r\n";
+      out << "\\trazelbegin{" << i << '}' << bodyOf(jobSources.at(i)) << "\\par\\trazelend{" << i
+          << "}\r\n";
     out << END_DOCUMENT << "\r\n";
     out.flush();
     written = out.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
@@ -354,7 +463,7 @@ void TexPreviewBatch::processEnded(bool started, int exitCode, bool crashed) {
   stage = Stage::Idle;
   switch (was) {
   case Stage::Latex:
-    latexDone(started, ok);
+    latexDone(started, crashed);
     break;
   case Stage::Dvips:
     dvipsDone(ok);
@@ -367,7 +476,7 @@ void TexPreviewBatch::processEnded(bool started, int exitCode, bool crashed) {
   }
 }
 
-void TexPreviewBatch::latexDone(bool started, bool ok) {
+void TexPreviewBatch::latexDone(bool started, bool crashed) {
   if (!started) {
     const QStringList words = latexCommandWords(QString(), QString(), QString());
     logOnce(&loggedMissing,
@@ -381,56 +490,73 @@ void TexPreviewBatch::latexDone(bool started, bool ok) {
   QFile logFile(folder->path() + u'/' + jobBase + QStringLiteral(".log"));
   const QString log =
       logFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(logFile.readAll()) : QString();
-  if (ok) {
-    // TeX breaks its log lines at 79 characters, a long folder name too.
-    static const QRegularExpression written(QStringLiteral("Output written on .*? \\((\\d+) page"));
-    const QRegularExpressionMatch m = written.match(QString(log).remove(u'\n'));
-    if (m.hasMatch() && m.captured(1).toInt() == jobSources.size()) {
-      stage = Stage::Dvips;
-      runDvips();
-      return;
+  const BatchLog report = readBatchLog(log, jobSources.size());
+  if (crashed || !report.texts.value(0).begun || !report.frameError.isEmpty()) {
+    // Nothing of the document around the texts can be trusted.
+    if (!crashed && !report.frameError.isEmpty())
+      logOnce(&loggedFrame, QStringLiteral("LaTeX previews: the LaTeX document frame has an "
+                                           "error (%1); LaTeX texts are shown as plain text")
+                                .arg(report.frameError));
+    else
+      logOnce(&loggedLatex, QStringLiteral("LaTeX previews: latex failed"));
+    failJob(jobSources, QString());
+    removeJobFiles();
+    kick();
+    return;
+  }
+  const int baseLevel = report.texts.at(0).levelBefore;
+  QStringList typeset, again;
+  QList<int> pages;
+  bool spoilt = false; // a text left latex stopped or its groups out of order
+  for (int i = 0; i < jobSources.size(); ++i) {
+    const TextReport &text = report.texts.at(i);
+    const QString &source = jobSources.at(i);
+    if (spoilt || !text.begun) {
+      again.append(source);
+      continue;
     }
-    failJob(jobSources, QStringLiteral("LaTeX previews: a text did not make exactly one page"));
-    kick();
-    return;
-  }
-  // The text being typeset when the first error came is taken out, with its
-  // other colours, and the others are typeset again.
-  const int error = log.indexOf(QStringLiteral("\n! "));
-  static const QRegularExpression marker(QStringLiteral("trazel-text (\\d+)"));
-  int culprit = -1;
-  if (error >= 0) {
-    auto it = marker.globalMatch(log.left(error));
-    while (it.hasNext())
-      culprit = it.next().captured(1).toInt();
-  }
-  if (culprit < 0 || culprit >= jobSources.size()) {
-    failJob(jobSources, QStringLiteral("LaTeX previews: latex failed"));
-    kick();
-    return;
-  }
-  const QString bad = jobSources.at(culprit);
-  QSet<QString> group{bad};
-  for (const QString &s : siblingsOf.value(bad))
-    group.insert(s);
-  for (auto it = siblingsOf.constBegin(); it != siblingsOf.constEnd(); ++it)
-    if (it.value().contains(bad)) {
-      group.insert(it.key());
-      for (const QString &s : it.value())
-        group.insert(s);
+    QString why = text.error;
+    if (!text.ended) {
+      spoilt = true;
+      if (why.isEmpty())
+        why = QStringLiteral("latex stopped");
+    } else if (text.levelAfter != baseLevel) {
+      spoilt = true;
+      if (why.isEmpty())
+        why = QStringLiteral("its groups do not match");
+    } else if (why.isEmpty() && text.pagesAfter - text.pagesBefore != 1) {
+      why = QStringLiteral("it did not make exactly one page");
+    } else if (why.isEmpty() && text.pagesAfter > report.pagesWritten) {
+      why = QStringLiteral("its page is missing");
     }
-  for (const QString &s : std::as_const(group))
-    markFailed(s);
-  QStringList rest;
-  for (const QString &s : std::as_const(jobSources))
-    if (!group.contains(s))
-      rest.append(s);
-  jobSources = rest;
-  if (jobSources.isEmpty()) {
+    if (why.isEmpty()) {
+      typeset.append(source);
+      pages.append(text.pagesAfter);
+    } else {
+      failText(source, why);
+    }
+  }
+  // The texts after one that spoilt the run go again without it. A run that
+  // settled none (its log ends between two texts) is not repeated.
+  if (!spoilt && !again.isEmpty()) {
+    for (const QString &source : std::as_const(again))
+      failText(source, QStringLiteral("latex stopped"));
+    again.clear();
+  }
+  if (siblingJob)
+    for (const QString &source : std::as_const(again))
+      pendingSiblings.insert(source);
+  if (typeset.isEmpty()) {
+    jobSources.clear();
+    siblingJob = false;
+    removeJobFiles();
     kick();
     return;
   }
-  runLatex();
+  jobSources = typeset;
+  jobPages = pages;
+  stage = Stage::Dvips;
+  runDvips();
 }
 
 void TexPreviewBatch::runDvips() {
@@ -462,11 +588,11 @@ void TexPreviewBatch::dvipsDone(bool ok) {
   const int set = sets.size();
   sets.append({ps, jobSources});
   for (int i = 0; i < jobSources.size(); ++i)
-    pageOf.insert(jobSources.at(i), qMakePair(set, i + 1));
+    pageOf.insert(jobSources.at(i), qMakePair(set, jobPages.at(i)));
   // Only the PostScript is needed from now on.
-  for (const char *ext : {".tex", ".dvi", ".aux"})
-    QFile::remove(folder->path() + u'/' + jobBase + QLatin1String(ext));
+  removeJobFiles();
   jobSources.clear();
+  jobPages.clear();
   siblingJob = false;
   kick();
 }
@@ -563,6 +689,35 @@ void TexPreviewBatch::renderDone(bool ok) {
 void TexPreviewBatch::markFailed(const QString &source) {
   failedSources.insert(source);
   wanted.remove(source);
+}
+
+void TexPreviewBatch::failText(const QString &source, const QString &why) {
+  // The text fails in every colour; its other colours are not tried.
+  QSet<QString> group{source};
+  for (const QString &s : siblingsOf.value(source))
+    group.insert(s);
+  for (auto it = siblingsOf.constBegin(); it != siblingsOf.constEnd(); ++it)
+    if (it.value().contains(source)) {
+      group.insert(it.key());
+      for (const QString &s : it.value())
+        group.insert(s);
+    }
+  bool logged = false;
+  for (const QString &s : std::as_const(group)) {
+    logged = logged || failedSources.contains(s);
+    markFailed(s);
+    pendingSiblings.remove(s);
+  }
+  if (!logged) {
+    QLOG_ERROR().noquote() << QStringLiteral("LaTeX previews: \"%1\" cannot be typeset (%2); it "
+                                             "is shown as plain text")
+                                  .arg(labelOf.value(source), why);
+  }
+}
+
+void TexPreviewBatch::removeJobFiles() {
+  for (const char *ext : {".tex", ".dvi", ".aux"})
+    QFile::remove(folder->path() + u'/' + jobBase + QLatin1String(ext));
 }
 
 void TexPreviewBatch::failJob(const QStringList &sources, const QString &why) {

@@ -7,8 +7,9 @@
 // are typeset the same way. The PostScript of a typeset set is kept, so a
 // new zoom or paint mode needs only the GhostScript step. Everything runs as
 // asynchronous processes in a private folder; the window never waits. A
-// LaTeX error in one text takes that text out of the batch, which is run
-// again without it.
+// LaTeX error costs only the page of the text that made it: latex goes on
+// past errors, its log tells which texts failed, and those are shown as
+// plain text (each failure logged once) while the others get their images.
 //
 // The batch knows texts only by their LaTeX source (document, colour, font
 // and string), never by pointer, so texts may be edited or deleted while it
@@ -42,8 +43,13 @@ public:
   bool failed(const QString &source) const;
   // Asks for an image; `siblings` are the same text in the colours of the
   // other paint modes, typeset along with it so that switching modes needs
-  // only the GhostScript step.
-  void request(const QString &source, int resolution, const QStringList &siblings);
+  // only the GhostScript step. `label` names the text when it fails.
+  void request(const QString &source, int resolution, const QStringList &siblings,
+               const QString &label = QString());
+  // Whether the other paint modes' colours of the texts asked for are
+  // typeset once their images show (on by default): a window switches
+  // modes, a painting made once does not.
+  void setTypesetAhead(bool on) { typesetAhead = on; }
   // Nothing wanted and no program running.
   bool idle() const;
   // Runs the event loop until idle.
@@ -66,13 +72,16 @@ private:
   void startSiblingTypeset();
   void startJob(const QStringList &sources, bool siblings);
   void runLatex();
-  void latexDone(bool started, bool ok);
+  void latexDone(bool started, bool crashed);
   void runDvips();
   void dvipsDone(bool ok);
   void startRender(int set, int resolution);
   void renderDone(bool ok);
   void failJob(const QStringList &sources, const QString &why);
+  // One text failed to typeset: it and its other colours, logged once.
+  void failText(const QString &source, const QString &why);
   void markFailed(const QString &source);
+  void removeJobFiles();
   void arrived(const QSet<QString> &sources, int resolution);
   void startProcess(const QString &program, const QStringList &args);
   void processEnded(bool started, int exitCode, bool crashed);
@@ -82,14 +91,18 @@ private:
   QProcess *process = nullptr; // owns: the program running now, or null
   Stage stage = Stage::Idle;
   bool scheduled = false;
+  bool typesetAhead = true;
   int jobCounter = 0;
   // Failures of a kind are logged once per document, not once per text.
   bool loggedMissing = false;
   bool loggedFolder = false;
   bool loggedRender = false;
+  bool loggedFrame = false;
+  bool loggedLatex = false;
 
   QHash<QString, QSet<int>> wanted;
   QHash<QString, QStringList> siblingsOf;
+  QHash<QString, QString> labelOf; // source -> the text's string, for the log
   QSet<QString> failedSources;
   QSet<QString> pendingSiblings;          // other colours of typeset texts, not yet typeset
   QHash<QString, QPair<int, int>> pageOf; // source -> (set, 1-based page)
@@ -100,6 +113,7 @@ private:
   QString jobBase;
   QString jobPreamble;
   QStringList jobSources;
+  QList<int> jobPages;     // after latex: the DVI page of each typeset source
   bool siblingJob = false; // the job typesets other colours ahead of need
   int renderSet = -1;
   int renderResolution = 0;

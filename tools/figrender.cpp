@@ -102,6 +102,9 @@ int main(int argc, char **argv) {
     return 2;
   }
 
+  // One painting in one paint mode: the other modes' colours of the LaTeX
+  // texts are never shown.
+  texPreviewBatch(&ctx, true)->setTypesetAhead(false);
   QImage image(width, height, QImage::Format_ARGB32);
   {
     QPainter painter(&image);
@@ -111,7 +114,7 @@ int main(int argc, char **argv) {
     redisplay_canvas(&ctx, 0, 0, width - 1, height - 1);
     // LaTeX texts asked for their previews while painting; the image shows
     // them once all are there.
-    if (TexPreviewBatch *batch = texPreviewBatch(&ctx, false)) {
+    if (TexPreviewBatch *batch = texPreviewBatch(&ctx, false); batch && !batch->idle()) {
       ctx.setPainter(nullptr);
       batch->waitUntilIdle();
       ctx.setPainter(&painter);

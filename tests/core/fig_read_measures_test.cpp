@@ -5,9 +5,12 @@
 #include "fig_test_util.h"
 
 #include "fig/TrazelTextStream.h"
+#include "fig/fontMetrics.h"
 #include "model/settings.h"
 #include "render/font.h"
 #include "render/grid.h"
+
+#include <functional>
 
 namespace {
 
@@ -121,6 +124,52 @@ TEST_F(FigReadMeasures, MovedAndRescaledReadsMeasureTheirBoxAnew) {
   CFigContext scaled;
   ASSERT_TRUE(figtest::loadBytes(&scaled, file, QStringLiteral("scaled.fig")));
   expectDrawingBoxMeasured(&scaled);
+}
+
+// Texts are measured once the whole file is read, a font size at a time;
+// each must measure what it measures on its own, in every font, size and
+// string, repeated labels and texts inside compounds included.
+TEST_F(FigReadMeasures, TextsMeasureWhatTheyMeasureOneByOne) {
+  QByteArray file = header32() + "6 0 0 0 0\n";
+  const char *strings[] = {"Part 1 / Qy", "label", "Wg,jq", "label", "x"};
+  int count = 0;
+  for (int font = -1; font < 35; ++font)
+    for (const int size : {1, 6, 11, 12, 30}) {
+      const int flags = font % 3 == 0 && font < 6 ? 0 : 4; // some LaTeX fonts
+      file += "4 " + QByteArray::number(count % 3) + " 0 50 -1 " + QByteArray::number(font) + ' ' +
+              QByteArray::number(size) + " 0.0000 " + QByteArray::number(flags) + " 1 1 " +
+              QByteArray::number(300 + 40 * count) + " 900 " + strings[count % 5] + "\\001\n";
+      if (++count == 60)
+        file += "-6\n";
+    }
+  CFigContext ctx;
+  ASSERT_TRUE(figtest::loadBytes(&ctx, file));
+  QList<FigText *> texts;
+  std::function<void(QList<FigObject *> *)> collect = [&](QList<FigObject *> *list) {
+    for (FigObject *o : std::as_const(*list))
+      if (o->objectType == O_COMPOUND)
+        collect(static_cast<FigCompound *>(o)->members);
+      else if (o->objectType == O_TEXT)
+        texts.append(static_cast<FigText *>(o));
+  };
+  collect(&ctx.drawing.objects);
+  ASSERT_EQ(texts.size(), count);
+  for (FigText *t : std::as_const(texts)) {
+    SCOPED_TRACE(QStringLiteral("font %1 size %2 %3")
+                     .arg(t->font)
+                     .arg(t->fontSize)
+                     .arg(t->text)
+                     .toStdString());
+    const int read[] = {t->width, t->ascent, t->descent, t->height, t->length};
+    EXPECT_EQ(t->cachedZoom, ctx.zoom);
+    pf_textwidth(&ctx, t, ctx.zoom);
+    const int alone[] = {t->width, t->ascent, t->descent, t->height, t->length};
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(read[k], alone[k]) << k;
+  }
+  int compounds = 0;
+  expectCornersMeasured(&ctx, &ctx.drawing.objects, &compounds);
+  EXPECT_EQ(compounds, 1);
 }
 
 // Reading from a file goes through a buffer refilled in chunks of a

@@ -7,6 +7,8 @@
 #include "Processes.h"
 #include "TestEnvironment.h"
 
+#include "bench/graphvizFigure.h"
+
 #include "fig/f_read.h"
 #include "model/FigContext.h"
 #include "model/hooks.h"
@@ -18,6 +20,7 @@
 #include "render/texBatch.h"
 #include "render/u_redraw.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,12 +70,39 @@ protected:
     return QDir(base).entryList({QStringLiteral("trazel-tex-*")}, QDir::Dirs);
   }
 
+  // latex from now on runs through a script that counts its runs before it
+  // hands over to the real latex.
+  void countLatexRuns() {
+    runCount = base + QStringLiteral("/latex-runs");
+    const QString script = base + QStringLiteral("/counting-latex");
+    ASSERT_TRUE(testsupport::writeFile(script, "#!/bin/sh\necho run >> '" +
+                                                   QFile::encodeName(runCount) +
+                                                   "'\nexec latex \"$@\"\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    texViewPreferencesData.latexCommand =
+        script + QStringLiteral(" -interaction=batchmode -output-directory TEMPDIR "
+                                "-jobname OUTFILE TEMPDIR/INFILE");
+  }
+  int latexRuns() const { return static_cast<int>(testsupport::readFile(runCount).count('\n')); }
+  // Waits until the batch runs nothing more, the other colours included.
+  static void settle(TexPreviewBatch *batch) {
+    QElapsedTimer clock;
+    clock.start();
+    while (batch->processId() != 0 && clock.elapsed() < 120000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  // The failure records of the log that name `text`.
+  int failuresLogged(const QString &text) const {
+    return records->errors.filter(QStringLiteral("\"%1\" cannot be typeset").arg(text)).size();
+  }
+
   // A document of n LaTeX texts in a row, drawn into `image`.
   struct Document {
-    QImage image{800, 600, QImage::Format_RGB32};
+    QImage image;
     QPainter painter;
     std::unique_ptr<CFigContext> ctx = std::make_unique<CFigContext>();
-    Document() {
+    explicit Document(QSize size = QSize(800, 600)) : image(size, QImage::Format_RGB32) {
       image.fill(Qt::white);
       ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
       ctx->gridOn = false;
@@ -104,6 +134,7 @@ protected:
 
   TexViewPreferencesData saved;
   QString base;
+  QString runCount;
 };
 
 // One bad text in a batch: it stays plain, every other text gets its image,
@@ -128,6 +159,124 @@ TEST_F(TexBatch, ErrorInOneTextLeavesTheOthersPreviewed) {
     EXPECT_EQ(texts.at(i)->texCallFailed, bad);
     EXPECT_EQ(texts.at(i)->images[0].contains(res), !bad);
   }
+}
+
+// A thousand texts of which a hundred fail, with every kind of mistake that
+// could spill into the next text (a stray brace either way, a comment sign,
+// an environment left open, ending the document, an error in every text
+// beyond latex's hundred-error limit): one latex run typesets the lot, one
+// more the other colours. Every good text gets its image, every bad one is
+// plain and logged once.
+TEST_F(TexBatch, FailingTextsCostNoExtraRuns) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  countLatexRuns();
+  Document doc;
+  const QStringList mistakes{QStringLiteral("n_%1"),
+                             QStringLiteral("\\undefinedcommand %1"),
+                             QStringLiteral("b{c %1"),
+                             QStringLiteral("50%1%"),
+                             QStringLiteral("a}b %1"),
+                             QStringLiteral("\\begin{itemize} %1"),
+                             QStringLiteral("$x %1"),
+                             QStringLiteral("%1 \\end{document}"),
+                             QStringLiteral("%1\\end{titlepage}"),
+                             QStringLiteral("\\par %1")};
+  QList<FigText *> texts;
+  QList<bool> bad;
+  for (int i = 0; i < 1000; ++i) {
+    const bool fails = i % 10 == 3;
+    const QString s =
+        fails ? mistakes.at((i / 10) % mistakes.size()).arg(i) : QStringLiteral("$x_{%1}$").arg(i);
+    // Twenty columns of fifty rows fill the 800 x 600 pixels.
+    texts.append(doc.add(s, 100 + (i % 20) * 600, 200 + (i / 20) * 180));
+    bad.append(fails);
+  }
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  doc.paint();
+  settle(texPreviewBatch(doc.ctx.get(), false));
+  EXPECT_LE(latexRuns(), 3);
+  const int res = doc.resolution();
+  int previewed = 0;
+  for (int i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts.at(i)->text.toStdString());
+    EXPECT_EQ(texts.at(i)->texCallFailed, bad.at(i));
+    EXPECT_EQ(texts.at(i)->images[0].contains(res), !bad.at(i));
+    EXPECT_EQ(failuresLogged(texts.at(i)->text), bad.at(i) ? 1 : 0);
+    previewed += texts.at(i)->images[0].contains(res);
+  }
+  EXPECT_EQ(previewed, 900);
+}
+
+// The graph graphviz lays out with every label a LaTeX text, three in four
+// of them names with an underscore: the labels in math mode show as images,
+// the names as plain text, each logged once, in at most three latex runs.
+TEST_F(TexBatch, GraphvizLabelsWithUnderscores) {
+  if (!testsupport::haveLatexTools() || !graphvizfigure::haveDot())
+    GTEST_SKIP() << "latex, dvips, gs or dot missing";
+  countLatexRuns();
+  const QString fig = base + QStringLiteral("/graph.fig");
+  ASSERT_TRUE(graphvizfigure::write(fig));
+  Document doc(QSize(3200, 1500));
+  ASSERT_TRUE(load_file(doc.ctx.get(), fig));
+  doc.ctx->pixPerInchX = doc.ctx->pixPerInchY = 80.0f;
+  doc.ctx->zoom = 1.0f;
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  doc.ctx->drawing.getBounds(doc.ctx.get(), &xmin, &ymin, &xmax, &ymax, true, true);
+  ASSERT_LE(xmax * 80 / 1200, doc.image.width());
+  ASSERT_LE(ymax * 80 / 1200, doc.image.height());
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  doc.paint();
+  settle(texPreviewBatch(doc.ctx.get(), false));
+  EXPECT_LE(latexRuns(), 3);
+  int labels = 0, previewed = 0;
+  for (FigObject *o : std::as_const(doc.ctx->drawing.objects)) {
+    if (o->objectType != O_TEXT)
+      continue;
+    auto *t = static_cast<FigText *>(o);
+    SCOPED_TRACE(t->text.toStdString());
+    // dot marks its labels as LaTeX texts.
+    ASSERT_TRUE(t->fontFlags & 2);
+    ++labels;
+    const bool good = graphvizfigure::typesets(t->text);
+    EXPECT_EQ(t->texCallFailed, !good);
+    EXPECT_EQ(t->images[0].contains(doc.resolution()), good);
+    EXPECT_EQ(failuresLogged(t->text), good ? 0 : 1);
+    previewed += good;
+  }
+  EXPECT_EQ(labels, graphvizfigure::NODES);
+  EXPECT_EQ(previewed, graphvizfigure::NODES / 4);
+}
+
+// Waiting for the previews sleeps while the programs run instead of spinning
+// the event loop: they need the processor, on a single core above all.
+TEST_F(TexBatch, WaitingSleepsWhileTheProgramsRun) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  Document doc;
+  for (int i = 0; i < 5; ++i)
+    doc.add(QStringLiteral("$z_%1$").arg(i), 300, 300 + 300 * i);
+  doc.paint();
+  int rounds = 0;
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  ASSERT_NE(dispatcher, nullptr);
+  const auto count = [&] { ++rounds; };
+  const QMetaObject::Connection woke =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, count);
+  const QMetaObject::Connection sleeps =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, count);
+  QElapsedTimer clock;
+  clock.start();
+  waitForTexPreviews(doc.ctx.get());
+  const qint64 ms = clock.elapsed();
+  QObject::disconnect(woke);
+  QObject::disconnect(sleeps);
+  EXPECT_TRUE(texPreviewBatch(doc.ctx.get(), false)->idle());
+  // The programs' ends and a timer now and then wake the loop; a spinning
+  // one goes round thousands of times a second.
+  EXPECT_LT(rounds, 100 + ms / 10) << rounds << " rounds in " << ms << " ms";
 }
 
 // Without latex every text is plain and the log says so once.

@@ -105,19 +105,19 @@ TEST_F(TexPreview, SourceIsUtf8WithMatchingEncoding) {
   EXPECT_FALSE(writeTexFile(QStringLiteral("/nonexistent-folder/x.tex"), t.get(), Qt::black));
 }
 
-// latex always runs non-interactively, stops at the first error and may not
-// run shell commands, whatever the template says; a folder with blanks
-// stays one argument.
+// latex always runs non-interactively, goes on past errors (a batch of texts
+// must not stop at one bad text) and may not run shell commands, whatever
+// the template says; a folder with blanks stays one argument.
 TEST_F(TexPreview, LatexArgumentsAreSafe) {
   texViewPreferencesData.latexCommand =
-      QStringLiteral("latex -interaction=batchmode --shell-escape -output-directory TEMPDIR "
-                     "-jobname OUTFILE TEMPDIR/INFILE");
+      QStringLiteral("latex -interaction=batchmode --shell-escape -halt-on-error "
+                     "-output-directory TEMPDIR -jobname OUTFILE TEMPDIR/INFILE");
   const QStringList words = latexCommandWords(QStringLiteral("texclip.tex"),
                                               QStringLiteral("texclip"), QStringLiteral("/t m/p"));
   ASSERT_FALSE(words.isEmpty());
   EXPECT_EQ(words.first(), QStringLiteral("latex"));
   EXPECT_TRUE(words.contains(QStringLiteral("-interaction=nonstopmode")));
-  EXPECT_TRUE(words.contains(QStringLiteral("-halt-on-error")));
+  EXPECT_FALSE(words.contains(QStringLiteral("-halt-on-error")));
   EXPECT_TRUE(words.contains(QStringLiteral("-no-shell-escape")));
   EXPECT_FALSE(words.contains(QStringLiteral("-interaction=batchmode")));
   EXPECT_FALSE(words.contains(QStringLiteral("--shell-escape")));
