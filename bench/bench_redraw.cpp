@@ -162,10 +162,10 @@ struct Scene {
       add_depth(&ctx, &ctx.drawing.objects);
       small = ctx.drawing.objects.at(OBJECT_COUNT / 2 - (OBJECT_COUNT / 2) % 8);
     } else {
-      const QString path = benchfolder::path() + (figure == Figure::Big ? QStringLiteral("/redraw-big.fig")
-                                                  : figure == Figure::Real
-                                                      ? QStringLiteral("/redraw-real.fig")
-                                                      : QStringLiteral("/redraw-dense.fig"));
+      const QString path =
+          benchfolder::path() + (figure == Figure::Big    ? QStringLiteral("/redraw-big.fig")
+                                 : figure == Figure::Real ? QStringLiteral("/redraw-real.fig")
+                                                          : QStringLiteral("/redraw-dense.fig"));
       ok = (figure == Figure::Big
                 ? bigfigure::write(path)
                 : realfigure::write(path, realfigure::OBJECT_COUNT, 0, layoutOf(figure))) &&
