@@ -63,7 +63,7 @@ void BM_PageFigurePaintZoom1(benchmark::State &state) {
   ctx.shiftY = round2(scale * ymin) - FRAME;
   const int width = round2(scale * xmax) - ctx.shiftX + FRAME + 1;
   const int height = round2(scale * ymax) - ctx.shiftY + FRAME + 1;
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing, otherPreferencesData.antialiasing);

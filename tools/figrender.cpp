@@ -102,7 +102,7 @@ int main(int argc, char **argv) {
     return 2;
   }
 
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
