@@ -1,9 +1,14 @@
 // Full and partial redraw into a 1600 x 1200 image at 80 pixels per inch, on
-// three figures of 200,000 objects each:
+// four figures of 200,000 objects each:
 // - Thin: random thin, solid objects over 240,000 x 180,000 units;
 // - Big: the figure of bench/bigFigure.h (compounds of ten, every kind);
 // - Real: the drawing-like figure of bench/realFigure.h (every line style,
-//   width, fill, pattern, arrowhead, picture and font).
+//   width, fill, pattern, arrowhead, picture and font);
+// - Dense: the same mix in its dense layout (60,000 x 45,000 units, an
+//   eighth of it pictures, a third of which fail to load), painted as the
+//   window paints its canvas: into a 1400 x 1000 premultiplied image,
+//   antialiased (the Aliased cases without), which at zoom 1 shows about
+//   25,000 objects.
 // The whole figure is drawn at zoom 0.1 (it fills the image for Thin and
 // Real); at zoom 1 about a hundredth of Thin and Real shows. The partial
 // redraw repaints the area of one small object, as an edit does. Big and
@@ -121,16 +126,28 @@ FigObject *makeObject(std::mt19937 &rng, int i) {
   return obj;
 }
 
-enum class Figure { Thin, Big, Real };
+enum class Figure { Thin, Big, Real, Dense };
+constexpr int FIGURE_COUNT = 4;
+// The window's canvas the dense figure is painted into.
+constexpr int DENSE_IMAGE_W = 1400;
+constexpr int DENSE_IMAGE_H = 1000;
+
+const realfigure::Layout &layoutOf(Figure figure) {
+  return figure == Figure::Dense ? realfigure::DENSE : realfigure::REAL;
+}
 
 struct Scene {
   CFigContext ctx;
-  QImage image{IMAGE_W, IMAGE_H, QImage::Format_RGB32};
+  QImage image;
   QPainter painter;
   FigObject *small = nullptr; // borrows: one object of the drawing
   bool ok = true;
 
-  explicit Scene(Figure figure) {
+  explicit Scene(Figure figure)
+      : image(figure == Figure::Dense ? DENSE_IMAGE_W : IMAGE_W,
+              figure == Figure::Dense ? DENSE_IMAGE_H : IMAGE_H,
+              figure == Figure::Dense ? QImage::Format_ARGB32_Premultiplied
+                                      : QImage::Format_RGB32) {
     set_colors();
     initializePatternBitmaps();
     installFontSubstitutions();
@@ -146,9 +163,12 @@ struct Scene {
       small = ctx.drawing.objects.at(OBJECT_COUNT / 2 - (OBJECT_COUNT / 2) % 8);
     } else {
       const QString path =
-          benchfolder::path() + (figure == Figure::Big ? QStringLiteral("/redraw-big.fig")
-                                                       : QStringLiteral("/redraw-real.fig"));
-      ok = (figure == Figure::Big ? bigfigure::write(path) : realfigure::write(path)) &&
+          benchfolder::path() + (figure == Figure::Big    ? QStringLiteral("/redraw-big.fig")
+                                 : figure == Figure::Real ? QStringLiteral("/redraw-real.fig")
+                                                          : QStringLiteral("/redraw-dense.fig"));
+      ok = (figure == Figure::Big
+                ? bigfigure::write(path)
+                : realfigure::write(path, realfigure::OBJECT_COUNT, 0, layoutOf(figure))) &&
            load_file(&ctx, path);
       // The smallest object near the middle of the list.
       const QList<FigObject *> &objects = ctx.drawing.objects;
@@ -167,6 +187,9 @@ struct Scene {
     ctx.showMargin = false;
     ctx.gridOn = false;
     painter.begin(&image);
+    // The dense figure is painted as the window paints its canvas, with
+    // antialiasing as the preference has it by default.
+    painter.setRenderHint(QPainter::Antialiasing, figure == Figure::Dense);
     ctx.setPainter(&painter);
   }
   ~Scene() {
@@ -176,7 +199,7 @@ struct Scene {
 };
 
 std::unique_ptr<Scene> &slot(Figure figure) {
-  static std::unique_ptr<Scene> scenes[3];
+  static std::unique_ptr<Scene> scenes[FIGURE_COUNT];
   return scenes[static_cast<int>(figure)];
 }
 
@@ -195,21 +218,27 @@ Scene &scene(Figure figure = Figure::Thin) {
 
 // `scrolled`: every iteration paints one pixel beside the last, so that
 // nothing kept for one view (flattened splines) serves the next.
-void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolled = false) {
+// `aliased`: without antialiasing whatever the scene's painter has.
+void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolled = false,
+                bool aliased = false) {
   Scene &s = scene(figure);
   if (!s.ok) {
     state.SkipWithError("the figure could not be written or read");
     return;
   }
+  const bool antialiased = s.painter.testRenderHint(QPainter::Antialiasing);
+  if (aliased)
+    s.painter.setRenderHint(QPainter::Antialiasing, false);
+  const int w = s.image.width(), h = s.image.height();
   s.ctx.zoom = zoom;
   s.ctx.shiftX = s.ctx.shiftY = 0;
   if (figure == Figure::Big && zoom >= 1.0f) {
     // The middle of the figure.
-    s.ctx.shiftX = 50000 / 15 - IMAGE_W / 2;
-    s.ctx.shiftY = 50000 / 15 - IMAGE_H / 2;
+    s.ctx.shiftX = 50000 / 15 - w / 2;
+    s.ctx.shiftY = 50000 / 15 - h / 2;
   } else if (figure != Figure::Thin && zoom >= 1.0f) {
-    s.ctx.shiftX = realfigure::FIG_W / 30 - IMAGE_W / 2;
-    s.ctx.shiftY = realfigure::FIG_H / 30 - IMAGE_H / 2;
+    s.ctx.shiftX = layoutOf(figure).width / 30 - w / 2;
+    s.ctx.shiftY = layoutOf(figure).height / 30 - h / 2;
   }
   int step = 1;
   for (auto _ : state) {
@@ -217,8 +246,9 @@ void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolle
       s.ctx.shiftX += step;
       step = -step;
     }
-    redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+    redisplay_canvas(&s.ctx, 0, 0, w - 1, h - 1);
   }
+  s.painter.setRenderHint(QPainter::Antialiasing, antialiased);
   state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
@@ -232,11 +262,13 @@ void newZoomRedraw(benchmark::State &state, Figure figure) {
     return;
   }
   static int step = 0;
+  const int w = s.image.width(), h = s.image.height();
+  const realfigure::Layout &layout = layoutOf(figure);
   for (auto _ : state) {
     s.ctx.zoom = 1.0f + 0.013f * static_cast<float>(++step);
-    s.ctx.shiftX = static_cast<int>(realfigure::FIG_W / 30 * s.ctx.zoom) - IMAGE_W / 2;
-    s.ctx.shiftY = static_cast<int>(realfigure::FIG_H / 30 * s.ctx.zoom) - IMAGE_H / 2;
-    redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+    s.ctx.shiftX = static_cast<int>(layout.width / 30 * s.ctx.zoom) - w / 2;
+    s.ctx.shiftY = static_cast<int>(layout.height / 30 * s.ctx.zoom) - h / 2;
+    redisplay_canvas(&s.ctx, 0, 0, w - 1, h - 1);
   }
 }
 
@@ -250,8 +282,8 @@ void partialRedraw(benchmark::State &state, Figure figure) {
   // Scroll the small object into the image.
   int x1, y1, x2, y2;
   s.small->getBounds(&s.ctx, &x1, &y1, &x2, &y2, true, true);
-  s.ctx.shiftX = x1 / 15 - IMAGE_W / 2;
-  s.ctx.shiftY = y1 / 15 - IMAGE_H / 2;
+  s.ctx.shiftX = x1 / 15 - s.image.width() / 2;
+  s.ctx.shiftY = y1 / 15 - s.image.height() / 2;
   for (auto _ : state)
     refresh_obj_area(&s.ctx, s.small, false);
 }
@@ -315,6 +347,35 @@ void BM_RealFigurePartialRedrawSmallObject(benchmark::State &state) {
 void BM_RealFigureMarkersZoom01(benchmark::State &state) {
   markerRefresh(state, Figure::Real);
 }
+// Targets: a window of the dense figure at zoom 1 under 1 s, the whole of
+// it at zoom 0.1 under 1.5 s (Release, one core).
+void BM_DenseFigureFullRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 1.0f);
+}
+void BM_DenseFigureFullRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 0.1f);
+}
+void BM_DenseFigureFullRedrawZoom1Aliased(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 1.0f, false, true);
+}
+void BM_DenseFigureFullRedrawZoom01Aliased(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 0.1f, false, true);
+}
+void BM_DenseFigureScrolledRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 1.0f, true);
+}
+void BM_DenseFigureScrolledRedrawZoom01(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 0.1f, true);
+}
+void BM_DenseFigureNewZoomRedraw(benchmark::State &state) {
+  newZoomRedraw(state, Figure::Dense);
+}
+void BM_DenseFigurePartialRedrawSmallObject(benchmark::State &state) {
+  partialRedraw(state, Figure::Dense);
+}
+void BM_DenseFigureMarkersZoom01(benchmark::State &state) {
+  markerRefresh(state, Figure::Dense);
+}
 
 } // namespace
 
@@ -331,10 +392,19 @@ BENCHMARK(BM_RealFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RealFigureNewZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RealFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DenseFigureFullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DenseFigureFullRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DenseFigureFullRedrawZoom1Aliased)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DenseFigureFullRedrawZoom01Aliased)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DenseFigureScrolledRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DenseFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DenseFigureNewZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DenseFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DenseFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace benchscenes {
 void release() {
-  for (Figure f : {Figure::Thin, Figure::Big, Figure::Real})
+  for (Figure f : {Figure::Thin, Figure::Big, Figure::Real, Figure::Dense})
     slot(f).reset();
 }
 } // namespace benchscenes

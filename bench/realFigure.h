@@ -296,10 +296,8 @@ inline void build(CFigContext *ctx, int count = OBJECT_COUNT, int latexShare = 0
     ctx->drawing.objects.append(makeObject(ctx, i, latexShare, layout));
 }
 
-// Writes the figure and its picture into path's folder; false when either
-// could not be written. Text measuring needs a GUI application.
-inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare = 0,
-                  const Layout &layout = REAL) {
+// Writes the picture the figure shows to `file`; false when it could not.
+inline bool writePicture(const QString &file) {
   QImage picture(96, 64, QImage::Format_RGB32);
   picture.fill(QColor(240, 230, 200));
   {
@@ -308,8 +306,15 @@ inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare 
     p.drawEllipse(10, 8, 60, 44);
     p.fillRect(50, 30, 40, 28, QColor(200, 40, 40));
   }
+  return picture.save(file);
+}
+
+// Writes the figure and its picture into path's folder; false when either
+// could not be written. Text measuring needs a GUI application.
+inline bool write(const QString &path, int count = OBJECT_COUNT, int latexShare = 0,
+                  const Layout &layout = REAL) {
   const QString folder = QFileInfo(path).absolutePath() + u'/';
-  if (!picture.save(folder + QLatin1String(PICTURE_NAME)))
+  if (!writePicture(folder + QLatin1String(PICTURE_NAME)))
     return false;
   if (layout.dense) {
     QFile broken(folder + QLatin1String(BROKEN_PICTURE_NAME));

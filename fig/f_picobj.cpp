@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -264,11 +265,49 @@ static int normalizedAngle(int degrees) {
   return ((degrees % 360) + 360) % 360;
 }
 
+// A turn of one image from one orientation to another.
+struct PictureTurn {
+  qint64 image;
+  int fromRotation, fromFlipped, rotation, flipped;
+  bool operator==(const PictureTurn &o) const {
+    return image == o.image && fromRotation == o.fromRotation && fromFlipped == o.fromFlipped &&
+           rotation == o.rotation && flipped == o.flipped;
+  }
+};
+
+static size_t qHash(const PictureTurn &t, size_t seed = 0) {
+  return qHashMulti(seed, t.image, t.fromRotation, t.fromFlipped, t.rotation, t.flipped);
+}
+
+// Turned images, shared by every box that shows one image turned alike: a
+// figure with one picture in thousands of boxes turned each box's copy on
+// its first paint, and kept as many copies. Kept by the image's identity,
+// which a changed image does not share.
+static QHash<PictureTurn, QPixmap> &turnedPictures() {
+  // Never destroyed: pixmaps must not outlive the application, and the
+  // program ends without emptying it.
+  static auto *turned = new QHash<PictureTurn, QPixmap>;
+  return *turned;
+}
+
 bool create_pic_pixmap(CFigContext *, FigLine *box, int rotation, int displayWidth,
                        int displayHeight, int flipped) {
   if (!cachedImage(box))
     return false;
   FigPic *pic = box->pic;
+  const PictureTurn key{pic->pixmap->cacheKey(), pic->rotation, pic->pixmapFlipped, rotation,
+                        flipped};
+  QHash<PictureTurn, QPixmap> &turned = turnedPictures();
+  if (auto it = turned.constFind(key); it != turned.cend()) {
+    *pic->pixmap = *it;
+    pic->imageWidth = it->width();
+    pic->imageHeight = it->height();
+    pic->rotation = rotation;
+    pic->pixmapFlipped = flipped;
+    pic->displayWidth = displayWidth;
+    pic->displayHeight = displayHeight;
+    return true;
+  }
   // The turns and mirrors are applied to one image, which becomes the
   // picture once: each round trip through a pixmap copies every pixel.
   QImage image = pic->pixmap->toImage();
@@ -309,8 +348,13 @@ bool create_pic_pixmap(CFigContext *, FigLine *box, int rotation, int displayWid
       break;
     }
   }
-  if (changed)
+  if (changed) {
     replaceImage(box, image);
+    // A bound on images kept: figures show a few pictures in many boxes.
+    if (turned.size() >= 256)
+      turned.clear();
+    turned.insert(key, *pic->pixmap);
+  }
   pic->rotation = rotation;
   pic->pixmapFlipped = flipped;
   pic->displayWidth = displayWidth;

@@ -17,8 +17,12 @@ namespace {
 
 // Chains of more points are rare and painted directly.
 constexpr int MAX_KEPT_POINTS = 4096;
-// Path elements kept at most (about 40 bytes each); the outlines start
-// afresh when they would exceed it.
+// Path elements kept at most (about 40 bytes each). A canvas with more
+// outline than that keeps the outlines it has while they serve and fills
+// the others from outlines made for the one paint: starting afresh whenever
+// the store filled stroked every chain again on every repaint of such a
+// canvas. Once the kept outlines serve fewer chains than are refused (a zoom
+// step changes every chain), the store starts afresh.
 constexpr qsizetype MAX_KEPT_ELEMENTS = 2000000;
 
 struct Outline {
@@ -36,8 +40,33 @@ struct Outline {
 struct Kept {
   QMultiHash<size_t, Outline> outlines;
   qsizetype elements = 0;
+  qsizetype budget = MAX_KEPT_ELEMENTS;
+  // Since the store was last judged or emptied: chains filled from kept
+  // outlines, and chains refused a place in the full store.
+  qint64 hits = 0;
+  qint64 refused = 0;
   bool enabled = true;
 };
+
+void empty(Kept &k) {
+  k.outlines.clear();
+  k.elements = 0;
+  k.hits = k.refused = 0;
+}
+
+// Counts a chain refused a place in the full store; true, the store emptied,
+// when the kept outlines no longer serve.
+bool roomAfterJudging(Kept &k) {
+  ++k.refused;
+  if (k.refused < std::max<qint64>(64, k.outlines.size() / 4))
+    return false;
+  const bool serving = k.hits >= k.refused;
+  k.hits = k.refused = 0;
+  if (serving)
+    return false;
+  empty(k);
+  return true;
+}
 
 Kept &kept() {
   // Never destroyed: QPainterPath needs nothing of the application.
@@ -94,6 +123,9 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
       found = &*it;
       break;
     }
+  if (found)
+    ++k.hits;
+  QPainterPath once; // the outline of a chain refused a place
   if (!found) {
     Outline o;
     o.closed = closed;
@@ -115,15 +147,15 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
       chain.closeSubpath();
     QPainterPathStroker stroker(pen);
     o.path = stroker.createStroke(chain);
-    if (k.elements + o.path.elementCount() > MAX_KEPT_ELEMENTS) {
-      k.outlines.clear();
-      k.elements = 0;
+    if (k.elements + o.path.elementCount() > k.budget && !roomAfterJudging(k)) {
+      once = std::move(o.path);
+    } else {
+      k.elements += o.path.elementCount();
+      found = &*k.outlines.insert(hash, std::move(o));
     }
-    k.elements += o.path.elementCount();
-    found = &*k.outlines.insert(hash, std::move(o));
   }
   painter->translate(points[0]);
-  painter->fillPath(found->path, pen.brush());
+  painter->fillPath(found ? found->path : once, pen.brush());
   painter->resetTransform();
   return true;
 }
@@ -131,10 +163,18 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
 void setKeptOutlinesEnabled(bool enabled) {
   Kept &k = kept();
   k.enabled = enabled;
-  if (!enabled) {
-    k.outlines.clear();
-    k.elements = 0;
-  }
+  if (!enabled)
+    empty(k);
+}
+
+void setKeptOutlineBudget(qsizetype elements) {
+  Kept &k = kept();
+  empty(k);
+  k.budget = elements < 0 ? MAX_KEPT_ELEMENTS : elements;
+}
+
+qsizetype keptOutlineCount() {
+  return kept().outlines.size();
 }
 
 void strokePolyline(QPainter *painter, const QPoint *points, int count) {

@@ -32,6 +32,11 @@ bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen);
 
 // Turns kept outlines on or off (on by default); off also empties them.
 void setKeptOutlinesEnabled(bool enabled);
+// Empties the outlines and keeps at most `elements` path elements of them
+// from now on; a negative value restores the usual budget.
+void setKeptOutlineBudget(qsizetype elements);
+// Outlines kept now.
+qsizetype keptOutlineCount();
 
 // Strokes the open chain with the painter's pen, through a kept outline
 // where one serves.

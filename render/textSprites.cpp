@@ -23,7 +23,12 @@ namespace {
 constexpr int EDGE = 3;
 // Larger texts are few on a screen and painted directly.
 constexpr qint64 MAX_SPRITE_PIXELS = 300000;
-// Bytes kept at most; the images start afresh when they would exceed it.
+// Bytes kept at most. A canvas showing more texts than that holds keeps the
+// images it has while they serve and paints the others through images made
+// for the one paint: emptying the store whenever it filled made every image
+// afresh on every repaint of such a canvas. Once the kept images serve fewer
+// texts than are refused (a zoom step asks every text for another size),
+// the store starts afresh.
 constexpr qint64 MAX_KEPT_BYTES = 128LL * 1024 * 1024;
 
 struct Key {
@@ -65,6 +70,11 @@ struct Sprite {
 struct Kept {
   QHash<Key, Sprite> sprites;
   qint64 bytes = 0;
+  // Since the store was last judged or emptied: texts painted from kept
+  // images, and texts refused a place in the full store.
+  qint64 hits = 0;
+  qint64 refused = 0;
+  qint64 budget = MAX_KEPT_BYTES;
   bool enabled = true;
   bool cleanupInstalled = false;
   // Fonts and sizes tried on canvas formats: whether a copy looks like the
@@ -192,6 +202,21 @@ bool copiesLookAlike(QImage::Format format, QPainter::RenderHints hints, QFont f
   return true;
 }
 
+// Counts a text refused a place in the full store; true, the store emptied,
+// when the kept images no longer serve.
+bool roomAfterJudging(Kept &k) {
+  ++k.refused;
+  if (k.refused < std::max<qint64>(64, k.sprites.size() / 4))
+    return false;
+  const bool serving = k.hits >= k.refused;
+  k.hits = k.refused = 0;
+  if (serving)
+    return false;
+  k.sprites.clear();
+  k.bytes = 0;
+  return true;
+}
+
 } // namespace
 
 bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString &text, int font,
@@ -213,6 +238,8 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
     k.sprites.erase(it);
     it = k.sprites.end();
   }
+  if (it != k.sprites.end())
+    ++k.hits;
   if (it == k.sprites.end()) {
     const QImage::Format format = static_cast<QImage *>(painter->device())->format();
     if (k.triedGeneration != screenFontGeneration()) {
@@ -247,9 +274,12 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
       k.cleanupInstalled = true;
     }
     const qint64 bytes = qint64(rect.width()) * rect.height() * 4;
-    if (k.bytes + bytes > MAX_KEPT_BYTES) {
-      k.sprites.clear();
-      k.bytes = 0;
+    if (k.bytes + bytes > k.budget && !roomAfterJudging(k)) {
+      const QImage full = renderSprite(rect, key.degrees, key.colour, hints, paintGlyphs);
+      const QRect ink = inkBounds(full);
+      if (!ink.isEmpty())
+        painter->drawImage(origin + rect.topLeft() + ink.topLeft(), full, ink);
+      return true;
     }
     it = k.sprites.insert(hashKey, Sprite());
     it->text = text;
@@ -267,6 +297,11 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
   return true;
 }
 
+void setTextSpriteBudget(qint64 bytes) {
+  clearTextSprites();
+  kept().budget = bytes < 0 ? MAX_KEPT_BYTES : bytes;
+}
+
 qsizetype keptTextSpriteCount() {
   return kept().sprites.size();
 }
@@ -281,4 +316,5 @@ void clearTextSprites() {
   Kept &k = kept();
   k.sprites.clear();
   k.bytes = 0;
+  k.hits = k.refused = 0;
 }

@@ -49,6 +49,9 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
 
 // Images kept now.
 qsizetype keptTextSpriteCount();
+// Empties the images and keeps at most `bytes` of them from now on; a
+// negative value restores the usual budget.
+void setTextSpriteBudget(qint64 bytes);
 
 // Turns kept images on or off (on by default); off also empties them.
 void setTextSpritesEnabled(bool enabled);

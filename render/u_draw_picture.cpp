@@ -15,6 +15,41 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// The file name a picture that did not load shows in its box, kept per
+// picture: it is measured again only at another zoom, and its text object
+// stays put, so that its kept image serves every paint. A name made afresh
+// at every paint was measured and its image made again each time, as every
+// such picture's name took the place of the last one's.
+FigText &nameLabel(const FigPic *pic) {
+  // Never destroyed: the labels hold no resources of the application.
+  static auto *labels = new std::unordered_map<const FigPic *, std::unique_ptr<FigText>>;
+  const QString name = getFileName(pic->fileName);
+  auto it = labels->find(pic);
+  if (it == labels->end()) {
+    // Labels of pictures long deleted are dropped now and then.
+    if (labels->size() >= 65536)
+      labels->clear();
+    it = labels->emplace(pic, std::make_unique<FigText>()).first;
+  }
+  FigText &label = *it->second;
+  if (label.text != name || label.cachedZoom == 0.0f) {
+    label.font = 0;
+    label.fontSize = 12;
+    label.color = 0;
+    label.angle = 0.0f;
+    label.subType = T_LEFT_JUSTIFIED;
+    label.text = name;
+    label.cachedZoom = -1.0f; // not measured
+  }
+  return label;
+}
+
+} // namespace
 
 void pw_picture(CFigContext *ctx, FigLine *box) {
   if (!ctx || !ctx->painter || !box || !box->points)
@@ -50,14 +85,9 @@ void pw_picbox(CFigContext *ctx, FigLine *box, int left, int top, int width, int
                box->fillColor);
   if (!box->pic)
     return;
-  FigText name;
-  name.font = 0;
-  name.fontSize = 12;
-  name.color = 0;
-  name.angle = 0.0f;
-  name.subType = T_LEFT_JUSTIFIED;
-  name.text = getFileName(box->pic->fileName);
-  pf_textwidth(ctx, &name, ctx->zoom);
+  FigText &name = nameLabel(box->pic);
+  if (name.cachedZoom != ctx->zoom)
+    pf_textwidth(ctx, &name, ctx->zoom);
   const int w = round2(static_cast<double>(ctx->pixPerInchX / 1200.0f * ctx->zoom *
                                            static_cast<float>(name.length)));
   if (w<width &&static_cast<float>(height)> 12.0f * ctx->zoom) {

@@ -105,7 +105,7 @@ int main(int argc, char **argv) {
   // One painting in one paint mode: the other modes' colours of the LaTeX
   // texts are never shown.
   texPreviewBatch(&ctx, true)->setTypesetAhead(false);
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);

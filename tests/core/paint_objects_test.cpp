@@ -6,7 +6,9 @@
 #include "model/FigContext.h"
 #include "model/settings.h"
 #include "model/w_layers.h"
+#include "render/font.h"
 #include "render/paintMode.h"
+#include "render/textSprites.h"
 #include "render/u_draw.h"
 #include "render/u_redraw.h"
 
@@ -333,4 +335,42 @@ TEST(PaintObjects, ArrowheadsByKind) {
     EXPECT_FALSE(clipWith) << c.name;
     EXPECT_FALSE(clipWithout) << c.name;
   }
+}
+
+// Pictures that did not load show their file names; each name keeps its
+// image across repaints, however many such pictures a canvas shows, and
+// looks as a name made afresh looks.
+TEST(PaintObjects, NamesOfPicturesNotLoadedKeepTheirImages) {
+  installFontSubstitutions();
+  std::vector<std::unique_ptr<FigLine>> boxes;
+  for (int i = 0; i < 3; ++i) {
+    boxes.emplace_back(makeBox(i + 1, 150 + 2400 * i, 150, 2250 + 2400 * i, 1000));
+    boxes.back()->subType = T_PICTURE;
+    boxes.back()->thickness = 1;
+    boxes.back()->pic = new FigPic;
+    boxes.back()->pic->fileName = QStringLiteral("gone/missing-%1.png").arg(i);
+  }
+  auto paintAll = [&boxes](int repeats) {
+    Canvas canvas(500, 80, true);
+    for (int r = 0; r < repeats; ++r) {
+      canvas.painter->fillRect(canvas.image.rect(), Qt::white);
+      for (auto &box : boxes)
+        box->draw(&canvas.ctx);
+    }
+    return canvas.finish().copy();
+  };
+  setTextSpritesEnabled(false);
+  const QImage direct = paintAll(1);
+  setTextSpritesEnabled(true);
+  const QImage copied = paintAll(3);
+  EXPECT_EQ(keptTextSpriteCount(), qsizetype(boxes.size()));
+  int level = 0;
+  for (int y = 0; y < direct.height(); ++y)
+    for (int x = 0; x < direct.width(); ++x) {
+      const QRgb p = direct.pixel(x, y), q = copied.pixel(x, y);
+      level = std::max({level, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                        std::abs(qBlue(p) - qBlue(q))});
+    }
+  EXPECT_LE(level, 1);
+  EXPECT_TRUE(inkBox(direct).isValid());
 }

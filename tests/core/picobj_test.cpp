@@ -503,6 +503,33 @@ TEST_F(PictureReadTest, OneFileInManyBoxesIsRenderedOnceAndShared) {
   EXPECT_TRUE(near(picOf(read, 0)->pixmap->toImage().pixelColor(1, 5), kRed));
 }
 
+// Boxes that show one image turned alike share one turned image, with the
+// pixels each box's own turn gave; a box turned otherwise gets its own.
+TEST_F(PictureReadTest, BoxesTurnedAlikeShareOneTurnedImage) {
+  writeCorners("corners.png");
+  CFigContext read;
+  ASSERT_TRUE(load_file(&read, figureOf({"corners.png", "corners.png", "corners.png"})));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_NE(picOf(read, i)->pixmap, nullptr);
+  const QImage original = picOf(read, 0)->pixmap->toImage();
+  auto turn = [&read](int i, int rotation, int flipped) {
+    return create_pic_pixmap(&read, static_cast<FigLine *>(read.drawing.objects.at(i)), rotation,
+                             10, 20, flipped);
+  };
+  ASSERT_TRUE(turn(0, 90, 1));
+  ASSERT_TRUE(turn(1, 90, 1));
+  ASSERT_TRUE(turn(2, 180, 0));
+  EXPECT_EQ(picOf(read, 1)->pixmap->cacheKey(), picOf(read, 0)->pixmap->cacheKey());
+  EXPECT_NE(picOf(read, 2)->pixmap->cacheKey(), picOf(read, 0)->pixmap->cacheKey());
+  const QImage alike = picOf(read, 1)->pixmap->toImage();
+  const QImage other = picOf(read, 2)->pixmap->toImage();
+  EXPECT_EQ(alike, original.mirrored(false, true));
+  EXPECT_EQ(other, original.mirrored(true, true));
+  EXPECT_EQ(picOf(read, 1)->imageWidth, alike.width());
+  EXPECT_EQ(picOf(read, 1)->rotation, 90);
+  EXPECT_EQ(picOf(read, 1)->pixmapFlipped, 1);
+}
+
 TEST_F(PictureReadTest, EachReadLoadsTheFileAsItIsThen) {
   writeEps("halves.eps");
   externalProgramsPreferences.ghostScriptProgram = countingGhostScript();

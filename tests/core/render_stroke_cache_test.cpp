@@ -130,4 +130,39 @@ TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
       0);
 }
 
+// A canvas with more outline than the store holds keeps the outlines it has
+// while they serve, rather than emptying the store each time it fills, and
+// fills the chains refused a place as the engine strokes them.
+TEST(KeptOutlines, FullStoreKeepsTheOutlinesThatServe) {
+  QPen pen(QColor(200, 30, 60));
+  pen.setWidth(5);
+  setDashAndCapStyle(pen, 5, 2, 6.0f, 1);
+  // Fourteen chains of one shape each, stretched apart.
+  std::vector<Chain> many;
+  for (int i = 0; i < 14; ++i)
+    many.push_back({"stretched", {{0, 0}, {60 + 9 * i, 40}, {120 + 9 * i, 0}}, false});
+  setKeptOutlineBudget(-1);
+  for (const Chain &c : many)
+    paint(c, {20, 20}, pen, true, true);
+  ASSERT_EQ(keptOutlineCount(), qsizetype(many.size()));
+  // A budget with room for ten of them or more, not all.
+  qsizetype first = 0;
+  for (qsizetype budget = 100; budget < 10000000 && first == 0; budget = budget * 9 / 8) {
+    setKeptOutlineBudget(budget);
+    for (const Chain &c : many)
+      paint(c, {20, 20}, pen, true, true);
+    if (keptOutlineCount() >= 10 && keptOutlineCount() < qsizetype(many.size()))
+      first = keptOutlineCount();
+  }
+  ASSERT_GT(first, 0);
+  for (int round = 0; round < 4; ++round)
+    for (const Chain &c : many) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " width " << c.points[1].x());
+      EXPECT_LE(maxLevel(paint(c, {20, 20}, pen, true, false), paint(c, {20, 20}, pen, true, true)),
+                1);
+    }
+  EXPECT_EQ(keptOutlineCount(), first);
+  setKeptOutlineBudget(-1);
+}
+
 } // namespace

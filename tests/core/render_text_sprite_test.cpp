@@ -89,7 +89,10 @@ protected:
     set_colors();
     installFontSubstitutions();
   }
-  void TearDown() override { setTextSpritesEnabled(true); }
+  void TearDown() override {
+    setTextSpriteBudget(-1);
+    setTextSpritesEnabled(true);
+  }
 };
 
 TEST_F(TextSpriteTest, CopiedTextsCoverTheDirectlyPaintedPixels) {
@@ -126,6 +129,32 @@ TEST_F(TextSpriteTest, ChangedTextIsPaintedAfresh) {
   const QImage copied = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 3);
   setTextSpritesEnabled(false);
   const QImage direct = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
+  EXPECT_LE(compare(direct, copied).maxLevel, 1);
+}
+
+// A canvas showing more texts than the store holds keeps the images it has
+// while they serve, rather than emptying the store each time it fills, and
+// paints the texts refused a place as the kept ones are painted.
+TEST_F(TextSpriteTest, FullStoreKeepsTheImagesThatServe) {
+  auto texts = sheet();
+  setTextSpritesEnabled(false);
+  const QImage direct = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
+  setTextSpritesEnabled(true);
+  paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
+  const qsizetype all = keptTextSpriteCount();
+  ASSERT_GT(all, qsizetype(texts.size() / 2));
+  // A budget with room for two thirds of the images or more, not all.
+  qsizetype first = 0;
+  for (qint64 budget = 16 * 1024; budget < 64 * 1024 * 1024 && first == 0;
+       budget = budget * 5 / 4) {
+    setTextSpriteBudget(budget);
+    paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
+    if (keptTextSpriteCount() >= all * 2 / 3 && keptTextSpriteCount() < all)
+      first = keptTextSpriteCount();
+  }
+  ASSERT_GT(first, 0);
+  const QImage copied = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 4);
+  EXPECT_EQ(keptTextSpriteCount(), first);
   EXPECT_LE(compare(direct, copied).maxLevel, 1);
 }
 
