@@ -12,7 +12,11 @@
 // last, as scroll steps do, where the others repaint one view again; the
 // NewZoom case paints at a zoom not painted before each time. The
 // Markers case paints the point markers of the whole figure with every
-// object marked, the last part of a redraw after Select All.
+// object marked, the last part of a redraw after Select All. The Dense
+// cases use the dense layout of bench/realFigure.h (about 25,000 objects in
+// view at zoom 1); MarkersShow and MarkersErase time a tool's marker step
+// over the whole view at zoom 1: every object marked (draw_pointmarker) and
+// every marker taken away again (erase_pointmarker).
 #include "bench/benchFolder.h"
 #include "bench/benchScenes.h"
 #include "bench/bigFigure.h"
@@ -121,7 +125,7 @@ FigObject *makeObject(std::mt19937 &rng, int i) {
   return obj;
 }
 
-enum class Figure { Thin, Big, Real };
+enum class Figure { Thin, Big, Real, Dense };
 
 struct Scene {
   CFigContext ctx;
@@ -146,9 +150,13 @@ struct Scene {
       small = ctx.drawing.objects.at(OBJECT_COUNT / 2 - (OBJECT_COUNT / 2) % 8);
     } else {
       const QString path =
-          benchfolder::path() + (figure == Figure::Big ? QStringLiteral("/redraw-big.fig")
-                                                       : QStringLiteral("/redraw-real.fig"));
-      ok = (figure == Figure::Big ? bigfigure::write(path) : realfigure::write(path)) &&
+          benchfolder::path() + (figure == Figure::Big    ? QStringLiteral("/redraw-big.fig")
+                                 : figure == Figure::Real ? QStringLiteral("/redraw-real.fig")
+                                                          : QStringLiteral("/redraw-dense.fig"));
+      ok = (figure == Figure::Big ? bigfigure::write(path)
+            : figure == Figure::Real
+                ? realfigure::write(path)
+                : realfigure::write(path, realfigure::OBJECT_COUNT, 0, realfigure::DENSE)) &&
            load_file(&ctx, path);
       // The smallest object near the middle of the list.
       const QList<FigObject *> &objects = ctx.drawing.objects;
@@ -176,7 +184,7 @@ struct Scene {
 };
 
 std::unique_ptr<Scene> &slot(Figure figure) {
-  static std::unique_ptr<Scene> scenes[3];
+  static std::unique_ptr<Scene> scenes[4];
   return scenes[static_cast<int>(figure)];
 }
 
@@ -207,6 +215,9 @@ void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolle
     // The middle of the figure.
     s.ctx.shiftX = 50000 / 15 - IMAGE_W / 2;
     s.ctx.shiftY = 50000 / 15 - IMAGE_H / 2;
+  } else if (figure == Figure::Dense && zoom >= 1.0f) {
+    s.ctx.shiftX = realfigure::DENSE.width / 30 - IMAGE_W / 2;
+    s.ctx.shiftY = realfigure::DENSE.height / 30 - IMAGE_H / 2;
   } else if (figure != Figure::Thin && zoom >= 1.0f) {
     s.ctx.shiftX = realfigure::FIG_W / 30 - IMAGE_W / 2;
     s.ctx.shiftY = realfigure::FIG_H / 30 - IMAGE_H / 2;
@@ -276,6 +287,33 @@ void markerRefresh(benchmark::State &state, Figure figure) {
   state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
+// A tool's marker step over the whole view at zoom 1, the middle of the
+// figure in view after a whole redraw: `show` marks every object
+// (draw_pointmarker), otherwise every marker is taken away
+// (erase_pointmarker); the opposite step runs untimed before each.
+void markerStep(benchmark::State &state, Figure figure, bool show) {
+  Scene &s = scene(figure);
+  if (!s.ok) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
+  const realfigure::Layout &layout = figure == Figure::Dense ? realfigure::DENSE : realfigure::REAL;
+  s.ctx.zoom = 1.0f;
+  s.ctx.shiftX = layout.width / 30 - IMAGE_W / 2;
+  s.ctx.shiftY = layout.height / 30 - IMAGE_H / 2;
+  createMarkers();
+  installRedrawHooks();
+  redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    draw_pointmarker(&s.ctx, show ? 0 : 1);
+    state.ResumeTiming();
+    draw_pointmarker(&s.ctx, show ? 1 : 0);
+  }
+  erase_pointmarker(&s.ctx);
+  state.counters["objects"] = s.ctx.drawing.objects.size();
+}
+
 void BM_FullRedrawZoom1(benchmark::State &state) {
   fullRedraw(state, Figure::Thin, 1.0f);
 }
@@ -316,6 +354,25 @@ void BM_RealFigureMarkersZoom01(benchmark::State &state) {
   markerRefresh(state, Figure::Real);
 }
 
+void BM_DenseFigureFullRedrawZoom1(benchmark::State &state) {
+  fullRedraw(state, Figure::Dense, 1.0f);
+}
+void BM_DenseFigurePartialRedrawSmallObject(benchmark::State &state) {
+  partialRedraw(state, Figure::Dense);
+}
+void BM_RealFigureMarkersShow(benchmark::State &state) {
+  markerStep(state, Figure::Real, true);
+}
+void BM_RealFigureMarkersErase(benchmark::State &state) {
+  markerStep(state, Figure::Real, false);
+}
+void BM_DenseFigureMarkersShow(benchmark::State &state) {
+  markerStep(state, Figure::Dense, true);
+}
+void BM_DenseFigureMarkersErase(benchmark::State &state) {
+  markerStep(state, Figure::Dense, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_FullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -331,10 +388,16 @@ BENCHMARK(BM_RealFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RealFigureNewZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RealFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DenseFigureFullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DenseFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealFigureMarkersShow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RealFigureMarkersErase)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DenseFigureMarkersShow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DenseFigureMarkersErase)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 namespace benchscenes {
 void release() {
-  for (Figure f : {Figure::Thin, Figure::Big, Figure::Real})
+  for (Figure f : {Figure::Thin, Figure::Big, Figure::Real, Figure::Dense})
     slot(f).reset();
 }
 } // namespace benchscenes
