@@ -100,7 +100,21 @@ void QTChildFrm::keepCanvasView() {
 void QTChildFrm::clearCanvas() {
   beginPaint();
   clear_canvas(figContext, gridPreferences.backgroundColour, 0, 0, width() - 1, height() - 1);
+  clearMarkerLayer(figContext, QRect(0, 0, width(), height()));
   endPaint();
+}
+
+void QTChildFrm::newMarkerLayer() {
+  markerLayer = QImage(backBuffer->size(), QImage::Format_ARGB32_Premultiplied);
+  markerLayer.fill(Qt::transparent);
+  setMarkerLayer(figContext, &markerLayer);
+}
+
+QImage QTChildFrm::shownCanvas() const {
+  QImage shown = backBuffer->copy();
+  QPainter over(&shown);
+  over.drawImage(0, 0, markerLayer);
+  return shown;
 }
 
 void QTChildFrm::refreshObjArea(FigObject *object, bool erase) {
@@ -163,9 +177,11 @@ void QTChildFrm::showSelectedPointMarker(int x, int y) {
   endPaint();
 }
 
-void QTChildFrm::paintEvent(QPaintEvent *) {
+void QTChildFrm::paintEvent(QPaintEvent *event) {
   QPainter screen(viewport());
-  screen.drawImage(0, 0, *backBuffer);
+  const QRect area = event->rect();
+  screen.drawImage(area, *backBuffer, area);
+  screen.drawImage(area, markerLayer, area);
 }
 
 void QTChildFrm::resizeEvent(QResizeEvent *event) {
@@ -178,6 +194,7 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
       painter.end();
     delete backBuffer;
     backBuffer = new QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    newMarkerLayer();
     updateSliders(w, h);
   }
   redrawWholeCanvas(true);

@@ -303,6 +303,10 @@ void markerStep(benchmark::State &state, Figure figure, bool show) {
   s.ctx.shiftY = layout.height / 30 - IMAGE_H / 2;
   createMarkers();
   installRedrawHooks();
+  // The markers on a layer of their own, as the document window shows them.
+  QImage layer(IMAGE_W, IMAGE_H, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  setMarkerLayer(&s.ctx, &layer);
   redisplay_canvas(&s.ctx, 0, 0, IMAGE_W - 1, IMAGE_H - 1);
   for (auto _ : state) {
     state.PauseTiming();
@@ -311,6 +315,7 @@ void markerStep(benchmark::State &state, Figure figure, bool show) {
     draw_pointmarker(&s.ctx, show ? 1 : 0);
   }
   erase_pointmarker(&s.ctx);
+  setMarkerLayer(&s.ctx, nullptr);
   state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
