@@ -40,6 +40,9 @@ public:
   // Ends the painter (when active) and repaints the viewport at once.
   void endPaint();
   void redisplayCanvas();
+  // Whether the canvas image holds a whole redraw of the current view, with
+  // nothing painted over it since.
+  bool holdsWholeRedraw() const;
   // Like redisplayCanvas, but the viewport update is queued.
   void redisplayCanvasUpdate();
   void clearCanvas();

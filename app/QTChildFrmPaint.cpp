@@ -90,6 +90,11 @@ QTChildFrm::CanvasView QTChildFrm::currentView() const {
   return v;
 }
 
+bool QTChildFrm::holdsWholeRedraw() const {
+  return canvasWhole && !painter.isActive() && canvasShiftX == figContext->shiftX &&
+         canvasShiftY == figContext->shiftY && currentView() == canvasView;
+}
+
 void QTChildFrm::keepCanvasView() {
   canvasWhole = true;
   canvasView = currentView();
@@ -197,7 +202,9 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
     newMarkerLayer();
     updateSliders(w, h);
   }
-  redrawWholeCanvas(true);
+  // A resize to the size the window had paints nothing new.
+  if (!holdsWholeRedraw())
+    redrawWholeCanvas(true);
   viewport()->update();
   ++resizeRedraws;
   lastWidth = w;

@@ -15,6 +15,7 @@
 //   Undo and Redo: that polyline undone and redone (the window's undo and
 //   redo, as Ctrl+Z and Ctrl+Y run them);
 // - Resize: the main window made 20 pixels narrower and lower, and back.
+// objects_painted counts the objects the step's repaints painted.
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
@@ -23,6 +24,7 @@
 #include "model/FigContext.h"
 #include "model/u_undo.h"
 #include "modes/mode.h"
+#include "render/redrawCount.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -108,6 +110,7 @@ void BM_OpenToIdle(benchmark::State &state) {
   releaseSession();
   for (auto _ : state) {
     Session s;
+    const quint64 painted = redrawnObjectCount();
     QElapsedTimer clock;
     clock.start();
     const bool ok = startUp(s, file);
@@ -115,6 +118,8 @@ void BM_OpenToIdle(benchmark::State &state) {
     const double idleMs = busyUntilIdle(clock);
     state.SetIterationTime(idleMs / 1000.0);
     state.counters["window_ms"] = windowMs;
+    state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
+    state.counters["resize_redraws"] = s.doc ? s.doc->resizeRedraws : 0;
     shutDown(s);
     if (!ok) {
       state.SkipWithError("the document was not painted");
@@ -132,10 +137,12 @@ void timedSteps(benchmark::State &state, Before before, Step step) {
   for (auto _ : state) {
     before(doc);
     settle();
+    const quint64 painted = redrawnObjectCount();
     QElapsedTimer clock;
     clock.start();
     step(doc);
     state.SetIterationTime(busyUntilIdle(clock) / 1000.0);
+    state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
   }
   cancelGestureInProgress(doc);
   switchCommand(cmd::SelectObjects);
