@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -32,9 +33,10 @@ protected:
     gridPreferences.snapFlags = 0;
     const QString path = testsupport::tempPath(QStringLiteral("dense-markers.fig"));
     ASSERT_TRUE(realfigure::write(path, OBJECTS, 0, realfigure::DENSE));
-    ASSERT_TRUE(window->openInNewWindow(path));
+    window->openFile(QFile::encodeName(path).constData());
     child = active();
     ASSERT_NE(child, nullptr);
+    ASSERT_FALSE(child->untitled);
     ctx = child->figContext;
     child->resize(1000, 700);
     QApplication::processEvents();
