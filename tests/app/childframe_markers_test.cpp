@@ -10,6 +10,7 @@
 #include "app/ShapesToolbar.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"
+#include "model/hooks.h"
 #include "model/settings.h"
 #include "render/redrawCount.h"
 
@@ -29,6 +30,11 @@ class MarkerLayerTest : public MainWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    savedHooks = hooks::windowHooks();
+    // The figure has objects off the page: reading it asks whether to shift
+    // them, and the default answer leaves them as they are.
+    hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
+                                         int def) { return def; };
     savedGrid = gridPreferences;
     gridPreferences.snapFlags = 0;
     const QString path = testsupport::tempPath(QStringLiteral("dense-markers.fig"));
@@ -50,6 +56,7 @@ protected:
   void TearDown() override {
     gridPreferences = savedGrid;
     MainWindowTest::TearDown();
+    hooks::windowHooks() = savedHooks;
   }
 
   void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
@@ -86,6 +93,7 @@ protected:
   }
 
   GridPreferences savedGrid;
+  hooks::WindowHooks savedHooks;
   QTChildFrm *child = nullptr; // borrows: the document read from the file
   CFigContext *ctx = nullptr;  // borrows: its figure
 };
