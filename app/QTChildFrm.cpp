@@ -8,6 +8,7 @@
 #include "modes/e_clipboard.h"
 #include "modes/e_copy.h"
 #include "modes/mode.h"
+#include "render/markers.h"
 #include "render/texBatch.h"
 #include <algorithm>
 
@@ -21,6 +22,7 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
   addRulers(gridPreferences.horzRuler, gridPreferences.vertRuler);
   backBuffer = new QImage(std::max(1, viewport()->width()), std::max(1, viewport()->height()),
                           QImage::Format_ARGB32_Premultiplied);
+  newMarkerLayer();
   connectScrollBars();
   setAttribute(Qt::WA_MouseTracking);
   viewport()->setMouseTracking(true);
@@ -48,6 +50,7 @@ QTChildFrm::~QTChildFrm() {
     painter.end();
   // The context's painter pointer must not outlive the painter.
   figContext->setPainter(nullptr);
+  setMarkerLayer(figContext, nullptr);
   delete figContext;
   delete backBuffer;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window of one open figure: a scroll area whose viewport shows the
-// document's back-buffer image. All drawing into the image happens inside a
-// paint bracket (beginPaint ... endPaint); paintEvent only copies the image.
+// document's back-buffer image with the point markers' layer over it. All
+// drawing into the images happens inside a paint bracket (beginPaint ...
+// endPaint); paintEvent only copies them.
 
 #include <QImage>
 #include <QList>
@@ -39,6 +40,9 @@ public:
   // Ends the painter (when active) and repaints the viewport at once.
   void endPaint();
   void redisplayCanvas();
+  // Whether the canvas image holds a whole redraw of the current view, with
+  // nothing painted over it since.
+  bool holdsWholeRedraw() const;
   // Like redisplayCanvas, but the viewport update is queued.
   void redisplayCanvasUpdate();
   void clearCanvas();
@@ -173,7 +177,14 @@ public:
   CFigContext *figContext = nullptr; // owns the document
   ExportDlg *exportDlg = nullptr;    // owns
   QPainter painter;                  // the painter of every paint bracket
-  QImage *backBuffer = nullptr;      // owns the canvas image
+  QImage *backBuffer = nullptr;      // owns the canvas image, without point markers
+  // The point markers, shown over the canvas image: transparent but for the
+  // markers. Taking markers away clears their pixels here, and the objects
+  // under them are never painted again for it.
+  QImage markerLayer;
+  // The canvas as the window shows it: the canvas image with the markers
+  // over it.
+  QImage shownCanvas() const;
   QString currentFile;
   bool untitled = true;
   int figX = 0;
@@ -263,7 +274,10 @@ private:
   // canvas would not match a redraw, so they are painted again. False when
   // they would cover so much of the window that a whole redraw is cheaper.
   bool thinStrokeRepaints(int dx, int dy, QVector<QRect> *areas) const;
-  QImage stripImage; // the scrolled-in strips are painted here first
+  QImage stripImage;   // the scrolled-in strips are painted here first
+  QImage stripMarkers; // and their markers here
+  // A transparent marker layer of the canvas image's size, the context's.
+  void newMarkerLayer();
   CanvasView canvasView;
   int canvasShiftX = 0;
   int canvasShiftY = 0;

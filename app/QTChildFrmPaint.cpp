@@ -90,6 +90,11 @@ QTChildFrm::CanvasView QTChildFrm::currentView() const {
   return v;
 }
 
+bool QTChildFrm::holdsWholeRedraw() const {
+  return canvasWhole && !painter.isActive() && canvasShiftX == figContext->shiftX &&
+         canvasShiftY == figContext->shiftY && currentView() == canvasView;
+}
+
 void QTChildFrm::keepCanvasView() {
   canvasWhole = true;
   canvasView = currentView();
@@ -100,7 +105,21 @@ void QTChildFrm::keepCanvasView() {
 void QTChildFrm::clearCanvas() {
   beginPaint();
   clear_canvas(figContext, gridPreferences.backgroundColour, 0, 0, width() - 1, height() - 1);
+  clearMarkerLayer(figContext, QRect(0, 0, width(), height()));
   endPaint();
+}
+
+void QTChildFrm::newMarkerLayer() {
+  markerLayer = QImage(backBuffer->size(), QImage::Format_ARGB32_Premultiplied);
+  markerLayer.fill(Qt::transparent);
+  setMarkerLayer(figContext, &markerLayer);
+}
+
+QImage QTChildFrm::shownCanvas() const {
+  QImage shown = backBuffer->copy();
+  QPainter over(&shown);
+  over.drawImage(0, 0, markerLayer);
+  return shown;
 }
 
 void QTChildFrm::refreshObjArea(FigObject *object, bool erase) {
@@ -163,9 +182,11 @@ void QTChildFrm::showSelectedPointMarker(int x, int y) {
   endPaint();
 }
 
-void QTChildFrm::paintEvent(QPaintEvent *) {
+void QTChildFrm::paintEvent(QPaintEvent *event) {
   QPainter screen(viewport());
-  screen.drawImage(0, 0, *backBuffer);
+  const QRect area = event->rect();
+  screen.drawImage(area, *backBuffer, area);
+  screen.drawImage(area, markerLayer, area);
 }
 
 void QTChildFrm::resizeEvent(QResizeEvent *event) {
@@ -178,9 +199,12 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
       painter.end();
     delete backBuffer;
     backBuffer = new QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    newMarkerLayer();
     updateSliders(w, h);
   }
-  redrawWholeCanvas(true);
+  // A resize to the size the window had paints nothing new.
+  if (!holdsWholeRedraw())
+    redrawWholeCanvas(true);
   viewport()->update();
   ++resizeRedraws;
   lastWidth = w;

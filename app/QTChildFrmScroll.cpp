@@ -7,6 +7,7 @@
 #include "app/coords.h"
 #include "model/gfx_math.h"
 #include "model/settings.h"
+#include "render/markers.h"
 #include "render/strokeCache.h"
 #include "render/texBatch.h"
 #include "render/u_redraw.h"
@@ -67,6 +68,7 @@ void QTChildFrm::scrollCanvasTo(int x, int y) {
     return;
   }
   shiftPixels(backBuffer, dx, dy);
+  shiftPixels(&markerLayer, dx, dy);
   ++shiftedScrolls;
   // A column strip over the whole height, then a row strip over the rest.
   if (dx > 0)
@@ -140,20 +142,27 @@ void QTChildFrm::paintStrips(const QVector<QRect> &areas) {
   // on, so only the window's own edges give the pixels a whole redraw gives.
   if (stripImage.size() != backBuffer->size() || stripImage.format() != backBuffer->format())
     stripImage = QImage(backBuffer->size(), backBuffer->format());
+  if (stripMarkers.size() != markerLayer.size())
+    stripMarkers = QImage(markerLayer.size(), markerLayer.format());
   painter.begin(&stripImage);
   painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+  setMarkerLayer(figContext, &stripMarkers);
   startThinStrokeBoxes();
   redisplay_canvas_kept(figContext, areas);
   painter.end();
+  setMarkerLayer(figContext, &markerLayer);
   keepThinStrokeBoxes();
-  const int bpp = stripImage.depth() / 8;
-  for (const QRect &strip : areas) {
-    const QRect r = strip & stripImage.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(backBuffer->scanLine(y) + r.left() * bpp,
-                  stripImage.constScanLine(y) + r.left() * bpp,
-                  static_cast<size_t>(r.width() * bpp));
-  }
+  auto copyStrips = [&areas](const QImage &from, QImage *to) {
+    const int bpp = from.depth() / 8;
+    for (const QRect &strip : areas) {
+      const QRect r = strip & from.rect();
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(to->scanLine(y) + r.left() * bpp, from.constScanLine(y) + r.left() * bpp,
+                    static_cast<size_t>(r.width() * bpp));
+    }
+  };
+  copyStrips(stripImage, backBuffer);
+  copyStrips(stripMarkers, &markerLayer);
 }
 
 void QTChildFrm::connectScrollBars() {

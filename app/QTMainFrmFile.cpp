@@ -77,7 +77,13 @@ bool QTMainFrm::openInNewWindow(const QString &fileName) {
   if (child->loadFile(fileName)) {
     updateRecentFiles(fileName);
     child->show();
-    child->redisplayCanvas();
+    // Showing the window sizes it, and its resize has painted the figure
+    // already unless the size stayed as it was: painting it once more would
+    // double the time a large figure takes to open.
+    if (child->holdsWholeRedraw())
+      child->viewport()->update();
+    else
+      child->redisplayCanvas();
     return true;
   }
   child->close();

@@ -18,7 +18,11 @@
 //   its area repainted;
 // - RotateCopies: a right click in the rotate mode adding 10,000 turned
 //   copies of the one object (and 1,000, for the growth), each turned 90
-//   degrees further, each an undo step (time, and memory grown).
+//   degrees further, each an undo step (time, and memory grown);
+// - Commit, Undo, Redo: a small polyline finished beside the one object as a
+//   drawing tool finishes it (commitNewObject: one undo step, markers of the
+//   new object, its area repainted), then that step undone and redone, each
+//   timed alone.
 #include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
 #include "bench/processMemory.h"
@@ -38,6 +42,7 @@
 #include "modes/e_rotate.h"
 #include "modes/e_select.h"
 #include "modes/mode.h"
+#include "modes/newObject.h"
 #include "modes/u_search.h"
 #include "render/colorFunctions.h"
 #include "render/font.h"
@@ -61,7 +66,7 @@ constexpr int IMAGE_H = 1080;
 constexpr int COMPOUND_SIZE = 10000;
 constexpr int ROTATED_COPIES = 10000;
 
-enum Figure : int { Big = 0, Real = 1 };
+enum Figure : int { Big = 0, Real = 1, Dense = 2 };
 enum Moved : int { One = 0, Hundred = 1, Compound = 2, All = 3 };
 
 QPoint centreOf(CFigContext *ctx, FigObject *obj) {
@@ -135,9 +140,16 @@ struct Scene {
     installFontSubstitutions();
     hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
                                          int def) { return def; };
-    const QString path = benchfolder::path() + (figure == Big ? QStringLiteral("/edit-big.fig")
-                                                              : QStringLiteral("/edit-real.fig"));
-    if (!QFile::exists(path) && !(figure == Big ? bigfigure::write(path) : realfigure::write(path)))
+    const QString path =
+        benchfolder::path() + (figure == Big    ? QStringLiteral("/edit-big.fig")
+                               : figure == Real ? QStringLiteral("/edit-real.fig")
+                                                : QStringLiteral("/edit-dense.fig"));
+    const bool written =
+        QFile::exists(path) || (figure == Big    ? bigfigure::write(path)
+                                : figure == Real ? realfigure::write(path)
+                                                 : realfigure::write(path, realfigure::OBJECT_COUNT,
+                                                                     0, realfigure::DENSE));
+    if (!written)
       return;
     if (!load_file(&ctx, path))
       return;
@@ -146,7 +158,7 @@ struct Scene {
     ctx.showMargin = false;
     ctx.gridOn = false;
     QList<FigObject *> *top = &ctx.drawing.objects;
-    if (figure == Real) {
+    if (figure != Big) {
       linkBoxes(&ctx);
       resolveLinkPoints(top);
       reset_depths(&ctx);
@@ -170,7 +182,7 @@ struct Scene {
     for (const auto &n : std::as_const(near)) {
       QList<FigObject *> linked;
       QList<FigObject *> single{n.second};
-      if (figure == Real && (n.second->objectType != O_POLYLINE || n.second->subType != T_BOX))
+      if (figure != Big && (n.second->objectType != O_POLYLINE || n.second->subType != T_BOX))
         continue;
       collectWorkingObjects4Translate(top, &single, &linked);
       if (!linked.isEmpty()) {
@@ -241,7 +253,7 @@ struct Scene {
 };
 
 std::unique_ptr<Scene> &slot(Figure figure) {
-  static std::unique_ptr<Scene> scenes[2];
+  static std::unique_ptr<Scene> scenes[3];
   return scenes[figure];
 }
 
@@ -250,6 +262,7 @@ void releaseScenes() {
   deleteObjectList(&oldElasticObjectList);
   slot(Big).reset();
   slot(Real).reset();
+  slot(Dense).reset();
 }
 
 Scene *scene(benchmark::State &state, Figure figure) {
@@ -296,7 +309,7 @@ void BM_DragFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_DragFrame)
     ->ArgNames({"figure", "moved"})
-    ->ArgsProduct({{Big, Real}, {One, Hundred, Compound, All}})
+    ->ArgsProduct({{Big, Real, Dense}, {One, Hundred, Compound, All}})
     ->Unit(benchmark::kMillisecond);
 
 // A frame of scaling the compound by its lower right corner, the upper left
@@ -325,7 +338,12 @@ void BM_ScaleFrame(benchmark::State &state) {
   state.counters["w"] = w;
   state.counters["h"] = h;
 }
-BENCHMARK(BM_ScaleFrame)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleFrame)
+    ->ArgNames({"figure"})
+    ->Arg(Big)
+    ->Arg(Real)
+    ->Arg(Dense)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Band(benchmark::State &state) {
   Scene *s = scene(state, Figure(state.range(0)));
@@ -342,7 +360,12 @@ void BM_Band(benchmark::State &state) {
   }
   state.counters["tagged_last"] = double(tagged);
 }
-BENCHMARK(BM_Band)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Band)
+    ->ArgNames({"figure"})
+    ->Arg(Big)
+    ->Arg(Real)
+    ->Arg(Dense)
+    ->Unit(benchmark::kMillisecond);
 
 // The same band dragged in the select mode: press on empty canvas beyond the
 // figure's upper left corner, one pointer move, release beyond its lower
@@ -376,7 +399,12 @@ void BM_SelectBand(benchmark::State &state) {
   clearCanvasHandlers();
   state.counters["tagged"] = double(tagged);
 }
-BENCHMARK(BM_SelectBand)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectBand)
+    ->ArgNames({"figure"})
+    ->Arg(Big)
+    ->Arg(Real)
+    ->Arg(Dense)
+    ->Unit(benchmark::kMillisecond);
 
 // A point on the object the search finds it by: a line's first point, else
 // a compound member's.
@@ -443,7 +471,12 @@ void BM_ClickSelect(benchmark::State &state) {
   }
   clearCanvasHandlers();
 }
-BENCHMARK(BM_ClickSelect)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickSelect)
+    ->ArgNames({"figure"})
+    ->Arg(Big)
+    ->Arg(Real)
+    ->Arg(Dense)
+    ->Unit(benchmark::kMillisecond);
 
 // One pixel to the right and back by the arrow keys' nudge (moveTaggedObjects
 // on the tagged object), each an undo step, the lines linked to it
@@ -474,7 +507,71 @@ void BM_Nudge(benchmark::State &state) {
   if (!recorded)
     state.SkipWithError("the nudge recorded no step");
 }
-BENCHMARK(BM_Nudge)->ArgNames({"figure"})->Arg(Big)->Arg(Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Nudge)
+    ->ArgNames({"figure"})
+    ->Arg(Big)
+    ->Arg(Real)
+    ->Arg(Dense)
+    ->Unit(benchmark::kMillisecond);
+
+enum Step : int { Commit = 0, Undo = 1, Redo = 2 };
+
+// A two-point polyline of about 20 by 10 pixels a little beside `at`.
+FigLine *smallLine(CFigContext *ctx, QPoint at) {
+  auto *line = new FigLine;
+  setCreationValues(ctx, line);
+  line->subType = T_POLYLINE;
+  FigPoint *last = nullptr;
+  append_point(at.x() + 300, at.y() + 300, &last);
+  line->points = last;
+  append_point(at.x() + 600, at.y() + 450, &last);
+  return line;
+}
+
+void BM_SmallObjectStep(benchmark::State &state) {
+  Scene *s = scene(state, Figure(state.range(0)));
+  if (!s)
+    return;
+  CFigContext *ctx = &s->ctx;
+  const QPoint at = centreOf(ctx, s->one);
+  s->look(at);
+  const Step step = Step(state.range(1));
+  const qsizetype steps = ctx->undoQueue.undoList.size();
+  CommitSteps commit;
+  commit.showAttributes = false;
+  bool recorded = true;
+  for (auto _ : state) {
+    if (step != Commit)
+      state.PauseTiming();
+    commitNewObject(ctx, smallLine(ctx, at), nullptr, commit);
+    recorded = recorded && ctx->undoQueue.undoList.size() == steps + 1;
+    if (step == Undo) {
+      state.ResumeTiming();
+      ctx->undoQueue.undo();
+      state.PauseTiming();
+    } else if (step == Redo) {
+      ctx->undoQueue.undo();
+      state.ResumeTiming();
+      ctx->undoQueue.redo();
+      state.PauseTiming();
+    } else {
+      state.PauseTiming();
+    }
+    while (ctx->undoQueue.undoList.size() > steps)
+      ctx->undoQueue.undo();
+    ctx->undoQueue.clearRedoList();
+    state.ResumeTiming();
+  }
+  resetEditorState();
+  clearCanvasHandlers();
+  if (!recorded)
+    state.SkipWithError("the commit recorded no step");
+}
+BENCHMARK(BM_SmallObjectStep)
+    ->ArgNames({"figure", "step"})
+    ->ArgsProduct({{Real, Dense}, {Commit, Undo, Redo}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_RotateCopies(benchmark::State &state) {
   Scene *s = scene(state, Figure(state.range(0)));

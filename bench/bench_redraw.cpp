@@ -17,7 +17,11 @@
 // last, as scroll steps do, where the others repaint one view again; the
 // NewZoom case paints at a zoom not painted before each time. The
 // Markers case paints the point markers of the whole figure with every
-// object marked, the last part of a redraw after Select All.
+// object marked, the last part of a redraw after Select All. The Dense
+// cases use the dense layout of bench/realFigure.h (about 25,000 objects in
+// view at zoom 1); MarkersShow and MarkersErase time a tool's marker step
+// over the whole view at zoom 1: every object marked (draw_pointmarker) and
+// every marker taken away again (erase_pointmarker).
 #include "bench/benchFolder.h"
 #include "bench/benchScenes.h"
 #include "bench/bigFigure.h"
@@ -308,6 +312,38 @@ void markerRefresh(benchmark::State &state, Figure figure) {
   state.counters["objects"] = s.ctx.drawing.objects.size();
 }
 
+// A tool's marker step over the whole view at zoom 1, the middle of the
+// figure in view after a whole redraw: `show` marks every object
+// (draw_pointmarker), otherwise every marker is taken away
+// (erase_pointmarker); the opposite step runs untimed before each.
+void markerStep(benchmark::State &state, Figure figure, bool show) {
+  Scene &s = scene(figure);
+  if (!s.ok) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
+  const int w = s.image.width(), h = s.image.height();
+  s.ctx.zoom = 1.0f;
+  s.ctx.shiftX = layoutOf(figure).width / 30 - w / 2;
+  s.ctx.shiftY = layoutOf(figure).height / 30 - h / 2;
+  createMarkers();
+  installRedrawHooks();
+  // The markers on a layer of their own, as the document window shows them.
+  QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  setMarkerLayer(&s.ctx, &layer);
+  redisplay_canvas(&s.ctx, 0, 0, w - 1, h - 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    draw_pointmarker(&s.ctx, show ? 0 : 1);
+    state.ResumeTiming();
+    draw_pointmarker(&s.ctx, show ? 1 : 0);
+  }
+  erase_pointmarker(&s.ctx);
+  setMarkerLayer(&s.ctx, nullptr);
+  state.counters["objects"] = s.ctx.drawing.objects.size();
+}
+
 void BM_FullRedrawZoom1(benchmark::State &state) {
   fullRedraw(state, Figure::Thin, 1.0f);
 }
@@ -377,6 +413,19 @@ void BM_DenseFigureMarkersZoom01(benchmark::State &state) {
   markerRefresh(state, Figure::Dense);
 }
 
+void BM_RealFigureMarkersShow(benchmark::State &state) {
+  markerStep(state, Figure::Real, true);
+}
+void BM_RealFigureMarkersErase(benchmark::State &state) {
+  markerStep(state, Figure::Real, false);
+}
+void BM_DenseFigureMarkersShow(benchmark::State &state) {
+  markerStep(state, Figure::Dense, true);
+}
+void BM_DenseFigureMarkersErase(benchmark::State &state) {
+  markerStep(state, Figure::Dense, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_FullRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -401,6 +450,10 @@ BENCHMARK(BM_DenseFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_DenseFigureNewZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DenseFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RealFigureMarkersShow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RealFigureMarkersErase)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DenseFigureMarkersShow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DenseFigureMarkersErase)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 namespace benchscenes {
 void release() {

@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 QPixmap *dotMarkerSmallNormalBitmap = nullptr;
@@ -53,50 +56,97 @@ void loadMarker(QPixmap **slot, const char *name, int size, QColor border, QColo
   *slot = pixmap;
 }
 
+// The marker layers set, by document (few documents are open at once).
+std::vector<std::pair<const CFigContext *, QImage *>> &markerLayers() {
+  static std::vector<std::pair<const CFigContext *, QImage *>> layers; // borrows both
+  return layers;
+}
+
+// The marker layer of ctx when markers go there: an image of 32-bit
+// premultiplied pixels of the painter's image's size, the painter active
+// without transformation. Null otherwise.
+QImage *layerOf(const CFigContext *ctx) {
+  if (!ctx || !ctx->painter || markerLayers().empty())
+    return nullptr;
+  QImage *layer = nullptr;
+  for (const auto &[document, image] : markerLayers())
+    if (document == ctx)
+      layer = image;
+  if (!layer)
+    return nullptr;
+  QPainter *painter = ctx->painter;
+  if (layer->isNull() || layer->format() != QImage::Format_ARGB32_Premultiplied ||
+      layer->devicePixelRatio() != 1.0 || !painter->isActive() || !painter->device() ||
+      painter->combinedTransform().type() != QTransform::TxNone)
+    return nullptr;
+  const QPaintDevice *device = painter->device();
+  if (device->width() != layer->width() || device->height() != layer->height())
+    return nullptr;
+  return layer;
+}
+
+// The rectangles of an image the painter may write: its clip within the
+// image, or the whole image.
+QVector<QRect> paintable(QPainter *painter, const QRect &image) {
+  QVector<QRect> rects;
+  if (!painter->hasClipping()) {
+    rects.append(image);
+    return rects;
+  }
+  for (const QRect &r : painter->clipRegion())
+    if (const QRect in = r & image; !in.isEmpty())
+      rects.append(in);
+  return rects;
+}
+
 // The painter and image of the live MarkerBatch, and the marker images as
-// the 32-bit pixels that land in it.
+// the 32-bit pixels that land in it: the marker layer, or else the
+// painter's own image.
 class MarkerCopier {
 public:
-  // Null when the painter's pixels cannot be written directly.
-  static MarkerCopier *start(CFigContext *ctx) {
+  // Null when the pixels cannot be written directly. Only the part of the
+  // image within `within`, when given, is written.
+  static MarkerCopier *start(CFigContext *ctx, const QRect *within = nullptr) {
     QPainter *painter = ctx ? ctx->painter : nullptr;
-    if (!painter || !painter->isActive() || painter->opacity() != 1.0 ||
-        painter->combinedTransform().type() != QTransform::TxNone)
-      return nullptr;
-    QPaintDevice *device = painter->device();
-    if (!device || device->devType() != QInternal::Image)
-      return nullptr;
-    auto *image = static_cast<QImage *>(device);
-    const QImage::Format format = image->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-         format != QImage::Format_ARGB32_Premultiplied) ||
-        image->devicePixelRatio() != 1.0 || image->isNull())
-      return nullptr;
-    if (QPaintEngine *engine = painter->paintEngine(); !engine || !engine->systemClip().isEmpty())
-      return nullptr;
-    QRect bounds = image->rect();
-    if (painter->hasClipping()) {
-      const QRegion clip = painter->clipRegion();
-      if (clip.rectCount() > 1)
+    QImage *image = layerOf(ctx);
+    const bool layer = image != nullptr;
+    if (!layer) {
+      if (!painter || !painter->isActive() || painter->opacity() != 1.0 ||
+          painter->combinedTransform().type() != QTransform::TxNone)
         return nullptr;
-      bounds &= clip.boundingRect();
+      QPaintDevice *device = painter->device();
+      if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+      image = static_cast<QImage *>(device);
+      const QImage::Format format = image->format();
+      if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+           format != QImage::Format_ARGB32_Premultiplied) ||
+          image->devicePixelRatio() != 1.0 || image->isNull())
+        return nullptr;
+      if (QPaintEngine *engine = painter->paintEngine(); !engine || !engine->systemClip().isEmpty())
+        return nullptr;
+      if (painter->hasClipping() && painter->clipRegion().rectCount() > 1)
+        return nullptr;
     }
     auto *copier = new MarkerCopier;
     copier->ctx = ctx;
     copier->painter = painter;
+    copier->layer = layer ? image : nullptr;
     copier->scaleX = screenScaleX(ctx);
     copier->scaleY = screenScaleY(ctx);
     copier->shiftX = ctx->shiftX;
     copier->shiftY = ctx->shiftY;
     // The painter writes into the image's pixels as they were when it
-    // began; reading them without detaching writes to the same place.
-    copier->bits = reinterpret_cast<quint32 *>(const_cast<uchar *>(image->constBits()));
+    // began; reading them without detaching writes to the same place. The
+    // layer is written by no painter.
+    copier->bits = layer ? reinterpret_cast<quint32 *>(image->bits())
+                         : reinterpret_cast<quint32 *>(const_cast<uchar *>(image->constBits()));
     copier->pixelsPerLine = image->bytesPerLine() / 4;
-    if (!bounds.isEmpty()) {
-      copier->left = bounds.left();
-      copier->top = bounds.top();
-      copier->right = qint64(bounds.right()) + 1;
-      copier->bottom = qint64(bounds.bottom()) + 1;
+    for (QRect r : paintable(painter, image->rect())) {
+      if (within)
+        r &= *within;
+      if (!r.isEmpty())
+        copier->bounds.push_back(r);
     }
     return copier;
   }
@@ -108,24 +158,32 @@ public:
   // false when the painter has to draw this image (it is not opaque).
   bool copy(int x, int y, const QPixmap *pixmap) {
     const Converted *source = opaque(pixmap);
-    if (!source)
-      return false;
-    if (!modeSet) {
+    const qint64 cornerX = qint64(figToScreen(scaleX, x, shiftX)) - 2;
+    const qint64 cornerY = qint64(figToScreen(scaleY, y, shiftY)) - 2;
+    if (!source) {
+      if (!layer)
+        return false;
+      drawOnLayer(int(cornerX), int(cornerY), pixmap);
+      return true;
+    }
+    if (!layer && !modeSet) {
       painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
       modeSet = true;
     }
-    const qint64 cornerX = qint64(figToScreen(scaleX, x, shiftX)) - 2;
-    const qint64 cornerY = qint64(figToScreen(scaleY, y, shiftY)) - 2;
-    const qint64 x0 = std::max(cornerX, left), x1 = std::min(cornerX + source->width, right);
-    const qint64 y0 = std::max(cornerY, top), y1 = std::min(cornerY + source->height, bottom);
-    if (x0 >= x1 || y0 >= y1)
-      return true;
-    for (qint64 row = y0; row < y1; ++row) {
-      quint32 *to = bits + row * pixelsPerLine + x0;
-      const quint32 *from =
-          source->pixels + (row - cornerY) * source->pixelsPerLine + (x0 - cornerX);
-      for (qint64 i = 0; i < x1 - x0; ++i)
-        to[i] = from[i];
+    for (const QRect &b : bounds) {
+      const qint64 x0 = std::max(cornerX, qint64(b.left())),
+                   x1 = std::min(cornerX + source->width, qint64(b.right()) + 1);
+      const qint64 y0 = std::max(cornerY, qint64(b.top())),
+                   y1 = std::min(cornerY + source->height, qint64(b.bottom()) + 1);
+      if (x0 >= x1 || y0 >= y1)
+        continue;
+      for (qint64 row = y0; row < y1; ++row) {
+        quint32 *to = bits + row * pixelsPerLine + x0;
+        const quint32 *from =
+            source->pixels + (row - cornerY) * source->pixelsPerLine + (x0 - cornerX);
+        for (qint64 i = 0; i < x1 - x0; ++i)
+          to[i] = from[i];
+      }
     }
     return true;
   }
@@ -139,6 +197,16 @@ private:
     const quint32 *pixels;
     qint64 pixelsPerLine, width, height;
   };
+
+  // A marker image with transparent pixels goes onto the layer as the
+  // painter would draw it.
+  void drawOnLayer(int cornerX, int cornerY, const QPixmap *pixmap) {
+    QPainter onLayer(layer);
+    for (const QRect &b : bounds) {
+      onLayer.setClipRect(b);
+      onLayer.drawPixmap(cornerX, cornerY, *pixmap);
+    }
+  }
 
   // An opaque pixel is the same 32 bits in each of the three formats.
   const Converted *opaque(const QPixmap *pixmap) {
@@ -164,25 +232,43 @@ private:
   }
 
   const CFigContext *ctx = nullptr; // borrows
+  QImage *layer = nullptr;          // borrows: the marker layer written, or null
   float scaleX = 0, scaleY = 0;
   int shiftX = 0, shiftY = 0;
-  quint32 *bits = nullptr; // borrows: the pixels of the painter's image
+  quint32 *bits = nullptr; // borrows: the pixels of the image written
   qint64 pixelsPerLine = 0;
-  // The image within the clip, right and bottom exclusive; empty at first.
-  qint64 left = 0, top = 0, right = 0, bottom = 0;
+  // The parts of the image written; none at first.
+  std::vector<QRect> bounds;
   bool modeSet = false;
   std::vector<Converted> converted;
 };
 
 MarkerCopier *liveCopier = nullptr; // owned by the live MarkerBatch
+// While set, markers are not drawn: the screen rectangles they would take
+// are added up here.
+QRect *markerRecord = nullptr;
 
 void drawMarker(CFigContext *ctx, QPixmap *const *slot, int x, int y) {
   if (!*slot)
     createMarkers();
-  if (!ctx || !ctx->painter || !*slot)
+  if (!ctx || !*slot)
+    return;
+  if (markerRecord) {
+    const QPoint p = toScreen(ctx, x, y);
+    *markerRecord |= QRect(p.x() - 2, p.y() - 2, (*slot)->width(), (*slot)->height());
+    return;
+  }
+  if (!ctx->painter)
     return;
   if (liveCopier && liveCopier->serves(ctx) && liveCopier->copy(x, y, *slot))
     return;
+  if (layerOf(ctx)) {
+    // A single marker outside a batch.
+    const std::unique_ptr<MarkerCopier> own(MarkerCopier::start(ctx));
+    if (own)
+      own->copy(x, y, *slot);
+    return;
+  }
   QPainter *painter = ctx->painter;
   const QPoint p = toScreen(ctx, x, y);
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -256,6 +342,13 @@ MarkerBatch::MarkerBatch(CFigContext *ctx) {
   if (liveCopier)
     return;
   liveCopier = MarkerCopier::start(ctx);
+  active = liveCopier != nullptr;
+}
+
+MarkerBatch::MarkerBatch(CFigContext *ctx, const QRect &within) {
+  if (liveCopier)
+    return;
+  liveCopier = MarkerCopier::start(ctx, &within);
   active = liveCopier != nullptr;
 }
 
@@ -414,6 +507,11 @@ void unmark_current_object(CFigContext *ctx) {
     refresh_obj_area(ctx, ctx->curObject, false);
 }
 
+namespace {
+bool updateMarkersOnLayer(CFigContext *ctx, const QList<FigObject *> &objects,
+                          const std::function<void()> &change);
+} // namespace
+
 void draw_pointmarker(CFigContext *ctx, int state) {
   if (!ctx)
     return;
@@ -421,14 +519,19 @@ void draw_pointmarker(CFigContext *ctx, int state) {
   QList<FigObject *> *root = workingRoot(ctx);
   applyFunction(root, clearIgnoreFlag);
   QList<FigObject *> collected;
-  for (FigObject *obj : std::as_const(*root)) {
-    if (obj && obj->marked != state) {
-      obj->marked = state;
+  for (FigObject *obj : std::as_const(*root))
+    if (obj && obj->marked != state)
       collected.append(obj);
-    }
-  }
-  if (!collected.isEmpty())
-    refresh_obj_area(ctx, &collected, false);
+  if (collected.isEmpty())
+    return;
+  auto mark = [&collected, state] {
+    for (FigObject *obj : std::as_const(collected))
+      obj->marked = state;
+  };
+  if (updateMarkersOnLayer(ctx, collected, mark))
+    return;
+  mark();
+  refresh_obj_area(ctx, &collected, false);
 }
 
 void erase_pointmarker(CFigContext *ctx) {
@@ -463,7 +566,7 @@ void unmarkAllUntaggedObjects(CFigContext *ctx) {
   for (FigObject *obj : std::as_const(*root))
     if (obj && obj->marked == 2 && !obj->tagged)
       collected.append(obj);
-  if (!collected.isEmpty())
+  if (!collected.isEmpty() && !updateMarkersOnLayer(ctx, collected, [] {}))
     refresh_obj_area(ctx, &collected, false);
 }
 
@@ -491,12 +594,17 @@ public:
   // True when obj's markers all fall off the canvas; it is then marked as
   // showing them would mark it.
   bool skip(FigObject *obj) const {
-    QRect box;
-    if (!active || !depthVisible(ctx, obj->depth) || !markerBox(obj, &box) ||
-        visible.intersects(box))
+    if (!off(obj))
       return false;
     obj->marked = obj->tagged ? 2 : 1;
     return true;
+  }
+
+  // True when obj would show markers, all of them off the canvas.
+  bool off(FigObject *obj) const {
+    QRect box;
+    return active && depthVisible(ctx, obj->depth) && markerBox(obj, &box) &&
+           !visible.intersects(box);
   }
 
 private:
@@ -550,7 +658,67 @@ void refreshMarkersWithin(CFigContext *ctx, const FarMarkers &far, FigObject *ex
     center_marker(ctx, setcenter_x, setcenter_y);
 }
 
+// The screen rectangle the markers of the objects take on the canvas, or
+// would take if they were shown; nothing is painted.
+QRect markerArea(CFigContext *ctx, const QList<FigObject *> &objects) {
+  const FarMarkers far(ctx);
+  QRect area;
+  markerRecord = &area;
+  for (FigObject *obj : objects) {
+    if (!obj || far.off(obj))
+      continue;
+    const int marked = obj->marked;
+    showPointMarker(ctx, obj);
+    obj->marked = marked;
+  }
+  markerRecord = nullptr;
+  return area;
+}
+
+// With a marker layer: `change` marks or unmarks the objects, and only the
+// layer is painted again where their markers lie (cleared, then the markers
+// of every marked object reaching there painted in the drawing's order, as a
+// whole redraw paints them). The objects under the markers stay as they
+// are. False, having done nothing, without a layer.
+bool updateMarkersOnLayer(CFigContext *ctx, const QList<FigObject *> &objects,
+                          const std::function<void()> &change) {
+  QImage *layer = layerOf(ctx);
+  if (!layer)
+    return false;
+  const QRect area = markerArea(ctx, objects) & layer->rect();
+  change();
+  if (area.isEmpty())
+    return true;
+  clearMarkerLayer(ctx, area);
+  const FarMarkers far(ctx, FigAreas(figAreaOfScreen(ctx, area)));
+  const MarkerBatch batch(ctx, area);
+  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
+    if (obj && !obj->ignore && obj->marked != 0 && !far.skip(obj))
+      showPointMarker(ctx, obj);
+  return true;
+}
+
 } // namespace
+
+void setMarkerLayer(const CFigContext *ctx, QImage *layer) {
+  auto &layers = markerLayers();
+  layers.erase(std::remove_if(layers.begin(), layers.end(),
+                              [ctx](const auto &entry) { return entry.first == ctx; }),
+               layers.end());
+  if (ctx && layer)
+    layers.emplace_back(ctx, layer);
+}
+
+void clearMarkerLayer(CFigContext *ctx, const QRect &area) {
+  QImage *layer = layerOf(ctx);
+  if (!layer)
+    return;
+  for (const QRect &r : paintable(ctx->painter, layer->rect() & area)) {
+    const qsizetype bytes = qsizetype(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memset(layer->scanLine(y) + qsizetype(r.left()) * 4, 0, size_t(bytes));
+  }
+}
 
 void refresh_pointmarker(CFigContext *ctx, FigObject *except) {
   if (ctx)

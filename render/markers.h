@@ -15,7 +15,9 @@ class FigText;
 class FigArc;
 class FigCompound;
 class FigAreas;
+class QImage;
 class QPixmap;
+class QRect;
 
 // The six marker images, owned here, null until createMarkers loads them.
 extern QPixmap *dotMarkerSmallNormalBitmap;
@@ -31,15 +33,18 @@ void createMarkers();
 void destroyMarkers();
 
 // While one lives, the markers painted through ctx's painter are copied
-// straight into the image it paints on, where that gives the very pixels the
-// painter would (an image of 32-bit pixels, no transformation, no clip or a
-// rectangular one, opaque marker images): a redraw of a marked figure shows
-// hundreds of thousands of markers, and handing each to the painter costs
-// more than copying its few pixels. Otherwise the painter draws them as
-// always. Batches do not nest; only the outermost one copies.
+// straight into the image they land on: the document's marker layer, or the
+// painter's own image where that gives the very pixels the painter would (an
+// image of 32-bit pixels, no transformation, no clip or a rectangular one,
+// opaque marker images): a redraw of a marked figure shows hundreds of
+// thousands of markers, and handing each to the painter costs more than
+// copying its few pixels. Otherwise the painter draws them as always.
+// Batches do not nest; only the outermost one copies.
 class MarkerBatch {
 public:
   explicit MarkerBatch(CFigContext *ctx);
+  // Only the screen rectangle within is written.
+  MarkerBatch(CFigContext *ctx, const QRect &within);
   ~MarkerBatch();
   MarkerBatch(const MarkerBatch &) = delete;
   MarkerBatch &operator=(const MarkerBatch &) = delete;
@@ -47,6 +52,17 @@ public:
 private:
   bool active = false;
 };
+
+// The layer the point markers of a document go to: an image of 32-bit
+// premultiplied pixels of its painter's image's size, shown over that image.
+// Showing or taking markers away then touches no object's pixels. Without
+// one (null takes it away), markers are painted with the painter like
+// everything else. The caller keeps the image alive while it is set.
+void setMarkerLayer(const CFigContext *ctx, QImage *layer);
+// Clears the document's marker layer over the screen rectangle, within the
+// painter's clip: what is cleared to the background on the canvas loses its
+// markers too. Nothing without a layer.
+void clearMarkerLayer(CFigContext *ctx, const QRect &area);
 
 // One marker with its image centred on a FIG point (top-left corner two
 // pixels up and left of the point's pixel).
@@ -74,7 +90,8 @@ void textMarkerTop(CFigContext *ctx, FigText *text, int *x, int *y);
 void mark_current_object(CFigContext *ctx);
 void unmark_current_object(CFigContext *ctx);
 
-// Set operations over the working root.
+// Set operations over the working root. With a marker layer, marking and
+// unmarking paint only the layer where the markers change.
 void draw_pointmarker(CFigContext *ctx, int state);
 void erase_pointmarker(CFigContext *ctx);
 void show_pointmarker(CFigContext *ctx);

@@ -15,6 +15,7 @@
 #include "render/grid.h"
 #include "render/markers.h"
 #include "render/paintMode.h"
+#include "render/redrawCount.h"
 
 #include <QPainter>
 #include <QRect>
@@ -304,11 +305,14 @@ private:
   std::array<int, KEPT_WIDTHS * 3> margins;
 };
 
+quint64 redrawnObjects = 0;
+
 // Paints one object unless its ink box lies wholly outside the visible area.
 void paintVisible(CFigContext *ctx, InkBoxes &inkBox, FigObject *obj, const QRect &visible) {
   QRect box;
   if (inkBox(obj, &box) && !box.intersects(visible))
     return;
+  ++redrawnObjects;
   obj->draw(ctx);
 }
 
@@ -462,6 +466,7 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
   const QPoint s2 = toScreen(ctx, x2, y2);
   painter->setClipRect(QRect(s1, s2), Qt::ReplaceClip);
   RectFill(painter, s1.x(), s1.y(), s2.x(), s2.y(), gridPreferences.backgroundColour);
+  clearMarkerLayer(ctx, QRect(s1, s2));
   drawGridAndBorders(ctx);
   FigObject *skip = (!listForm && leaveOut) ? skipObject : nullptr;
   // Only the top-level objects the selection kept can paint here; walking
@@ -495,6 +500,10 @@ int refreshMargin(CFigContext *ctx) {
   return marginAtZoom1(4.0f, ctx->pixPerInchX);
 }
 
+quint64 redrawnObjectCount() {
+  return redrawnObjects;
+}
+
 int refreshMargin5(CFigContext *ctx) {
   return marginAtZoom1(5.0f, ctx->pixPerInchX);
 }
@@ -517,8 +526,10 @@ void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *s
 // everything that reaches the page areas within over them.
 void paintEverything(CFigContext *ctx, const QVector<QRect> &clears, const FigAreas &within) {
   QColor background = gridPreferences.backgroundColour;
-  for (const QRect &r : clears)
+  for (const QRect &r : clears) {
     clear_canvas(ctx, background, r.left(), r.top(), r.right(), r.bottom());
+    clearMarkerLayer(ctx, r);
+  }
   if (within.isEmpty())
     return;
   clearAllIgnoreFlags(ctx);
@@ -576,7 +587,9 @@ void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *s
                    (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
   DepthOrder order(ctx, visible, paintable, maxDepth);
   order.collect(list, skip);
-  for (FigObject *obj : order.sorted())
+  const std::vector<FigObject *> sorted = order.sorted();
+  redrawnObjects += sorted.size();
+  for (FigObject *obj : sorted)
     obj->draw(ctx);
 }
 

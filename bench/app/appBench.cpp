@@ -11,11 +11,13 @@
 #include "model/hooks.h"
 #include "model/logging.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QMap>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QWidget>
@@ -43,14 +45,20 @@ const QString &generatedFigure(int objects) {
   return *written.insert(objects, bigfigure::write(path, objects) ? path : QString());
 }
 
-const QString &generatedRealFigure(int objects, int latexShare) {
+const QString &generatedRealFigure(int objects, int latexShare, bool dense) {
   static QMap<QPair<int, int>, QString> written;
-  const QPair<int, int> key(objects, latexShare);
+  const QPair<int, int> key(dense ? -objects : objects, latexShare);
   auto found = written.find(key);
   if (found != written.end())
     return *found;
-  const QString path = workDir() + QStringLiteral("/real-%1-%2.fig").arg(objects).arg(latexShare);
-  return *written.insert(key, realfigure::write(path, objects, latexShare) ? path : QString());
+  const QString path =
+      workDir() + QStringLiteral("/%1-%2-%3.fig")
+                      .arg(dense ? QStringLiteral("dense") : QStringLiteral("real"))
+                      .arg(objects)
+                      .arg(latexShare);
+  const realfigure::Layout &layout = dense ? realfigure::DENSE : realfigure::REAL;
+  return *written.insert(key,
+                         realfigure::write(path, objects, latexShare, layout) ? path : QString());
 }
 
 PaintWatch::PaintWatch() {
@@ -135,10 +143,11 @@ Session *session(SessionKind kind) {
     return slot.session;
   releaseSession();
   slot.kind = kind;
-  const QString file = kind == SessionKind::BigFigure ? generatedFigure(bigfigure::OBJECT_COUNT)
-                       : kind == SessionKind::RealFigure
-                           ? generatedRealFigure(realfigure::OBJECT_COUNT)
-                           : QString();
+  const QString file =
+      kind == SessionKind::BigFigure     ? generatedFigure(bigfigure::OBJECT_COUNT)
+      : kind == SessionKind::RealFigure  ? generatedRealFigure(realfigure::OBJECT_COUNT)
+      : kind == SessionKind::DenseFigure ? generatedRealFigure(realfigure::OBJECT_COUNT, 0, true)
+                                         : QString();
   auto *s = new Session;
   if ((kind != SessionKind::EmptyDocument && file.isEmpty()) || !startUp(*s, file)) {
     shutDown(*s);
@@ -196,6 +205,23 @@ bool RepaintRegion::waitForPaint() {
   while (painted.isEmpty() && timer.elapsed() < PAINT_TIMEOUT_MS)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   return !painted.isEmpty();
+}
+
+void mouse(QTChildFrm *doc, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+           Qt::MouseButtons buttons) {
+  const QPointF local(pixel);
+  QMouseEvent event(type, local, doc->viewport()->mapToGlobal(local), button, buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(doc->viewport(), &event);
+}
+
+void click(QTChildFrm *doc, QPoint pixel, Qt::MouseButton button) {
+  mouse(doc, QEvent::MouseButtonPress, pixel, button, button);
+  mouse(doc, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
+}
+
+void moveTo(QTChildFrm *doc, QPoint pixel) {
+  mouse(doc, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
 }
 
 void sized(QTMainFrm *window) {

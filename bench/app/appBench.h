@@ -3,6 +3,7 @@
 // folder, the generated figures, watching the document windows paint, and
 // the long-lived main windows the cases share.
 
+#include <QEvent>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -22,9 +23,9 @@ QString &workDir();
 // on first use; empty when it could not be written.
 const QString &generatedFigure(int objects);
 // The drawing-like figure of bench/realFigure.h in the private folder, with
-// `latexShare` of 100 texts flagged as LaTeX texts; empty when it could not
-// be written.
-const QString &generatedRealFigure(int objects, int latexShare = 0);
+// `latexShare` of 100 texts flagged as LaTeX texts, laid out densely or not;
+// empty when it could not be written.
+const QString &generatedRealFigure(int objects, int latexShare = 0, bool dense = false);
 
 // Notes paint events reaching the viewport of a document window; with
 // wantFile only documents read from a file count.
@@ -61,6 +62,13 @@ private:
   QWidget *viewport_; // borrows
 };
 
+// A mouse event sent to a document's viewport at a viewport pixel, as a
+// user's arrives; a click is the press and release of one button.
+void mouse(QTChildFrm *doc, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+           Qt::MouseButtons buttons);
+void click(QTChildFrm *doc, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
+void moveTo(QTChildFrm *doc, QPoint pixel);
+
 // Gives the main window the size the window benchmarks measure at
 // (1920 x 1080), unless it has it already.
 void sized(QTMainFrm *window);
@@ -84,8 +92,9 @@ void setView(QTChildFrm *doc, float zoom);
 
 // The long-lived main window of a group of cases, started on first use;
 // asking for another kind closes the one before (the program has one main
-// window). Null when it did not start.
-enum class SessionKind { BigFigure, RealFigure, EmptyDocument };
+// window). Null when it did not start. DenseFigure is the drawing-like figure
+// in its dense layout.
+enum class SessionKind { BigFigure, RealFigure, EmptyDocument, DenseFigure };
 Session *session(SessionKind kind);
 
 // Closes the long-lived session; called by main before the process-wide

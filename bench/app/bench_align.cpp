@@ -188,11 +188,19 @@ BENCHMARK_CAPTURE(alignLeftAll, Real, SessionKind::RealFigure)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+BENCHMARK_CAPTURE(alignLeftAll, Dense, SessionKind::DenseFigure)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(updateCompound, Big, SessionKind::BigFigure)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
 BENCHMARK_CAPTURE(updateCompound, Real, SessionKind::RealFigure)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(updateCompound, Dense, SessionKind::DenseFigure)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -266,47 +266,92 @@ void BM_ObjectRepaintZoom1(benchmark::State &state) {
 void BM_RealFigureScrollStepZoom01(benchmark::State &state) {
   scrollStep(state, SessionKind::RealFigure, 0.1f);
 }
+void BM_DenseFigureScrollStepZoom01(benchmark::State &state) {
+  scrollStep(state, SessionKind::DenseFigure, 0.1f);
+}
 void BM_RealFigureScrollStepZoom1(benchmark::State &state) {
   scrollStep(state, SessionKind::RealFigure, 1.0f);
+}
+void BM_DenseFigureScrollStepZoom1(benchmark::State &state) {
+  scrollStep(state, SessionKind::DenseFigure, 1.0f);
 }
 void BM_RealFigureScrollStepZoom10(benchmark::State &state) {
   scrollStep(state, SessionKind::RealFigure, 10.0f);
 }
+void BM_DenseFigureScrollStepZoom10(benchmark::State &state) {
+  scrollStep(state, SessionKind::DenseFigure, 10.0f);
+}
 void BM_RealFigureZoomStepZoom01(benchmark::State &state) {
   zoomStep(state, SessionKind::RealFigure, 0.1f);
+}
+void BM_DenseFigureZoomStepZoom01(benchmark::State &state) {
+  zoomStep(state, SessionKind::DenseFigure, 0.1f);
 }
 void BM_RealFigureZoomStepZoom1(benchmark::State &state) {
   zoomStep(state, SessionKind::RealFigure, 1.0f);
 }
+void BM_DenseFigureZoomStepZoom1(benchmark::State &state) {
+  zoomStep(state, SessionKind::DenseFigure, 1.0f);
+}
 void BM_RealFigureZoomStepZoom10(benchmark::State &state) {
   zoomStep(state, SessionKind::RealFigure, 10.0f);
+}
+void BM_DenseFigureZoomStepZoom10(benchmark::State &state) {
+  zoomStep(state, SessionKind::DenseFigure, 10.0f);
 }
 void BM_RealFigureZoomWalk(benchmark::State &state) {
   zoomWalk(state, SessionKind::RealFigure);
 }
+void BM_DenseFigureZoomWalk(benchmark::State &state) {
+  zoomWalk(state, SessionKind::DenseFigure);
+}
 void BM_RealFigureObjectRepaintZoom01(benchmark::State &state) {
   objectRepaint(state, SessionKind::RealFigure, 0.1f);
+}
+void BM_DenseFigureObjectRepaintZoom01(benchmark::State &state) {
+  objectRepaint(state, SessionKind::DenseFigure, 0.1f);
 }
 void BM_RealFigureObjectRepaintZoom1(benchmark::State &state) {
   objectRepaint(state, SessionKind::RealFigure, 1.0f);
 }
+void BM_DenseFigureObjectRepaintZoom1(benchmark::State &state) {
+  objectRepaint(state, SessionKind::DenseFigure, 1.0f);
+}
 void BM_RealFigureNewZoomInZoom01(benchmark::State &state) {
   newZoomSteps(state, SessionKind::RealFigure, 0.1f, true);
+}
+void BM_DenseFigureNewZoomInZoom01(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::DenseFigure, 0.1f, true);
 }
 void BM_RealFigureNewZoomOutZoom01(benchmark::State &state) {
   newZoomSteps(state, SessionKind::RealFigure, 0.1f, false);
 }
+void BM_DenseFigureNewZoomOutZoom01(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::DenseFigure, 0.1f, false);
+}
 void BM_RealFigureNewZoomInZoom1(benchmark::State &state) {
   newZoomSteps(state, SessionKind::RealFigure, 1.0f, true);
+}
+void BM_DenseFigureNewZoomInZoom1(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::DenseFigure, 1.0f, true);
 }
 void BM_RealFigureNewZoomOutZoom1(benchmark::State &state) {
   newZoomSteps(state, SessionKind::RealFigure, 1.0f, false);
 }
+void BM_DenseFigureNewZoomOutZoom1(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::DenseFigure, 1.0f, false);
+}
 void BM_RealFigureNewZoomInZoom10(benchmark::State &state) {
   newZoomSteps(state, SessionKind::RealFigure, 10.0f, true);
 }
+void BM_DenseFigureNewZoomInZoom10(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::DenseFigure, 10.0f, true);
+}
 void BM_RealFigureNewZoomOutZoom10(benchmark::State &state) {
   newZoomSteps(state, SessionKind::RealFigure, 10.0f, false);
+}
+void BM_DenseFigureNewZoomOutZoom10(benchmark::State &state) {
+  newZoomSteps(state, SessionKind::DenseFigure, 10.0f, false);
 }
 
 } // namespace
@@ -326,19 +371,34 @@ BENCHMARK(BM_ZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_ObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureScrollStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureScrollStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureScrollStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureScrollStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureScrollStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureZoomStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureZoomStepZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureZoomStepZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureZoomStepZoom10)->Unit(benchmark::kMillisecond)->Iterations(6);
 // Four steps each: from 0.1 in (0.11 to 0.14) and out (0.09 to 0.06), and
 // likewise from 1 and 10; the alternating cases above never show these.
 BENCHMARK(BM_RealFigureNewZoomInZoom01)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DenseFigureNewZoomInZoom01)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomOutZoom01)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DenseFigureNewZoomOutZoom01)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomInZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DenseFigureNewZoomInZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomOutZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DenseFigureNewZoomOutZoom1)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomInZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DenseFigureNewZoomInZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureNewZoomOutZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DenseFigureNewZoomOutZoom10)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RealFigureZoomWalk)->Unit(benchmark::kMillisecond)->Iterations(2 * ZOOM_WALK_STEPS);
+BENCHMARK(BM_DenseFigureZoomWalk)->Unit(benchmark::kMillisecond)->Iterations(2 * ZOOM_WALK_STEPS);
 BENCHMARK(BM_RealFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_DenseFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -29,8 +29,8 @@ namespace {
 
 enum class Choice { Fill, Pen, Pattern };
 
-void colorChoice(benchmark::State &state, Choice choice) {
-  Session *s = session(SessionKind::RealFigure);
+void colorChoice(benchmark::State &state, Choice choice, SessionKind kind) {
+  Session *s = session(kind);
   if (!s || !s->doc) {
     state.SkipWithError("the window did not start");
     return;
@@ -83,14 +83,23 @@ void colorChoice(benchmark::State &state, Choice choice) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(colorChoice, Fill, Choice::Fill)
+BENCHMARK_CAPTURE(colorChoice, FillReal, Choice::Fill, SessionKind::RealFigure)
     ->Name("ColorChoice/Fill")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(colorChoice, Pen, Choice::Pen)
+BENCHMARK_CAPTURE(colorChoice, PenReal, Choice::Pen, SessionKind::RealFigure)
     ->Name("ColorChoice/Pen")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(colorChoice, Pattern, Choice::Pattern)
+BENCHMARK_CAPTURE(colorChoice, PatternReal, Choice::Pattern, SessionKind::RealFigure)
     ->Name("ColorChoice/Pattern")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(colorChoice, FillDense, Choice::Fill, SessionKind::DenseFigure)
+    ->Name("ColorChoice/Fill/Dense")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(colorChoice, PenDense, Choice::Pen, SessionKind::DenseFigure)
+    ->Name("ColorChoice/Pen/Dense")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(colorChoice, PatternDense, Choice::Pattern, SessionKind::DenseFigure)
+    ->Name("ColorChoice/Pattern/Dense")
     ->Unit(benchmark::kMillisecond);
 
 } // namespace appbench

@@ -95,6 +95,9 @@ void BM_Nudge(benchmark::State &state) {
 void BM_RealFigureNudge(benchmark::State &state) {
   nudgeCase(state, SessionKind::RealFigure);
 }
+void BM_DenseFigureNudge(benchmark::State &state) {
+  nudgeCase(state, SessionKind::DenseFigure);
+}
 
 } // namespace
 
@@ -103,3 +106,4 @@ void BM_RealFigureNudge(benchmark::State &state) {
 using namespace appbench;
 BENCHMARK(BM_Nudge)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RealFigureNudge)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_DenseFigureNudge)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -89,10 +89,14 @@ void BM_FitToPageBigFigure(benchmark::State &state) {
 void BM_FitToPageRealFigure(benchmark::State &state) {
   fitCase(state, SessionKind::RealFigure);
 }
+void BM_FitToPageDenseFigure(benchmark::State &state) {
+  fitCase(state, SessionKind::DenseFigure);
+}
 
 } // namespace
 
 BENCHMARK(BM_FitToPageBigFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FitToPageRealFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FitToPageDenseFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace appbench

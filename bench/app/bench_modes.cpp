@@ -39,23 +39,6 @@ namespace appbench {
 
 namespace {
 
-void mouse(QTChildFrm *doc, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
-           Qt::MouseButtons buttons) {
-  const QPointF local(pixel);
-  QMouseEvent event(type, local, doc->viewport()->mapToGlobal(local), button, buttons,
-                    Qt::NoModifier);
-  QApplication::sendEvent(doc->viewport(), &event);
-}
-
-void click(QTChildFrm *doc, QPoint pixel, Qt::MouseButton button = Qt::LeftButton) {
-  mouse(doc, QEvent::MouseButtonPress, pixel, button, button);
-  mouse(doc, QEvent::MouseButtonRelease, pixel, button, Qt::NoButton);
-}
-
-void moveTo(QTChildFrm *doc, QPoint pixel) {
-  mouse(doc, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
-}
-
 // The session's document in a 1920 x 1080 main window at zoom 1, scrolled to
 // the middle of the figure, with no gesture and no mode. Null (and the case
 // skipped) when the figure did not start.
@@ -305,17 +288,32 @@ void BM_CopyPreviewFrame(benchmark::State &state) {
 void BM_RealFigurePolylinePointerMove(benchmark::State &state) {
   polylineMove(state, SessionKind::RealFigure);
 }
+void BM_DenseFigurePolylinePointerMove(benchmark::State &state) {
+  polylineMove(state, SessionKind::DenseFigure);
+}
 void BM_RealFigureBoxPointerMove(benchmark::State &state) {
   boxMove(state, SessionKind::RealFigure);
+}
+void BM_DenseFigureBoxPointerMove(benchmark::State &state) {
+  boxMove(state, SessionKind::DenseFigure);
 }
 void BM_RealFigureBoxCommit(benchmark::State &state) {
   boxCommit(state, SessionKind::RealFigure);
 }
+void BM_DenseFigureBoxCommit(benchmark::State &state) {
+  boxCommit(state, SessionKind::DenseFigure);
+}
 void BM_RealFigurePolylineCommit(benchmark::State &state) {
   polylineCommit(state, SessionKind::RealFigure);
 }
+void BM_DenseFigurePolylineCommit(benchmark::State &state) {
+  polylineCommit(state, SessionKind::DenseFigure);
+}
 void BM_RealFigureCopyPreviewFrame(benchmark::State &state) {
   copyPreview(state, SessionKind::RealFigure);
+}
+void BM_DenseFigureCopyPreviewFrame(benchmark::State &state) {
+  copyPreview(state, SessionKind::DenseFigure);
 }
 
 } // namespace
@@ -329,7 +327,12 @@ BENCHMARK(BM_BoxCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PolylineCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CopyPreviewFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_RealFigurePolylinePointerMove)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DenseFigurePolylinePointerMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_RealFigureBoxPointerMove)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DenseFigureBoxPointerMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_RealFigureBoxCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DenseFigureBoxCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RealFigurePolylineCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DenseFigurePolylineCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RealFigureCopyPreviewFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_DenseFigureCopyPreviewFrame)->Unit(benchmark::kMillisecond)->Iterations(100);

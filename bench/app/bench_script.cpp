@@ -119,10 +119,14 @@ void BM_ScriptPolylinesEmptyDocument(benchmark::State &state) {
 void BM_ScriptPolylinesRealFigure(benchmark::State &state) {
   runScript(state, SessionKind::RealFigure);
 }
+void BM_ScriptPolylinesDenseFigure(benchmark::State &state) {
+  runScript(state, SessionKind::DenseFigure);
+}
 
 } // namespace
 
 BENCHMARK(BM_ScriptPolylinesEmptyDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScriptPolylinesRealFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScriptPolylinesDenseFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace appbench

@@ -62,8 +62,8 @@ double share(const QRect &r, const QSize &viewport) {
 // What one commit of the points dialog changes.
 enum class Commit { Centre, Point };
 
-void valueDialogCommit(benchmark::State &state, Commit what) {
-  Session *s = session(SessionKind::RealFigure);
+void valueDialogCommit(benchmark::State &state, Commit what, SessionKind kind) {
+  Session *s = session(kind);
   if (!s || !s->doc) {
     state.SkipWithError("the figure did not start");
     return;
@@ -217,12 +217,20 @@ void pictureReread(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(valueDialogCommit, Centre, Commit::Centre)
+BENCHMARK_CAPTURE(valueDialogCommit, Centre, Commit::Centre, SessionKind::RealFigure)
     ->Name("ValueDialogCentre/Real")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK_CAPTURE(valueDialogCommit, Point, Commit::Point)
+BENCHMARK_CAPTURE(valueDialogCommit, Point, Commit::Point, SessionKind::RealFigure)
     ->Name("ValueDialogPoint/Real")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(valueDialogCommit, CentreDense, Commit::Centre, SessionKind::DenseFigure)
+    ->Name("ValueDialogCentre/Dense")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(valueDialogCommit, PointDense, Commit::Point, SessionKind::DenseFigure)
+    ->Name("ValueDialogPoint/Dense")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(pictureReread)->Name("PictureReread/8000")->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -31,12 +31,13 @@ QPoint firstDifference(const QImage &a, const QImage &b) {
   return QPoint(-1, -1);
 }
 
-// The first pixel where the document window's canvas differs from a whole
-// redraw, or (-1, -1); the canvas holds the whole redraw afterwards.
+// The first pixel where the document window's canvas, as shown with its
+// markers, differs from a whole redraw, or (-1, -1); the canvas holds the
+// whole redraw afterwards.
 QPoint differenceFromWholeRedraw(QTChildFrm *frame) {
-  const QImage before = frame->backBuffer->copy();
+  const QImage before = frame->shownCanvas();
   frame->redisplayCanvas();
-  return firstDifference(before, *frame->backBuffer);
+  return firstDifference(before, frame->shownCanvas());
 }
 
 // Scroll steps of every direction and size within a window, along one axis
@@ -333,15 +334,16 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
         EXPECT_EQ(frame->shiftedScrolls - shifted, 1u)
             << "zoom " << zoom << ", step " << s.dx << ", " << s.dy;
-        const QImage scrolled = frame->backBuffer->copy();
+        const QImage scrolled = frame->shownCanvas();
         frame->redisplayCanvas();
+        const QImage redrawn = frame->shownCanvas();
         // Differences beyond a few levels, and those of them with such a
         // neighbour.
         const int w = scrolled.width(), h = scrolled.height();
         auto differs = [&](int x, int y) {
           if (x < 0 || y < 0 || x >= w || y >= h)
             return false;
-          const QRgb a = scrolled.pixel(x, y), b = frame->backBuffer->pixel(x, y);
+          const QRgb a = scrolled.pixel(x, y), b = redrawn.pixel(x, y);
           return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                            std::abs(qBlue(a) - qBlue(b))}) > 16;
         };

@@ -739,11 +739,11 @@ TEST_F(ShapeValueDialogsTest, SplineCurrentRowMarksItsPoint) {
     return QPoint(p->x / 15 - 2, p->y / 15 - 2);
   };
   table()->setCurrentCell(1, 0);
-  EXPECT_TRUE(markerNear(*child->backBuffer, dotMarkerSmallTaggedBitmap2, corner(1)));
-  EXPECT_FALSE(markerNear(*child->backBuffer, dotMarkerSmallTaggedBitmap2, corner(2)));
+  EXPECT_TRUE(markerNear(child->shownCanvas(), dotMarkerSmallTaggedBitmap2, corner(1)));
+  EXPECT_FALSE(markerNear(child->shownCanvas(), dotMarkerSmallTaggedBitmap2, corner(2)));
   table()->setCurrentCell(2, 1);
-  EXPECT_TRUE(markerNear(*child->backBuffer, dotMarkerSmallTaggedBitmap2, corner(2)));
-  EXPECT_FALSE(markerNear(*child->backBuffer, dotMarkerSmallTaggedBitmap2, corner(1)));
+  EXPECT_TRUE(markerNear(child->shownCanvas(), dotMarkerSmallTaggedBitmap2, corner(2)));
+  EXPECT_FALSE(markerNear(child->shownCanvas(), dotMarkerSmallTaggedBitmap2, corner(1)));
   EXPECT_EQ(spline->getPoint(1)->markerState, 0);
   EXPECT_EQ(steps(), 0);
 }

@@ -360,7 +360,7 @@ TEST_F(ValueDialogsTest, TheCurrentRowMarksItsPoint) {
   ASSERT_EQ(ctx->curObject, object(POLYGON));
   // Around a FIG point, in the document's back buffer (15 units a pixel).
   const auto around = [this](QPoint fig) {
-    return child->backBuffer->copy(QRect(fig / unitsPerPixel - QPoint(4, 4), QSize(9, 9)));
+    return child->shownCanvas().copy(QRect(fig / unitsPerPixel - QPoint(4, 4), QSize(9, 9)));
   };
   const QPoint second(2400, 1200), third(2400, 2400);
   const QImage plainSecond = around(second), plainThird = around(third);

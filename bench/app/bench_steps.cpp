@@ -1,0 +1,274 @@
+// The program's busy time after the ordinary steps of a session on the
+// drawing-like figure of bench/realFigure.h, in its REAL and DENSE layouts
+// (Real and Dense in the names), in a 1920 x 1080 main window at zoom 1
+// scrolled to the middle of the figure. Each step is timed until the event
+// loop has stayed idle for a second: the time ends with the last stretch of
+// work the step left behind (queued repaints, timers, picture loads).
+// - OpenToIdle: the program's start-up with the figure, up to the first
+//   paint (window_ms) and on until nothing is left to do;
+// - WholeRedraw: a whole redraw of the view, the yardstick of the steps;
+// - ToolChoice: the polyline tool chosen after the select tool (every
+//   object's markers taken away), the select tool after the polyline tool
+//   (the markers shown again) and the delete tool after the select tool
+//   (every object marked, none tagged);
+// - PolylineFinish: the right press that finishes a polyline of two points;
+//   Undo and Redo: that polyline undone and redone (the window's undo and
+//   redo, as Ctrl+Z and Ctrl+Y run them);
+// - Resize: the main window made 20 pixels narrower and lower, and back.
+// objects_painted counts the objects the step's repaints painted.
+#include "app/QTChildFrm.h"
+#include "app/QTMainFrm.h"
+#include "app/ShapesToolbar.h"
+#include "bench/app/appBench.h"
+#include "bench/realFigure.h"
+#include "model/FigContext.h"
+#include "model/u_undo.h"
+#include "modes/mode.h"
+#include "render/redrawCount.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace appbench {
+
+namespace {
+
+// Stretches of work shorter than this (a cursor blink) do not count.
+constexpr qint64 BUSY_NS = 5'000'000;
+// Idle this long, the step is over.
+constexpr qint64 QUIET_MS = 1000;
+// A step still busy after this long is cut short.
+constexpr qint64 LIMIT_MS = 300000;
+
+// Runs the event loop until it has stayed idle for QUIET_MS and returns the
+// milliseconds from clock's start to the end of the last stretch of work
+// (at least the time already elapsed when called).
+double busyUntilIdle(const QElapsedTimer &clock) {
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  qint64 lastBusyEnd = clock.nsecsElapsed();
+  qint64 awakeAt = lastBusyEnd;
+  const QMetaObject::Connection awake = QObject::connect(
+      dispatcher, &QAbstractEventDispatcher::awake, [&] { awakeAt = clock.nsecsElapsed(); });
+  const QMetaObject::Connection blocking =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (awakeAt >= 0 && now - awakeAt > BUSY_NS)
+          lastBusyEnd = now;
+        awakeAt = -1;
+      });
+  while (clock.nsecsElapsed() - lastBusyEnd < QUIET_MS * 1'000'000 && clock.elapsed() < LIMIT_MS) {
+    const qint64 before = clock.nsecsElapsed();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    // A call that did work without blocking in between counts too.
+    const qint64 after = clock.nsecsElapsed();
+    if (after - before > BUSY_NS && awakeAt >= 0)
+      lastBusyEnd = after;
+  }
+  QObject::disconnect(awake);
+  QObject::disconnect(blocking);
+  return double(lastBusyEnd) / 1e6;
+}
+
+void settle() {
+  QElapsedTimer clock;
+  clock.start();
+  busyUntilIdle(clock);
+}
+
+SessionKind kindOf(int dense) {
+  return dense ? SessionKind::DenseFigure : SessionKind::RealFigure;
+}
+
+// The session's document in the 1920 x 1080 main window at zoom 1, scrolled
+// to the middle of the figure, in the select tool, settled.
+QTChildFrm *prepare(benchmark::State &state) {
+  Session *s = session(kindOf(int(state.range(0))));
+  if (!s || !s->doc) {
+    state.SkipWithError("the figure did not start");
+    return nullptr;
+  }
+  QTChildFrm *doc = s->doc;
+  cancelGestureInProgress(doc);
+  sized(s->window.get());
+  setView(doc, 1.0f);
+  switchCommand(cmd::SelectObjects);
+  settle();
+  state.counters["viewport_w"] = doc->viewport()->width();
+  state.counters["viewport_h"] = doc->viewport()->height();
+  return doc;
+}
+
+void BM_OpenToIdle(benchmark::State &state) {
+  const QString &file = generatedRealFigure(realfigure::OBJECT_COUNT, 0, state.range(0) != 0);
+  if (file.isEmpty()) {
+    state.SkipWithError("the figure could not be written");
+    return;
+  }
+  releaseSession();
+  for (auto _ : state) {
+    Session s;
+    const quint64 painted = redrawnObjectCount();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = startUp(s, file);
+    const double windowMs = double(clock.nsecsElapsed()) / 1e6;
+    const double idleMs = busyUntilIdle(clock);
+    state.SetIterationTime(idleMs / 1000.0);
+    state.counters["window_ms"] = windowMs;
+    state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
+    state.counters["resize_redraws"] = s.doc ? s.doc->resizeRedraws : 0;
+    shutDown(s);
+    if (!ok) {
+      state.SkipWithError("the document was not painted");
+      break;
+    }
+  }
+}
+
+// Times `step` until the loop is idle; `before` runs untimed first.
+template <typename Before, typename Step>
+void timedSteps(benchmark::State &state, Before before, Step step) {
+  QTChildFrm *doc = prepare(state);
+  if (!doc)
+    return;
+  for (auto _ : state) {
+    before(doc);
+    settle();
+    const quint64 painted = redrawnObjectCount();
+    QElapsedTimer clock;
+    clock.start();
+    step(doc);
+    state.SetIterationTime(busyUntilIdle(clock) / 1000.0);
+    state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
+  }
+  cancelGestureInProgress(doc);
+  switchCommand(cmd::SelectObjects);
+  settle();
+}
+
+void BM_WholeRedraw(benchmark::State &state) {
+  timedSteps(
+      state, [](QTChildFrm *) {}, [](QTChildFrm *doc) { doc->redisplayCanvas(); });
+}
+
+enum Tools : int { SelectToPolyline = 0, PolylineToSelect = 1, SelectToDelete = 2 };
+
+void BM_ToolChoice(benchmark::State &state) {
+  const Tools tools = Tools(state.range(1));
+  const int from = tools == PolylineToSelect ? cmd::Polyline : cmd::SelectObjects;
+  const int to = tools == SelectToPolyline   ? cmd::Polyline
+                 : tools == PolylineToSelect ? cmd::SelectObjects
+                                             : cmd::Delete;
+  timedSteps(
+      state, [from](QTChildFrm *) { switchCommand(from); },
+      [to](QTChildFrm *) { switchCommand(to); });
+}
+
+// The presses of a two-point polyline in the middle of the view, up to the
+// finishing right press.
+void tracePolyline(QTChildFrm *doc) {
+  const QPoint centre(doc->viewport()->width() / 2, doc->viewport()->height() / 2);
+  switchCommand(cmd::Polyline);
+  click(doc, centre);
+  moveTo(doc, centre + QPoint(120, 40));
+  click(doc, centre + QPoint(120, 40));
+  moveTo(doc, centre + QPoint(240, 160));
+}
+
+void finishPolyline(QTChildFrm *doc) {
+  const QPoint centre(doc->viewport()->width() / 2, doc->viewport()->height() / 2);
+  click(doc, centre + QPoint(240, 160), Qt::RightButton);
+}
+
+enum History : int { Finish = 0, Undo = 1, Redo = 2 };
+
+void BM_PolylineHistory(benchmark::State &state) {
+  const History what = History(state.range(1));
+  qsizetype steps = -1;
+  timedSteps(
+      state,
+      [what, &steps](QTChildFrm *doc) {
+        UndoQueue &queue = doc->figContext->undoQueue;
+        if (steps < 0)
+          steps = queue.undoList.size();
+        // What the iteration before left.
+        while (queue.undoList.size() > steps)
+          doc->undo();
+        queue.clearRedoList();
+        tracePolyline(doc);
+        if (what != Finish)
+          finishPolyline(doc);
+        if (what == Redo)
+          doc->undo();
+      },
+      [what](QTChildFrm *doc) {
+        if (what == Finish)
+          finishPolyline(doc);
+        else if (what == Undo)
+          doc->undo();
+        else
+          doc->redo();
+      });
+  Session *s = session(kindOf(int(state.range(0))));
+  if (s && s->doc && steps >= 0) {
+    UndoQueue &queue = s->doc->figContext->undoQueue;
+    while (queue.undoList.size() > steps)
+      s->doc->undo();
+    queue.clearRedoList();
+    s->doc->figContext->resetModifiedflag();
+    settle();
+  }
+}
+
+void BM_Resize(benchmark::State &state) {
+  bool smaller = true;
+  timedSteps(
+      state, [](QTChildFrm *) {},
+      [&smaller](QTChildFrm *doc) {
+        QWidget *window = doc->window();
+        window->resize(smaller ? QSize(1900, 1060) : QSize(1920, 1080));
+        smaller = !smaller;
+      });
+}
+
+} // namespace
+
+} // namespace appbench
+
+using namespace appbench;
+BENCHMARK(BM_OpenToIdle)
+    ->ArgNames({"dense"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_WholeRedraw)
+    ->ArgNames({"dense"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_ToolChoice)
+    ->ArgNames({"dense", "tools"})
+    ->ArgsProduct({{0, 1}, {SelectToPolyline, PolylineToSelect, SelectToDelete}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_PolylineHistory)
+    ->ArgNames({"dense", "step"})
+    ->ArgsProduct({{0, 1}, {Finish, Undo, Redo}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_Resize)
+    ->ArgNames({"dense"})
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

@@ -1,0 +1,157 @@
+// The point markers lie on a layer of their own over the document window's
+// canvas: a tool's marker step (markers shown, taken away, every object
+// marked) paints no object, however many markers change, and a single
+// object's edit (a polyline finished, undone, redone) paints only the
+// objects around it. Each time the canvas as the window shows it is what a
+// whole redraw shows. The figure is the dense drawing-like one, read from a
+// file into the real main window.
+#include "MainWindowFixture.h"
+
+#include "app/ShapesToolbar.h"
+#include "bench/realFigure.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "render/redrawCount.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+
+namespace {
+
+// A sixth of the objects of the dense layout over its whole area: about 200
+// objects in a 1000 x 700 view at zoom 1.
+constexpr int OBJECTS = 6000;
+
+class MarkerLayerTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedHooks = hooks::windowHooks();
+    // The figure has objects off the page: reading it asks whether to shift
+    // them, and the default answer leaves them as they are.
+    hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
+                                         int def) { return def; };
+    savedGrid = gridPreferences;
+    gridPreferences.snapFlags = 0;
+    const QString path = testsupport::tempPath(QStringLiteral("dense-markers.fig"));
+    ASSERT_TRUE(realfigure::write(path, OBJECTS, 0, realfigure::DENSE));
+    window->openFile(QFile::encodeName(path).constData());
+    child = active();
+    ASSERT_NE(child, nullptr);
+    ASSERT_FALSE(child->untitled);
+    ctx = child->figContext;
+    child->resize(1000, 700);
+    QApplication::processEvents();
+    ctx->gridOn = false;
+    ctx->zoom = 1.0f;
+    ctx->shiftX = realfigure::DENSE.width / 30 - child->viewport()->width() / 2;
+    ctx->shiftY = realfigure::DENSE.height / 30 - child->viewport()->height() / 2;
+    child->redisplayCanvas();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    gridPreferences = savedGrid;
+    MainWindowTest::TearDown();
+    hooks::windowHooks() = savedHooks;
+  }
+
+  void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
+
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(child->viewport(), &event);
+  }
+  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, p, button, button);
+    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+  }
+
+  // The objects a whole redraw of the view paints; the canvas holds it after.
+  quint64 objectsInView() {
+    const quint64 before = redrawnObjectCount();
+    child->redisplayCanvas();
+    return redrawnObjectCount() - before;
+  }
+
+  // The first pixel where the canvas as shown differs from a whole redraw,
+  // or (-1, -1); the canvas holds the whole redraw afterwards.
+  QPoint differenceFromWholeRedraw() {
+    const QImage shown = child->shownCanvas();
+    child->redisplayCanvas();
+    const QImage redrawn = child->shownCanvas();
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != redrawn.pixel(x, y))
+          return QPoint(x, y);
+    return QPoint(-1, -1);
+  }
+
+  GridPreferences savedGrid;
+  hooks::WindowHooks savedHooks;
+  QTChildFrm *child = nullptr; // borrows: the document read from the file
+  CFigContext *ctx = nullptr;  // borrows: its figure
+};
+
+TEST_F(MarkerLayerTest, ToolMarkerStepsPaintNoObjectAndShowWhatAWholeRedrawShows) {
+  ASSERT_GT(objectsInView(), 100u);
+  // Select shows every object's markers, a drawing tool takes them away,
+  // Delete marks every object, untagged.
+  const struct {
+    int command;
+    const char *name;
+    bool markersShown;
+  } steps[] = {{cmd::SelectObjects, "select", true}, {cmd::Polyline, "polyline", false},
+               {cmd::Delete, "delete", true},        {cmd::Box, "box", false},
+               {cmd::Delete, "delete", true},        {cmd::SelectObjects, "select", true}};
+  for (const auto &step : steps) {
+    const quint64 before = redrawnObjectCount();
+    tool(step.command);
+    EXPECT_EQ(redrawnObjectCount() - before, 0u) << "the " << step.name << " tool's marker step";
+    const int marked = int(std::count_if(ctx->drawing.objects.cbegin(), ctx->drawing.objects.cend(),
+                                         [](FigObject *o) { return o->marked != 0; }));
+    EXPECT_EQ(marked, step.markersShown ? int(ctx->drawing.objects.size()) : 0) << step.name;
+    const QPoint at = differenceFromWholeRedraw();
+    EXPECT_EQ(at, QPoint(-1, -1)) << "after the " << step.name << " tool, pixel " << at.x() << ", "
+                                  << at.y() << " differs from a whole redraw";
+  }
+}
+
+TEST_F(MarkerLayerTest, APolylineFinishedUndoneAndRedoneRepaintsTheObjectsAroundIt) {
+  const quint64 inView = objectsInView();
+  ASSERT_GT(inView, 100u);
+  tool(cmd::Polyline);
+  const QPoint middle(child->viewport()->width() / 2, child->viewport()->height() / 2);
+  const qsizetype steps = ctx->undoQueue.undoList.size();
+  for (int round = 0; round < 2; ++round) {
+    const QPoint start = middle + QPoint(60 * round, 40 * round);
+    clickAt(start);
+    clickAt(start + QPoint(16, 8));
+    quint64 before = redrawnObjectCount();
+    clickAt(start + QPoint(16, 8), Qt::RightButton);
+    ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + round + 1);
+    EXPECT_LT(redrawnObjectCount() - before, inView / 5) << "finishing polyline " << round;
+    QPoint at = differenceFromWholeRedraw();
+    EXPECT_EQ(at, QPoint(-1, -1)) << "after finishing polyline " << round << ", pixel " << at.x()
+                                  << ", " << at.y() << " differs from a whole redraw";
+
+    before = redrawnObjectCount();
+    child->undo();
+    EXPECT_LT(redrawnObjectCount() - before, inView / 5) << "undoing polyline " << round;
+    at = differenceFromWholeRedraw();
+    EXPECT_EQ(at, QPoint(-1, -1)) << "after undoing polyline " << round;
+
+    before = redrawnObjectCount();
+    child->redo();
+    EXPECT_LT(redrawnObjectCount() - before, inView / 5) << "redoing polyline " << round;
+    at = differenceFromWholeRedraw();
+    EXPECT_EQ(at, QPoint(-1, -1)) << "after redoing polyline " << round;
+  }
+}
+
+} // namespace
