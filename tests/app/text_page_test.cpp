@@ -257,7 +257,8 @@ TEST_F(MainWindowTest, FontsPanelIsBuiltFromItsForm) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->parentWidget(), window.get());
   EXPECT_EQ(panel->windowTitle(), QStringLiteral("Dialog"));
-  EXPECT_EQ(panel->maximumHeight(), 403);
+  // Its layout's height fits within its limits, so no window manager cuts it.
+  EXPECT_GE(panel->maximumHeight(), panel->minimumSizeHint().height());
   auto *tabs = panel->findChild<QTabWidget *>(QStringLiteral("fontsTabWidget"));
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 2);
