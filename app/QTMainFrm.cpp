@@ -32,6 +32,8 @@
 #include <QStatusBar>
 #include <QToolTip>
 
+#include <algorithm>
+
 QTMainFrm *mainWnd = nullptr;
 
 static void initResourcesImpl() {
@@ -110,6 +112,9 @@ CFigContext *getFigContext() {
 }
 
 namespace {
+// The attribute pages' stack is never narrower than this.
+constexpr int ATTR_STACK_MIN_WIDTH = 70;
+
 // The tangent and normal commands measure in the active document's unit, so
 // the length's label names that unit whichever document is active.
 void showTangentUnit(QWidget *tangentPage, const QTChildFrm *child) {
@@ -238,9 +243,15 @@ void QTMainFrm::createToolbars() {
   createAttributePages();
   ui.attrsToolbar->setMinimumHeight(340);
   attrsStack = new QStackedWidget;
-  attrsStack->setMaximumWidth(70);
-  for (QWidget *page : attrPages)
+  // As narrow as the pages let it be, and as wide as the widest of them
+  // needs for its texts (the update page's check boxes): a narrower stack
+  // cuts them.
+  int width = ATTR_STACK_MIN_WIDTH;
+  for (QWidget *page : attrPages) {
     attrsStack->addWidget(page);
+    width = std::max(width, std::min(page->minimumSizeHint().width(), page->maximumWidth()));
+  }
+  attrsStack->setMaximumWidth(width);
   ui.attrsToolbar->addWidget(attrsStack);
   createMainToolbarControls();
 

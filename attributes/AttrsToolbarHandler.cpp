@@ -52,6 +52,20 @@ constexpr int MAX_COPIES = 10000;
 // The two-decimal spin boxes of the style value and the tangent length.
 constexpr double MAX_SMALL_REAL = 99.99;
 
+// The kinds whose line the line style and style value draw.
+bool hasLineStyle(const FigObject *obj) {
+  switch (obj->objectType) {
+  case O_ELLIPSE:
+  case O_SPLINE:
+  case O_ARC:
+    return true;
+  case O_POLYLINE:
+    return obj->subType != T_PICTURE;
+  default:
+    return false;
+  }
+}
+
 bool inItems(int index, int count) {
   return index >= 0 && index < count;
 }
@@ -190,6 +204,21 @@ void AttrsToolbarHandler::onLineStyle(int index) {
     return;
   cur_linestyle = index;
   emit lineStyleChanged(index);
+  // A solid line mostly has no dash length (files write 0 for it): dashed
+  // as it stands it would have no dash to repeat, so it takes the length the
+  // pages show, or the one a session starts with when they show none (as
+  // for such a line), in the same step.
+  CFigContext *ctx = activeDocument();
+  const FigObject *obj = ctx ? ctx->curObject : nullptr;
+  if (index != SOLID_LINE && obj && hasLineStyle(obj) && obj->lineStyle == SOLID_LINE &&
+      !(obj->styleVal > 0.0f)) {
+    if (!(cur_styleval > 0.0f)) {
+      cur_styleval = DEFAULT_STYLE_VALUE;
+      emit styleValChanged(double(cur_styleval));
+    }
+    apply({ATTR_LINE_STYLE, ATTR_STYLE_VALUE});
+    return;
+  }
   apply({ATTR_LINE_STYLE});
 }
 

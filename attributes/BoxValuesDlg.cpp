@@ -118,8 +118,18 @@ void BoxValuesDlg::onLr(double) {
 void BoxValuesDlg::onDimension(double) {
   if (!box_)
     return;
-  const int dw = width_.coord(document_) - box_->getWidth();
-  const int dh = height_.coord(document_) - box_->getHeight();
+  const int width = width_.coord(document_);
+  const int height = height_.coord(document_);
+  // Below one unit a box lies flat on a line, its corners no longer told
+  // apart: such a size is refused and the fields show the box again. Only a
+  // typed size counts, so that a flat box read from a file can still be
+  // given a size on its other axis.
+  if ((width_.touched() && width < 1) || (height_.touched() && height < 1)) {
+    fillValues();
+    return;
+  }
+  const int dw = width - box_->getWidth();
+  const int dh = height - box_->getHeight();
   if (dw == 0 && dh == 0)
     return;
   // Both corners are taken before either moves: the first move may change

@@ -1,7 +1,8 @@
 #pragma once
 // The "Box points" dialog of the current box, rounded box or picture: its
 // centre, its width and height and its four corners. The centre and the
-// corners move the whole box; width and height resize it about its centre.
+// corners move the whole box; width and height resize it about its centre,
+// and a size below one unit is refused.
 // Each committed field is one undo step.
 
 #include "attributes/valueDialog.h"

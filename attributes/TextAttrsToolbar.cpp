@@ -20,13 +20,24 @@ constexpr int LATEX_ICON_HEIGHT = 12;
 const char *const FONT_SIZES[] = {"6",  "7",  "8",  "9",  "10", "11", "12", "14", "16",
                                   "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 
+// Whole sizes from 1 to 9999. Text that is no size when editing finishes
+// (an emptied field, "0") gives way to the size in force.
+class FontSizeValidator : public QIntValidator {
+public:
+  using QIntValidator::QIntValidator;
+  void fixup(QString &input) const override { input = QString::number(cur_fontsize); }
+};
+
 } // namespace
 
 TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts, Qt::WindowFlags flags)
     : ObjectAttrPage(hub, flags), fonts_(fonts) {
   ui.setupUi(this);
   setIndicators(ui.openCommentDlg, ui.selectPenColor, nullptr);
-  ui.fontSize->setValidator(new QIntValidator(1, 9999, ui.fontSize));
+  ui.fontSize->setValidator(new FontSizeValidator(1, 9999, ui.fontSize));
+  // A size is typed whole: completing "2" to "20" would change the text to
+  // a size nobody asked for.
+  ui.fontSize->setCompleter(nullptr);
   if (fonts_) {
     connect(fonts_, &FontsDlg::psFontChanged, this, &TextAttrsToolbar::onPsFontChanged);
     connect(fonts_, &FontsDlg::latexFontChanged, this, &TextAttrsToolbar::onLatexFontChanged);
@@ -45,8 +56,11 @@ TextAttrsToolbar::TextAttrsToolbar(AttrsToolbarHandler *hub, FontsDlg *fonts, Qt
   // Filled before it is bound, so the list sends nothing to the hub.
   for (const char *size : FONT_SIZES)
     ui.fontSize->addItem(QString::fromLatin1(size));
-  connect(ui.fontSize, &QComboBox::editTextChanged, hub,
-          qOverload<const QString &>(&AttrsToolbarHandler::onFontSize));
+  // A typed size applies once, when editing ends (Enter or leaving the
+  // field), not at every key: each step would be a change of its own.
+  connect(ui.fontSize->lineEdit(), &QLineEdit::editingFinished, this,
+          &TextAttrsToolbar::onFontSizeEdited);
+  connect(ui.fontSize, &QComboBox::textActivated, this, &TextAttrsToolbar::onFontSizeEdited);
   connect(hub, &AttrsToolbarHandler::fontSizeChanged, ui.fontSize, &QComboBox::setEditText);
   connect(ui.textAlign, &QComboBox::currentIndexChanged, hub, &AttrsToolbarHandler::onTextAlign);
   connect(hub, &AttrsToolbarHandler::textAlignChanged, ui.textAlign, &QComboBox::setCurrentIndex);
@@ -66,6 +80,16 @@ void TextAttrsToolbar::onEditText() {
   CFigContext *ctx = hub_->activeDocument();
   if (ctx && ctx->curObject && ctx->curObject->objectType == O_TEXT)
     editText(ctx, static_cast<FigText *>(ctx->curObject));
+}
+
+void TextAttrsToolbar::onFontSizeEdited() {
+  bool ok = false;
+  const int size = ui.fontSize->currentText().toInt(&ok, 10);
+  if (ok)
+    hub_->onFontSize(size);
+  // Whatever the hub took (or refused) is what the field shows.
+  if (ui.fontSize->currentText() != QString::number(cur_fontsize))
+    ui.fontSize->setEditText(QString::number(cur_fontsize));
 }
 
 void TextAttrsToolbar::onOpenFontSel() {

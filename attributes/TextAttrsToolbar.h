@@ -27,6 +27,10 @@ public slots:
   void onPsFontChanged(int fontIdx);
   void onLatexFontChanged(int fontIdx);
   void onOpenPointsDlg(bool checked = false);
+  // Editing of the size field ended, or a size was chosen from its list:
+  // a size from 1 to 9999 goes to the hub, any other text gives way to the
+  // size in force.
+  void onFontSizeEdited();
 
 private:
   Ui_TextAttrsForm ui;

@@ -58,11 +58,12 @@ bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
   get_box_dimension_scale_down(ctx, box, &pic->displayWidth, &pic->displayHeight);
 
   put_msg("Reading picture file...");
-  const bool ok = readpic_by_datatype(ctx, pic);
+  QString failure;
+  const bool ok = readpic_by_datatype(ctx, pic, &failure);
   if (ok)
     put_msg("OK.");
   else if (pic->type != PIC_UNKNOWN)
-    put_msg("could not read image file!");
+    put_msg("could not read image file! %s", failure.toUtf8().constData());
   else
     put_msg("Unknown image format!");
   return ok;
@@ -122,15 +123,41 @@ static bool pictureFileKey(const QString &file, int type, PictureFileKey *key) {
 // (16384 x 16384 pixels).
 constexpr int PICTURE_ALLOCATION_LIMIT_MB = 1024;
 
-static QPixmap loadPicture(const QString &file, int type) {
+// Why a file gave no image, found after the attempt so that the attempt
+// itself stays as it is (GhostScript tries a missing name too).
+static QString failureOf(const QString &file, const QString &readerError) {
+  const QFileInfo info(file);
+  if (!info.exists())
+    return QStringLiteral("no such file");
+  if (info.isDir())
+    return QStringLiteral("a folder, not a file");
+  if (!info.isReadable())
+    return QStringLiteral("no permission to read it");
+  return readerError;
+}
+
+static LoadedPicture loadPicture(const QString &file, int type) {
   if (QImageReader::allocationLimit() < PICTURE_ALLOCATION_LIMIT_MB)
     QImageReader::setAllocationLimit(PICTURE_ALLOCATION_LIMIT_MB);
-  return type == PIC_EPS ? renderPostScript(file) : QPixmap(file);
+  LoadedPicture loaded;
+  if (type == PIC_EPS) {
+    loaded.image = renderPostScript(file);
+    if (loaded.image.isNull())
+      loaded.failure = failureOf(file, QStringLiteral("GhostScript made no image of it"));
+    return loaded;
+  }
+  QImageReader reader(file);
+  const QImage image = reader.read();
+  if (image.isNull())
+    loaded.failure = failureOf(file, reader.errorString().toLower());
+  else
+    loaded.image = QPixmap::fromImage(image);
+  return loaded;
 }
 
 // The image of a file, through the cache of the read in progress when there
 // is one; a null image when it does not load.
-static QPixmap cachedPicture(const QString &file, int type) {
+static LoadedPicture cachedPicture(const QString &file, int type) {
   if (!readPictures)
     return loadPicture(file, type);
   PictureFileKey key;
@@ -147,16 +174,22 @@ static QPixmap cachedPicture(const QString &file, int type) {
   return it.value();
 }
 
-bool readpic_by_datatype(CFigContext *ctx, FigPic *pic) {
+bool readpic_by_datatype(CFigContext *ctx, FigPic *pic, QString *failure) {
   pic->type = picture_type(pic->fileName);
   if (pic->fileName.isEmpty() || pic->fileName == EMPTY_PIC)
     return false;
   const QString file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
+  const auto fail = [&](const QString &why) {
+    if (failure)
+      *failure = QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(file), why);
+    return false;
+  };
   if (pic->type == PIC_EPS && !epsViewPreferencesData.generateEpsPreview)
-    return false;
-  const QPixmap image = cachedPicture(file, pic->type);
-  if (image.isNull())
-    return false;
+    return fail(QStringLiteral("previews of PostScript pictures are turned off"));
+  const LoadedPicture loaded = cachedPicture(file, pic->type);
+  if (loaded.image.isNull())
+    return fail(loaded.failure);
+  const QPixmap &image = loaded.image;
   delete pic->pixmap;
   pic->pixmap = new QPixmap(image);
   pic->imageWidth = image.width();

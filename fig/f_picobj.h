@@ -44,7 +44,8 @@ QString resolve_picture_path(const QString &documentFile, const QString &fileNam
 //  - Drops the cached image and clears the recorded sizes, orientation and
 //    flip; records the box's screen size.
 //  - Status line "Reading picture file...", then "OK.", or on failure
-//    "could not read image file!" ("Unknown image format!" for type 0).
+//    "could not read image file!" followed by the file and the reason
+//    ("Unknown image format!" for type 0).
 // A relative file name is resolved against ctx->fileName. ctx may be null
 // (no document folder, no screen size). True when an image was loaded.
 bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic);
@@ -71,13 +72,19 @@ size_t qHash(const PictureFileKey &key, size_t seed = 0);
 // in many boxes, or name the same missing file in many: each box then shares
 // the image decoded (or rendered by GhostScript) once, or the failure found
 // once. Every box still reports its own outcome.
+// The image of a picture file, or why there is none.
+struct LoadedPicture {
+  QPixmap image;   // null when the file did not load
+  QString failure; // then what went wrong, as the status line says it
+};
+
 struct PictureCache {
   // By the file found; a null image for a file that did not load.
-  QHash<PictureFileKey, QPixmap> files;
+  QHash<PictureFileKey, LoadedPicture> files;
   // By name and type, for names that lead to no file as they stand (the
   // image readers then try the name with each suffix they know); a null
   // image when that failed too.
-  QHash<QPair<QString, int>, QPixmap> names;
+  QHash<QPair<QString, int>, LoadedPicture> names;
 };
 
 // Makes a cache the one of every picture load until it goes out of scope;
@@ -99,8 +106,9 @@ private:
 // through GhostScript when the EPS preview preference is on (false when it is
 // off), everything else straight from the file. A picture without a file
 // (no name, or "<empty>") is not looked up and gives false. On success pixmap,
-// imageWidth and imageHeight are set; on failure nothing is stored.
-bool readpic_by_datatype(CFigContext *ctx, FigPic *pic);
+// imageWidth and imageHeight are set; on failure nothing is stored, and
+// failure (when given) gets the file looked for and what went wrong.
+bool readpic_by_datatype(CFigContext *ctx, FigPic *pic, QString *failure = nullptr);
 
 // GhostScript's arguments for rendering input into the bitmap file output:
 // "-q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=<device> -r<resolution> -dEPSCrop

@@ -33,6 +33,17 @@ enum FigObjectType : int {
   O_COMPOUND = 6,
 };
 
+// FIG line styles held in FigObject::lineStyle. The dashed and dotted ones
+// repeat a pattern whose length the style value gives.
+enum FigLineStyle : int {
+  SOLID_LINE = 0,
+  DASHED_LINE = 1,
+  DOTTED_LINE = 2,
+  DASH_DOT_LINE = 3,
+  DASH_TWO_DOTS_LINE = 4,
+  DASH_THREE_DOTS_LINE = 5,
+};
+
 // Sub-types of the object kinds, held in FigObject::subType.
 enum PolylineSubType : int {
   T_POLYLINE = 1,

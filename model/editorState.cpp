@@ -69,7 +69,7 @@ void resetCurrentAttributes() {
   cur_depth = 50;
   cur_linewidth = 1;
   cur_linestyle = 0;
-  cur_styleval = 4.0f;
+  cur_styleval = DEFAULT_STYLE_VALUE;
   cur_capstyle = 0;
   cur_joinstyle = 0;
   cur_arctype = T_OPEN_ARC;

@@ -125,9 +125,11 @@ void resetConstraints();
 // New objects take them; the attribute hub changes them.
 
 extern int cur_depth;
-extern int cur_linewidth;      // 1/80 inch
-extern int cur_linestyle;      // FIG line style 0..5
-extern float cur_styleval;     // dash length or dot gap as the pages show it
+extern int cur_linewidth;  // 1/80 inch
+extern int cur_linestyle;  // FIG line style 0..5
+extern float cur_styleval; // dash length or dot gap as the pages show it
+// The dash length of a fresh session, and what a line dashed without one takes.
+constexpr float DEFAULT_STYLE_VALUE = 4.0f;
 extern int cur_capstyle;       // 0 butt, 1 round, 2 projecting
 extern int cur_joinstyle;      // 0 miter, 1 round, 2 bevel
 extern int cur_arctype;        // arc sub-type

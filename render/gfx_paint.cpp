@@ -21,6 +21,13 @@
 namespace {
 
 void setDashPattern(QPen &pen, int thickness, int lineStyle, float styleVal) {
+  // Without a length there is no dash to repeat (most files write 0 for
+  // solid lines, and a style change may leave it): fig2dev then draws the
+  // line solid, where a pattern of empty dashes would paint nothing.
+  if (lineStyle >= 1 && lineStyle <= 5 && !(styleVal > 0.0f)) {
+    pen.setStyle(Qt::SolidLine);
+    return;
+  }
   const float d = thickness != 0 ? styleVal / static_cast<float>(thickness) : styleVal;
   const float w = thickness != 0 ? static_cast<float>(thickness) : 1.0f;
   const qreal dd = static_cast<qreal>(d);

@@ -66,6 +66,11 @@ protected:
     ASSERT_NE(found, nullptr) << button;
     QTest::mouseClick(found, Qt::LeftButton);
   }
+  // A click on a box's text, where a user clicks it: a box is as wide as the
+  // page, but only its mark and its text take the click.
+  void clickBox(QCheckBox *b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->sizeHint().width() / 2, b->height() / 2));
+  }
   void chooseUpdateTool() {
     window->toolPalette->buttonFor(cmd::Update)->click();
     ASSERT_EQ(cur_command, cmd::Update);
@@ -111,9 +116,9 @@ TEST_F(UpdatePageTest, EachBoxWritesItsEntriesOfTheMask) {
     QCheckBox *b = box(row.box);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text(), QString::fromLatin1(row.text));
-    QTest::mouseClick(b, Qt::LeftButton);
+    clickBox(b);
     EXPECT_EQ(maskText(), allBut(row.entries)) << "each click rewrites the mask at once";
-    QTest::mouseClick(b, Qt::LeftButton);
+    clickBox(b);
     EXPECT_EQ(maskText(), allSet());
   }
   EXPECT_EQ(page()->findChildren<QCheckBox *>().size(), 19);
@@ -122,8 +127,8 @@ TEST_F(UpdatePageTest, EachBoxWritesItsEntriesOfTheMask) {
 TEST_F(UpdatePageTest, NoneAllAndToggleChangeEveryBox) {
   ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("update-lines.fig"), TWO_LINES));
   ASSERT_NO_FATAL_FAILURE(chooseUpdateTool());
-  QTest::mouseClick(box("fillPen"), Qt::LeftButton);
-  QTest::mouseClick(box("textFont"), Qt::LeftButton);
+  clickBox(box("fillPen"));
+  clickBox(box("textFont"));
   const QString mixed = allBut({ATTR_FILL_COLOR, ATTR_AREA_FILL, ATTR_FONT, ATTR_PS_FONT_FLAG});
   ASSERT_EQ(maskText(), mixed);
 
@@ -150,7 +155,7 @@ TEST_F(UpdatePageTest, OnlyArrowheadsAreCopiedWhenOnlyArrowIsChecked) {
   const QByteArray original = saved(QStringLiteral("update-original.fig"));
   ASSERT_NO_FATAL_FAILURE(chooseUpdateTool());
   press("btNone");
-  QTest::mouseClick(box("arrowStyle"), Qt::LeftButton);
+  clickBox(box("arrowStyle"));
   ASSERT_EQ(maskText(), QStringLiteral("000000000000000000001"));
 
   cur_linewidth = 4;

@@ -181,7 +181,10 @@ TEST_F(PictureDialogTest, FilesMarkModifiedAndAMissingOneDisablesTheRatioButtons
   edit([&](PictureDlg *dialog) {
     dialog->findChild<QLineEdit *>("picFilename")->setText("missing.png");
     press(dialog, "btReread");
-    EXPECT_EQ(window->statusBar()->currentMessage(), "could not read image file!");
+    // The file looked for, beside the figure, and why it gave no image.
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("could not read image file! \"%1\": no such file")
+                  .arg(testsupport::tempPath(QStringLiteral("missing.png"))));
     for (const char *button : {"btShrink", "btExpand", "btOriginal"})
       press(dialog, button);
   });

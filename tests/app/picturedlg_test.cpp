@@ -178,8 +178,8 @@ TEST_F(PictureDlgTest, AFileThatDoesNotLoadIsReportedAndTheBoxStaysUsable) {
     const char *name;
     const char *report;
   } cases[] = {
-      {"missing.png", "could not read image file!"},
-      {"broken.png", "could not read image file!"},
+      {"missing.png", "could not read image file! \"%1\": no such file"},
+      {"broken.png", "could not read image file! \"%1\": unsupported image format"},
       {"nosuffix", "Unknown image format!"},
   };
   const QString good = path("good.png");
@@ -194,7 +194,9 @@ TEST_F(PictureDlgTest, AFileThatDoesNotLoadIsReportedAndTheBoxStaysUsable) {
       click(dialog, "btBrowse");
       dialog->findChild<QLineEdit *>("picFilename")->setText(bad);
       click(dialog, "btReread");
-      EXPECT_EQ(scripted.statusMessages.last(), c.report);
+      const QString report = QString::fromLatin1(c.report);
+      EXPECT_EQ(scripted.statusMessages.last(),
+                report.contains(QLatin1String("%1")) ? report.arg(bad) : report);
       EXPECT_EQ(box->pic->fileName, bad);
       EXPECT_EQ(box->pic->pixmap, nullptr);
       EXPECT_EQ(box->pic->imageWidth, 0);

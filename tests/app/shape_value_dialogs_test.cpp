@@ -435,6 +435,47 @@ TEST_F(ShapeValueDialogsTest, BoxDimensionsAndCorners) {
   EXPECT_EQ(steps(), 0);
 }
 
+// A size below one unit would lay the box flat on a line: it is refused, the
+// field shows the size again and nothing is recorded; a good size after it
+// takes effect in one step.
+TEST_F(ShapeValueDialogsTest, BoxSizeBelowOneUnitIsRefused) {
+  const QList<QPoint> corners = pathPoints(obj(BOX));
+  const struct {
+    const char *field;
+    const char *typed;
+    double shown;
+  } refused[] = {{"height", "-500", 600},
+                 {"height", "0", 600},
+                 {"width", "0", 1000},
+                 {"width", "-1", 1000},
+                 {"height", "0.4", 600}};
+  open<BoxValuesDlg>(BOX);
+  for (const auto &r : refused) {
+    SCOPED_TRACE(std::string(r.field) + " " + r.typed);
+    type(r.field, QString::fromLatin1(r.typed));
+    EXPECT_EQ(value(r.field), r.shown);
+    EXPECT_EQ(pathPoints(obj(BOX)), corners);
+    EXPECT_EQ(steps(), 0);
+    EXPECT_FALSE(ctx->modified);
+  }
+  EXPECT_EQ(saved(QStringLiteral("box-refused.fig")), original);
+
+  type("height", "800");
+  EXPECT_EQ(steps(), 1);
+  EXPECT_EQ(static_cast<FigLine *>(obj(BOX))->getHeight(), 800);
+  EXPECT_EQ(pathPoints(obj(BOX)).at(0), QPoint(100, 2000));
+  EXPECT_EQ(value("height"), 800);
+  undo();
+  EXPECT_EQ(saved(QStringLiteral("box-refused-undone.fig")), original);
+
+  // In centimetres a size that rounds to no unit is refused too.
+  otherPreferencesData.preferredUnit = UNIT_CM;
+  open<BoxValuesDlg>(BOX);
+  type("width", "0.001");
+  EXPECT_EQ(static_cast<FigLine *>(obj(BOX))->getWidth(), 1000);
+  EXPECT_EQ(steps(), 0);
+}
+
 // A point the arc cannot pass through is refused: no step, the document
 // stays unmodified and the fields show the arc as it is. A good point
 // keeps the circle's centre.

@@ -257,7 +257,8 @@ TEST_F(MainWindowTest, FontsPanelIsBuiltFromItsForm) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->parentWidget(), window.get());
   EXPECT_EQ(panel->windowTitle(), QStringLiteral("Dialog"));
-  EXPECT_EQ(panel->maximumHeight(), 403);
+  // Its layout's height fits within its limits, so no window manager cuts it.
+  EXPECT_GE(panel->maximumHeight(), panel->minimumSizeHint().height());
   auto *tabs = panel->findChild<QTabWidget *>(QStringLiteral("fontsTabWidget"));
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 2);
@@ -382,6 +383,73 @@ TEST_F(TextPageTest, SizeFieldWithoutASizeChangesNothing) {
     EXPECT_FALSE(ctx->modified);
   }
   EXPECT_EQ(saved(QStringLiteral("text-page-nosize.fig")), original);
+}
+
+// A size typed into the field applies once, when editing ends with Enter or
+// by leaving the field: one step, the size as typed (no completion of "2"
+// to "20"). Text that is no size when editing ends changes nothing and the
+// field shows the size in force again.
+TEST_F(TextPageTest, TypedSizeAppliesOnceWhenEditingEnds) {
+  const auto enter = [](QLineEdit *edit) { QTest::keyClick(edit, Qt::Key_Return); };
+  const auto leave = [](QLineEdit *edit) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+  };
+  const struct {
+    const char *name;
+    std::function<void(QLineEdit *)> keys; // into the emptied field
+    std::function<void(QLineEdit *)> finish;
+    int size;  // of the text and for new texts afterwards
+    int steps; // recorded
+  } rows[] = {
+      {"24, Enter", [](QLineEdit *e) { QTest::keyClicks(e, QStringLiteral("24")); }, enter, 24, 1},
+      {"2, Enter", [](QLineEdit *e) { QTest::keyClicks(e, QStringLiteral("2")); }, enter, 2, 1},
+      {"13, leaving", [](QLineEdit *e) { QTest::keyClicks(e, QStringLiteral("13")); }, leave, 13,
+       1},
+      {"a letter, Enter", [](QLineEdit *e) { QTest::keyClicks(e, QStringLiteral("a")); }, enter, 12,
+       0},
+      {"a letter, leaving", [](QLineEdit *e) { QTest::keyClicks(e, QStringLiteral("x")); }, leave,
+       12, 0},
+      {"1 and Backspace, Enter",
+       [](QLineEdit *e) {
+         QTest::keyClicks(e, QStringLiteral("1"));
+         QTest::keyClick(e, Qt::Key_Backspace);
+       },
+       enter, 12, 0},
+      {"1 and Backspace, leaving",
+       [](QLineEdit *e) {
+         QTest::keyClicks(e, QStringLiteral("1"));
+         QTest::keyClick(e, Qt::Key_Backspace);
+       },
+       leave, 12, 0},
+      {"0, leaving", [](QLineEdit *e) { QTest::keyClicks(e, QStringLiteral("0")); }, leave, 12, 0},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(select(PS_TEXT));
+    ctx->resetModifiedflag();
+    auto *combo = widget<QComboBox>("fontSize");
+    QLineEdit *edit = combo->lineEdit();
+    ASSERT_EQ(combo->currentText(), QStringLiteral("12"));
+    selectAllAndType(edit, QString());
+    r.keys(edit);
+    EXPECT_EQ(steps(), 0) << "nothing while typing";
+    EXPECT_EQ(text(PS_TEXT)->fontSize, 12);
+    r.finish(edit);
+    EXPECT_EQ(text(PS_TEXT)->fontSize, r.size);
+    EXPECT_EQ(savedText(PS_TEXT).fontSize, r.size);
+    EXPECT_EQ(cur_fontsize, r.size);
+    EXPECT_EQ(steps(), r.steps);
+    EXPECT_EQ(combo->currentText(), QString::number(r.size));
+    // Enter again, or leaving once more, changes nothing further.
+    enter(edit);
+    leave(edit);
+    EXPECT_EQ(steps(), r.steps);
+    if (r.steps > 0)
+      undo();
+    EXPECT_EQ(saved(QStringLiteral("text-page-size.fig")), original);
+    EXPECT_FALSE(r.steps == 0 && ctx->modified);
+  }
 }
 
 // The depth box stops at 999 as on every page: a page step from 995 gives

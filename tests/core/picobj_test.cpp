@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -116,6 +117,13 @@ protected:
   CFigContext ctx;
 };
 
+// Status messages that report a picture that could not be read.
+qsizetype failureReports(const QStringList &messages) {
+  return std::count_if(messages.begin(), messages.end(), [](const QString &m) {
+    return m.startsWith(QLatin1String("could not read image file! \""));
+  });
+}
+
 TEST(PictureType, SuffixTable) {
   const struct {
     const char *name;
@@ -177,15 +185,18 @@ TEST_F(PictureTest, InaccessiblePicturesAreReportedOnTheStatusLine) {
   ASSERT_TRUE(testsupport::writeFile(folder + "/broken.png", "not an image"));
   writeEps("off.eps");
   epsViewPreferencesData.generateEpsPreview = false; // for off.eps
+  QDir().mkpath(folder + "/folder.png");
+  // The message names the file looked for and why it gave no image.
   const struct {
     const char *name;
     int type;
-    const char *message;
+    const char *reason; // null: no file type to read
   } cases[] = {
-      {"missing.png", PIC_PNG, "could not read image file!"},
-      {"broken.png", PIC_PNG, "could not read image file!"},
-      {"off.eps", PIC_EPS, "could not read image file!"},
-      {"<empty>", 0, "Unknown image format!"},
+      {"missing.png", PIC_PNG, "no such file"},
+      {"broken.png", PIC_PNG, "unsupported image format"},
+      {"folder.png", PIC_PNG, "a folder, not a file"},
+      {"off.eps", PIC_EPS, "previews of PostScript pictures are turned off"},
+      {"<empty>", 0, nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +206,11 @@ TEST_F(PictureTest, InaccessiblePicturesAreReportedOnTheStatusLine) {
     EXPECT_EQ(box->pic->type, c.type);
     EXPECT_EQ(box->pic->pixmap, nullptr);
     EXPECT_EQ(box->pic->imageWidth, 0);
-    EXPECT_EQ(hooks.statusMessages, (QStringList{"Reading picture file...", c.message}));
+    const QString message = c.reason
+                                ? QStringLiteral("could not read image file! \"%1/%2\": %3")
+                                      .arg(folder, QLatin1String(c.name), QLatin1String(c.reason))
+                                : QStringLiteral("Unknown image format!");
+    EXPECT_EQ(hooks.statusMessages, (QStringList{"Reading picture file...", message}));
   }
   EXPECT_TRUE(hooks.messageTexts.isEmpty());
   EXPECT_TRUE(conversionFolders().isEmpty());
@@ -407,7 +422,10 @@ TEST_F(PictureTest, FailedConversionsAreReportedAndLeaveNothingBehind) {
     auto box = pictureBox(c.file, 0, 0, 1200, 600);
     EXPECT_FALSE(read_picobj(&ctx, box.get(), box->pic));
     EXPECT_EQ(box->pic->pixmap, nullptr);
-    EXPECT_EQ(hooks.statusMessages.last(), QStringLiteral("could not read image file!"));
+    EXPECT_EQ(
+        hooks.statusMessages.last(),
+        QStringLiteral("could not read image file! \"%1/%2\": %3")
+            .arg(folder, QLatin1String(c.file), QLatin1String("GhostScript made no image of it")));
     ASSERT_EQ(records->errors.size(), 1);
     EXPECT_TRUE(records->errors.first().contains(c.logged))
         << records->errors.first().toStdString();
@@ -561,7 +579,7 @@ TEST_F(PictureReadTest, FailingFilesAreReportedForEveryBox) {
   CFigContext read;
   ASSERT_TRUE(load_file(&read, figureOf({"broken.png", "corners.png", "missing.png", "broken.png",
                                          "corners.png", "missing.png"})));
-  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("could not read image file!")), 4);
+  EXPECT_EQ(failureReports(hooks.statusMessages), 4);
   EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("OK.")), 2);
   for (int i : {0, 2, 3, 5})
     EXPECT_EQ(picOf(read, i)->pixmap, nullptr) << i;
@@ -580,7 +598,7 @@ TEST_F(PictureReadTest, AFailedNameIsLookedUpOncePerReadAndReportedForEveryBox) 
   CFigContext read;
   ASSERT_TRUE(load_file(&read, figure));
   EXPECT_EQ(ghostScriptRuns(), 2);
-  EXPECT_EQ(hooks.statusMessages.count(QStringLiteral("could not read image file!")), 6);
+  EXPECT_EQ(failureReports(hooks.statusMessages), 6);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(picOf(read, i)->pixmap, nullptr) << i;
 

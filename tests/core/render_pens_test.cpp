@@ -128,6 +128,20 @@ TEST(Pens, DashPatternsAreInPenWidths) {
   EXPECT_EQ(solid.style(), Qt::SolidLine);
 }
 
+// No length, no dashes: the pen stays solid, with the cap it was given.
+TEST(Pens, DashStylesWithoutALengthStaySolid) {
+  for (int style = 1; style <= 5; ++style)
+    for (float styleVal : {0.0f, -2.0f}) {
+      QPen pen;
+      setDashAndCapStyle(pen, 2, style, styleVal, 1);
+      EXPECT_EQ(pen.style(), Qt::SolidLine) << style << " " << styleVal;
+      EXPECT_EQ(pen.capStyle(), Qt::RoundCap);
+      QPen ellipse;
+      setDashStyle(ellipse, 0, style, styleVal, true);
+      EXPECT_EQ(ellipse.style(), Qt::SolidLine) << style << " " << styleVal;
+    }
+}
+
 TEST(Pens, EllipseCapsFollowTheLineStyle) {
   QPen dashed;
   setDashStyle(dashed, 1, 1, 4.0f, true);

@@ -63,8 +63,8 @@ protected:
 
 TEST_F(ExportDialogTest, ANewDialogListsTheFormatsAndStandsOnPostscript) {
   EXPECT_EQ(dialog->windowTitle(), "Export figure");
-  EXPECT_EQ(dialog->minimumSize(), QSize(610, 750));
-  EXPECT_EQ(dialog->maximumSize(), QSize(610, 750));
+  // Its layout sizes it, and the user may make it larger.
+  EXPECT_EQ(dialog->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   ASSERT_EQ(form->exportFormatList->count(), EXPORT_FORMAT_ROWS);
   for (int row = 0; row < EXPORT_FORMAT_ROWS; ++row)
     EXPECT_EQ(form->exportFormatList->item(row)->text(), exportRowText(row));
