@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -384,6 +385,50 @@ TEST_F(LifecycleTest, AMainWindowCloseRefusedByADocumentKeepsTheWindowAndItsStat
   EXPECT_FALSE(settings.contains(QStringLiteral("window position")));
   EXPECT_FALSE(settings.contains(QStringLiteral("window size")));
   EXPECT_FALSE(settings.contains(QStringLiteral("window maximized")));
+}
+
+// The main window's title shows the maximised document's name with its
+// modified mark; a document that closes beside it must not take the mark away.
+TEST_F(LifecycleTest, ARefusedCloseKeepsTheModifiedMarkOfTheDocumentShown) {
+  QTChildFrm *first = active();
+  QTChildFrm *second = window->newFile();
+  ASSERT_EQ(active(), second);
+  ASSERT_TRUE(window->findSubWindow(second)->isMaximized());
+  first->figContext->setModifiedflag();
+  second->figContext->setModifiedflag();
+  ASSERT_TRUE(window->isWindowModified());
+  const QString shownTitle = window->windowHandle()->title();
+  ASSERT_TRUE(shownTitle.contains(second->userFriendlyCurrentFile() + QLatin1Char('*')))
+      << shownTitle.toStdString();
+
+  ScriptedMessageBoxes boxes;
+  boxes.answers.push_back(hooks::Discard); // the first goes
+  boxes.answers.push_back(hooks::Cancel);  // the second stays
+  EXPECT_FALSE(window->close());
+  deleteClosedWindows();
+  QApplication::processEvents();
+
+  ASSERT_EQ(boxes.shown.size(), 2);
+  ASSERT_EQ(window->documentWindows(), QList<QTChildFrm *>{second});
+  EXPECT_TRUE(second->figContext->modified);
+  EXPECT_TRUE(second->isWindowModified());
+  EXPECT_TRUE(window->isWindowModified());
+  EXPECT_EQ(window->windowHandle()->title(), shownTitle);
+
+  // Saved, the mark goes; a document closed beside an unmodified one shown
+  // leaves no mark either.
+  second->figContext->resetModifiedflag();
+  EXPECT_FALSE(window->isWindowModified());
+  QTChildFrm *third = window->newFile();
+  third->figContext->setModifiedflag();
+  window->documentArea->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow *>(window->findSubWindow(second)));
+  ASSERT_EQ(active(), second);
+  boxes.answers.push_back(hooks::Discard);
+  EXPECT_TRUE(window->findSubWindow(third)->close());
+  deleteClosedWindows();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {
