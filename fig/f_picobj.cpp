@@ -1,7 +1,9 @@
 #include "fig/f_picobj.h"
 
 #include "fig/externalPrograms.h"
+#include "fig/f_read.h"
 #include "fig/globals.h"
+#include "fig/regularFile.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -20,6 +22,7 @@
 #include <QTransform>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int picture_type(const QString &fileName) {
   const QString suffix = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -44,6 +47,19 @@ QString resolve_picture_path(const QString &documentFile, const QString &fileNam
   return documentFile.left(slash + 1) + fileName;
 }
 
+namespace {
+
+// Why a picture did not load.
+enum class PictureFailure {
+  None,
+  Unreadable, // missing, not an image, or no preview
+  NotRegular, // a folder, a named pipe, a device: never opened
+};
+
+PictureFailure loadPictureOf(CFigContext *ctx, FigPic *pic, QString *file);
+
+} // namespace
+
 bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
   if (!pic)
     return false;
@@ -57,14 +73,18 @@ bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
   get_box_dimension_scale_down(ctx, box, &pic->displayWidth, &pic->displayHeight);
 
   put_msg("Reading picture file...");
-  const bool ok = readpic_by_datatype(ctx, pic);
-  if (ok)
+  QString file;
+  const PictureFailure failure = loadPictureOf(ctx, pic, &file);
+  if (failure == PictureFailure::None)
     put_msg("OK.");
+  else if (failure == PictureFailure::NotRegular)
+    // Kept past the end of a figure's read: the box shows only its name.
+    noteAfterRead(QStringLiteral("Picture file \"%1\" is not a regular file.").arg(file));
   else if (pic->type != PIC_UNKNOWN)
     put_msg("could not read image file!");
   else
     put_msg("Unknown image format!");
-  return ok;
+  return failure == PictureFailure::None;
 }
 
 // Renders an EPS or PostScript file into a private temporary folder and reads
@@ -121,10 +141,39 @@ static bool pictureFileKey(const QString &file, int type, PictureFileKey *key) {
 // (16384 x 16384 pixels).
 constexpr int PICTURE_ALLOCATION_LIMIT_MB = 1024;
 
+// A bitmap read from a file opened here, so that no pipe or device is ever
+// opened by the image readers. A name that leads to nothing is tried with the
+// suffix of each image format, as the image readers do.
+static QPixmap loadBitmap(const QString &file) {
+  QString found = file;
+  if (fileKind(file) == FileKind::Missing) {
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats) {
+      const QString named = file + QLatin1Char('.') + QString::fromLatin1(format);
+      if (fileKind(named) != FileKind::Missing) {
+        found = named;
+        break;
+      }
+    }
+  }
+  int error = 0;
+  const int fd = openRegularFile(found, &error);
+  if (fd < 0)
+    return QPixmap();
+  QFile device;
+  if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return QPixmap();
+  }
+  // The suffix is a hint only: the content decides when it does not fit.
+  QImageReader reader(&device, QFileInfo(found).suffix().toLower().toLatin1());
+  return QPixmap::fromImage(reader.read());
+}
+
 static QPixmap loadPicture(const QString &file, int type) {
   if (QImageReader::allocationLimit() < PICTURE_ALLOCATION_LIMIT_MB)
     QImageReader::setAllocationLimit(PICTURE_ALLOCATION_LIMIT_MB);
-  return type == PIC_EPS ? renderPostScript(file) : QPixmap(file);
+  return type == PIC_EPS ? renderPostScript(file) : loadBitmap(file);
 }
 
 // The image of a file, through the cache of the read in progress when there
@@ -146,21 +195,34 @@ static QPixmap cachedPicture(const QString &file, int type) {
   return it.value();
 }
 
-bool readpic_by_datatype(CFigContext *ctx, FigPic *pic) {
+namespace {
+
+PictureFailure loadPictureOf(CFigContext *ctx, FigPic *pic, QString *file) {
   pic->type = picture_type(pic->fileName);
   if (pic->fileName.isEmpty() || pic->fileName == EMPTY_PIC)
-    return false;
-  const QString file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
+    return PictureFailure::Unreadable;
+  *file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
   if (pic->type == PIC_EPS && !epsViewPreferencesData.generateEpsPreview)
-    return false;
-  const QPixmap image = cachedPicture(file, pic->type);
+    return PictureFailure::Unreadable;
+  // A pipe would hold the window until something writes into it (GhostScript
+  // for half a minute), a device such as /dev/zero would never end.
+  if (fileKind(*file) == FileKind::Other)
+    return PictureFailure::NotRegular;
+  const QPixmap image = cachedPicture(*file, pic->type);
   if (image.isNull())
-    return false;
+    return PictureFailure::Unreadable;
   delete pic->pixmap;
   pic->pixmap = new QPixmap(image);
   pic->imageWidth = image.width();
   pic->imageHeight = image.height();
-  return true;
+  return PictureFailure::None;
+}
+
+} // namespace
+
+bool readpic_by_datatype(CFigContext *ctx, FigPic *pic) {
+  QString file;
+  return loadPictureOf(ctx, pic, &file) == PictureFailure::None;
 }
 
 QStringList eps_conversion_arguments(const QString &input, const QString &output,
