@@ -3,7 +3,6 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
-#include "model/compoundNesting.h"
 #include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "modes/e_compound.h"
@@ -107,9 +106,6 @@ void startFloatingCopies(CFigContext *ctx, QList<FigObject *> *source, const QPo
                          CanvasProc place, CanvasProc cancel,
                          const std::function<void(QList<FigObject *> *clones)> &prepare) {
   if (!ctx || !source || source->isEmpty())
-    return;
-  // Inside an open compound the copies nest deeper than they were.
-  if (!nestingFits(ctx, *source, 0, "copies not placed"))
     return;
   QList<FigObject *> *root = ctx->getWorkingRoot();
   set_action_on();

@@ -563,12 +563,24 @@ TEST_F(EditCommandsTest, CompoundsNestNoDeeperThanAFileKeeps) {
   EXPECT_EQ(compoundLevels(top), MAX_COMPOUND_NESTING);
   EXPECT_EQ(steps(first), 1);
 
-  // Inside an open compound the compounds around count as well.
+  // Inside an open compound the compounds around count as well: neither a
+  // copy of the whole pasted there nor a compound of its deepest member.
+  set_tags(objects(first), false);
+  top->tagged = true;
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionCopy);
   set_tags(objects(first), false);
   ctx->curObject = top;
   first->updateButtonStates();
   trigger(&Ui_MainFrmClass::actionOpenCompound);
   ASSERT_EQ(ctx->workingRoot, top->members);
+  const int command = cur_command;
+  trigger(&Ui_MainFrmClass::actionPaste);
+  EXPECT_EQ(message_line, QStringLiteral("Compounds nest at most %1 levels deep: copies not placed")
+                              .arg(MAX_COMPOUND_NESTING));
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(cur_command, command);
+  EXPECT_EQ(*top->members, (QList<FigObject *>{deep, line}));
   deep->tagged = true;
   first->updateButtonStates();
   trigger(&Ui_MainFrmClass::actionCreateCompound);
