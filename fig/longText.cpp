@@ -100,15 +100,25 @@ struct Kept {
   bool cleanupInstalled = false;
 };
 
-Kept &kept() {
+Kept &keptUnwatched() {
   // Never destroyed: emptied before the application goes, with the fonts
-  // the glyph runs hold.
+  // that glyph runs and metrics hold.
   static Kept *k = new Kept;
-  if (!k->cleanupInstalled) {
-    qAddPostRoutine(clearLongTextLayouts);
-    k->cleanupInstalled = true;
-  }
   return *k;
+}
+
+void clearAtExit() {
+  clearLongTextLayouts();
+  keptUnwatched().cleanupInstalled = false;
+}
+
+Kept &kept() {
+  Kept &k = keptUnwatched();
+  if (!k.cleanupInstalled) {
+    qAddPostRoutine(clearAtExit);
+    k.cleanupInstalled = true;
+  }
+  return k;
 }
 
 bool sameText(const QString &a, const QString &b) {
@@ -120,10 +130,6 @@ bool sameText(const QString &a, const QString &b) {
 bool cuttableAt(const QString &text, qsizetype at) {
   return at > 0 && at < text.size() && !text[at].isLowSurrogate() && !text[at].isMark();
 }
-
-} // namespace
-
-namespace {
 
 // Where the piece that begins at `start` ends: after the first space from
 // LONG_TEXT_MIN_PIECE characters on, else LONG_TEXT_MAX_PIECE characters on
@@ -311,13 +317,10 @@ int longTextWidth(const QString &text, int font, int pixelSize) {
   return static_cast<int>(std::lround(std::max(0.0, inkRight - inkLeft)));
 }
 
-qsizetype keptLongTextLayouts() {
-  return kept().layouts.size();
-}
-
 void clearLongTextLayouts() {
-  Kept &k = kept();
+  Kept &k = keptUnwatched();
   k.layouts.clear();
   k.measures.clear();
   k.glyphs.clear();
+  k.advances.clear();
 }

@@ -87,6 +87,6 @@ const LaidOutPiece &longTextPiece(const LongTextLayout &layout, const QString &t
 // give it for a short text, without shaping more than its ends.
 int longTextWidth(const QString &text, int font, int pixelSize);
 
-// Layouts kept now; forgets every layout, measure and glyph kept.
-qsizetype keptLongTextLayouts();
+// Forgets every layout, measure and glyph kept (the font numbers may stand
+// for other fonts now).
 void clearLongTextLayouts();
