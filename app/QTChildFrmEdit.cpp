@@ -10,6 +10,7 @@
 #include "edit/linkActions.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/compoundNesting.h"
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "model/u_compound.h"
@@ -92,6 +93,9 @@ void QTChildFrm::copy() {
 
 void QTChildFrm::paste() {
   if (gestureInProgress() || !clipObjects || clipObjects->isEmpty())
+    return;
+  // Inside an open compound the copies nest deeper than they were.
+  if (!nestingFits(figContext, *clipObjects, 0, "copies not placed"))
     return;
   previous_command = cur_command;
   cur_command = cmd::ClipPaste;

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 // --- Document --------------------------------------------------------------
 
@@ -130,6 +131,11 @@ void QTChildFrm::closeEvent(QCloseEvent *event) {
   // The document's LaTeX previews stop now, not whenever the window goes.
   stopTexPreviews(figContext);
   event->accept();
+  // The document area takes the modified mark off the main window's title
+  // once this window has closed, even while another modified document is
+  // shown there.
+  if (mainFrame)
+    QTimer::singleShot(0, mainFrame, [main = mainFrame] { main->showActiveDocumentModified(); });
 }
 
 void QTChildFrm::setCurrentFile(const QString &fileName) {

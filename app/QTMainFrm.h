@@ -92,6 +92,10 @@ public:
 
   // A new, not yet shown document window in a new sub-window.
   QTChildFrm *createMdiChild();
+  // Gives this window's title the modified mark of the document it shows (a
+  // maximised, active one), or none. The document area clears the mark
+  // whenever any document window closes, also one that was not shown.
+  void showActiveDocumentModified();
   // Opens a FIG file named on the command line in a new document window; a
   // relative name is taken from the folder the program was started in.
   void openFile(const char *fileName);

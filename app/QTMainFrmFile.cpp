@@ -57,6 +57,14 @@ QTChildFrm *QTMainFrm::createMdiChild() {
   return child;
 }
 
+void QTMainFrm::showActiveDocumentModified() {
+  QMdiSubWindow *sub = documentArea ? documentArea->activeSubWindow() : nullptr;
+  const auto *child = sub && sub->isMaximized() && sub->isVisible()
+                          ? qobject_cast<QTChildFrm *>(sub->widget())
+                          : nullptr;
+  setWindowModified(child && child->isWindowModified());
+}
+
 QTChildFrm *QTMainFrm::newFile() {
   QTChildFrm *child = createMdiChild();
   child->newFile();

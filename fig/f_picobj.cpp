@@ -1,7 +1,9 @@
 #include "fig/f_picobj.h"
 
 #include "fig/externalPrograms.h"
+#include "fig/f_read.h"
 #include "fig/globals.h"
+#include "fig/regularFile.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -19,8 +21,11 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int picture_type(const QString &fileName) {
   const QString suffix = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -45,6 +50,19 @@ QString resolve_picture_path(const QString &documentFile, const QString &fileNam
   return documentFile.left(slash + 1) + fileName;
 }
 
+namespace {
+
+// Why a picture did not load.
+enum class PictureFailure {
+  None,
+  Unreadable, // missing, not an image, or no preview
+  NotRegular, // a folder, a named pipe, a device: never opened
+};
+
+PictureFailure loadPictureOf(CFigContext *ctx, FigPic *pic, QString *file, QString *failure);
+
+} // namespace
+
 bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
   if (!pic)
     return false;
@@ -58,15 +76,19 @@ bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
   get_box_dimension_scale_down(ctx, box, &pic->displayWidth, &pic->displayHeight);
 
   put_msg("Reading picture file...");
-  QString failure;
-  const bool ok = readpic_by_datatype(ctx, pic, &failure);
-  if (ok)
+  QString file;
+  QString why;
+  const PictureFailure failure = loadPictureOf(ctx, pic, &file, &why);
+  if (failure == PictureFailure::None)
     put_msg("OK.");
+  else if (failure == PictureFailure::NotRegular)
+    // Kept past the end of a figure's read: the box shows only its name.
+    noteAfterRead(QStringLiteral("Picture file \"%1\" is not a regular file.").arg(file));
   else if (pic->type != PIC_UNKNOWN)
-    put_msg("could not read image file! %s", failure.toUtf8().constData());
+    put_msg("could not read image file! %s", why.toUtf8().constData());
   else
     put_msg("Unknown image format!");
-  return ok;
+  return failure == PictureFailure::None;
 }
 
 // Renders an EPS or PostScript file into a private temporary folder and reads
@@ -136,22 +158,53 @@ static QString failureOf(const QString &file, const QString &readerError) {
   return readerError;
 }
 
+// A bitmap read from a file opened here, so that no pipe or device is ever
+// opened by the image readers. A name that leads to nothing is tried with the
+// suffix of each image format, as the image readers do.
+static LoadedPicture loadBitmap(const QString &file) {
+  LoadedPicture loaded;
+  QString found = file;
+  if (fileKind(file) == FileKind::Missing) {
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats) {
+      const QString named = file + QLatin1Char('.') + QString::fromLatin1(format);
+      if (fileKind(named) != FileKind::Missing) {
+        found = named;
+        break;
+      }
+    }
+  }
+  int error = 0;
+  const int fd = openRegularFile(found, &error);
+  if (fd < 0) {
+    loaded.failure = failureOf(found, QString::fromLocal8Bit(::strerror(error > 0 ? error : EIO)));
+    return loaded;
+  }
+  QFile device;
+  if (!device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    loaded.failure = failureOf(found, device.errorString());
+    return loaded;
+  }
+  // The suffix is a hint only: the content decides when it does not fit.
+  QImageReader reader(&device, QFileInfo(found).suffix().toLower().toLatin1());
+  const QImage image = reader.read();
+  if (image.isNull())
+    loaded.failure = failureOf(found, reader.errorString().toLower());
+  else
+    loaded.image = QPixmap::fromImage(image);
+  return loaded;
+}
+
 static LoadedPicture loadPicture(const QString &file, int type) {
   if (QImageReader::allocationLimit() < PICTURE_ALLOCATION_LIMIT_MB)
     QImageReader::setAllocationLimit(PICTURE_ALLOCATION_LIMIT_MB);
+  if (type != PIC_EPS)
+    return loadBitmap(file);
   LoadedPicture loaded;
-  if (type == PIC_EPS) {
-    loaded.image = renderPostScript(file);
-    if (loaded.image.isNull())
-      loaded.failure = failureOf(file, QStringLiteral("GhostScript made no image of it"));
-    return loaded;
-  }
-  QImageReader reader(file);
-  const QImage image = reader.read();
-  if (image.isNull())
-    loaded.failure = failureOf(file, reader.errorString().toLower());
-  else
-    loaded.image = QPixmap::fromImage(image);
+  loaded.image = renderPostScript(file);
+  if (loaded.image.isNull())
+    loaded.failure = failureOf(file, QStringLiteral("GhostScript made no image of it"));
   return loaded;
 }
 
@@ -174,27 +227,44 @@ static LoadedPicture cachedPicture(const QString &file, int type) {
   return it.value();
 }
 
-bool readpic_by_datatype(CFigContext *ctx, FigPic *pic, QString *failure) {
+namespace {
+
+PictureFailure loadPictureOf(CFigContext *ctx, FigPic *pic, QString *file, QString *failure) {
   pic->type = picture_type(pic->fileName);
   if (pic->fileName.isEmpty() || pic->fileName == EMPTY_PIC)
-    return false;
-  const QString file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
-  const auto fail = [&](const QString &why) {
-    if (failure)
-      *failure = QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(file), why);
-    return false;
+    return PictureFailure::Unreadable;
+  *file = resolve_picture_path(ctx ? ctx->fileName : QString(), pic->fileName);
+  const auto fail = [&](PictureFailure kind, const QString &why) {
+    *failure = QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(*file), why);
+    return kind;
   };
   if (pic->type == PIC_EPS && !epsViewPreferencesData.generateEpsPreview)
-    return fail(QStringLiteral("previews of PostScript pictures are turned off"));
-  const LoadedPicture loaded = cachedPicture(file, pic->type);
+    return fail(PictureFailure::Unreadable,
+                QStringLiteral("previews of PostScript pictures are turned off"));
+  // A pipe would hold the window until something writes into it (GhostScript
+  // for half a minute), a device such as /dev/zero would never end.
+  if (fileKind(*file) == FileKind::Other)
+    return fail(PictureFailure::NotRegular, QStringLiteral("not a regular file"));
+  const LoadedPicture loaded = cachedPicture(*file, pic->type);
   if (loaded.image.isNull())
-    return fail(loaded.failure);
+    return fail(PictureFailure::Unreadable, loaded.failure);
   const QPixmap &image = loaded.image;
   delete pic->pixmap;
   pic->pixmap = new QPixmap(image);
   pic->imageWidth = image.width();
   pic->imageHeight = image.height();
-  return true;
+  return PictureFailure::None;
+}
+
+} // namespace
+
+bool readpic_by_datatype(CFigContext *ctx, FigPic *pic, QString *failure) {
+  QString file;
+  QString why;
+  const bool loaded = loadPictureOf(ctx, pic, &file, &why) == PictureFailure::None;
+  if (failure)
+    *failure = why;
+  return loaded;
 }
 
 QStringList eps_conversion_arguments(const QString &input, const QString &output,

@@ -45,7 +45,10 @@ QString resolve_picture_path(const QString &documentFile, const QString &fileNam
 //    flip; records the box's screen size.
 //  - Status line "Reading picture file...", then "OK.", or on failure
 //    "could not read image file!" followed by the file and the reason
-//    ("Unknown image format!" for type 0).
+//    ("Unknown image format!" for type 0), or for a file that is not a
+//    regular file (a named pipe, a device, a folder), which is never opened,
+//    "Picture file "<file>" is not a regular file." (through noteAfterRead,
+//    so that a figure's read keeps it).
 // A relative file name is resolved against ctx->fileName. ctx may be null
 // (no document folder, no screen size). True when an image was loaded.
 bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic);
@@ -105,7 +108,8 @@ private:
 // Sets pic->type from the suffix and loads the image: EPS and PostScript
 // through GhostScript when the EPS preview preference is on (false when it is
 // off), everything else straight from the file. A picture without a file
-// (no name, or "<empty>") is not looked up and gives false. On success pixmap,
+// (no name, or "<empty>") is not looked up and gives false, and so does a
+// file that is not a regular file, which is not opened. On success pixmap,
 // imageWidth and imageHeight are set; on failure nothing is stored, and
 // failure (when given) gets the file looked for and what went wrong.
 bool readpic_by_datatype(CFigContext *ctx, FigPic *pic, QString *failure = nullptr);

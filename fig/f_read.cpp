@@ -7,6 +7,7 @@
 #include "fig/fontMetrics.h"
 #include "fig/globals.h"
 #include "fig/paper.h"
+#include "fig/regularFile.h"
 #include "fig/u_scale.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -30,14 +31,22 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // Line of the resolution line of the file being read, for its message.
 int resolutionLine = 0;
+
+// Messages of the read in progress that must outlast the message that it
+// opened: shown again, in order, once the read is over.
+QStringList notices;
+bool readInProgress = false;
+// Whether the read in progress has merged a compound into its parent.
+bool flattenedNoted = false;
+// What the header of the read in progress failed on, for the box; empty when
+// it has been shown in a box already.
+QString headerFailure;
 
 // "ledger" is the old name of the tabloid paper.
 constexpr int PAPER_TABLOID_INDEX = 2;
@@ -72,6 +81,10 @@ bool objectCode(QByteArrayView line, int *code) {
 }
 
 void beginRead(CFigContext *ctx, const QString &fileName) {
+  notices.clear();
+  readInProgress = true;
+  flattenedNoted = false;
+  headerFailure.clear();
   ctx->fileName = QDir::toNativeSeparators(fileName);
   ctx->drawing.userColors.clear();
   put_msg("Reading objects from \"%s\" ...", fileName.toUtf8().constData());
@@ -100,14 +113,25 @@ QString notUtf8Text(const QString &fileName) {
   return QStringLiteral("%1 is not UTF-8; read as ISO 8859-1").arg(fileName);
 }
 
-void showNotUtf8(const QString &fileName) {
-  put_msg("%s", notUtf8Text(fileName).toUtf8().constData());
+// Ends the read: what must outlast it is shown again when it succeeded.
+int endRead(int result) {
+  readInProgress = false;
+  if (result == 0)
+    for (const QString &notice : std::as_const(notices))
+      put_msg("%s", notice.toUtf8().constData());
+  notices.clear();
+  return result;
 }
 
-// *notUtf8 tells whether the file was to be UTF-8 but was read as ISO 8859-1.
+// A header line that is missing or wrong: the read fails with text.
+int refuseHeader(const QString &text) {
+  headerFailure = text;
+  put_msg("%s", text.toUtf8().constData());
+  return READ_REPORTED_FAILURE;
+}
+
 int readBody(CFigContext *ctx, TrazelTextStream &in, const QString &fileName, FigDrawing *drawing,
-             bool merge, int dx, int dy, bool *notUtf8) {
-  *notUtf8 = false;
+             bool merge, int dx, int dy) {
   const bool drawingWasEmpty = drawing->objects.isEmpty();
   const ReadPictureCache pictures;
   ++defer_update_layers;
@@ -127,11 +151,12 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, const QString &fileName, Fi
   }
   // Settled by the first line read. A merge adds objects to a drawing that
   // keeps the encoding it has.
-  *notUtf8 = in.readAsLatin1Fallback();
+  const bool notUtf8 = in.readAsLatin1Fallback();
   if (!merge)
-    ctx->savedAsLatin1 = *notUtf8;
-  if (*notUtf8) {
+    ctx->savedAsLatin1 = notUtf8;
+  if (notUtf8) {
     QLOG_INFO().noquote() << notUtf8Text(fileName);
+    notices.append(notUtf8Text(fileName));
   }
   checkCreator(comments);
   drawing->comment = attach_comments();
@@ -163,19 +188,12 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, const QString &fileName, Fi
 }
 
 int openAndRead(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
-                int dy, bool *notUtf8) {
-  *notUtf8 = false;
+                int dy) {
   beginRead(ctx, fileName);
-  const QByteArray path = QFile::encodeName(fileName);
-  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  int error = 0;
+  const int fd = openRegularFile(fileName, &error);
   if (fd < 0)
-    return errno ? errno : EIO;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return err ? err : EIO;
-  }
+    return error;
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
@@ -183,7 +201,7 @@ int openAndRead(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, 
   }
   TrazelTextStream in(&file, toEncoding(environmentPreferencesData.fileEncoding),
                       TrazelTextStream::Read);
-  return readBody(ctx, in, fileName, drawing, merge, dx, dy, notUtf8);
+  return readBody(ctx, in, fileName, drawing, merge, dx, dy);
 }
 
 } // namespace
@@ -198,23 +216,37 @@ void doMessage2(const char *fmt, long a, long b) {
   put_msg(fmt, a, b);
 }
 
+void noteAfterRead(const QString &text) {
+  put_msg("%s", text.toUtf8().constData());
+  if (readInProgress && !notices.contains(text))
+    notices.append(text);
+}
+
 void read_fail_message(const QString &fileName, int result) {
-  if (result == 0 || result == READ_REPORTED_FAILURE)
+  if (result == 0)
     return;
-  const QByteArray name = fileName.toUtf8();
-  if (result == ENAMETOOLONG) {
-    put_msg("File name \"%s\" is too long", name.constData());
-    return;
+  QString text;
+  if (result == READ_REPORTED_FAILURE) {
+    // Shown on the status line already, and in a box when the header was
+    // too old.
+    text = headerFailure;
+    headerFailure.clear();
+    if (text.isEmpty())
+      return;
+  } else if (result == ENAMETOOLONG) {
+    text = QStringLiteral("File name \"%1\" is too long").arg(fileName);
+  } else if (result == READ_EMPTY_FILE) {
+    text = QStringLiteral("File \"%1\" is empty.").arg(fileName);
+  } else {
+    const QString why = result == READ_NOT_REGULAR_FILE
+                            ? QStringLiteral("not a regular file")
+                            : QString::fromLocal8Bit(std::strerror(result));
+    text = QStringLiteral("File \"%1\" is not accessible: %2.").arg(fileName, why);
   }
-  if (result == READ_EMPTY_FILE) {
-    put_msg("File \"%s\" is empty.", name.constData());
-    return;
-  }
-  const char *why = std::strerror(result);
-  put_msg("File \"%s\" is not accessible: %s.", name.constData(), why);
-  const QString text = QStringLiteral("File \"%1\" is not accessible: %2.")
-                           .arg(fileName, QString::fromLocal8Bit(why));
+  put_msg("%s", text.toUtf8().constData());
   QLOG_WARN() << text;
+  // The status line alone goes unnoticed: the window seems not to have
+  // heard the command.
   hooks::messageBox(hooks::MessageKind::Warning, QString(), text, hooks::Ok, hooks::Ok);
 }
 
@@ -231,40 +263,31 @@ bool load_file(CFigContext *ctx, const QString &fileName) {
   bumpGeometryStamp();
   reset_layers(ctx);
   reset_depths(ctx);
-  bool notUtf8 = false;
-  const int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0, &notUtf8);
+  const int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0);
   add_depth(ctx, &ctx->drawing.objects);
   update_layers(ctx);
   if (result != 0) {
+    endRead(result);
     read_fail_message(fileName, result);
     return false;
   }
   put_msg("Opened \"%s\" Figure contains %d objects", fileName.toUtf8().constData(),
           static_cast<long>(num_object));
-  // Last, so that the status line keeps it.
-  if (notUtf8)
-    showNotUtf8(fileName);
+  // Last, so that the status line keeps them.
+  endRead(result);
   ctx->resetModifiedflag();
   return true;
 }
 
 int read_fig(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
              int dy) {
-  bool notUtf8 = false;
-  const int result = openAndRead(ctx, fileName, drawing, merge, dx, dy, &notUtf8);
-  if (result == 0 && notUtf8)
-    showNotUtf8(fileName);
-  return result;
+  return endRead(openAndRead(ctx, fileName, drawing, merge, dx, dy));
 }
 
 int read_fig_stream(CFigContext *ctx, TrazelTextStream &in, const QString &fileName,
                     FigDrawing *drawing, bool merge, int dx, int dy) {
   beginRead(ctx, fileName);
-  bool notUtf8 = false;
-  const int result = readBody(ctx, in, fileName, drawing, merge, dx, dy, &notUtf8);
-  if (result == 0 && notUtf8)
-    showNotUtf8(fileName);
-  return result;
+  return endRead(readBody(ctx, in, fileName, drawing, merge, dx, dy));
 }
 
 void finish(CFigContext *ctx) {
@@ -353,23 +376,23 @@ int readPreamble(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bo
     return READ_EMPTY_FILE;
   const QByteArray first = view.toByteArray();
   line_no = in.lineNumber();
-  if (in.atEnd())
-    return READ_EMPTY_FILE;
 
   const QByteArrayView t = figparse::trimmed(first);
   qsizetype j = 0;
   while (j < t.size() && !figparse::isBlank(t[j]))
     ++j;
   const QByteArrayView word = t.first(j);
+  // A file of one line holds no figure; but one line of anything else, a
+  // large file without line breaks say, is no FIG file rather than empty.
+  if (in.atEnd() && (t.isEmpty() || word.startsWith("#FIG")))
+    return READ_EMPTY_FILE;
+  if (!word.startsWith("#FIG"))
+    return refuseHeader(QStringLiteral("Not a Fig file"));
   FigFields rest(t.sliced(j));
   double v = rest.readReal();
   if (v > 1.0e6 || v < -1.0e6)
     v = v > 0 ? 1.0e6 : -1.0e6;
   *version = static_cast<int>(v * 10.0 + 0.01);
-  if (!word.startsWith("#FIG")) {
-    put_msg("Not a Fig file");
-    return READ_REPORTED_FAILURE;
-  }
   if (*version <= 30) {
     const QString text = QString::asprintf("Figure is in FIG %.1f format. Use an older version of "
                                            "Trazel or another FIG editor to convert to FIG %.1f",
@@ -378,70 +401,52 @@ int readPreamble(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bo
                       hooks::Ok, hooks::Ok);
     return READ_REPORTED_FAILURE;
   }
-  if (static_cast<float>(v) > 3.2f) {
-    const QByteArray text = QString::asprintf("You must have a NEWER version of Trazel to load "
-                                              "this figure (%.1f).",
-                                              v)
-                                .toUtf8();
-    put_msg("%s", text.constData());
-    return READ_REPORTED_FAILURE;
-  }
+  if (static_cast<float>(v) > 3.2f)
+    return refuseHeader(QString::asprintf("You must have a NEWER version of Trazel to load "
+                                          "this figure (%.1f).",
+                                          v));
 
   QByteArrayView line;
-  if (!read_line(in, &line)) {
-    put_msg("No Portrait/Landscape specification");
-    return READ_REPORTED_FAILURE;
-  }
+  if (!read_line(in, &line))
+    return refuseHeader(QStringLiteral("No Portrait/Landscape specification"));
   checkCreator(comments);
   if (!comments.isEmpty())
     comments.removeFirst();
   if (!merge)
     ctx->landscape = startsWithNoCase(line, "landscape");
 
-  if (!read_line(in, &line)) {
-    put_msg("No Center/Flushleft specification");
-    return READ_REPORTED_FAILURE;
-  }
+  if (!read_line(in, &line))
+    return refuseHeader(QStringLiteral("No Center/Flushleft specification"));
   if (startsWithNoCase(line, "center") || startsWithNoCase(line, "flush")) {
     ctx->flushLeft = startsWithNoCase(line, "flush");
-    if (!read_line(in, &line)) {
-      put_msg("No Metric/Inches specification");
-      return READ_REPORTED_FAILURE;
-    }
+    if (!read_line(in, &line))
+      return refuseHeader(QStringLiteral("No Metric/Inches specification"));
   }
   if (!merge)
     ctx->metric = startsWithNoCase(line, "metric");
 
   if (*version != 31) {
-    if (!read_line(in, &line)) {
-      put_msg("No Paper size specification");
-      return READ_REPORTED_FAILURE;
-    }
+    if (!read_line(in, &line))
+      return refuseHeader(QStringLiteral("No Paper size specification"));
     ctx->paperIndex = parse_papersize(in.decode(line));
     if (ctx->paperIndex == -1) {
       put_msg("Illegal paper size in file, using default");
       ctx->paperIndex = ctx->metric ? PAPER_A4 : PAPER_LETTER;
     }
 
-    if (!read_line(in, &line)) {
-      put_msg("No Magnification specification");
-      return READ_REPORTED_FAILURE;
-    }
+    if (!read_line(in, &line))
+      return refuseHeader(QStringLiteral("No Magnification specification"));
     double mag = 0.0;
     ctx->magnification =
         figparse::tokenToReal(figparse::trimmed(line), &mag) ? static_cast<float>(mag) : 0.0f;
 
     if (!read_line(in, &line) ||
-        !(startsWithNoCase(line, "multiple") || startsWithNoCase(line, "single"))) {
-      put_msg("No Multiple page flag specification");
-      return READ_REPORTED_FAILURE;
-    }
+        !(startsWithNoCase(line, "multiple") || startsWithNoCase(line, "single")))
+      return refuseHeader(QStringLiteral("No Multiple page flag specification"));
     ctx->multiplePages = startsWithNoCase(line, "multiple");
 
-    if (!read_line(in, &line)) {
-      put_msg("No Transparent color specification");
-      return READ_REPORTED_FAILURE;
-    }
+    if (!read_line(in, &line))
+      return refuseHeader(QStringLiteral("No Transparent color specification"));
     const QByteArrayView tc = figparse::trimmed(line);
     int transparent = 0;
     const char *b = tc.data(), *e = b + tc.size();
@@ -449,10 +454,8 @@ int readPreamble(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, bo
     ctx->transparentColor = (r.ec == std::errc() && r.ptr == e && b != e) ? transparent : 0;
   }
 
-  if (!read_line(in, &line)) {
-    put_msg("No Resolution specification; figure is empty");
-    return READ_REPORTED_FAILURE;
-  }
+  if (!read_line(in, &line))
+    return refuseHeader(QStringLiteral("No Resolution specification; figure is empty"));
   resolutionLine = line_no;
   FigFields res(line);
   drawing->resolution = res.readInt();
@@ -602,9 +605,19 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
       if (obj)
         ++num_object;
     } else if (code == O_COMPOUND) {
-      if (nesting + 1 >= MAX_COMPOUND_NESTING) {
-        put_msg("Compound nested too deeply at line %d, merged into its parent.",
-                static_cast<long>(line_no));
+      // c is at level nesting + 1; a top-level compound is level 1.
+      if (nesting + 2 > MAX_COMPOUND_NESTING) {
+        const QString text =
+            QStringLiteral("Compound nested too deeply at line %1, merged into its parent.")
+                .arg(line_no);
+        // The first one tells; the figure is no longer as it was made.
+        if (!flattenedNoted) {
+          QLOG_WARN().noquote() << text;
+          noteAfterRead(text);
+          flattenedNoted = true;
+        } else {
+          put_msg("%s", text.toUtf8().constData());
+        }
         ++flattened;
       } else {
         obj = read_compoundobject(ctx, l, in, drawing, metadata, version, nesting + 1);

@@ -9,6 +9,8 @@
 // file, 1 for its first line.
 
 #include "fig/f_metadata.h"
+#include "fig/regularFile.h"
+#include "model/compoundNesting.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -30,12 +32,15 @@ class TrazelTextStream;
 // Coordinates and sizes read are kept within this magnitude so that no later
 // computation on them can overflow.
 constexpr int FIG_COORD_LIMIT = 100000000;
-// Compounds nested deeper than this are merged into their parent.
-constexpr int MAX_COMPOUND_NESTING = 100;
+// Compounds nested deeper than MAX_COMPOUND_NESTING (model/compoundNesting.h)
+// are merged into their parent, with a message that outlasts the read.
 
 // Results of read_fig besides 0 and a system error number.
 constexpr int READ_REPORTED_FAILURE = -1;
+// Nothing but a first line that is blank or begins with "#FIG".
 constexpr int READ_EMPTY_FILE = -2;
+// A named pipe, a device or a socket: never opened (a folder gives EISDIR).
+constexpr int READ_NOT_REGULAR_FILE = NOT_A_REGULAR_FILE;
 
 // With the "file encoding" setting UTF-8, a file that is not valid UTF-8
 // (and has no byte-order mark) is read as ISO 8859-1 as a whole, with the
@@ -48,8 +53,9 @@ bool load_file(CFigContext *ctx, const QString &fileName);
 // Reads fileName into drawing (user colours always go into ctx's drawing).
 // merge is set for reads into an auxiliary context: orientation and units are
 // left alone and negative coordinates shifted without asking. dx, dy move
-// every object read. 0 on success, READ_REPORTED_FAILURE, READ_EMPTY_FILE, or
-// the system error number when the file cannot be opened or read.
+// every object read. 0 on success, READ_REPORTED_FAILURE, READ_EMPTY_FILE,
+// READ_NOT_REGULAR_FILE, or the system error number when the file cannot be
+// opened or read.
 int read_fig(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
              int dy);
 // The same on an open stream; fileName is only used for the document's file
@@ -106,8 +112,15 @@ void convert_arrow(int *type, float *width, float *height);
 // Ends a read: restores the numeric convention, stops deferring and
 // refreshes the layers panel.
 void finish(CFigContext *ctx);
-// Reports a read result other than 0 and READ_REPORTED_FAILURE.
+// Reports a failed read on the status line and in a warning box: a header
+// that was refused (READ_REPORTED_FAILURE) with the message it gave, unless
+// a box told it already; every other result with its own text.
 void read_fail_message(const QString &fileName, int result);
+
+// Shows text on the status line; during a read it is shown again once the
+// read has succeeded, after the message that the figure was opened, so that
+// it is not lost under it. Each text is kept once.
+void noteAfterRead(const QString &text);
 
 void doMessage(const char *msg);
 void doMessage2(const char *fmt, long a, long b);

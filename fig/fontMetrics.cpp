@@ -1,5 +1,6 @@
 #include "fig/fontMetrics.h"
 
+#include "fig/longText.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -322,7 +323,10 @@ TextMeasures measureText(const FigText *text, int pixelSize) {
     m.height = metrics.height;
   }
   m.pixelSize = pixelSize;
-  m.width = screenTextWidth(text->font, pixelSize, text->text);
+  // A long text is not shaped as a whole; as a whole key it would also be
+  // hashed and kept anew after every edit.
+  m.width = isLongText(text->text) ? longTextWidth(text->text, text->font, pixelSize)
+                                   : screenTextWidth(text->font, pixelSize, text->text);
   if (it == cache.texts.end()) {
     if (cache.texts.size() >= MAX_MEASURED_TEXTS)
       cache.texts.clear();
@@ -358,6 +362,7 @@ void installFontSubstitutions() {
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
   metricsCache().texts.clear();
+  clearLongTextLayouts();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);
     const QString newFamily = QString::fromLatin1(s.newFamily);

@@ -49,7 +49,9 @@ void pasteDocumentClosing(CFigContext *ctx);
 // centred on *at (null: at their source place). `place` and `cancel` become
 // the left and right press handlers; `prepare`, when given, changes the
 // clones before the first frame. Nothing for a null or empty source. A paste
-// or placement already running must have been ended first.
+// or placement already running must have been ended first; the callers have
+// made sure that the copies nest no compounds deeper than a file keeps
+// (nestingFits).
 void startFloatingCopies(CFigContext *ctx, QList<FigObject *> *source, const QPoint *at,
                          CanvasProc place, CanvasProc cancel,
                          const std::function<void(QList<FigObject *> *clones)> &prepare = {});

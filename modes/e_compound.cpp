@@ -3,6 +3,7 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
+#include "model/compoundNesting.h"
 #include "model/u_msg.h"
 #include "modes/modeHooks.h"
 #include "render/markers.h"
@@ -27,6 +28,12 @@ void create_compoundobject(CFigContext *ctx, int, int) {
     // Its member list is empty: deleting it frees nothing of the drawing.
     delete compound;
     put_msg("Empty compound, ignored");
+    return;
+  }
+  // Deeper than a file keeps, it would not read back as made.
+  if (!nestingFits(ctx, *compound->members, 1, "compound not created")) {
+    compound->members->clear();
+    delete compound;
     return;
   }
   compound->id = ctx->getNextId();

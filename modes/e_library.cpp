@@ -1,5 +1,7 @@
 #include "modes/e_library.h"
 
+#include "model/compoundNesting.h"
+
 #include "model/FigContext.h"
 #include "model/hooks.h"
 #include "modes/e_clipboard.h"
@@ -31,6 +33,9 @@ void forgetAddedColors(CFigContext *ctx) {
 
 void put_selected(CFigContext *document, CFigContext *clip) {
   if (!document || !clip || clip->drawing.objects.isEmpty())
+    return;
+  // Inside an open compound the copies nest deeper than the clip does.
+  if (!nestingFits(document, clip->drawing.objects, 0, "copies not placed"))
     return;
   // Whatever runs now ends without a trace; its tool comes back first, so
   // that it is the one the placement returns to. The tool change may close

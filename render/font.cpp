@@ -1,5 +1,6 @@
 #include "render/font.h"
 
+#include "fig/longText.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -136,6 +138,47 @@ const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirecti
   return it->sizes[0];
 }
 
+// Paints a long text with the painter's origin at its base line start: only
+// the pieces whose glyphs can reach the area the painter can paint are laid
+// out and drawn, each where the text laid out as a whole puts it.
+void paintLongText(QPainter *painter, const FigText *text, int pixelSize) {
+  // Along the base line, as far as the text may reach.
+  qreal left = -1.0e12, right = 1.0e12;
+  const QPaintDevice *device = painter->device();
+  if (device && device->width() > 0 && device->height() > 0) {
+    QRectF area =
+        painter->transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter->hasClipping())
+      area &= painter->clipBoundingRect();
+    // Glyphs reach less than twice their size above or below the base line.
+    if (area.isEmpty() || area.bottom() < -2.0 * pixelSize || area.top() > 2.0 * pixelSize)
+      return;
+    left = area.left();
+    right = area.right();
+  }
+  const QString &chars = text->text;
+  const LongTextPieces pieces =
+      longTextPiecesWithin(text, chars, text->font, pixelSize, left, right);
+  const LongTextLayout &layout = *pieces.layout;
+  // Each piece is moved to its place by the painter: glyph positions are
+  // fixed-point numbers that end some 33 million pixels along.
+  const QTransform start = painter->transform();
+  const bool large = pixelSize >= LARGEST_LAID_OUT_PIXELS;
+  if (large)
+    painter->setFont(cachedScreenFont(text->font, pixelSize));
+  const Qt::LayoutDirection direction = painter->layoutDirection();
+  for (qsizetype i = pieces.first; i < pieces.end; ++i) {
+    painter->setTransform(QTransform(start).translate(layout.offsets[i], 0));
+    if (large) {
+      painter->drawText(0, 0, chars.mid(layout.starts[i], layout.pieceLength(i, chars.size())));
+      continue;
+    }
+    const LaidOutPiece &piece = longTextPiece(layout, chars, i, text->font, pixelSize, direction);
+    for (const QGlyphRun &run : piece.runs)
+      painter->drawGlyphRun(QPointF(0, -piece.ascent), run);
+  }
+}
+
 } // namespace
 
 void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
@@ -166,6 +209,15 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   const int degrees = round2(-static_cast<double>(text->angle) * 180.0 / M_PI);
   const bool paints =
       mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed || mode == PaintBlackWhite;
+  if (paints && isLongText(text->text)) {
+    // Never kept as an image: it would be far too large.
+    painter->translate(ox, oy);
+    painter->rotate(degrees);
+    painter->setPen(QPen(getQColor(&ctx->drawing.shades, text->color, mode, true)));
+    paintLongText(painter, text, pixelSize);
+    painter->resetTransform();
+    return;
+  }
   if (paints && pixelSize < LARGEST_LAID_OUT_PIXELS) {
     const QColor colour = getQColor(&ctx->drawing.shades, text->color, mode, true);
     // A kept image needs neither the glyphs nor their box: the text is laid

@@ -9,6 +9,8 @@
 #include "attributes/LayersToolbar.h"
 #include "fig/f_read.h"
 #include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/compoundNesting.h"
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
@@ -25,6 +27,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -254,6 +257,90 @@ TEST_F(LifecycleTest, AnUnreadableFileLeavesNoWindowAndTheRecentListAlone) {
   }
 }
 
+// A refused file said only on the status line goes unnoticed: the command
+// seems to do nothing. Every failed open is told in a box, once.
+TEST_F(LifecycleTest, FailedOpensAreToldInABox) {
+  const QString dir = folder(QStringLiteral("refused"));
+  const QByteArray rest = "Landscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
+  const struct {
+    const char *name;
+    QByteArray bytes;
+    const char *text; // %1: the file
+    hooks::MessageKind kind;
+  } rows[] = {
+      {"not a FIG file", "Dear all,\nthe drawing follows.\n", "Not a Fig file",
+       hooks::MessageKind::Warning},
+      {"empty", "", "File \"%1\" is empty.", hooks::MessageKind::Warning},
+      {"first line only", "#FIG 3.2\n", "File \"%1\" is empty.", hooks::MessageKind::Warning},
+      {"10 MB without a line break", QByteArray(10 * 1024 * 1024, 'x'), "Not a Fig file",
+       hooks::MessageKind::Warning},
+      {"header cut short", "#FIG 3.2\nLandscape\n", "No Center/Flushleft specification",
+       hooks::MessageKind::Warning},
+      {"newer version", "#FIG 3.3\n" + rest,
+       "You must have a NEWER version of Trazel to load this figure (3.3).",
+       hooks::MessageKind::Warning},
+      {"older version", "#FIG 3.0\n" + rest,
+       "Figure is in FIG 3.0 format. Use an older version of Trazel or another FIG editor to "
+       "convert to FIG 3.2",
+       hooks::MessageKind::Information},
+  };
+  int round = 0;
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString file = dir + QStringLiteral("/refused%1.fig").arg(++round);
+    ASSERT_TRUE(testsupport::writeFile(file, row.bytes));
+    const QList<QTChildFrm *> windows = window->documentWindows();
+    const QStringList recentBefore = recentFiles();
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialogs dialogs;
+    dialogs.answers.push_back(file);
+    window->ui.actionOpen->trigger();
+    deleteClosedWindows();
+
+    const QString text = QString::fromUtf8(row.text).replace(QStringLiteral("%1"), file);
+    EXPECT_EQ(window->documentWindows(), windows);
+    EXPECT_EQ(recentFiles(), recentBefore);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].kind, row.kind);
+    EXPECT_EQ(boxes.shown[0].text, text);
+    if (row.kind == hooks::MessageKind::Warning) {
+      EXPECT_TRUE(boxes.shown[0].title.isEmpty());
+      EXPECT_EQ(message_line, text);
+    }
+  }
+}
+
+// Compounds nested deeper than a file may hold are merged into their parent
+// as the file is read; the message stays on the status line after the figure
+// opened.
+TEST_F(LifecycleTest, AMergedCompoundIsStillToldOnceTheFigureIsOpen) {
+  const QString dir = folder(QStringLiteral("nested"));
+  QByteArray body = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
+  const int levels = MAX_COMPOUND_NESTING + 1;
+  for (int i = 0; i < levels; ++i)
+    body += "6 600 600 2400 1200\n";
+  body += "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n\t 600 600 2400 1200\n";
+  for (int i = 0; i < levels; ++i)
+    body += "-6\n";
+  const QString file = dir + QStringLiteral("/deep.fig");
+  ASSERT_TRUE(testsupport::writeFile(file, body));
+  ScriptedMessageBoxes boxes;
+  ScriptedFileDialogs dialogs;
+  dialogs.answers.push_back(file);
+  window->ui.actionOpen->trigger();
+
+  ASSERT_NE(active(), nullptr);
+  EXPECT_EQ(active()->currentFile, file);
+  const QList<FigObject *> &objects = active()->figContext->drawing.objects;
+  ASSERT_EQ(objects.size(), 1);
+  EXPECT_EQ(compoundLevels(objects.first()), MAX_COMPOUND_NESTING);
+  // The compound of line 110 (the 101st) is the one merged.
+  EXPECT_EQ(message_line,
+            QStringLiteral("Compound nested too deeply at line 110, merged into its parent."));
+  EXPECT_EQ(window->statusBar()->currentMessage(), message_line);
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(LifecycleTest, ClosingAModifiedDocumentAsksFirst) {
   const QString dir = folder(QStringLiteral("close"));
   const QString source = figureFile(dir, QStringLiteral("source.fig"));
@@ -384,6 +471,50 @@ TEST_F(LifecycleTest, AMainWindowCloseRefusedByADocumentKeepsTheWindowAndItsStat
   EXPECT_FALSE(settings.contains(QStringLiteral("window position")));
   EXPECT_FALSE(settings.contains(QStringLiteral("window size")));
   EXPECT_FALSE(settings.contains(QStringLiteral("window maximized")));
+}
+
+// The main window's title shows the maximised document's name with its
+// modified mark; a document that closes beside it must not take the mark away.
+TEST_F(LifecycleTest, ARefusedCloseKeepsTheModifiedMarkOfTheDocumentShown) {
+  QTChildFrm *first = active();
+  QTChildFrm *second = window->newFile();
+  ASSERT_EQ(active(), second);
+  ASSERT_TRUE(window->findSubWindow(second)->isMaximized());
+  first->figContext->setModifiedflag();
+  second->figContext->setModifiedflag();
+  ASSERT_TRUE(window->isWindowModified());
+  const QString shownTitle = window->windowHandle()->title();
+  ASSERT_TRUE(shownTitle.contains(second->userFriendlyCurrentFile() + QLatin1Char('*')))
+      << shownTitle.toStdString();
+
+  ScriptedMessageBoxes boxes;
+  boxes.answers.push_back(hooks::Discard); // the first goes
+  boxes.answers.push_back(hooks::Cancel);  // the second stays
+  EXPECT_FALSE(window->close());
+  deleteClosedWindows();
+  QApplication::processEvents();
+
+  ASSERT_EQ(boxes.shown.size(), 2);
+  ASSERT_EQ(window->documentWindows(), QList<QTChildFrm *>{second});
+  EXPECT_TRUE(second->figContext->modified);
+  EXPECT_TRUE(second->isWindowModified());
+  EXPECT_TRUE(window->isWindowModified());
+  EXPECT_EQ(window->windowHandle()->title(), shownTitle);
+
+  // Saved, the mark goes; a document closed beside an unmodified one shown
+  // leaves no mark either.
+  second->figContext->resetModifiedflag();
+  EXPECT_FALSE(window->isWindowModified());
+  QTChildFrm *third = window->newFile();
+  third->figContext->setModifiedflag();
+  window->documentArea->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow *>(window->findSubWindow(second)));
+  ASSERT_EQ(active(), second);
+  boxes.answers.push_back(hooks::Discard);
+  EXPECT_TRUE(window->findSubWindow(third)->close());
+  deleteClosedWindows();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isWindowModified());
 }
 
 TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {

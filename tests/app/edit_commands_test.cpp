@@ -9,8 +9,11 @@
 
 #include "app/ShapesToolbar.h"
 
+#include "fig/f_read.h"
+#include "fig/f_save.h"
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/compoundNesting.h"
 #include "model/settings.h"
 #include "model/u_compound.h"
 #include "model/u_msg.h"
@@ -577,6 +580,93 @@ TEST_F(EditCommandsTest, CreateCompoundFromThreeTaggedObjectsAndUndoIt) {
   EXPECT_EQ(message_line, QStringLiteral("Empty compound, ignored"));
   EXPECT_EQ(steps(first), 1);
   EXPECT_EQ(objects(first)->size(), 3);
+}
+
+// A chain of `levels` compounds around one line; the outermost one.
+FigCompound *nestedCompounds(CFigContext *ctx, int levels, int x) {
+  FigObject *inner = makeLine(ctx->getNextId(), 1, {{x, 0}, {x + 300, 300}});
+  FigCompound *c = nullptr;
+  for (int i = 0; i < levels; ++i) {
+    c = compoundOf(ctx, {inner});
+    inner = c;
+  }
+  return c;
+}
+
+// The reader merges compounds nested deeper than MAX_COMPOUND_NESTING into
+// their parents: the editor makes none deeper, so that what it saves reads
+// back as it was made.
+TEST_F(EditCommandsTest, CompoundsNestNoDeeperThanAFileKeeps) {
+  CFigContext *ctx = first->figContext;
+  const QString refused = QStringLiteral("Compounds nest at most %1 levels deep: compound not "
+                                         "created")
+                              .arg(MAX_COMPOUND_NESTING);
+  FigCompound *deep = add(ctx, nestedCompounds(ctx, MAX_COMPOUND_NESTING - 1, 0));
+  FigLine *line = add(ctx, makeLine(ctx->getNextId(), 1, {{1200, 0}, {1500, 300}}));
+  deep->tagged = line->tagged = true;
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionCreateCompound);
+  ASSERT_EQ(objects(first)->size(), 1);
+  auto *top = static_cast<FigCompound *>(objects(first)->first());
+  EXPECT_EQ(*top->members, (QList<FigObject *>{deep, line}));
+  EXPECT_EQ(compoundLevels(top), MAX_COMPOUND_NESTING);
+  EXPECT_EQ(steps(first), 1);
+
+  // As deep as it may be, it reads back whole.
+  const QString path = testsupport::tempPath(QStringLiteral("deepest.fig"));
+  ASSERT_TRUE(write_file(ctx, path));
+  {
+    CFigContext back;
+    testsupport::ScriptedHooks readHooks;
+    ASSERT_EQ(read_fig(&back, path, &back.drawing, false, 0, 0), 0);
+    ASSERT_EQ(back.drawing.objects.size(), 1);
+    EXPECT_EQ(compoundLevels(back.drawing.objects.first()), MAX_COMPOUND_NESTING);
+    for (const QString &m : std::as_const(readHooks.statusMessages))
+      EXPECT_FALSE(m.startsWith(QStringLiteral("Compound nested too deeply"))) << m.toStdString();
+  }
+
+  // One level more is refused: a message, no step, nothing changed.
+  FigLine *other = add(ctx, makeLine(ctx->getNextId(), 1, {{2400, 0}, {2700, 300}}));
+  set_tags(objects(first), true);
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionCreateCompound);
+  EXPECT_EQ(message_line, refused);
+  EXPECT_EQ(*objects(first), (QList<FigObject *>{top, other}));
+  EXPECT_EQ(compoundLevels(top), MAX_COMPOUND_NESTING);
+  EXPECT_EQ(steps(first), 1);
+
+  // Inside an open compound the compounds around count as well: neither a
+  // copy of the whole pasted there nor a compound of its deepest member.
+  set_tags(objects(first), false);
+  top->tagged = true;
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionCopy);
+  set_tags(objects(first), false);
+  ctx->curObject = top;
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionOpenCompound);
+  ASSERT_EQ(ctx->workingRoot, top->members);
+  const int command = cur_command;
+  trigger(&Ui_MainFrmClass::actionPaste);
+  EXPECT_EQ(message_line, QStringLiteral("Compounds nest at most %1 levels deep: copies not placed")
+                              .arg(MAX_COMPOUND_NESTING));
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(cur_command, command);
+  EXPECT_EQ(*top->members, (QList<FigObject *>{deep, line}));
+  deep->tagged = true;
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionCreateCompound);
+  EXPECT_EQ(message_line, refused);
+  EXPECT_EQ(*top->members, (QList<FigObject *>{deep, line}));
+  EXPECT_EQ(steps(first), 1);
+  // A shallow member may still be grouped there.
+  deep->tagged = false;
+  line->tagged = true;
+  first->updateButtonStates();
+  trigger(&Ui_MainFrmClass::actionCreateCompound);
+  ASSERT_EQ(top->members->size(), 2);
+  EXPECT_EQ(top->members->last()->objectType, O_COMPOUND);
+  EXPECT_EQ(steps(first), 2);
 }
 
 TEST_F(EditCommandsTest, BreakTwoCompoundsInOneStep) {

@@ -55,6 +55,9 @@ TEST_F(FigRead, HeaderFailuresAreReportedWithTheirResult) {
   const HeaderCase cases[] = {
       {"empty file", "", READ_EMPTY_FILE, nullptr},
       {"first line only", "#FIG 3.2\n", READ_EMPTY_FILE, nullptr},
+      {"a blank line only", " \n", READ_EMPTY_FILE, nullptr},
+      {"one line of something else", QByteArray(1 << 20, 'x'), READ_REPORTED_FAILURE,
+       "Not a Fig file"},
       {"lower-case magic", "#fig 3.2\n" + rest, READ_REPORTED_FAILURE, "Not a Fig file"},
       {"newer version", "#FIG 3.3\n" + rest, READ_REPORTED_FAILURE,
        "You must have a NEWER version of Trazel to load this figure (3.3)."},

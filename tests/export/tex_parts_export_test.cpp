@@ -134,11 +134,13 @@ TEST_F(TexPartsExport, BothPartsRefuseTheTextPartsName) {
 // A graphics part fig2dev cannot write ends the export before the text part.
 TEST_F(TexPartsExport, FailedGraphicsPartStopsTheExport) {
   FormHarness h({}, QStringLiteral("not a figure\n"));
+  // Reading it was refused in a box of its own; the export adds one.
+  const qsizetype before = hooks.messageTexts.size();
   ExportOptions *options = h.open(EXPORT_ROW_PSTEX);
   options->setBaseName(QStringLiteral("fig"));
   const QString exportFile = h.folders.exportFile(QStringLiteral("fig.ps"));
   EXPECT_FALSE(options->doExport(h.figFile, exportFile));
-  EXPECT_EQ(hooks.messageTexts.size(), 1) << messages().toStdString();
+  EXPECT_EQ(hooks.messageTexts.size(), before + 1) << messages().toStdString();
   EXPECT_TRUE(folderNames(h.folders.exportFolder).isEmpty());
 }
 
