@@ -179,7 +179,7 @@ TEST_F(PictureDlgTest, AFileThatDoesNotLoadIsReportedAndTheBoxStaysUsable) {
     const char *report;
   } cases[] = {
       {"missing.png", "could not read image file! \"%1\": no such file"},
-      {"broken.png", "could not read image file! \"%1\": unsupported image format"},
+      {"broken.png", "could not read image file! \"%1\": unable to read image data"},
       {"nosuffix", "Unknown image format!"},
   };
   const QString good = path("good.png");

@@ -193,7 +193,7 @@ TEST_F(PictureTest, InaccessiblePicturesAreReportedOnTheStatusLine) {
     const char *reason; // null: no file type to read
   } cases[] = {
       {"missing.png", PIC_PNG, "no such file"},
-      {"broken.png", PIC_PNG, "unsupported image format"},
+      {"broken.png", PIC_PNG, "unable to read image data"},
       {"folder.png", PIC_PNG, "a folder, not a file"},
       {"off.eps", PIC_EPS, "previews of PostScript pictures are turned off"},
       {"<empty>", 0, nullptr},
