@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QColor GREEN(0, 200, 100);
@@ -261,3 +263,5 @@ TEST_F(PictureDlgTest, IsoLatin1FileNamesOfAReadFigureStayIntact) {
   ASSERT_NE(back->pic->pixmap, nullptr);
   EXPECT_EQ(back->pic->imageHeight, 60);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Corner colours of the test image, 3 by 2 pixels so that a turn shows in
@@ -629,3 +631,5 @@ TEST_F(PictureReadTest, TheEmptyNameIsNeverLookedUp) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using Points = std::vector<QPoint>;
@@ -599,3 +601,5 @@ TEST(ArrowClip, ObjectWithHeadsPaintsTheSameWhateverCameBefore) {
           << "shift " << shiftX << ", antialiasing " << antialias;
     }
 }
+
+} // namespace TRAZEL_UNITY_ID
