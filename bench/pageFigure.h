@@ -28,44 +28,18 @@ constexpr int AREA_W = 22000; // where the centres lie, from (REACH, REACH)
 constexpr int AREA_H = 24000;
 constexpr const char *PICTURE_NAME = realfigure::PICTURE_NAME;
 
-using realfigure::appendPoint;
 using realfigure::Rng;
 
 inline FigArrow *pageArrow(Rng &rng) {
-  auto *a = new FigArrow;
-  a->type = rng.range(0, 14);
-  a->style = rng.range(0, 1);
-  a->thickness = static_cast<float>(rng.range(1, 8));
-  a->width = static_cast<float>(rng.range(240, 900));
-  a->height = static_cast<float>(rng.range(480, 1800));
-  return a;
+  return realfigure::arrow(rng, 8, 240, 900);
 }
 
 inline void pageRing(FigPath *path, Rng &rng, int cx, int cy, int n, bool close) {
-  FigPoint *last = nullptr;
-  int fx = 0, fy = 0;
-  for (int k = 0; k < n; ++k) {
-    const double a = 2.0 * M_PI * k / n;
-    const int r = rng.range(REACH / 3, REACH - 100);
-    const int x = cx + static_cast<int>(r * std::cos(a));
-    const int y = cy + static_cast<int>(r * std::sin(a));
-    appendPoint(path, &last, x, y);
-    if (k == 0) {
-      fx = x;
-      fy = y;
-    }
-  }
-  if (close)
-    appendPoint(path, &last, fx, fy);
+  realfigure::ringPoints(path, rng, cx, cy, n, close, REACH / 3, REACH - 100);
 }
 
 inline void pageWalk(FigPath *path, Rng &rng, int cx, int cy, int n) {
-  FigPoint *last = nullptr;
-  for (int k = 0; k < n; ++k) {
-    const int x = cx - REACH + 200 + (2 * REACH - 400) * k / (n > 1 ? n - 1 : 1);
-    const int y = cy + rng.range(-REACH + 200, REACH - 200);
-    appendPoint(path, &last, x, y);
-  }
+  realfigure::walkPoints(path, rng, cx, cy, n, REACH, 200);
 }
 
 // Object number i of the figure.

@@ -64,23 +64,26 @@ inline FigPoint *appendPoint(FigPath *path, FigPoint **last, int x, int y) {
   return *last;
 }
 
-inline FigArrow *arrow(Rng &rng) {
+// A head as long as it is wide at the most, twice as long at the least.
+inline FigArrow *arrow(Rng &rng, int thickest = 3, int narrowest = 45, int widest = 120) {
   auto *a = new FigArrow;
   a->type = rng.range(0, 14);
   a->style = rng.range(0, 1);
-  a->thickness = static_cast<float>(rng.range(1, 3));
-  a->width = static_cast<float>(rng.range(45, 120));
-  a->height = static_cast<float>(rng.range(90, 240));
+  a->thickness = static_cast<float>(rng.range(1, thickest));
+  a->width = static_cast<float>(rng.range(narrowest, widest));
+  a->height = static_cast<float>(rng.range(2 * narrowest, 2 * widest));
   return a;
 }
 
-// Points on a wobbly circle around (cx, cy), within REACH.
-inline void ringPoints(FigPath *path, Rng &rng, int cx, int cy, int n, bool close) {
+// Points on a wobbly circle around (cx, cy), from nearest to farthest away
+// (within REACH unless told otherwise).
+inline void ringPoints(FigPath *path, Rng &rng, int cx, int cy, int n, bool close,
+                       int nearest = REACH / 4, int farthest = REACH - 20) {
   FigPoint *last = nullptr;
   int fx = 0, fy = 0;
   for (int k = 0; k < n; ++k) {
     const double a = 2.0 * M_PI * k / n;
-    const int r = rng.range(REACH / 4, REACH - 20);
+    const int r = rng.range(nearest, farthest);
     const int x = cx + static_cast<int>(r * std::cos(a));
     const int y = cy + static_cast<int>(r * std::sin(a));
     appendPoint(path, &last, x, y);
@@ -93,12 +96,14 @@ inline void ringPoints(FigPath *path, Rng &rng, int cx, int cy, int n, bool clos
     appendPoint(path, &last, fx, fy);
 }
 
-// A zigzag walk across the object's square.
-inline void walkPoints(FigPath *path, Rng &rng, int cx, int cy, int n) {
+// A zigzag walk across the square of half side reach about (cx, cy),
+// margin inside its edges.
+inline void walkPoints(FigPath *path, Rng &rng, int cx, int cy, int n, int reach = REACH,
+                       int margin = 40) {
   FigPoint *last = nullptr;
   for (int k = 0; k < n; ++k) {
-    const int x = cx - REACH + 40 + (2 * REACH - 80) * k / (n > 1 ? n - 1 : 1);
-    const int y = cy + rng.range(-REACH + 40, REACH - 40);
+    const int x = cx - reach + margin + (2 * reach - 2 * margin) * k / (n > 1 ? n - 1 : 1);
+    const int y = cy + rng.range(-reach + margin, reach - margin);
     appendPoint(path, &last, x, y);
   }
 }

@@ -174,9 +174,7 @@ QList<qsizetype> longTextCuts(const QString &text) {
   return cuts;
 }
 
-LaidOutPiece layOutPiece(const QString &piece, const QFont &font, Qt::LayoutDirection direction) {
-  LaidOutPiece out;
-  QTextLayout layout(piece, font);
+QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction) {
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(direction);
@@ -186,6 +184,13 @@ LaidOutPiece layOutPiece(const QString &piece, const QFont &font, Qt::LayoutDire
   if (line.isValid())
     line.setLineWidth(1.0e9);
   layout.endLayout();
+  return line;
+}
+
+LaidOutPiece layOutPiece(const QString &piece, const QFont &font, Qt::LayoutDirection direction) {
+  LaidOutPiece out;
+  QTextLayout layout(piece, font);
+  const QTextLine line = layOutOnOneLine(layout, direction);
   if (!line.isValid())
     return out;
   out.ascent = line.ascent();

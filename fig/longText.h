@@ -21,6 +21,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
 #include <Qt>
 
 #include <utility>
@@ -41,6 +42,10 @@ inline bool isLongText(const QString &text) {
 // The ends of the pieces of a text: the first character of each piece but
 // the first, ascending.
 QList<qsizetype> longTextCuts(const QString &text);
+
+// Lays the whole of layout's text out on one line, unwrapped, in the
+// direction given; the line is invalid when there is nothing to lay out.
+QTextLine layOutOnOneLine(QTextLayout &layout, Qt::LayoutDirection direction);
 
 // A piece laid out on its own, with its base line start at the origin.
 struct LaidOutPiece {

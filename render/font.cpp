@@ -95,15 +95,7 @@ void layOut(LaidOutText &entry, const FigText *text, int pixelSize, Qt::LayoutDi
   entry.direction = direction;
   entry.text = text->text;
   QTextLayout layout(text->text, cachedScreenFont(text->font, pixelSize));
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  option.setTextDirection(direction);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  if (line.isValid())
-    line.setLineWidth(1.0e9);
-  layout.endLayout();
+  const QTextLine line = layOutOnOneLine(layout, direction);
   entry.ascent = line.isValid() ? line.ascent() : 0.0;
   entry.runs = layout.glyphRuns();
   // Italic and script glyphs reach beyond their advances.

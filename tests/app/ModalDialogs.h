@@ -4,6 +4,7 @@
 // of its button box.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
@@ -47,4 +48,31 @@ bool closeModalAfter(const std::function<void()> &open, const std::function<void
     steps(dialog);
     return QDialogButtonBox::Close;
   });
+}
+
+// Runs action, which may open a modal dialog of any kind; script plays on
+// it, and a dialog the script leaves open is rejected. Polled, since a click
+// may run the event loop before the dialog exists. False when no dialog
+// opened.
+inline bool withAnyModal(const std::function<void()> &action,
+                         const std::function<void(QWidget *)> &script = {}) {
+  bool opened = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || opened)
+      return;
+    opened = true;
+    poll.stop();
+    if (script)
+      script(modal);
+    if (modal->isVisible())
+      if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+  });
+  poll.start();
+  action();
+  poll.stop();
+  return opened;
 }

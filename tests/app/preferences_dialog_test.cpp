@@ -71,6 +71,13 @@ protected:
   KeyCommand *commandOf(QTreeWidgetItem *row) {
     return row->data(0, Qt::UserRole).value<KeyCommand *>();
   }
+  // The row of key among the first 29 of the drawing group, or null.
+  QTreeWidgetItem *drawingRowOf(KeyCommand *key) {
+    for (int i = 0; i < 29; ++i)
+      if (commandOf(rowOf(1, i)) == key)
+        return rowOf(1, i);
+    return nullptr;
+  }
   KeyCommand *command(int id) {
     for (KeyCommandGroup *group : keyCommandGroups)
       for (KeyCommand *key : group->commands)
@@ -318,10 +325,7 @@ TEST_F(PreferencesDialogTest, RecordingRealKeysStopsAfterFourCombinations) {
 TEST_F(PreferencesDialogTest, AfterOkTheNewKeyRunsTheCommandAndARestartKeepsIt) {
   KeyCommand *box = command(cmd::Box);
   ASSERT_NE(box, nullptr);
-  QTreeWidgetItem *row = nullptr;
-  for (int i = 0; i < 29 && !row; ++i)
-    if (commandOf(rowOf(1, i)) == box)
-      row = rowOf(1, i);
+  QTreeWidgetItem *row = drawingRowOf(box);
   ASSERT_NE(row, nullptr);
   const QKeySequence oldKeys = *box->keySequence;
   dlg->ui.keyCommandsTree->setCurrentItem(row);
@@ -397,10 +401,7 @@ TEST_F(PreferencesDialogTest, AboutBoxShowsVersionAndDateAndClosesWithCloseOrEsc
 TEST_F(PreferencesDialogTest, TypedSequenceThatEndsUnusableLeavesTheBindingAsItWas) {
   KeyCommand *box = command(cmd::Box);
   ASSERT_NE(box, nullptr);
-  QTreeWidgetItem *row = nullptr;
-  for (int i = 0; i < 29 && !row; ++i)
-    if (commandOf(rowOf(1, i)) == box)
-      row = rowOf(1, i);
+  QTreeWidgetItem *row = drawingRowOf(box);
   ASSERT_NE(row, nullptr);
   const QKeySequence before = *box->keySequence;
   const QString shown = row->text(1);

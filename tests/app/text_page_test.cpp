@@ -3,6 +3,7 @@
 // disk, every change saved and read back, and undone with Edit > Undo.
 
 #include "FigureWindowFixture.h"
+#include "ModalDialogs.h"
 
 #include "app/ShapesToolbar.h"
 #include "attributes/AttrsToolbarHandler.h"
@@ -121,31 +122,9 @@ protected:
   }
   TextFields current(int i) const { return TextFields::of(*text(i)); }
 
-  // Runs `action`, which may open a modal dialog; `script` plays on that
-  // dialog, which is closed afterwards if the script left it open. False
-  // when no dialog opened.
   bool withModal(const std::function<void()> &action,
                  const std::function<void(QWidget *)> &script = {}) {
-    bool opened = false;
-    // Polled: a click may run the event loop before the dialog exists.
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget *modal = QApplication::activeModalWidget();
-      if (!modal || opened)
-        return;
-      opened = true;
-      poll.stop();
-      if (script)
-        script(modal);
-      if (modal->isVisible())
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-          dialog->reject();
-    });
-    poll.start();
-    action();
-    poll.stop();
-    return opened;
+    return withAnyModal(action, script);
   }
 
   QWidget *page = nullptr; // borrows: the window's text page

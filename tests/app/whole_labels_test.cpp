@@ -4,6 +4,7 @@
 // "Points..." button), every text at least as wide as it asks to be.
 
 #include "FigureWindowFixture.h"
+#include "ModalDialogs.h"
 #include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
@@ -115,23 +116,11 @@ protected:
   // Runs action, which opens a modal dialog; inspect sees it, then it is
   // closed. False when no dialog opened.
   bool inModal(const std::function<void()> &action, const std::function<void(QWidget *)> &inspect) {
-    bool opened = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget *modal = QApplication::activeModalWidget();
-      if (!modal || opened)
-        return;
-      opened = true;
-      poll.stop();
+    return withAnyModal(action, [&](QWidget *modal) {
       inspect(modal);
       if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();
     });
-    poll.start();
-    action();
-    poll.stop();
-    return opened;
   }
 
   void TearDown() override {
