@@ -90,13 +90,17 @@ FigPoint *firstPoint(FigObject *obj) {
 
 // Lines linked to every fourth box of the drawing-like figure, as a flow
 // chart draws them: from the middle of the box's right side 600 units to the
-// right and 300 down, an arrowhead at the far end. Returns the box with the
-// most linked lines near the figure's middle (each of these boxes has one).
-void linkBoxes(CFigContext *ctx) {
+// right and 300 down, an arrowhead at the far end. The dense layout's boxes
+// are all pictures, which take the lines there.
+int boxKindOf(Figure figure) {
+  return figure == Dense ? T_PICTURE : T_BOX;
+}
+
+void linkBoxes(CFigContext *ctx, int boxKind) {
   QList<FigObject *> added;
   int boxes = 0;
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
-    if (obj->objectType != O_POLYLINE || obj->subType != T_BOX || boxes++ % 4 != 0)
+    if (obj->objectType != O_POLYLINE || obj->subType != boxKind || boxes++ % 4 != 0)
       continue;
     auto *box = static_cast<FigLine *>(obj);
     FigPoint *p1 = box->getPoint(1), *p2 = box->getPoint(2);
@@ -159,7 +163,7 @@ struct Scene {
     ctx.gridOn = false;
     QList<FigObject *> *top = &ctx.drawing.objects;
     if (figure != Big) {
-      linkBoxes(&ctx);
+      linkBoxes(&ctx, boxKindOf(figure));
       resolveLinkPoints(top);
       reset_depths(&ctx);
       add_depth(&ctx, top);
@@ -178,11 +182,13 @@ struct Scene {
     std::stable_sort(near.begin(), near.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     // One object: in the generated figure a compound of ten holding a
-    // linked box, in the drawing-like one a box with a line linked to it.
+    // linked box, in the drawing-like one a box (in the dense layout a
+    // picture) with a line linked to it.
     for (const auto &n : std::as_const(near)) {
       QList<FigObject *> linked;
       QList<FigObject *> single{n.second};
-      if (figure != Big && (n.second->objectType != O_POLYLINE || n.second->subType != T_BOX))
+      if (figure != Big &&
+          (n.second->objectType != O_POLYLINE || n.second->subType != boxKindOf(figure)))
         continue;
       collectWorkingObjects4Translate(top, &single, &linked);
       if (!linked.isEmpty()) {

@@ -662,13 +662,16 @@ public:
     if (!bounds_.isValid() || !area.intersects(bounds_))
       return true;
     const QRect r = area.intersected(bounds_);
-    const int cx1 = cellX(r.left()), cx2 = cellX(r.right());
-    const int cy1 = cellY(r.top()), cy2 = cellY(r.bottom());
-    for (int cy = cy1; cy <= cy2; ++cy)
-      for (int cx = cx1; cx <= cx2; ++cx) {
-        const std::vector<qsizetype> &cell = cells_[size_t(cy) * CELLS + size_t(cx)];
-        out.insert(out.end(), cell.begin(), cell.end());
-      }
+    for (int level = 0; level < LEVELS; ++level) {
+      const int n = SIDES[level];
+      const int cx1 = cellX(r.left(), n), cx2 = cellX(r.right(), n);
+      const int cy1 = cellY(r.top(), n), cy2 = cellY(r.bottom(), n);
+      for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx) {
+          const std::vector<qsizetype> &cell = cells_[level][size_t(cy) * n + size_t(cx)];
+          out.insert(out.end(), cell.begin(), cell.end());
+        }
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
@@ -679,8 +682,13 @@ public:
   qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
 
 private:
-  static constexpr int CELLS = 128; // per side
-  // An object over more cells than this is visited at every repaint.
+  // Cells per side of the fine grid and of the coarse one, which takes the
+  // objects spread over too many fine cells (long texts not measured yet
+  // reach far): with a few hundred cells in all, it holds every object
+  // with a box.
+  static constexpr int LEVELS = 2;
+  static constexpr int SIDES[LEVELS] = {128, 16};
+  // An object over more fine cells than this goes to the coarse grid.
   static constexpr qsizetype SPREAD = 256;
   // Repaints under one key walk the figure before the grid is built: a step
   // repaints the area it changed once or twice, a drag many times.
@@ -705,9 +713,11 @@ private:
     }
   };
 
-  // Where an object of the top-level list went in the cells: the cell
-  // rectangle, or none when it is visited at every repaint or has no box.
+  // Where an object of the top-level list went in the cells: the grid and
+  // its cell rectangle, or none when it is visited at every repaint or has
+  // no box.
   struct Placed {
+    int level = 0;
     int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;
     bool always = false;
   };
@@ -725,13 +735,13 @@ private:
     unchangedRepaints_ = 0;
   }
 
-  int cellX(int x) const {
-    return std::clamp(int((qint64(x) - bounds_.left()) * CELLS / (qint64(bounds_.width()) + 1)), 0,
-                      CELLS - 1);
+  int cellX(int x, int n) const {
+    return std::clamp(int((qint64(x) - bounds_.left()) * n / (qint64(bounds_.width()) + 1)), 0,
+                      n - 1);
   }
-  int cellY(int y) const {
-    return std::clamp(int((qint64(y) - bounds_.top()) * CELLS / (qint64(bounds_.height()) + 1)), 0,
-                      CELLS - 1);
+  int cellY(int y, int n) const {
+    return std::clamp(int((qint64(y) - bounds_.top()) * n / (qint64(bounds_.height()) + 1)), 0,
+                      n - 1);
   }
 
   // The cheap box of a top-level object, false when it has none (then it is
@@ -755,19 +765,19 @@ private:
       always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
       return;
     }
-    p.cx1 = cellX(box->left());
-    p.cx2 = cellX(box->right());
-    p.cy1 = cellY(box->top());
-    p.cy2 = cellY(box->bottom());
-    if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) > SPREAD) {
-      p = Placed();
-      p.always = true;
-      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
-      return;
+    for (p.level = 0;; ++p.level) {
+      const int n = SIDES[p.level];
+      p.cx1 = cellX(box->left(), n);
+      p.cx2 = cellX(box->right(), n);
+      p.cy1 = cellY(box->top(), n);
+      p.cy2 = cellY(box->bottom(), n);
+      if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == LEVELS - 1)
+        break;
     }
+    const int n = SIDES[p.level];
     for (int cy = p.cy1; cy <= p.cy2; ++cy)
       for (int cx = p.cx1; cx <= p.cx2; ++cx)
-        cells_[size_t(cy) * CELLS + size_t(cx)].push_back(i);
+        cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
   }
 
   void unplace(qsizetype i) {
@@ -777,9 +787,10 @@ private:
       if (it != always_.end() && *it == i)
         always_.erase(it);
     }
+    const int n = SIDES[p.level];
     for (int cy = p.cy1; cy <= p.cy2; ++cy)
       for (int cx = p.cx1; cx <= p.cx2; ++cx) {
-        std::vector<qsizetype> &cell = cells_[size_t(cy) * CELLS + size_t(cx)];
+        std::vector<qsizetype> &cell = cells_[p.level][size_t(cy) * n + size_t(cx)];
         cell.erase(std::remove(cell.begin(), cell.end(), i), cell.end());
       }
     p = Placed();
@@ -813,9 +824,14 @@ private:
       for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i)
         unplace(i);
       // Ids held by the objects that left are not known any more (they
-      // may be gone): every id held from there on is let go.
-      holders_.removeIf(
-          [same](const QHash<long, qsizetype>::iterator &it) { return it.value() >= same; });
+      // may be gone): every id held from there on is let go, as recorded
+      // when it was taken.
+      while (!heldIds_.empty() && heldIds_.back().first >= same) {
+        const auto it = holders_.constFind(heldIds_.back().second);
+        if (it != holders_.cend() && it.value() == heldIds_.back().first)
+          holders_.erase(it);
+        heldIds_.pop_back();
+      }
     }
     tops_.resize(size_t(same));
     placed_.resize(size_t(same));
@@ -846,7 +862,9 @@ private:
       unplace(i);
       placeAgain(inkBox, i, tops_[size_t(i)]);
     }
-    if (always_.size() > MAX_ALWAYS)
+    // Objects placed outside the bounds the cells were laid over: a grid
+    // built anew takes them in.
+    if (always_.size() > builtAlways_ + MAX_ALWAYS)
       return false;
     key_ = keyOf(ctx);
     return true;
@@ -867,16 +885,19 @@ private:
         bounds_ |= box;
       }
     }
-    cells_.assign(size_t(CELLS) * CELLS, {});
+    for (int level = 0; level < LEVELS; ++level)
+      cells_[level].assign(size_t(SIDES[level]) * SIDES[level], {});
     placed_.assign(size_t(top.size()), Placed());
     tops_.assign(top.cbegin(), top.cend());
     for (qsizetype i = 0; i < top.size(); ++i)
       place(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr);
     holders_.clear();
+    heldIds_.clear();
     topOf_.clear();
     topOf_.reserve(top.size());
     for (qsizetype i = 0; i < top.size(); ++i)
       addIds(top.at(i), i);
+    builtAlways_ = always_.size();
     key_ = keyOf(ctx);
     built_ = true;
   }
@@ -887,22 +908,27 @@ private:
     if (!obj)
       return;
     topOf_.insert(obj, i);
-    if (obj->id != -1 && !holders_.contains(obj->id))
+    if (obj->id != -1 && !holders_.contains(obj->id)) {
       holders_.insert(obj->id, i);
+      heldIds_.emplace_back(i, obj->id);
+    }
     if (QList<FigObject *> *m = membersOf(obj))
       for (FigObject *member : std::as_const(*m))
         addIds(member, i);
   }
 
   QHash<long, qsizetype> holders_;
+  // (holder, id) of every entry of holders_, ascending by holder.
+  std::vector<std::pair<qsizetype, long>> heldIds_;
   QHash<FigObject *, qsizetype> topOf_; // only compared: the top-level index of each object
 
   Key key_;
   bool built_ = false;
   int unchangedRepaints_ = 0; // since the key was last remembered
   QRect bounds_;              // of all boxes in the cells as built
-  std::vector<std::vector<qsizetype>> cells_;
+  std::vector<std::vector<qsizetype>> cells_[LEVELS];
   std::vector<qsizetype> always_; // visited at every repaint, ascending
+  size_t builtAlways_ = 0;        // always_'s size as built
   std::vector<Placed> placed_;    // by top-level index
   std::vector<FigObject *> tops_; // only compared: the top-level list as placed
 };
