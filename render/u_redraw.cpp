@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -681,6 +682,10 @@ public:
   // carrying it, as the grid last placed it; -1 for none.
   qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
 
+  // Whether obj left the end of the top-level list when the grid last
+  // caught up with the drawing (an undone addition), and has not come back.
+  bool leftTheEnd(const FigObject *obj) const { return left_.contains(obj); }
+
 private:
   // Cells per side of the fine grid and of the coarse one, which takes the
   // objects spread over too many fine cells (long texts not measured yet
@@ -820,9 +825,14 @@ private:
     same = std::mismatch(tops_.begin(), tops_.begin() + same, top.cbegin()).first - tops_.begin();
     if (qsizetype(tops_.size()) - same > MAX_TAIL || top.size() - same > MAX_TAIL)
       return false;
+    // What left before and changes now has come back somewhere the grid
+    // does not know.
+    const QSet<const FigObject *> leftBefore = std::exchange(left_, {});
     if (qsizetype(tops_.size()) > same) {
-      for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i)
+      for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i) {
         unplace(i);
+        left_.insert(tops_[size_t(i)]);
+      }
       // Ids held by the objects that left are not known any more (they
       // may be gone): every id held from there on is let go, as recorded
       // when it was taken.
@@ -838,6 +848,7 @@ private:
     InkBoxes inkBox(ctx);
     for (qsizetype i = same; i < top.size(); ++i) {
       FigObject *obj = top.at(i);
+      left_.remove(obj);
       tops_.push_back(obj);
       placed_.emplace_back();
       placeAgain(inkBox, i, obj);
@@ -851,7 +862,8 @@ private:
     std::vector<qsizetype> again;
     for (FigObject *obj : moved) {
       const qsizetype i = topOf_.value(obj, -1);
-      if (i < 0)
+      if (i < 0 || (leftBefore.contains(obj) && !left_.contains(obj) &&
+                    (i >= top.size() || top.at(i) != obj)))
         return false;
       if (i < same)
         again.push_back(i);
@@ -893,6 +905,7 @@ private:
       place(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr);
     holders_.clear();
     heldIds_.clear();
+    left_.clear();
     topOf_.clear();
     topOf_.reserve(top.size());
     for (qsizetype i = 0; i < top.size(); ++i)
@@ -931,6 +944,7 @@ private:
   size_t builtAlways_ = 0;        // always_'s size as built
   std::vector<Placed> placed_;    // by top-level index
   std::vector<FigObject *> tops_; // only compared: the top-level list as placed
+  QSet<const FigObject *> left_;  // only compared: see leftTheEnd
 };
 
 TopLevelGrid &topLevelGrid() {
@@ -958,6 +972,9 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
     // not found there, it may lie in a compound the grid does not know to
     // hold it, and every object is visited.
     qsizetype i = topLevelGrid().holderOf(obj->id);
+    // Out of the drawing, it paints nowhere.
+    if (i < 0 && topLevelGrid().leftTheEnd(obj))
+      continue;
     if (i < 0) {
       i = top.indexOf(obj);
       if (i < 0)
@@ -1043,10 +1060,108 @@ void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, boo
                  [&named](FigObject *o) { return named.contains(o); });
 }
 
+namespace {
+
+// The repaints noted while a gathering is open.
+struct Gathering {
+  struct Area {
+    QRect rect;           // FIG units
+    bool unnamed = false; // named without its objects: anything in it may have changed
+  };
+  const CFigContext *ctx = nullptr; // borrows
+  int depth = 0;
+  QList<Area> areas;
+  QList<FigObject *> named; // borrows: the objects the repaints named
+  QSet<FigObject *> seen;   // borrows: the same, to look them up
+};
+
+Gathering &gathering() {
+  static Gathering g;
+  return g;
+}
+
+bool gathers(const CFigContext *ctx) {
+  const Gathering &g = gathering();
+  return g.depth > 0 && g.ctx == ctx;
+}
+
+void gather(int x1, int y1, int x2, int y2, const QList<FigObject *> *objects) {
+  Gathering &g = gathering();
+  Gathering::Area area;
+  area.rect =
+      QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+  area.unnamed = !objects || objects->isEmpty();
+  g.areas.append(area);
+  if (objects)
+    for (FigObject *obj : *objects)
+      if (obj && !g.seen.contains(obj)) {
+        g.seen.insert(obj);
+        g.named.append(obj);
+      }
+}
+
+qint64 extent(const QRect &r) {
+  return qint64(r.width()) * r.height();
+}
+
+} // namespace
+
+void beginGatheredRepaints(CFigContext *ctx) {
+  Gathering &g = gathering();
+  if (!ctx || (g.depth > 0 && g.ctx != ctx))
+    return;
+  g.ctx = ctx;
+  ++g.depth;
+}
+
+bool gatheringRepaints(const CFigContext *ctx) {
+  return ctx && gathers(ctx);
+}
+
+void endGatheredRepaints(CFigContext *ctx) {
+  Gathering &g = gathering();
+  if (!gathers(ctx) || --g.depth > 0)
+    return;
+  QList<Gathering::Area> areas = std::move(g.areas);
+  QList<FigObject *> named = std::move(g.named);
+  g = Gathering();
+  // Areas that overlap, or whose joint box costs no more than both, are
+  // painted as one.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (qsizetype i = 0; i < areas.size() && !joined; ++i)
+      for (qsizetype j = i + 1; j < areas.size() && !joined; ++j) {
+        const QRect both = areas[i].rect | areas[j].rect;
+        if (areas[i].rect.intersects(areas[j].rect) ||
+            extent(both) <= extent(areas[i].rect) + extent(areas[j].rect)) {
+          areas[i].rect = both;
+          areas[i].unnamed = areas[i].unnamed || areas[j].unnamed;
+          areas.removeAt(j);
+          joined = true;
+        }
+      }
+  }
+  for (const Gathering::Area &a : std::as_const(areas)) {
+    const QRect &r = a.rect;
+    if (a.unnamed)
+      refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), static_cast<FigObject *>(nullptr),
+                   false);
+    else
+      refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), &named, false);
+  }
+}
+
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
+  if (gathers(ctx)) {
+    QList<FigObject *> one;
+    if (object)
+      one.append(object);
+    gather(x1, y1, x2, y2, &one);
+    return;
+  }
   // An area named without an object may hold any changed object.
   if (object)
     forgetHulls(object);
@@ -1065,6 +1180,10 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
+  if (gathers(ctx)) {
+    gather(x1, y1, x2, y2, objects);
+    return;
+  }
   if (objects && !objects->isEmpty())
     forgetHulls(objects);
   else
@@ -1156,6 +1275,13 @@ void installRedrawHooks() {
     };
   if (!h.redisplayCanvas)
     h.redisplayCanvas = [](CFigContext *ctx) { redisplay_canvas(ctx); };
+  if (!h.gatherRepaints)
+    h.gatherRepaints = [](CFigContext *ctx, bool open) {
+      if (open)
+        beginGatheredRepaints(ctx);
+      else
+        endGatheredRepaints(ctx);
+    };
   if (!h.redisplayObjectList)
     h.redisplayObjectList = [](CFigContext *ctx, QList<FigObject *> *list, int depth) {
       redisplay_object_list(ctx, list, depth, nullptr);
