@@ -1,7 +1,8 @@
-// The editing gestures on the two figures of 200,000 objects (the generated
-// one of bench/bigFigure.h, in compounds of ten with one link in ten objects,
-// and the drawing-like one of bench/realFigure.h, with lines linked to a
-// quarter of its boxes), read back from a file and painted into a 1920 x 1080
+// The editing gestures on the figures of 200,000 objects (the generated one
+// of bench/bigFigure.h, in compounds of ten with one link in ten objects,
+// and the drawing-like one of bench/realFigure.h in its REAL and DENSE
+// layouts, with lines linked to a quarter of its boxes: in the dense layout
+// its pictures), read back from a file and painted into a 1920 x 1080
 // image at 80 pixels per inch and zoom 1, the view on the objects edited:
 // - DragFrame: one preview frame of a drag (elastic_moveobjects) of one
 //   top-level object and of the 100 nearest the middle, of a compound of
@@ -23,6 +24,7 @@
 //   drawing tool finishes it (commitNewObject: one undo step, markers of the
 //   new object, its area repainted), then that step undone and redone, each
 //   timed alone.
+// painted counts the objects a frame or step painted (on average).
 #include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
 #include "bench/processMemory.h"
@@ -48,6 +50,7 @@
 #include "render/font.h"
 #include "render/markers.h"
 #include "render/patterns.h"
+#include "render/redrawCount.h"
 #include "render/u_redraw.h"
 
 #include <QCoreApplication>
@@ -304,11 +307,14 @@ void BM_DragFrame(benchmark::State &state) {
   fix_x = grab.x();
   fix_y = grab.y();
   bool forward = true;
+  const quint64 painted = redrawnObjectCount();
   for (auto _ : state) {
     const int d = forward ? 4500 : 4650;
     elastic_moveobjects(&s->ctx, &moving, fix_x + d, fix_y + d / 2);
     forward = !forward;
   }
+  state.counters["painted"] =
+      double(redrawnObjectCount() - painted) / double(std::max<qint64>(state.iterations(), 1));
   deleteObjectList(&oldElasticObjectList);
   state.counters["moved"] = double(leafCount(moving));
   state.counters["linked"] = double(linkedTo(s, moving));
@@ -546,19 +552,27 @@ void BM_SmallObjectStep(benchmark::State &state) {
   CommitSteps commit;
   commit.showAttributes = false;
   bool recorded = true;
+  quint64 painted = 0;
   for (auto _ : state) {
     if (step != Commit)
       state.PauseTiming();
+    const quint64 before = redrawnObjectCount();
     commitNewObject(ctx, smallLine(ctx, at), nullptr, commit);
+    if (step == Commit)
+      painted += redrawnObjectCount() - before;
     recorded = recorded && ctx->undoQueue.undoList.size() == steps + 1;
     if (step == Undo) {
       state.ResumeTiming();
+      const quint64 before = redrawnObjectCount();
       ctx->undoQueue.undo();
+      painted += redrawnObjectCount() - before;
       state.PauseTiming();
     } else if (step == Redo) {
       ctx->undoQueue.undo();
       state.ResumeTiming();
+      const quint64 before = redrawnObjectCount();
       ctx->undoQueue.redo();
+      painted += redrawnObjectCount() - before;
       state.PauseTiming();
     } else {
       state.PauseTiming();
@@ -568,6 +582,7 @@ void BM_SmallObjectStep(benchmark::State &state) {
     ctx->undoQueue.clearRedoList();
     state.ResumeTiming();
   }
+  state.counters["painted"] = double(painted) / double(std::max<qint64>(state.iterations(), 1));
   resetEditorState();
   clearCanvasHandlers();
   if (!recorded)
