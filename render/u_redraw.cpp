@@ -763,12 +763,25 @@ private:
   // Puts index i with its box into the cells (or among those always
   // visited).
   void place(qsizetype i, const QRect *box) {
+    if (!locate(i, box)) {
+      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
+      return;
+    }
+    const Placed &p = placed_[size_t(i)];
+    const int n = SIDES[p.level];
+    for (int cy = p.cy1; cy <= p.cy2; ++cy)
+      for (int cx = p.cx1; cx <= p.cx2; ++cx)
+        cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
+  }
+
+  // Where index i goes for its box: false when it is visited at every
+  // repaint.
+  bool locate(qsizetype i, const QRect *box) {
     Placed &p = placed_[size_t(i)];
     p = Placed();
     if (!box) {
       p.always = true;
-      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
-      return;
+      return false;
     }
     for (p.level = 0;; ++p.level) {
       const int n = SIDES[p.level];
@@ -777,12 +790,8 @@ private:
       p.cy1 = cellY(box->top(), n);
       p.cy2 = cellY(box->bottom(), n);
       if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == LEVELS - 1)
-        break;
+        return true;
     }
-    const int n = SIDES[p.level];
-    for (int cy = p.cy1; cy <= p.cy2; ++cy)
-      for (int cx = p.cx1; cx <= p.cx2; ++cx)
-        cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
   }
 
   void unplace(qsizetype i) {
@@ -901,9 +910,36 @@ private:
       cells_[level].assign(size_t(SIDES[level]) * SIDES[level], {});
     placed_.assign(size_t(top.size()), Placed());
     tops_.assign(top.cbegin(), top.cend());
-    for (qsizetype i = 0; i < top.size(); ++i)
-      place(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr);
+    // Every cell is given its size first: growing 30,000 cells one index at
+    // a time costs more than finding the boxes.
+    std::vector<std::vector<size_t>> sizes(LEVELS);
+    for (int level = 0; level < LEVELS; ++level)
+      sizes[size_t(level)].assign(cells_[level].size(), 0);
+    for (qsizetype i = 0; i < top.size(); ++i) {
+      if (!locate(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr)) {
+        always_.push_back(i);
+        continue;
+      }
+      const Placed &p = placed_[size_t(i)];
+      const int n = SIDES[p.level];
+      for (int cy = p.cy1; cy <= p.cy2; ++cy)
+        for (int cx = p.cx1; cx <= p.cx2; ++cx)
+          ++sizes[size_t(p.level)][size_t(cy) * n + size_t(cx)];
+    }
+    for (int level = 0; level < LEVELS; ++level)
+      for (size_t c = 0; c < cells_[level].size(); ++c)
+        cells_[level][c].reserve(sizes[size_t(level)][c]);
+    for (qsizetype i = 0; i < top.size(); ++i) {
+      const Placed &p = placed_[size_t(i)];
+      if (p.always)
+        continue;
+      const int n = SIDES[p.level];
+      for (int cy = p.cy1; cy <= p.cy2; ++cy)
+        for (int cx = p.cx1; cx <= p.cx2; ++cx)
+          cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
+    }
     holders_.clear();
+    holders_.reserve(top.size());
     heldIds_.clear();
     left_.clear();
     topOf_.clear();
