@@ -217,17 +217,34 @@ void installDocumentWindowHooks() {
   };
   h.refreshObjects = [](CFigContext *ctx, const QList<FigObject *> &objects, bool erase) {
     QList<FigObject *> list = objects;
-    if (ctx && ctx->frame)
+    // Gathered repaints are painted when the gathering closes.
+    if (ctx && ctx->frame && !gatheringRepaints(ctx))
       ctx->frame->refreshObjArea(&list, erase);
     else
       refresh_obj_area(ctx, &list, erase);
   };
   h.refreshArea = [](CFigContext *ctx, int x1, int y1, int x2, int y2) {
-    if (ctx && ctx->frame)
+    const bool bracket = ctx && ctx->frame && !gatheringRepaints(ctx);
+    if (bracket)
       ctx->frame->beginPaint();
     refresh_area(ctx, x1, y1, x2, y2, static_cast<FigObject *>(nullptr), false);
-    if (ctx && ctx->frame)
+    if (bracket)
       ctx->frame->endPaint();
+  };
+  h.gatherRepaints = [](CFigContext *ctx, bool open) {
+    if (open) {
+      beginGatheredRepaints(ctx);
+      return;
+    }
+    // Painted in the bracket already open (closing it shows the canvas), or
+    // in one of its own.
+    QTChildFrm *frame = ctx ? ctx->frame : nullptr;
+    const bool bracket = frame && !frame->painter.isActive();
+    if (frame)
+      frame->beginPaint();
+    endGatheredRepaints(ctx);
+    if (bracket)
+      frame->endPaint();
   };
   h.paintBracket = [](CFigContext *ctx, bool open) {
     if (!ctx || !ctx->frame)

@@ -1,7 +1,8 @@
-// The editing gestures on the two figures of 200,000 objects (the generated
-// one of bench/bigFigure.h, in compounds of ten with one link in ten objects,
-// and the drawing-like one of bench/realFigure.h, with lines linked to a
-// quarter of its boxes), read back from a file and painted into a 1920 x 1080
+// The editing gestures on the figures of 200,000 objects (the generated one
+// of bench/bigFigure.h, in compounds of ten with one link in ten objects,
+// and the drawing-like one of bench/realFigure.h in its REAL and DENSE
+// layouts, with lines linked to a quarter of its boxes: in the dense layout
+// its pictures), read back from a file and painted into a 1920 x 1080
 // image at 80 pixels per inch and zoom 1, the view on the objects edited:
 // - DragFrame: one preview frame of a drag (elastic_moveobjects) of one
 //   top-level object and of the 100 nearest the middle, of a compound of
@@ -23,6 +24,7 @@
 //   drawing tool finishes it (commitNewObject: one undo step, markers of the
 //   new object, its area repainted), then that step undone and redone, each
 //   timed alone.
+// painted counts the objects a frame or step painted (on average).
 #include "bench/benchFolder.h"
 #include "bench/bigFigure.h"
 #include "bench/processMemory.h"
@@ -48,6 +50,7 @@
 #include "render/font.h"
 #include "render/markers.h"
 #include "render/patterns.h"
+#include "render/redrawCount.h"
 #include "render/u_redraw.h"
 
 #include <QCoreApplication>
@@ -92,13 +95,17 @@ FigPoint *firstPoint(FigObject *obj) {
 
 // Lines linked to every fourth box of the drawing-like figure, as a flow
 // chart draws them: from the middle of the box's right side 600 units to the
-// right and 300 down, an arrowhead at the far end. Returns the box with the
-// most linked lines near the figure's middle (each of these boxes has one).
-void linkBoxes(CFigContext *ctx) {
+// right and 300 down, an arrowhead at the far end. The dense layout's boxes
+// are all pictures, which take the lines there.
+int boxKindOf(Figure figure) {
+  return figure == Dense ? T_PICTURE : T_BOX;
+}
+
+void linkBoxes(CFigContext *ctx, int boxKind) {
   QList<FigObject *> added;
   int boxes = 0;
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
-    if (obj->objectType != O_POLYLINE || obj->subType != T_BOX || boxes++ % 4 != 0)
+    if (obj->objectType != O_POLYLINE || obj->subType != boxKind || boxes++ % 4 != 0)
       continue;
     auto *box = static_cast<FigLine *>(obj);
     FigPoint *p1 = box->getPoint(1), *p2 = box->getPoint(2);
@@ -161,7 +168,7 @@ struct Scene {
     ctx.gridOn = false;
     QList<FigObject *> *top = &ctx.drawing.objects;
     if (figure != Big) {
-      linkBoxes(&ctx);
+      linkBoxes(&ctx, boxKindOf(figure));
       resolveLinkPoints(top);
       reset_depths(&ctx);
       add_depth(&ctx, top);
@@ -180,11 +187,13 @@ struct Scene {
     std::stable_sort(near.begin(), near.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     // One object: in the generated figure a compound of ten holding a
-    // linked box, in the drawing-like one a box with a line linked to it.
+    // linked box, in the drawing-like one a box (in the dense layout a
+    // picture) with a line linked to it.
     for (const auto &n : std::as_const(near)) {
       QList<FigObject *> linked;
       QList<FigObject *> single{n.second};
-      if (figure != Big && (n.second->objectType != O_POLYLINE || n.second->subType != T_BOX))
+      if (figure != Big &&
+          (n.second->objectType != O_POLYLINE || n.second->subType != boxKindOf(figure)))
         continue;
       collectWorkingObjects4Translate(top, &single, &linked);
       if (!linked.isEmpty()) {
@@ -300,11 +309,14 @@ void BM_DragFrame(benchmark::State &state) {
   fix_x = grab.x();
   fix_y = grab.y();
   bool forward = true;
+  const quint64 painted = redrawnObjectCount();
   for (auto _ : state) {
     const int d = forward ? 4500 : 4650;
     elastic_moveobjects(&s->ctx, &moving, fix_x + d, fix_y + d / 2);
     forward = !forward;
   }
+  state.counters["painted"] =
+      double(redrawnObjectCount() - painted) / double(std::max<qint64>(state.iterations(), 1));
   deleteObjectList(&oldElasticObjectList);
   state.counters["moved"] = double(leafCount(moving));
   state.counters["linked"] = double(linkedTo(s, moving));
@@ -542,19 +554,27 @@ void BM_SmallObjectStep(benchmark::State &state) {
   CommitSteps commit;
   commit.showAttributes = false;
   bool recorded = true;
+  quint64 painted = 0;
   for (auto _ : state) {
     if (step != Commit)
       state.PauseTiming();
+    const quint64 before = redrawnObjectCount();
     commitNewObject(ctx, smallLine(ctx, at), nullptr, commit);
+    if (step == Commit)
+      painted += redrawnObjectCount() - before;
     recorded = recorded && ctx->undoQueue.undoList.size() == steps + 1;
     if (step == Undo) {
       state.ResumeTiming();
+      const quint64 before = redrawnObjectCount();
       ctx->undoQueue.undo();
+      painted += redrawnObjectCount() - before;
       state.PauseTiming();
     } else if (step == Redo) {
       ctx->undoQueue.undo();
       state.ResumeTiming();
+      const quint64 before = redrawnObjectCount();
       ctx->undoQueue.redo();
+      painted += redrawnObjectCount() - before;
       state.PauseTiming();
     } else {
       state.PauseTiming();
@@ -564,6 +584,7 @@ void BM_SmallObjectStep(benchmark::State &state) {
     ctx->undoQueue.clearRedoList();
     state.ResumeTiming();
   }
+  state.counters["painted"] = double(painted) / double(std::max<qint64>(state.iterations(), 1));
   resetEditorState();
   clearCanvasHandlers();
   if (!recorded)

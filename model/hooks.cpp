@@ -81,9 +81,22 @@ Painting::~Painting() {
     windowHooks().paintBracket(ctx_, false);
 }
 
+GatheredRepaints::GatheredRepaints(CFigContext *ctx) : ctx_(ctx) {
+  if (!ctx_ || !windowHooks().gatherRepaints)
+    return;
+  windowHooks().gatherRepaints(ctx_, true);
+  opened_ = true;
+}
+
+GatheredRepaints::~GatheredRepaints() {
+  if (opened_ && windowHooks().gatherRepaints)
+    windowHooks().gatherRepaints(ctx_, false);
+}
+
 void repaintAround(CFigContext *ctx, const QList<FigObject *> &objects,
                    const std::function<void()> &change) {
   Painting painting(ctx);
+  const GatheredRepaints gathered(ctx);
   refreshObjects(ctx, objects, true);
   change();
   refreshObjects(ctx, objects, false);

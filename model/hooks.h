@@ -62,6 +62,12 @@ struct WindowHooks {
   // window, for drawing done outside the canvas's own handlers (attribute
   // pages, dialogs); closing shows what was drawn.
   std::function<void(CFigContext *ctx, bool open)> paintBracket;
+  // Opens (true) or closes (false) a gathering of ctx's repaints: while one
+  // is open, the areas refreshObjects and refreshArea name are only noted,
+  // and closing the outermost one repaints them once, as the drawing is
+  // then. A step that repaints what it covers before and after it runs
+  // paints an area once instead of twice.
+  std::function<void(CFigContext *ctx, bool open)> gatherRepaints;
   // Asks for the name of a file to write; empty when the user cancelled.
   std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
                         const QString &filter)>
@@ -91,6 +97,19 @@ void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth);
 // their areas with them, in one paint bracket.
 void repaintAround(CFigContext *ctx, const QList<FigObject *> &objects,
                    const std::function<void()> &change);
+
+// ctx's repaints gathered for the life of the object (see gatherRepaints).
+class GatheredRepaints {
+public:
+  explicit GatheredRepaints(CFigContext *ctx);
+  ~GatheredRepaints();
+  GatheredRepaints(const GatheredRepaints &) = delete;
+  GatheredRepaints &operator=(const GatheredRepaints &) = delete;
+
+private:
+  CFigContext *ctx_; // borrows
+  bool opened_ = false;
+};
 
 // The paint bracket of ctx's window for the life of the object, unless one is
 // open already (then the one who opened it shows the drawing).

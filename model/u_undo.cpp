@@ -208,6 +208,8 @@ void UndoQueue::undo() {
     return;
   QList<ActionItem *> *step = undoList.takeLast();
   CFigContext *ctx = context;
+  // What the step covers before and after is painted once, when it is over.
+  const hooks::GatheredRepaints gathered(ctx);
   if (ctx)
     eraseBefore(ctx, step);
   for (auto it = step->crbegin(); it != step->crend(); ++it) {
@@ -230,6 +232,7 @@ void UndoQueue::redo() {
     return;
   QList<ActionItem *> *step = redoList.takeLast();
   CFigContext *ctx = context;
+  const hooks::GatheredRepaints gathered(ctx);
   if (ctx)
     eraseBefore(ctx, step);
   for (ActionItem *action : std::as_const(*step)) {

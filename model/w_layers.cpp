@@ -176,7 +176,8 @@ void list_insert(CFigContext *ctx, QList<FigObject *> *list, int index, FigObjec
 int list_delete(CFigContext *ctx, QList<FigObject *> *list, FigObject *obj) {
   if (!list || !obj)
     return -1;
-  const int index = int(list->indexOf(obj));
+  // An object is in a list once; the one taken out is mostly the last added.
+  const int index = int(list->lastIndexOf(obj));
   if (index < 0)
     return -1;
   // Ask before removing: a compound's own member list is searched from the

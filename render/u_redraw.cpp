@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -662,13 +663,16 @@ public:
     if (!bounds_.isValid() || !area.intersects(bounds_))
       return true;
     const QRect r = area.intersected(bounds_);
-    const int cx1 = cellX(r.left()), cx2 = cellX(r.right());
-    const int cy1 = cellY(r.top()), cy2 = cellY(r.bottom());
-    for (int cy = cy1; cy <= cy2; ++cy)
-      for (int cx = cx1; cx <= cx2; ++cx) {
-        const std::vector<qsizetype> &cell = cells_[size_t(cy) * CELLS + size_t(cx)];
-        out.insert(out.end(), cell.begin(), cell.end());
-      }
+    for (int level = 0; level < LEVELS; ++level) {
+      const int n = SIDES[level];
+      const int cx1 = cellX(r.left(), n), cx2 = cellX(r.right(), n);
+      const int cy1 = cellY(r.top(), n), cy2 = cellY(r.bottom(), n);
+      for (int cy = cy1; cy <= cy2; ++cy)
+        for (int cx = cx1; cx <= cx2; ++cx) {
+          const std::vector<qsizetype> &cell = cells_[level][size_t(cy) * n + size_t(cx)];
+          out.insert(out.end(), cell.begin(), cell.end());
+        }
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
@@ -678,9 +682,18 @@ public:
   // carrying it, as the grid last placed it; -1 for none.
   qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
 
+  // Whether obj left the end of the top-level list when the grid last
+  // caught up with the drawing (an undone addition), and has not come back.
+  bool leftTheEnd(const FigObject *obj) const { return left_.contains(obj); }
+
 private:
-  static constexpr int CELLS = 128; // per side
-  // An object over more cells than this is visited at every repaint.
+  // Cells per side of the fine grid and of the coarse one, which takes the
+  // objects spread over too many fine cells (long texts not measured yet
+  // reach far): with a few hundred cells in all, it holds every object
+  // with a box.
+  static constexpr int LEVELS = 2;
+  static constexpr int SIDES[LEVELS] = {128, 16};
+  // An object over more fine cells than this goes to the coarse grid.
   static constexpr qsizetype SPREAD = 256;
   // Repaints under one key walk the figure before the grid is built: a step
   // repaints the area it changed once or twice, a drag many times.
@@ -705,9 +718,11 @@ private:
     }
   };
 
-  // Where an object of the top-level list went in the cells: the cell
-  // rectangle, or none when it is visited at every repaint or has no box.
+  // Where an object of the top-level list went in the cells: the grid and
+  // its cell rectangle, or none when it is visited at every repaint or has
+  // no box.
   struct Placed {
+    int level = 0;
     int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;
     bool always = false;
   };
@@ -725,13 +740,13 @@ private:
     unchangedRepaints_ = 0;
   }
 
-  int cellX(int x) const {
-    return std::clamp(int((qint64(x) - bounds_.left()) * CELLS / (qint64(bounds_.width()) + 1)), 0,
-                      CELLS - 1);
+  int cellX(int x, int n) const {
+    return std::clamp(int((qint64(x) - bounds_.left()) * n / (qint64(bounds_.width()) + 1)), 0,
+                      n - 1);
   }
-  int cellY(int y) const {
-    return std::clamp(int((qint64(y) - bounds_.top()) * CELLS / (qint64(bounds_.height()) + 1)), 0,
-                      CELLS - 1);
+  int cellY(int y, int n) const {
+    return std::clamp(int((qint64(y) - bounds_.top()) * n / (qint64(bounds_.height()) + 1)), 0,
+                      n - 1);
   }
 
   // The cheap box of a top-level object, false when it has none (then it is
@@ -748,26 +763,35 @@ private:
   // Puts index i with its box into the cells (or among those always
   // visited).
   void place(qsizetype i, const QRect *box) {
+    if (!locate(i, box)) {
+      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
+      return;
+    }
+    const Placed &p = placed_[size_t(i)];
+    const int n = SIDES[p.level];
+    for (int cy = p.cy1; cy <= p.cy2; ++cy)
+      for (int cx = p.cx1; cx <= p.cx2; ++cx)
+        cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
+  }
+
+  // Where index i goes for its box: false when it is visited at every
+  // repaint.
+  bool locate(qsizetype i, const QRect *box) {
     Placed &p = placed_[size_t(i)];
     p = Placed();
     if (!box) {
       p.always = true;
-      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
-      return;
+      return false;
     }
-    p.cx1 = cellX(box->left());
-    p.cx2 = cellX(box->right());
-    p.cy1 = cellY(box->top());
-    p.cy2 = cellY(box->bottom());
-    if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) > SPREAD) {
-      p = Placed();
-      p.always = true;
-      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
-      return;
+    for (p.level = 0;; ++p.level) {
+      const int n = SIDES[p.level];
+      p.cx1 = cellX(box->left(), n);
+      p.cx2 = cellX(box->right(), n);
+      p.cy1 = cellY(box->top(), n);
+      p.cy2 = cellY(box->bottom(), n);
+      if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == LEVELS - 1)
+        return true;
     }
-    for (int cy = p.cy1; cy <= p.cy2; ++cy)
-      for (int cx = p.cx1; cx <= p.cx2; ++cx)
-        cells_[size_t(cy) * CELLS + size_t(cx)].push_back(i);
   }
 
   void unplace(qsizetype i) {
@@ -777,9 +801,10 @@ private:
       if (it != always_.end() && *it == i)
         always_.erase(it);
     }
+    const int n = SIDES[p.level];
     for (int cy = p.cy1; cy <= p.cy2; ++cy)
       for (int cx = p.cx1; cx <= p.cx2; ++cx) {
-        std::vector<qsizetype> &cell = cells_[size_t(cy) * CELLS + size_t(cx)];
+        std::vector<qsizetype> &cell = cells_[p.level][size_t(cy) * n + size_t(cx)];
         cell.erase(std::remove(cell.begin(), cell.end(), i), cell.end());
       }
     p = Placed();
@@ -809,19 +834,30 @@ private:
     same = std::mismatch(tops_.begin(), tops_.begin() + same, top.cbegin()).first - tops_.begin();
     if (qsizetype(tops_.size()) - same > MAX_TAIL || top.size() - same > MAX_TAIL)
       return false;
+    // What left before and changes now has come back somewhere the grid
+    // does not know.
+    const QSet<const FigObject *> leftBefore = std::exchange(left_, {});
     if (qsizetype(tops_.size()) > same) {
-      for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i)
+      for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i) {
         unplace(i);
+        left_.insert(tops_[size_t(i)]);
+      }
       // Ids held by the objects that left are not known any more (they
-      // may be gone): every id held from there on is let go.
-      holders_.removeIf(
-          [same](const QHash<long, qsizetype>::iterator &it) { return it.value() >= same; });
+      // may be gone): every id held from there on is let go, as recorded
+      // when it was taken.
+      while (!heldIds_.empty() && heldIds_.back().first >= same) {
+        const auto it = holders_.constFind(heldIds_.back().second);
+        if (it != holders_.cend() && it.value() == heldIds_.back().first)
+          holders_.erase(it);
+        heldIds_.pop_back();
+      }
     }
     tops_.resize(size_t(same));
     placed_.resize(size_t(same));
     InkBoxes inkBox(ctx);
     for (qsizetype i = same; i < top.size(); ++i) {
       FigObject *obj = top.at(i);
+      left_.remove(obj);
       tops_.push_back(obj);
       placed_.emplace_back();
       placeAgain(inkBox, i, obj);
@@ -835,7 +871,8 @@ private:
     std::vector<qsizetype> again;
     for (FigObject *obj : moved) {
       const qsizetype i = topOf_.value(obj, -1);
-      if (i < 0)
+      if (i < 0 || (leftBefore.contains(obj) && !left_.contains(obj) &&
+                    (i >= top.size() || top.at(i) != obj)))
         return false;
       if (i < same)
         again.push_back(i);
@@ -846,7 +883,9 @@ private:
       unplace(i);
       placeAgain(inkBox, i, tops_[size_t(i)]);
     }
-    if (always_.size() > MAX_ALWAYS)
+    // Objects placed outside the bounds the cells were laid over: a grid
+    // built anew takes them in.
+    if (always_.size() > builtAlways_ + MAX_ALWAYS)
       return false;
     key_ = keyOf(ctx);
     return true;
@@ -867,16 +906,47 @@ private:
         bounds_ |= box;
       }
     }
-    cells_.assign(size_t(CELLS) * CELLS, {});
+    for (int level = 0; level < LEVELS; ++level)
+      cells_[level].assign(size_t(SIDES[level]) * SIDES[level], {});
     placed_.assign(size_t(top.size()), Placed());
     tops_.assign(top.cbegin(), top.cend());
-    for (qsizetype i = 0; i < top.size(); ++i)
-      place(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr);
+    // Every cell is given its size first: growing 30,000 cells one index at
+    // a time costs more than finding the boxes.
+    std::vector<std::vector<size_t>> sizes(LEVELS);
+    for (int level = 0; level < LEVELS; ++level)
+      sizes[size_t(level)].assign(cells_[level].size(), 0);
+    for (qsizetype i = 0; i < top.size(); ++i) {
+      if (!locate(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr)) {
+        always_.push_back(i);
+        continue;
+      }
+      const Placed &p = placed_[size_t(i)];
+      const int n = SIDES[p.level];
+      for (int cy = p.cy1; cy <= p.cy2; ++cy)
+        for (int cx = p.cx1; cx <= p.cx2; ++cx)
+          ++sizes[size_t(p.level)][size_t(cy) * n + size_t(cx)];
+    }
+    for (int level = 0; level < LEVELS; ++level)
+      for (size_t c = 0; c < cells_[level].size(); ++c)
+        cells_[level][c].reserve(sizes[size_t(level)][c]);
+    for (qsizetype i = 0; i < top.size(); ++i) {
+      const Placed &p = placed_[size_t(i)];
+      if (p.always)
+        continue;
+      const int n = SIDES[p.level];
+      for (int cy = p.cy1; cy <= p.cy2; ++cy)
+        for (int cx = p.cx1; cx <= p.cx2; ++cx)
+          cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
+    }
     holders_.clear();
+    holders_.reserve(top.size());
+    heldIds_.clear();
+    left_.clear();
     topOf_.clear();
     topOf_.reserve(top.size());
     for (qsizetype i = 0; i < top.size(); ++i)
       addIds(top.at(i), i);
+    builtAlways_ = always_.size();
     key_ = keyOf(ctx);
     built_ = true;
   }
@@ -887,24 +957,30 @@ private:
     if (!obj)
       return;
     topOf_.insert(obj, i);
-    if (obj->id != -1 && !holders_.contains(obj->id))
+    if (obj->id != -1 && !holders_.contains(obj->id)) {
       holders_.insert(obj->id, i);
+      heldIds_.emplace_back(i, obj->id);
+    }
     if (QList<FigObject *> *m = membersOf(obj))
       for (FigObject *member : std::as_const(*m))
         addIds(member, i);
   }
 
   QHash<long, qsizetype> holders_;
+  // (holder, id) of every entry of holders_, ascending by holder.
+  std::vector<std::pair<qsizetype, long>> heldIds_;
   QHash<FigObject *, qsizetype> topOf_; // only compared: the top-level index of each object
 
   Key key_;
   bool built_ = false;
   int unchangedRepaints_ = 0; // since the key was last remembered
   QRect bounds_;              // of all boxes in the cells as built
-  std::vector<std::vector<qsizetype>> cells_;
+  std::vector<std::vector<qsizetype>> cells_[LEVELS];
   std::vector<qsizetype> always_; // visited at every repaint, ascending
+  size_t builtAlways_ = 0;        // always_'s size as built
   std::vector<Placed> placed_;    // by top-level index
   std::vector<FigObject *> tops_; // only compared: the top-level list as placed
+  QSet<const FigObject *> left_;  // only compared: see leftTheEnd
 };
 
 TopLevelGrid &topLevelGrid() {
@@ -932,6 +1008,9 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
     // not found there, it may lie in a compound the grid does not know to
     // hold it, and every object is visited.
     qsizetype i = topLevelGrid().holderOf(obj->id);
+    // Out of the drawing, it paints nowhere.
+    if (i < 0 && topLevelGrid().leftTheEnd(obj))
+      continue;
     if (i < 0) {
       i = top.indexOf(obj);
       if (i < 0)
@@ -1017,10 +1096,108 @@ void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, boo
                  [&named](FigObject *o) { return named.contains(o); });
 }
 
+namespace {
+
+// The repaints noted while a gathering is open.
+struct Gathering {
+  struct Area {
+    QRect rect;           // FIG units
+    bool unnamed = false; // named without its objects: anything in it may have changed
+  };
+  const CFigContext *ctx = nullptr; // borrows
+  int depth = 0;
+  QList<Area> areas;
+  QList<FigObject *> named; // borrows: the objects the repaints named
+  QSet<FigObject *> seen;   // borrows: the same, to look them up
+};
+
+Gathering &gathering() {
+  static Gathering g;
+  return g;
+}
+
+bool gathers(const CFigContext *ctx) {
+  const Gathering &g = gathering();
+  return g.depth > 0 && g.ctx == ctx;
+}
+
+void gather(int x1, int y1, int x2, int y2, const QList<FigObject *> *objects) {
+  Gathering &g = gathering();
+  Gathering::Area area;
+  area.rect =
+      QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+  area.unnamed = !objects || objects->isEmpty();
+  g.areas.append(area);
+  if (objects)
+    for (FigObject *obj : *objects)
+      if (obj && !g.seen.contains(obj)) {
+        g.seen.insert(obj);
+        g.named.append(obj);
+      }
+}
+
+qint64 extent(const QRect &r) {
+  return qint64(r.width()) * r.height();
+}
+
+} // namespace
+
+void beginGatheredRepaints(CFigContext *ctx) {
+  Gathering &g = gathering();
+  if (!ctx || (g.depth > 0 && g.ctx != ctx))
+    return;
+  g.ctx = ctx;
+  ++g.depth;
+}
+
+bool gatheringRepaints(const CFigContext *ctx) {
+  return ctx && gathers(ctx);
+}
+
+void endGatheredRepaints(CFigContext *ctx) {
+  Gathering &g = gathering();
+  if (!gathers(ctx) || --g.depth > 0)
+    return;
+  QList<Gathering::Area> areas = std::move(g.areas);
+  QList<FigObject *> named = std::move(g.named);
+  g = Gathering();
+  // Areas that overlap, or whose joint box costs no more than both, are
+  // painted as one.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (qsizetype i = 0; i < areas.size() && !joined; ++i)
+      for (qsizetype j = i + 1; j < areas.size() && !joined; ++j) {
+        const QRect both = areas[i].rect | areas[j].rect;
+        if (areas[i].rect.intersects(areas[j].rect) ||
+            extent(both) <= extent(areas[i].rect) + extent(areas[j].rect)) {
+          areas[i].rect = both;
+          areas[i].unnamed = areas[i].unnamed || areas[j].unnamed;
+          areas.removeAt(j);
+          joined = true;
+        }
+      }
+  }
+  for (const Gathering::Area &a : std::as_const(areas)) {
+    const QRect &r = a.rect;
+    if (a.unnamed)
+      refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), static_cast<FigObject *>(nullptr),
+                   false);
+    else
+      refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), &named, false);
+  }
+}
+
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
+  if (gathers(ctx)) {
+    QList<FigObject *> one;
+    if (object)
+      one.append(object);
+    gather(x1, y1, x2, y2, &one);
+    return;
+  }
   // An area named without an object may hold any changed object.
   if (object)
     forgetHulls(object);
@@ -1039,6 +1216,10 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
     return;
+  if (gathers(ctx)) {
+    gather(x1, y1, x2, y2, objects);
+    return;
+  }
   if (objects && !objects->isEmpty())
     forgetHulls(objects);
   else
@@ -1130,6 +1311,13 @@ void installRedrawHooks() {
     };
   if (!h.redisplayCanvas)
     h.redisplayCanvas = [](CFigContext *ctx) { redisplay_canvas(ctx); };
+  if (!h.gatherRepaints)
+    h.gatherRepaints = [](CFigContext *ctx, bool open) {
+      if (open)
+        beginGatheredRepaints(ctx);
+      else
+        endGatheredRepaints(ctx);
+    };
   if (!h.redisplayObjectList)
     h.redisplayObjectList = [](CFigContext *ctx, QList<FigObject *> *list, int depth) {
       redisplay_object_list(ctx, list, depth, nullptr);

@@ -52,6 +52,16 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
                   bool leaveOut);
 
+// While a gathering is open for a context (they nest), the area repaints
+// above only note their areas and objects; closing the outermost one
+// repaints the noted areas once each, as the drawing is then, with nothing
+// left out: overlapping areas are joined, so that what a step covered
+// before and after it ran is painted once. Another context's repaints are
+// painted as always.
+void beginGatheredRepaints(CFigContext *ctx);
+void endGatheredRepaints(CFigContext *ctx);
+bool gatheringRepaints(const CFigContext *ctx);
+
 // Repaint the area of one object or of a list; with erase the object (the
 // listed top-level objects) is left out. Nothing for null or empty input.
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase);

@@ -9,6 +9,8 @@
 #include "model/actions.h"
 #include "model/editorState.h"
 #include "model/hooks.h"
+#include "model/w_layers.h"
+#include "render/redrawCount.h"
 #include "render/u_redraw.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,55 @@ TEST_F(RedrawHooks, UndoAndRedoRepaintLikeAFullRedraw) {
   canvas.ctx.undoQueue.redo();
   EXPECT_EQ(current(canvas), both);
   EXPECT_EQ(current(canvas), fullRedraw(canvas.ctx, 120, 120));
+}
+
+// Undo and redo paint what the step covered before and after it ran once: an
+// object in both areas is painted once, not once for each; areas lying apart
+// are painted each alone, leaving out what lies between them.
+TEST_F(RedrawHooks, UndoAndRedoPaintTheStepsAreasOnce) {
+  hooks::WindowHooks &h = hooks::windowHooks();
+  h.refreshObjects = nullptr;
+  h.refreshArea = nullptr;
+  h.redisplayCanvas = nullptr;
+  h.redisplayObjectList = nullptr;
+  h.gatherRepaints = nullptr;
+  installRedrawHooks();
+
+  // 15 units a pixel: the boxes over pixels 10..80, 160..230 and 310..380.
+  Canvas canvas(400, 120);
+  CFigContext &ctx = canvas.ctx;
+  ctx.showMargin = false;
+  QList<FigObject *> *top = &ctx.drawing.objects;
+  for (int k = 0; k < 3; ++k)
+    list_add(&ctx, top, makeBox(1 + k, 150 + 2250 * k, 150, 1200 + 2250 * k, 1200));
+  FigLine *added = makeLine(4, T_POLYLINE, {{300, 300}, {900, 900}}); // over the left box
+  added->thickness = 2;
+  auto *add = new AddAction(added, top);
+  add->execute(&ctx);
+  ctx.undoQueue.addAction(add);
+  redisplay_canvas(&ctx, 0, 0, 399, 119);
+  canvas.restart();
+
+  quint64 painted = redrawnObjectCount();
+  ctx.undoQueue.undo();
+  EXPECT_EQ(redrawnObjectCount() - painted, 1u) << "the left box, once";
+  EXPECT_EQ(current(canvas), fullRedraw(ctx, 400, 120));
+
+  painted = redrawnObjectCount();
+  ctx.undoQueue.redo();
+  EXPECT_EQ(redrawnObjectCount() - painted, 2u) << "the left box and the line, once each";
+  EXPECT_EQ(current(canvas), fullRedraw(ctx, 400, 120));
+
+  // Moved from over the left box to over the right one and back.
+  auto *move = new MoveInPlace(added, top, 4500, 0);
+  move->execute(&ctx);
+  ctx.undoQueue.addAction(move);
+  redisplay_canvas(&ctx, 0, 0, 399, 119);
+  canvas.restart();
+  painted = redrawnObjectCount();
+  ctx.undoQueue.undo();
+  EXPECT_EQ(redrawnObjectCount() - painted, 3u) << "the right box; the left box and the line";
+  EXPECT_EQ(current(canvas), fullRedraw(ctx, 400, 120));
 }
 
 } // namespace TRAZEL_UNITY_ID
