@@ -7,7 +7,8 @@
 // relative to its first one) and the pen, and filled where the chain lies
 // now. Every paint of a chain goes through its outline, so repaints of a
 // part of the canvas match the paint of the whole. Kept outlines are those the raster engine makes
-// itself; only the addition of the whole-pixel offset comes last instead of first.
+// itself; only the addition of the whole-pixel offset comes last instead of first. On an image the
+// pixels an outline covers, and how much, are kept instead and laid on in the pen's colour.
 
 #include <QPoint>
 #include <QRect>

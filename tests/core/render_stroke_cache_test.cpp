@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -45,6 +47,14 @@ int maxLevel(const QImage &a, const QImage &b) {
                         std::abs(qBlue(p) - qBlue(q))});
     }
   }
+  return level;
+}
+
+int maxAlphaLevel(const QImage &a, const QImage &b) {
+  int level = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      level = std::max(level, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
   return level;
 }
 
@@ -128,6 +138,51 @@ TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
   EXPECT_EQ(
       maxLevel(paint(moved, {50, 50}, pen, false, false), paint(moved, {50, 50}, pen, false, true)),
       0);
+}
+
+// The coverage kept for an outline is laid on premultiplied canvases in
+// translucent and opaque colours, within a clip of many rectangles (a line
+// kept out of its arrowheads) and a plain one, as the engine fills it.
+TEST(KeptOutlines, LaidOnClippedPremultipliedCanvases) {
+  const Chain &zigzag = chains()[0];
+  const QRegion clips[] = {
+      QRegion(QRect(0, 0, 420, 260)),
+      QRegion(QRect(0, 0, 420, 260))
+          .subtracted(QRegion(QPolygon({QPoint(60, 40), QPoint(150, 90), QPoint(70, 150)}))),
+      QRegion(QRect(55, 70, 80, 60))};
+  auto paintOn = [&](QPoint at, const QPen &pen, const QRegion &clip, bool antialias, bool kept) {
+    QImage image(420, 260, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(240, 230, 200, 200));
+    std::vector<QPoint> points;
+    for (QPoint p : zigzag.points)
+      points.push_back(p + at);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    painter.setClipRegion(clip);
+    painter.setPen(pen);
+    if (!(kept &&
+          strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen)))
+      painter.drawPolyline(points.data(), int(points.size()));
+    return image;
+  };
+  for (QColor colour : {QColor(30, 60, 200), QColor(200, 30, 60, 120)})
+    for (bool antialias : {true, false})
+      for (const QRegion &clip : clips) {
+        QPen pen(colour);
+        pen.setWidth(5);
+        setDashAndCapStyle(pen, 5, 3, 6.0f, 1);
+        setLineJoin(pen, 1);
+        // Kept at the first place, laid from the kept coverage at the others.
+        for (QPoint at : {QPoint(40, 60), QPoint(47, 31), QPoint(-10, 150)}) {
+          SCOPED_TRACE(testing::Message()
+                       << "alpha " << colour.alpha() << " aa " << antialias << " rects "
+                       << clip.rectCount() << " at " << at.x() << "," << at.y());
+          const QImage direct = paintOn(at, pen, clip, antialias, false);
+          const QImage kept = paintOn(at, pen, clip, antialias, true);
+          EXPECT_LE(maxLevel(direct, kept), 1);
+          EXPECT_LE(maxAlphaLevel(direct, kept), 1);
+        }
+      }
 }
 
 // A canvas with more outline than the store holds keeps the outlines it has
