@@ -56,6 +56,9 @@ struct Coverage {
 struct Outline {
   QVector<QPoint> shape; // the chain's points less its first
   bool closed = false;
+  // An ellipse's outline: shape holds its box's corner, its size, and its
+  // turn in whole degrees.
+  bool ellipse = false;
   int width = 0;
   QList<qreal> dashes;
   qreal dashOffset = 0;
@@ -106,10 +109,12 @@ Kept &kept() {
   return *k;
 }
 
-bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, const QPen &pen) {
-  if (o.closed != closed || o.shape.size() != count - 1 || o.width != pen.width() ||
-      o.cap != pen.capStyle() || o.join != pen.joinStyle() || o.miterLimit != pen.miterLimit() ||
-      o.dashOffset != pen.dashOffset() || o.dashes != pen.dashPattern())
+bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, const QPen &pen,
+               bool ellipse = false) {
+  if (o.ellipse != ellipse || o.closed != closed || o.shape.size() != count - 1 ||
+      o.width != pen.width() || o.cap != pen.capStyle() || o.join != pen.joinStyle() ||
+      o.miterLimit != pen.miterLimit() || o.dashOffset != pen.dashOffset() ||
+      o.dashes != pen.dashPattern())
     return false;
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i)
@@ -118,8 +123,10 @@ bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, c
   return true;
 }
 
-size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen) {
-  size_t h = qHashMulti(0, count, closed, pen.width(), int(pen.capStyle()), int(pen.joinStyle()));
+size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen,
+                 bool ellipse = false) {
+  size_t h =
+      qHashMulti(0, count, closed, ellipse, pen.width(), int(pen.capStyle()), int(pen.joinStyle()));
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i) {
     const QPoint d = points[i] - origin;
@@ -176,8 +183,9 @@ QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen 
 // What a fill of `path` with `hints` covers, as the engine works it out:
 // filled in opaque white on a clear image, each pixel's alpha is its
 // coverage. False where the outline's box is too large.
-bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs) {
-  const QRect box = path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs,
+                  const QTransform &turn = QTransform()) {
+  const QRect box = turn.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
   if (box.isEmpty() || box.width() > 65535 ||
       qint64(box.width()) * box.height() > MAX_COVERAGE_PIXELS)
     return false;
@@ -194,6 +202,7 @@ bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverag
     p.setRenderHints(QPainter::RenderHints(~hints), false);
     p.setRenderHints(hints, true);
     p.translate(-box.topLeft());
+    p.setTransform(turn, true);
     p.fillPath(path, Qt::white);
   }
   runs->runs.clear();
@@ -295,8 +304,12 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   Kept &k = kept();
   const size_t hash = shapeHash(points, count, closed, pen);
   Outline *found = nullptr;
+  const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+  // What an outline covers differs with and without antialiasing: each is
+  // kept apart.
   for (auto it = k.outlines.find(hash); it != k.outlines.end() && it.key() == hash; ++it)
-    if (sameShape(*it, points, count, closed, pen)) {
+    if (sameShape(*it, points, count, closed, pen) &&
+        (!it->hasRuns || it->runsAntialiased == antialiased)) {
       found = &*it;
       break;
     }
@@ -304,7 +317,6 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   static QVector<QRect> &clip = *new QVector<QRect>;
   QImage *target = runTarget(painter, pen.brush(), &clip);
   const QPainter::RenderHints hints = painter->renderHints();
-  const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   const QRgb colour = pen.brush().color().rgba();
   if (found) {
     ++k.hits;
@@ -360,6 +372,61 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     painter->translate(points[0]);
     painter->fillPath(use.path, pen.brush());
     painter->resetTransform();
+  }
+  return true;
+}
+
+bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRect &rect,
+                                     int degrees, const QPen &pen) {
+  Kept &k = kept();
+  if (!k.enabled || !painter || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ||
+      pen.isCosmetic() || pen.width() <= 1 || painter->transform().type() != QTransform::TxNone)
+    return false;
+  static QVector<QRect> &clip = *new QVector<QRect>;
+  QImage *target = runTarget(painter, pen.brush(), &clip);
+  if (!target)
+    return false;
+  const QPoint shape[4] = {QPoint(), rect.topLeft(), QPoint(rect.width(), rect.height()),
+                           QPoint(degrees, 0)};
+  const size_t hash = shapeHash(shape, 4, true, pen, true);
+  const QPainter::RenderHints hints = painter->renderHints();
+  const bool antialiased = hints.testFlag(QPainter::Antialiasing);
+  const Outline *found = nullptr;
+  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
+    if (sameShape(*it, shape, 4, true, pen, true) && it->runsAntialiased == antialiased) {
+      found = &*it;
+      break;
+    }
+  if (found) {
+    ++k.hits;
+    layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
+    return true;
+  }
+  Outline o;
+  o.closed = true;
+  o.ellipse = true;
+  o.width = pen.width();
+  o.dashes = pen.dashPattern();
+  o.dashOffset = pen.dashOffset();
+  o.cap = pen.capStyle();
+  o.join = pen.joinStyle();
+  o.miterLimit = pen.miterLimit();
+  o.shape = {shape[1], shape[2], shape[3]};
+  QPainterPath path;
+  path.addEllipse(QRectF(rect));
+  QTransform turn;
+  turn.rotate(degrees);
+  if (!coverageRuns(QPainterPathStroker(pen).createStroke(path), hints, &o.runs, turn))
+    return false;
+  o.hasRuns = true;
+  o.runsAntialiased = antialiased;
+  o.cost = runCost(o.runs);
+  if (k.elements + o.cost <= k.budget || roomAfterJudging(k)) {
+    k.elements += o.cost;
+    found = &*k.outlines.insert(hash, std::move(o));
+    layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
+  } else {
+    layRuns(target, clip, o.runs, centre, pen.brush().color().rgba());
   }
   return true;
 }

@@ -27,6 +27,15 @@ class QPen;
 bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count, bool closed,
                               const QPen &pen);
 
+// Strokes the ellipse in `rect` (about its centre, unturned) turned by
+// `degrees` about its centre, which lies at `centre`, with a dashed `pen`
+// more than a pixel wide, as a painter moved to the centre and turned fills
+// the pen's outline of it; through what the outline covers, kept. Returns
+// false, having painted nothing, where nothing is kept for the painter (a
+// turned or scaled painter, a canvas other than an image, a solid pen).
+bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRect &rect,
+                                     int degrees, const QPen &pen);
+
 // Whether strokeThroughKeptOutline strokes a chain of `count` points with
 // `pen` on the painter (rather than returning false).
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen);

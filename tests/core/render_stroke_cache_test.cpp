@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QPolygon>
 #include <QRegion>
@@ -183,6 +185,55 @@ TEST(KeptOutlines, LaidOnClippedPremultipliedCanvases) {
           EXPECT_LE(maxAlphaLevel(direct, kept), 1);
         }
       }
+}
+
+// A dashed wide ellipse, turned or not, laid from what its outline covers,
+// kept at its first place, gives the pixels of its outline filled by a
+// painter moved to its centre and turned.
+TEST(KeptOutlines, EllipsesCoverTheirFilledOutline) {
+  const QRect rects[] = {QRect(-60, -35, 120, 70), QRect(-21, -40, 43, 81)};
+  int kept = 0, tried = 0;
+  for (const QRect &rect : rects)
+    for (int degrees : {0, -30, 90})
+      for (bool antialias : {true, false})
+        for (int lineStyle : {1, 2, 4}) {
+          QPen pen(QColor(20, 120, 40));
+          pen.setWidth(4);
+          setDashStyle(pen, 4, lineStyle, 5.0f, true);
+          for (QPoint centre : {QPoint(150, 100), QPoint(203, 121), QPoint(30, 240)}) {
+            SCOPED_TRACE(testing::Message()
+                         << rect.width() << "x" << rect.height() << " degrees " << degrees << " aa "
+                         << antialias << " style " << lineStyle << " at " << centre.x() << ","
+                         << centre.y());
+            QImage direct(420, 260, QImage::Format_ARGB32_Premultiplied);
+            direct.fill(Qt::white);
+            QImage throughKept = direct;
+            {
+              QPainter painter(&direct);
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.translate(centre);
+              painter.rotate(degrees);
+              QPainterPath path;
+              path.addEllipse(QRectF(rect));
+              painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+            }
+            {
+              QPainter painter(&throughKept);
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.setClipRect(QRect(0, 0, 400, 250));
+              kept += strokeEllipseThroughKeptOutline(&painter, centre, rect, degrees, pen);
+            }
+            ++tried;
+            // The part the clip leaves out stays white.
+            {
+              QPainter painter(&direct);
+              painter.setClipRegion(QRegion(direct.rect()).subtracted(QRect(0, 0, 400, 250)));
+              painter.fillRect(direct.rect(), Qt::white);
+            }
+            EXPECT_LE(maxLevel(direct, throughKept), 1);
+          }
+        }
+  EXPECT_EQ(kept, tried);
 }
 
 // A canvas with more outline than the store holds keeps the outlines it has
