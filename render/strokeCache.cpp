@@ -288,8 +288,8 @@ qsizetype runCost(const Coverage &runs) {
 
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
   return kept().enabled && painter && count >= 2 && count <= MAX_KEPT_POINTS &&
-         pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen && !pen.isCosmetic() &&
-         pen.width() > 1 && pen.brush().style() == Qt::SolidPattern &&
+         pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.width() > 1 &&
+         pen.brush().style() == Qt::SolidPattern &&
          // Round caps and joins of the narrowest pens come out otherwise from
          // the engine's own stroke.
          !((pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) &&

@@ -1,7 +1,8 @@
 #pragma once
-// Outlines of dashed wide lines kept between repaints. Stroking a dashed
-// line of several pixels' width is most of what painting a drawing costs:
-// every dash is traced as a shape of its own, with its caps and joins. A
+// Outlines of wide lines kept between repaints. Stroking a line of several
+// pixels' width is most of what painting a drawing costs: every dash is
+// traced as a shape of its own, with its caps and joins, and the outline is
+// filled with antialiasing. A
 // repaint at an unchanged zoom, or scrolled by whole pixels, strokes the
 // same chains again, so the outline is kept by the chain's shape (its points
 // relative to its first one) and the pen, and filled where the chain lies
@@ -20,7 +21,7 @@ class QPen;
 // Strokes the chain of `count` screen points (closed: back to the first
 // point, joined there) with `pen` through a kept outline. Returns false,
 // having painted nothing, where the outline is not kept: a pen the engine
-// draws without outlines (one pixel wide or less, solid), round caps or
+// draws without outlines (one pixel wide or less), round caps or
 // joins two pixels wide (the engine's own stroke differs there), a turned or
 // scaled painter, a chain too long to be worth keeping. The caller strokes
 // directly then.

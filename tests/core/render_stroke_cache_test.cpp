@@ -89,7 +89,7 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
   int tried = 0;
   for (const Chain &chain : chains())
     for (int thickness : {2, 3, 4, 5, 8})
-      for (int lineStyle = 1; lineStyle <= 5; ++lineStyle)
+      for (int lineStyle = 0; lineStyle <= 5; ++lineStyle)
         for (int cap = 0; cap <= 2; ++cap)
           for (int join = 0; join <= 2; ++join)
             for (bool antialias : {false, true}) {
