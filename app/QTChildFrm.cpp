@@ -42,8 +42,7 @@ QTChildFrm::~QTChildFrm() {
   // Its option objects are bound to the document deleted below.
   delete exportDlg;
   // A pending comment tip may name one of this document's objects.
-  if (auto &hook = childframe::hooks().stopCommentTip)
-    hook();
+  childframe::stopCommentTip();
   pasteDocumentClosing(figContext);
   copyDocumentClosing(figContext);
   if (painter.isActive())

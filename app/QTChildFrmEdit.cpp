@@ -35,10 +35,6 @@ bool refuseDuringGesture() {
   return true;
 }
 
-void stopCommentTip() {
-  if (auto &hook = childframe::hooks().stopCommentTip)
-    hook();
-}
 
 bool hasTaggedObject(CFigContext *ctx) {
   QList<FigObject *> tagged;
@@ -59,7 +55,7 @@ void QTChildFrm::redo() {
 void QTChildFrm::stepHistory(void (UndoQueue::*step)()) {
   if (refuseDuringGesture())
     return;
-  stopCommentTip();
+  childframe::stopCommentTip();
   beginPaint();
   (figContext->undoQueue.*step)();
   endPaint();

@@ -22,10 +22,6 @@
 
 namespace {
 
-void stopCommentTip() {
-  if (auto &hook = childframe::hooks().stopCommentTip)
-    hook();
-}
 
 void requestButtonStates(QTChildFrm *frame) {
   if (auto &hook = childframe::hooks().updateButtonStates)
@@ -74,7 +70,7 @@ void snapCursor(CFigContext *ctx, int *x, int *y) {
 }
 
 void QTChildFrm::mousePressEvent(QMouseEvent *event) {
-  stopCommentTip();
+  childframe::stopCommentTip();
   // The handlers hold the fixed points of another document's gesture: a
   // press here gives that gesture up where it runs and starts nothing.
   if (gestureInProgress() && !holdsGesture()) {
@@ -108,7 +104,7 @@ void QTChildFrm::mousePressEvent(QMouseEvent *event) {
 }
 
 void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
-  stopCommentTip();
+  childframe::stopCommentTip();
   // The event's own button state: the same as the application's for real
   // input, and also right for events made by program code.
   if ((event->buttons() | QGuiApplication::mouseButtons()) & Qt::RightButton) {

@@ -7,4 +7,9 @@ Hooks &hooks() {
   return instance;
 }
 
+void stopCommentTip() {
+  if (auto &hook = hooks().stopCommentTip)
+    hook();
+}
+
 } // namespace childframe

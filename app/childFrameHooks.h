@@ -45,6 +45,9 @@ struct Hooks {
 
 Hooks &hooks();
 
+// Calls the comment-tip stop hook when one is set.
+void stopCommentTip();
+
 } // namespace childframe
 
 // Points the drawing core's repaint hooks (model/hooks.h) at the document
@@ -52,6 +55,6 @@ Hooks &hooks();
 // paint bracket of the document's window; a context without a window is
 // painted directly when its painter is active. Also answers the window's
 // resolution, shows the modified mark, and installs the modes' hover search
-// (Hooks::objectSearch) and snap-to-point search (render/grid.h). Called at
+// (Hooks::objectSearch) and snap-to-point search (edit/gridSnap.h). Called at
 // start-up and by each new document window.
 void installDocumentWindowHooks();

@@ -59,6 +59,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int IMAGE_W = 1920;
@@ -614,3 +616,5 @@ BENCHMARK(BM_RotateCopies)
     ->Iterations(1);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

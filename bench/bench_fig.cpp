@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using bigfigure::OBJECT_COUNT;
@@ -235,3 +237,5 @@ void BM_FigroundAgainstFig2devReal(benchmark::State &state) {
 BENCHMARK(BM_FigroundAgainstFig2devReal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 bool run(const QString &program, const QStringList &args, const QString &tmp = QString()) {
@@ -106,3 +108,5 @@ void BM_FigrenderGraphvizLatex(benchmark::State &state) {
 BENCHMARK(BM_FigrenderGnuplotLatex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FigrenderGnuplotPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FigrenderGraphvizLatex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace TRAZEL_UNITY_ID

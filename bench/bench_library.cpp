@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int IMAGE_W = 1920;
@@ -157,3 +159,5 @@ BENCHMARK(BM_FloatingFrame)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

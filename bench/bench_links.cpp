@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct Ungrouped {
@@ -92,3 +94,5 @@ BENCHMARK(BM_CreateSmartLinksRealistic)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+} // namespace TRAZEL_UNITY_ID

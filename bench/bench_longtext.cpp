@@ -22,6 +22,8 @@
 #include <map>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int IMAGE_W = 1600;
@@ -185,3 +187,5 @@ BENCHMARK(BM_LongTextMeasureAfterEdit)
     ->Arg(10)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+} // namespace TRAZEL_UNITY_ID

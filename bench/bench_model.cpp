@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 FigPoint *chain(int x, int y, int n) {
@@ -207,3 +209,5 @@ BENCHMARK(BM_UndoRedoMoveInPlace)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int FRAME = 2; // pixels around the figure's bounds, as figrender leaves
@@ -104,3 +106,5 @@ void BM_PageFigureFig2devPng(benchmark::State &state) {
 
 BENCHMARK(BM_PageFigurePaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PageFigureFig2devPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace TRAZEL_UNITY_ID

@@ -45,6 +45,8 @@
 #include <memory>
 #include <random>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int OBJECT_COUNT = 200000;
@@ -455,8 +457,11 @@ BENCHMARK(BM_RealFigureMarkersErase)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_DenseFigureMarkersShow)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DenseFigureMarkersErase)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+} // namespace TRAZEL_UNITY_ID
+
 namespace benchscenes {
 void release() {
+  using namespace TRAZEL_UNITY_ID;
   for (Figure f : {Figure::Thin, Figure::Big, Figure::Real, Figure::Dense})
     slot(f).reset();
 }

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 FigPoint *chain(std::initializer_list<QPoint> points, int dx, int dy) {
@@ -216,3 +218,5 @@ void BM_DrawSmallGrid(benchmark::State &state) {
 BENCHMARK(BM_DrawSmallGrid)->Arg(1)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

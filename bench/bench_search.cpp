@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 enum Figure : int { BigGrouped = 0, BigUngrouped = 1, Real = 2 };
@@ -138,3 +140,5 @@ BENCHMARK(BM_SnapPointSearch)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int LINKED_LINES = 1000;
@@ -149,3 +151,5 @@ void BM_ScaleOneWithUndo(benchmark::State &state) {
 BENCHMARK(BM_ScaleOneWithUndo)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // The small figure of the export tests (an arrowed polyline, a filled box,
@@ -282,3 +284,5 @@ BENCHMARK(BM_TexRoute)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+} // namespace TRAZEL_UNITY_ID

@@ -1,5 +1,6 @@
 #include "export/TexPartsOptions.h"
 
+#include "export/exportOptionValues.h"
 #include "export/exportRun.h"
 #include "fig/externalPrograms.h"
 #include "model/settings.h"
@@ -59,8 +60,10 @@ Fig2devParameters TexPartsOptions::textPartOptions(const QString &overlay) {
   bgColourAllowed = false;
   Fig2devParameters p = ExportOptions::getFig2devParameters();
   bgColourAllowed = background;
-  if (w.encoding->isEnabled() && w.encoding->currentIndex() > 0)
-    p.add(QStringLiteral("-E"), QString::number(w.encoding->currentIndex()));
+  // "None" is "-E 0", no translation: without "-E" fig2dev would take the
+  // texts for ISO 8859-1.
+  if (w.encoding->isEnabled())
+    addTextEncoding(p, w.encoding);
   if (w.noFontspec->isEnabled() && w.noFontspec->isChecked())
     p.add(QStringLiteral("-F"));
   const QString name = overlay.isEmpty() ? w.overlay->text() : overlay;

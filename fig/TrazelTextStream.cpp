@@ -371,7 +371,7 @@ double FigFields::readReal() {
 TrazelTextStream::TrazelTextStream(QIODevice *device, FigEncoding encoding, Mode mode)
     : device_(device), encoding_(encoding), mode_(mode) {
   if (mode_ == Write)
-    out_.resize(WRITE_CHUNK + 4096);
+    out_.grow(WRITE_CHUNK + 4096, 0);
 }
 
 TrazelTextStream::TrazelTextStream(const QByteArray &bytes, FigEncoding encoding)
@@ -711,7 +711,7 @@ TrazelTextStream &TrazelTextStream::operator<<(const QString &text) {
 }
 
 void TrazelTextStream::growOutput(std::size_t needed) {
-  out_.resize(std::max({out_.size() * 2, outUsed_ + needed, std::size_t(4096)}));
+  out_.grow(std::max({out_.size() * 2, outUsed_ + needed, std::size_t(4096)}), outUsed_);
 }
 
 bool TrazelTextStream::flush() {

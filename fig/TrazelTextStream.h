@@ -234,8 +234,26 @@ private:
   bool dataLineOpen_ = false;
 
   // Writing. A buffer of its own: the writer appends a few bytes at a time,
-  // and a bounds check and a copy are all such an append needs.
-  std::vector<char> out_; // its size is the room; outUsed_ bytes are taken
+  // and a bounds check and a copy are all such an append needs. Its room is
+  // not cleared when it is made or grows (every byte is written before it
+  // is read): clearing a quarter of a megabyte for every stream cost more
+  // than writing a small figure.
+  struct OutputRoom {
+    std::unique_ptr<char[]> bytes; // owns
+    std::size_t room = 0;
+    char *data() const { return bytes.get(); }
+    std::size_t size() const { return room; }
+    char &operator[](std::size_t i) { return bytes[i]; }
+    // Keeps the first `kept` bytes.
+    void grow(std::size_t to, std::size_t kept) {
+      std::unique_ptr<char[]> more(new char[to]);
+      if (kept)
+        std::memcpy(more.get(), bytes.get(), kept);
+      bytes = std::move(more);
+      room = to;
+    }
+  };
+  OutputRoom out_; // outUsed_ bytes of its room are taken
   std::size_t outUsed_ = 0;
   int precision_ = 6;
   bool writeFailed_ = false;

@@ -243,8 +243,11 @@ PictureFailure loadPictureOf(CFigContext *ctx, FigPic *pic, QString *file, QStri
                 QStringLiteral("previews of PostScript pictures are turned off"));
   // A pipe would hold the window until something writes into it (GhostScript
   // for half a minute), a device such as /dev/zero would never end.
-  if (fileKind(*file) == FileKind::Other)
+  if (fileKind(*file) == FileKind::Other) {
+    if (QFileInfo(*file).isDir())
+      return fail(PictureFailure::Unreadable, QStringLiteral("a folder, not a file"));
     return fail(PictureFailure::NotRegular, QStringLiteral("not a regular file"));
+  }
   const LoadedPicture loaded = cachedPicture(*file, pic->type);
   if (loaded.image.isNull())
     return fail(PictureFailure::Unreadable, loaded.failure);

@@ -95,17 +95,7 @@ bool write_file(CFigContext *ctx, const QString &fileName) {
     return false;
   }
   int unencodable = 0;
-  bool written = false;
-  {
-    const FigEncoding encoding = ctx->savedAsLatin1
-                                     ? FigEncoding::Latin1
-                                     : toEncoding(environmentPreferencesData.fileEncoding);
-    TrazelTextStream out(&file, encoding, TrazelTextStream::Write);
-    num_object = 0;
-    writeObjects(ctx, out);
-    written = out.flush();
-    unencodable = out.unencodableCount();
-  }
+  const bool written = writeFigure(ctx, &file, &unencodable);
   if (!written || !file.commitToDisk()) {
     const QByteArray why = file.failureReason().toUtf8();
     file.cancelWriting();
@@ -124,6 +114,18 @@ bool write_file(CFigContext *ctx, const QString &fileName) {
     hooks::messageBox(hooks::MessageKind::Warning, QString(), text, hooks::Ok, hooks::Ok);
   }
   return true;
+}
+
+bool writeFigure(CFigContext *ctx, QIODevice *device, int *unencodable) {
+  const FigEncoding encoding = ctx->savedAsLatin1
+                                   ? FigEncoding::Latin1
+                                   : toEncoding(environmentPreferencesData.fileEncoding);
+  TrazelTextStream out(device, encoding, TrazelTextStream::Write);
+  num_object = 0;
+  writeObjects(ctx, out);
+  const bool written = out.flush();
+  *unencodable = out.unencodableCount();
+  return written;
 }
 
 int writeObjects(CFigContext *ctx, TrazelTextStream &out) {

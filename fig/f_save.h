@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFigContext;
+class QIODevice;
 class FigObject;
 class FigEllipse;
 class FigLine;
@@ -39,6 +40,11 @@ private:
 // result is false. The encoding is the "file encoding" setting's, or ISO
 // 8859-1 for a document read from a file that was not UTF-8.
 bool write_file(CFigContext *ctx, const QString &fileName);
+
+// The bytes write_file puts in a file, written to device in the same
+// encoding; false when the device took less than it was given.
+// *unencodable gets the number of characters the encoding could not hold.
+bool writeFigure(CFigContext *ctx, QIODevice *device, int *unencodable);
 
 // The parts of a file, each writing to the stream.
 void writeFigHeader(CFigContext *ctx, TrazelTextStream &out);

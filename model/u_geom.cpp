@@ -164,7 +164,7 @@ bool bevelJoin(QPoint cur[4], int x, int y, QPoint prev[4], QPoint out[4]) {
   return false;
 }
 
-struct Box {
+struct SpanBox {
   int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 
   void start(const QPoint &p) {
@@ -217,7 +217,7 @@ void calc_linebounds(QPoint *pts, long n, bool joinLastToFirst, float width, int
     *ymax = round2(pts[0].y() + half);
     return;
   }
-  Box box;
+  SpanBox box;
   QPoint first[5];
   QPoint previous[5] = {QPoint(-1, -1), QPoint(-1, -1), QPoint(-1, -1), QPoint(-1, -1),
                         QPoint(-1, -1)};

@@ -595,6 +595,13 @@ void adjust_links_flip_ellipse(FigEllipse *target, int x0, int y0, int axis,
   });
 }
 
+void follow_vertex_links(QList<FigObject *> *list, FigLine *line, int index, int dx, int dy) {
+  if (!list || (dx == 0 && dy == 0))
+    return;
+  QList<FigPoint *> moved;
+  adjust_links_move_point(line, index, list, dx, dy, nullptr, &moved);
+}
+
 void adjust_links_move_point(FigLine *target, int k, QList<FigObject *> *list, int dx, int dy,
                              QList<FigObject *> *changed, QList<FigPoint *> *moved) {
   if (!target)

@@ -120,6 +120,11 @@ void adjust_links_flip_ellipse(FigEllipse *target, int x0, int y0, int axis,
 // vertex with a fresh `moved` list each time.
 void adjust_links_move_point(FigLine *target, int k, QList<FigObject *> *list, int dx, int dy,
                              QList<FigObject *> *changed, QList<FigPoint *> *moved);
+// Points linked to the segments at vertex `index` of the line follow its move
+// by (dx, dy). Every call starts with no point marked as moved: when several
+// vertices move one after the other, a point is carried by both ends of its
+// segment in turn, and so keeps its fraction along it.
+void follow_vertex_links(QList<FigObject *> *list, FigLine *line, int index, int dx, int dy);
 // The ellipse was reshaped from `before` (a copy taken before the change):
 // each linked point lands on the new outline on the same side, at the height
 // it had relative to the old one.

@@ -21,17 +21,6 @@ void movePoint(FigPoint *p, int dx, int dy) {
   p->y = moved(p->y, dy);
 }
 
-// Points linked to the segments at vertex `index` follow its move. Every call
-// starts with no point marked as moved: when several vertices move one after
-// the other, a point is carried by both ends of its segment in turn, and so
-// keeps its fraction along it.
-void followVertex(QList<FigObject *> *list, FigLine *line, int index, int dx, int dy) {
-  if (!list || (dx == 0 && dy == 0))
-    return;
-  QList<FigPoint *> moved;
-  adjust_links_move_point(line, index, list, dx, dy, nullptr, &moved);
-}
-
 // Half of a 64-bit value, truncated toward zero as C division does.
 long long half(long long v) {
   return v / 2;
@@ -53,7 +42,7 @@ void relocate_linepoint(QList<FigObject *> *list, FigLine *line, int dx, int dy,
     if (last != point)
       movePoint(last, dx, dy);
   }
-  followVertex(list, line, index, dx, dy);
+  follow_vertex_links(list, line, index, dx, dy);
 }
 
 void relocate_boxpoint(QList<FigObject *> *list, FigLine *line, int dx, int dy, FigPoint *point) {
@@ -88,7 +77,7 @@ void relocate_boxpoint(QList<FigObject *> *list, FigLine *line, int dx, int dy, 
     if (mx == 0 && my == 0)
       continue;
     movePoint(p, mx, my);
-    followVertex(list, line, index, mx, my);
+    follow_vertex_links(list, line, index, mx, my);
   }
 }
 

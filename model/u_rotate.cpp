@@ -33,16 +33,6 @@ void turnPoint(FigPoint *p, int cx, int cy, int angle, bool bothQuarters) {
   turnPoint(&p->x, &p->y, cx, cy, angle, bothQuarters);
 }
 
-// Points linked to the segments at a moved vertex follow it. Each vertex
-// starts with no point marked as moved, so a point is carried by both ends of
-// its segment in turn.
-void followVertex(QList<FigObject *> *list, FigLine *line, int index, int dx, int dy) {
-  if (!list || (dx == 0 && dy == 0))
-    return;
-  QList<FigPoint *> moved;
-  adjust_links_move_point(line, index, list, dx, dy, nullptr, &moved);
-}
-
 // angle - step, brought once into [0, 2 pi).
 float turnedAngle(float angle, int step) {
   float a = angle - float(step * M_PI / 180.0);
@@ -119,7 +109,7 @@ void rotate_line(QList<FigObject *> *list, FigLine *line, int cx, int cy, int an
   for (FigPoint *p = line->points; p; p = p->next, ++index) {
     const int ox = p->x, oy = p->y;
     turnPoint(p, cx, cy, angle, false);
-    followVertex(list, line, index, p->x - ox, p->y - oy);
+    follow_vertex_links(list, line, index, p->x - ox, p->y - oy);
   }
 }
 

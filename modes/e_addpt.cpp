@@ -87,7 +87,7 @@ void startDrag(CanvasProc release) {
 }
 
 // Back to idle: the gesture's state goes and the mode starts over.
-void endGesture(CFigContext *ctx) {
+void endAddPointGesture(CFigContext *ctx) {
   clearOldElastic();
   edited = nullptr;
   constrainedEnd = false;
@@ -115,7 +115,7 @@ void repaintWithLastFrame(CFigContext *ctx, QList<FigObject *> *area) {
 
 void commitDrag(CFigContext *ctx, int x, int y) {
   if (!ctx || !edited || !moved_pos || !ctx->pendingActions) {
-    endGesture(ctx);
+    endAddPointGesture(ctx);
     return;
   }
   if (constrainedEnd) {
@@ -150,7 +150,7 @@ void commitDrag(CFigContext *ctx, int x, int y) {
   QList<FigObject *> area = linked;
   area.prepend(edited);
   repaintWithLastFrame(ctx, &area);
-  endGesture(ctx);
+  endAddPointGesture(ctx);
 }
 
 } // namespace
@@ -324,7 +324,7 @@ void cancel_point_adding(CFigContext *ctx, int, int) {
     area.prepend(edited);
     repaintWithLastFrame(ctx, &area);
   }
-  endGesture(ctx);
+  endAddPointGesture(ctx);
 }
 
 void cancel_startPointAddDragging(CFigContext *ctx, int x, int y) {

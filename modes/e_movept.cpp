@@ -85,7 +85,7 @@ void repaintOverLastFrame(CFigContext *ctx, QList<FigObject *> &objects) {
 
 // Every gesture ends here: its clones go, the handler slots are cleared and
 // the mode it returns to is entered.
-void endGesture(CFigContext *ctx) {
+void endMovePointGesture(CFigContext *ctx) {
   deleteObjectList(&oldElasticObjectList);
   if (ctx) {
     delete ctx->previewObject;
@@ -137,7 +137,7 @@ template <class Action, class Path> void fixPathPoint(CFigContext *ctx, Path *ob
   const int dy = ty - moved_pos->y;
   if (dx == 0 && dy == 0 && !(source && endPoint && found)) {
     repaintOverLastFrame(ctx, touched);
-    endGesture(ctx);
+    endMovePointGesture(ctx);
     return;
   }
   auto *action = new Action(obj, ctx->getWorkingRoot(), moved_pos, dx, dy, source);
@@ -148,7 +148,7 @@ template <class Action, class Path> void fixPathPoint(CFigContext *ctx, Path *ob
   const bool changed = action->execute(ctx);
   repaintOverLastFrame(ctx, touched);
   record(ctx, action, changed);
-  endGesture(ctx);
+  endMovePointGesture(ctx);
 }
 
 // Whether the press found the ellipse's centre (the point a radius-defined
@@ -302,7 +302,7 @@ void init_ellipsepointmoving(CFigContext *ctx, int, int) {
 void fix_movedlinepoint(CFigContext *ctx, int x, int y) {
   auto *line = grabbed<FigLine>(ctx, O_POLYLINE);
   if (!line || !moved_pos) {
-    endGesture(ctx);
+    endMovePointGesture(ctx);
     return;
   }
   fixPathPoint<MoveLinePointAction>(ctx, line, x, y);
@@ -311,7 +311,7 @@ void fix_movedlinepoint(CFigContext *ctx, int x, int y) {
 void fix_movedsplinepoint(CFigContext *ctx, int x, int y) {
   auto *spline = grabbed<FigSpline>(ctx, O_SPLINE);
   if (!spline || !moved_pos) {
-    endGesture(ctx);
+    endMovePointGesture(ctx);
     return;
   }
   fixPathPoint<MoveSplinePointAction>(ctx, spline, x, y);
@@ -320,7 +320,7 @@ void fix_movedsplinepoint(CFigContext *ctx, int x, int y) {
 void fix_movedboxpoint(CFigContext *ctx, int x, int y) {
   auto *line = grabbed<FigLine>(ctx, O_POLYLINE);
   if (!line || !moved_pos) {
-    endGesture(ctx);
+    endMovePointGesture(ctx);
     return;
   }
   QList<FigObject *> touched = objectWithLinked(ctx, line);
@@ -332,13 +332,13 @@ void fix_movedboxpoint(CFigContext *ctx, int x, int y) {
     record(ctx, action, action->execute(ctx));
   }
   repaintOverLastFrame(ctx, touched);
-  endGesture(ctx);
+  endMovePointGesture(ctx);
 }
 
 void fix_movedarcpoint(CFigContext *ctx, int x, int y) {
   auto *arc = grabbed<FigArc>(ctx, O_ARC);
   if (!arc || movedpoint_num < 0 || movedpoint_num > 2) {
-    endGesture(ctx);
+    endMovePointGesture(ctx);
     return;
   }
   const FigPoint &p = arc->point[movedpoint_num];
@@ -352,13 +352,13 @@ void fix_movedarcpoint(CFigContext *ctx, int x, int y) {
   }
   QList<FigObject *> touched{arc};
   repaintOverLastFrame(ctx, touched);
-  endGesture(ctx);
+  endMovePointGesture(ctx);
 }
 
 void fix_movedellipsepoint(CFigContext *ctx, int x, int y) {
   auto *e = grabbed<FigEllipse>(ctx, O_ELLIPSE);
   if (!e || !moved_pos) {
-    endGesture(ctx);
+    endMovePointGesture(ctx);
     return;
   }
   QList<FigObject *> touched = objectWithLinked(ctx, e);
@@ -370,11 +370,11 @@ void fix_movedellipsepoint(CFigContext *ctx, int x, int y) {
     record(ctx, action, action->execute(ctx));
   }
   repaintOverLastFrame(ctx, touched);
-  endGesture(ctx);
+  endMovePointGesture(ctx);
 }
 
 void cancel_startPointDragging(CFigContext *ctx, int, int) {
-  endGesture(ctx);
+  endMovePointGesture(ctx);
 }
 
 void cancel_pointdragging(CFigContext *ctx, int, int) {
@@ -385,5 +385,5 @@ void cancel_pointdragging(CFigContext *ctx, int, int) {
       repaintOverLastFrame(ctx, touched);
     }
   }
-  endGesture(ctx);
+  endMovePointGesture(ctx);
 }

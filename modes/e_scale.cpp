@@ -60,7 +60,7 @@ void repaintOverLastFrame(CFigContext *ctx, QList<FigObject *> *objects) {
 }
 
 // Back to waiting for a press, the moving list gone.
-void endGesture(CFigContext *ctx) {
+void endScaleGesture(CFigContext *ctx) {
   if (ctx) {
     delete ctx->movingObjects; // the list only: the compound belongs to the drawing
     ctx->movingObjects = nullptr;
@@ -194,7 +194,7 @@ void elastic_scaleobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, 
 void fix_scalecompound(CFigContext *ctx, int x, int y) {
   QList<FigObject *> *objects = ctx ? ctx->movingObjects : nullptr;
   if (!objects || objects->isEmpty()) {
-    endGesture(ctx);
+    endScaleGesture(ctx);
     return;
   }
   grabbedCorner(x, y);
@@ -203,7 +203,7 @@ void fix_scalecompound(CFigContext *ctx, int x, int y) {
   if (!valid_scale_factors(sx, sy) || (sx == 1.0f && sy == 1.0f)) {
     // Nothing to record: the compound is shown as it is.
     repaintOverLastFrame(ctx, objects);
-    endGesture(ctx);
+    endScaleGesture(ctx);
     return;
   }
   const QList<FigObject *> linked = followersOf(ctx, objects);
@@ -221,11 +221,11 @@ void fix_scalecompound(CFigContext *ctx, int x, int y) {
   else
     delete scale;
   repaintOverLastFrame(ctx, objects);
-  endGesture(ctx);
+  endScaleGesture(ctx);
 }
 
 void cancel_scale_compound(CFigContext *ctx, int, int) {
   if (ctx && ctx->movingObjects && !ctx->movingObjects->isEmpty())
     repaintOverLastFrame(ctx, ctx->movingObjects);
-  endGesture(ctx);
+  endScaleGesture(ctx);
 }

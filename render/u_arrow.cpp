@@ -297,8 +297,15 @@ bool setArrowClipping(CFigContext *ctx, QPoint *forwardClip, int nForward, QPoin
       continue;
     QPolygon outline;
     toPolygon(outline, polygon.points, std::min(polygon.count, MAX_ARROW_CLIP_POINTS));
-    const QRegion head(outline, Qt::OddEvenFill);
     const QPaintDevice *device = painter->device();
+    // The heads of a very wide line reach far beyond the device, and Qt
+    // makes an empty region of a polygon that tall (leaking its edge table),
+    // which left the band beside the heads unclipped; the part on the device
+    // is all the clip needs.
+    const QRect onDevice(-2, -2, device->width() + 4, device->height() + 4);
+    if (!onDevice.contains(outline.boundingRect()))
+      outline = outline.intersected(QPolygon(onDevice, true));
+    const QRegion head(outline, Qt::OddEvenFill);
     const QRegion base = painter->hasClipping() ? painter->clipRegion()
                                                 : QRegion(0, 0, device->width(), device->height());
     painter->setClipRegion(base.subtracted(head), Qt::ReplaceClip);

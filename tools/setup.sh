@@ -12,7 +12,7 @@ PACKAGES=(
   fig2dev ghostscript
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended
   fonts-urw-base35 fonts-lmodern xvfb xauth
-  gnuplot-nox plotutils pstoedit graphviz clang locales
+  gnuplot-nox plotutils pstoedit graphviz clang lld locales
 )
 
 missing=()

@@ -33,7 +33,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -205,4 +207,4 @@ BENCHMARK_CAPTURE(updateCompound, Dense, SessionKind::DenseFigure)
     ->Iterations(3)
     ->UseRealTime();
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

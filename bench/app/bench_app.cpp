@@ -24,7 +24,9 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -356,9 +358,6 @@ void BM_DenseFigureNewZoomOutZoom10(benchmark::State &state) {
 
 } // namespace
 
-} // namespace appbench
-
-using namespace appbench;
 BENCHMARK(BM_StartUpEmptyDocument)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartUpBigFigure)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LatexFigureStartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -402,3 +401,5 @@ BENCHMARK(BM_RealFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_DenseFigureObjectRepaintZoom01)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_RealFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_DenseFigureObjectRepaintZoom1)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace TRAZEL_UNITY_ID

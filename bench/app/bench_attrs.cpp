@@ -33,7 +33,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -178,4 +180,4 @@ BENCHMARK_CAPTURE(lineWidthChange, Thousand, 1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

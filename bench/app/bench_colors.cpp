@@ -23,7 +23,9 @@
 
 #include <algorithm>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -102,4 +104,4 @@ BENCHMARK_CAPTURE(colorChoice, PatternDense, Choice::Pattern, SessionKind::Dense
     ->Name("ColorChoice/Pattern/Dense")
     ->Unit(benchmark::kMillisecond);
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

@@ -21,7 +21,9 @@
 #include <benchmark/benchmark.h>
 #include <limits>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -101,9 +103,8 @@ void BM_DenseFigureNudge(benchmark::State &state) {
 
 } // namespace
 
-} // namespace appbench
-
-using namespace appbench;
 BENCHMARK(BM_Nudge)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RealFigureNudge)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_DenseFigureNudge)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace TRAZEL_UNITY_ID

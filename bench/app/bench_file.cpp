@@ -30,7 +30,9 @@
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -244,9 +246,6 @@ void BM_CloseModifiedBigFigure(benchmark::State &state) {
 
 } // namespace
 
-} // namespace appbench
-
-using namespace appbench;
 BENCHMARK(BM_OpenBigFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveFigure)
     ->Unit(benchmark::kMillisecond)
@@ -257,3 +256,5 @@ BENCHMARK(BM_SaveFigure)
     ->Iterations(5)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_CloseModifiedBigFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace TRAZEL_UNITY_ID

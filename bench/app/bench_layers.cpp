@@ -23,7 +23,9 @@
 #include <QMdiSubWindow>
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -99,4 +101,4 @@ BENCHMARK(BM_LayersLoadOver1000Depths)->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

@@ -22,7 +22,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -98,4 +100,4 @@ BENCHMARK(BM_LibraryListFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

@@ -19,7 +19,9 @@
 #include <QEvent>
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -99,4 +101,4 @@ BENCHMARK(BM_FitToPageBigFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FitToPageRealFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FitToPageDenseFigure)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

@@ -35,7 +35,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -318,9 +320,6 @@ void BM_DenseFigureCopyPreviewFrame(benchmark::State &state) {
 
 } // namespace
 
-} // namespace appbench
-
-using namespace appbench;
 BENCHMARK(BM_PolylinePointerMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_BoxPointerMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_BoxCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -336,3 +335,5 @@ BENCHMARK(BM_RealFigurePolylineCommit)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_DenseFigurePolylineCommit)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RealFigureCopyPreviewFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_DenseFigureCopyPreviewFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace TRAZEL_UNITY_ID

@@ -27,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -129,4 +131,4 @@ BENCHMARK(BM_ScriptPolylinesEmptyDocument)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_ScriptPolylinesRealFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScriptPolylinesDenseFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

@@ -32,7 +32,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -236,9 +238,6 @@ void BM_Resize(benchmark::State &state) {
 
 } // namespace
 
-} // namespace appbench
-
-using namespace appbench;
 BENCHMARK(BM_OpenToIdle)
     ->ArgNames({"dense"})
     ->Arg(0)
@@ -272,3 +271,5 @@ BENCHMARK(BM_Resize)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+} // namespace TRAZEL_UNITY_ID

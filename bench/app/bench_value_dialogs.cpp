@@ -39,7 +39,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace appbench {
+namespace TRAZEL_UNITY_ID {
+
+using namespace appbench;
 
 namespace {
 
@@ -235,4 +237,4 @@ BENCHMARK_CAPTURE(valueDialogCommit, PointDense, Commit::Point, SessionKind::Den
     ->Iterations(20);
 BENCHMARK(pictureReread)->Name("PictureReread/8000")->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace appbench
+} // namespace TRAZEL_UNITY_ID

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // An open polyline and a square polygon; the comment is ISO 8859-1, as older
@@ -170,3 +172,5 @@ TEST_F(AddPointWindowTest, UndoEscapeToolChangeOrRightPressBeforeTheReleaseLeave
   EXPECT_EQ(steps(), 2);
   EXPECT_EQ(linePoints(line), (QList<QPoint>{{300, 300}, {450, 0}, {1200, 300}}));
 }
+
+} // namespace TRAZEL_UNITY_ID

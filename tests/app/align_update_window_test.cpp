@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Written by another program: a comment in ISO 8859-1. Three boxes of line
@@ -351,3 +353,5 @@ TEST_F(AlignUpdateWindowTest, AnAlignmentWaitsForTheDragInProgress) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using Hub = AttrsToolbarHandler;
@@ -777,3 +779,5 @@ TEST_F(BareHub, BoxRowsAnglesAndCommandSettings) {
   EXPECT_EQ(cur_tangnormlen, 1.5f);
   EXPECT_EQ(announced.total(), 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

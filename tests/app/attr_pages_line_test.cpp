@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // One polyline, polygon, box, picture and compound, each at its own place.
@@ -586,3 +588,5 @@ TEST_F(LinePagesTest, CommentIconsFollowTheComment) {
   window->toolPalette->buttonFor(cmd::Box)->click();
   EXPECT_TRUE(shows(empty));
 }
+
+} // namespace TRAZEL_UNITY_ID

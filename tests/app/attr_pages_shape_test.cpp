@@ -28,6 +28,8 @@
 #include <set>
 #include <string>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Written by another program (a comment in ISO 8859-1), metric: an open arc
@@ -641,3 +643,5 @@ TEST_F(ShapePagesTest, CommandsUseThePageValues) {
   EXPECT_NEAR(std::hypot(double(span.x()), double(span.y())), 1.5 * 472.440944, 2.0);
   EXPECT_EQ(span.y(), 0) << "along the spline's horizontal first leg";
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -5,6 +5,8 @@
 #include "model/FigObjects.h"
 #include "model/editorState.h"
 
+namespace TRAZEL_UNITY_ID {
+
 TEST(AttributePages, PageByCommand) {
   const struct {
     int command;
@@ -119,3 +121,5 @@ TEST_F(MainWindowTest, ShowAttributesBarLoadsTheObjectsAttributes) {
   window->showAttributesBar(nullptr, &compound);
   EXPECT_EQ(cur_depth, 70);
 }
+
+} // namespace TRAZEL_UNITY_ID

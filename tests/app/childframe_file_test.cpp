@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class ChildFrameFileTest : public ChildFrameTest {
@@ -103,3 +105,5 @@ TEST_F(ChildFrameFileTest, AFigureInIso88591IsSavedInItAgain) {
   ASSERT_TRUE(frame->saveFile(copy));
   EXPECT_TRUE(testsupport::readFile(copy).endsWith(" " + text));
 }
+
+} // namespace TRAZEL_UNITY_ID

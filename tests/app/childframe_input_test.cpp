@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // What a recording mode saw of one handler call.
@@ -376,3 +378,5 @@ TEST_F(CanvasInputTest, LinkCursorOverALinkTargetWhileMovingAnEndPoint) {
   EXPECT_FALSE(ctx->linkCursorShown);
   moved_pos = nullptr;
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QMouseEvent>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A sixth of the objects of the dense layout over its whole area: about 200
@@ -155,3 +157,5 @@ TEST_F(MarkerLayerTest, APolylineFinishedUndoneAndRedoneRepaintsTheObjectsAround
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

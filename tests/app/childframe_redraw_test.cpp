@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // The first pixel where two images differ, or (-1, -1).
@@ -400,3 +402,5 @@ TEST_F(ChildFrameTest, AnAreaRepaintedUnderACancelledPasteLooksLikeAWholeRedraw)
   EXPECT_EQ(differenceFromWholeRedraw(frame.get()), QPoint(-1, -1));
   cleanupTempObjects();
 }
+
+} // namespace TRAZEL_UNITY_ID

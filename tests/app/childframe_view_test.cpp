@@ -10,6 +10,8 @@
 
 #include <QScrollBar>
 
+namespace TRAZEL_UNITY_ID {
+
 using testsupport::makeBox;
 using testsupport::makeLine;
 
@@ -345,3 +347,5 @@ TEST_F(ChildFrameTest, ZoomStepsPaintOnceAtTheSizeTheCanvasKeeps) {
   EXPECT_TRUE(appeared);
   EXPECT_TRUE(hidden);
 }
+
+} // namespace TRAZEL_UNITY_ID

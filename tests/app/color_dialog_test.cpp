@@ -29,6 +29,8 @@
 #include <deque>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Answers the colour chooser from a queue (an empty queue cancels) and
@@ -555,3 +557,5 @@ TEST_F(ColorDialogTest, ColoursAScriptAddsReachTheBoxes) {
       added = key;
   EXPECT_EQ(ctx->drawing.userColors.value(added), QColor(12, 34, 56));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 TEST(CommandNumbering, KeyNamesConvertExactly) {
   const struct {
     const char *key;
@@ -52,3 +54,5 @@ TEST(CommandNumbering, DragAndNoCommandHaveNoKeyName) {
   for (int unassigned : {14, 17, 31, 33, 35, 40, 45, 48, 60, 69, 70, 72, 75, 99, 123})
     EXPECT_TRUE(commandKeyName(unassigned).isEmpty()) << unassigned;
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A figure comment, a compound of three lines, a text and a polyline with
@@ -326,3 +328,5 @@ TEST_F(CommentDialogsTest, PropertiesCountCompoundMembersAndNeedADocument) {
   QApplication::processEvents();
   EXPECT_FALSE(opened);
 }
+
+} // namespace TRAZEL_UNITY_ID

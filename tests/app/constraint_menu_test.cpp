@@ -12,6 +12,8 @@
 
 #include <QPoint>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class ConstraintMenuTest : public MainWindowTest {
@@ -82,3 +84,5 @@ TEST_F(ConstraintMenuTest, LatexLineFollowsTheGridStep) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

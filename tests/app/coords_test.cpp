@@ -6,6 +6,8 @@
 #include "app/coords.h"
 #include "fig/paper.h"
 
+namespace TRAZEL_UNITY_ID {
+
 using testsupport::makeBox;
 using testsupport::makeEllipse;
 using testsupport::makeLine;
@@ -202,3 +204,5 @@ TEST_F(ChildFrameTest, CentringNeverGivesNegativeOffsets) {
   EXPECT_EQ(sx, 800 - frame->effectiveWidth() / 2);
   EXPECT_EQ(sy, 600 - frame->effectiveHeight() / 2);
 }
+
+} // namespace TRAZEL_UNITY_ID

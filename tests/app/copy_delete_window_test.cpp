@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A compound of a box and a line linked to its right side, and below it the
@@ -193,3 +195,5 @@ TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerDropIt) {
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
   EXPECT_EQ(action_on, 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QTest>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QByteArray HEADER = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n"
@@ -173,3 +175,5 @@ TEST_F(DashStyleWindowTest, DashStyleForASolidLineTakesTheCurrentDashLength) {
   lineStyle->setCurrentIndex(1);
   EXPECT_FLOAT_EQ(static_cast<FigLine *>(ctx->drawing.objects.at(0))->styleVal, 6.0f);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -32,6 +32,8 @@
 #include <cstring>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QByteArray SMALL_FIGURE = "#FIG 3.2\n"
@@ -649,3 +651,5 @@ TEST(LifecycleSession, CommandLineFileOpensOnceAndIsFoundAgain) {
   }
   store().clear();
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A figure of some 40 KB: it does not fit in the page left on the full disk.
@@ -181,3 +183,5 @@ TEST_F(SaveFailureTest, TheCauseIsNamedAndNothingIsLost) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using childframetest::click;
@@ -255,3 +257,5 @@ TEST_F(RoundDrawingTest, ARightPressOrAToolChangeDuringAGestureLeavesNoTrace) {
     }
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using DialogScript = std::function<void(TextEnterDlg *, QLineEdit *)>;
@@ -303,3 +305,5 @@ TEST_F(DrawTextArrowTest, TangentAndNormalClicksOnASegment) {
   EXPECT_EQ(testsupport::pointsOf(static_cast<FigLine *>(ctx->drawing.objects.at(1))),
             (QList<QPoint>{{764, 1000}, {1000, 1000}, {1236, 1000}}));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
+namespace TRAZEL_UNITY_ID {
+
 using childframetest::click;
 using childframetest::mouse;
 using childframetest::moveTo;
@@ -826,3 +828,5 @@ TEST_F(EditCommandsTest, DeleteKeyRemovesTheTaggedObjectsAsOneStep) {
   EXPECT_EQ(*objects(first), (QList<FigObject *>{scene.box, scene.line, scene.ellipse}));
   EXPECT_NE(scene.line->points->link, nullptr);
 }
+
+} // namespace TRAZEL_UNITY_ID

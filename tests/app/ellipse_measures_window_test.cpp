@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // An ellipse by radii about (2400, 2400) with radii 600 and 300, and a
@@ -78,3 +80,5 @@ TEST_F(CoordsPanelWindowTest, AllSixLinesShowWhole) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

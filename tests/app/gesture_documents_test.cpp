@@ -12,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class GestureDocumentsTest : public MainWindowTest {
@@ -101,3 +103,5 @@ TEST_F(GestureDocumentsTest, AnotherDocumentTakesNoPartAndEndsTheGestureWhereItR
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

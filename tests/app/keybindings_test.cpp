@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QShortcut>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 QSettings store() {
   return QSettings(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
@@ -265,3 +267,5 @@ TEST_F(KeyBindingsTest, AMaximisedCloseKeepsTheStoredNormalGeometry) {
   EXPECT_EQ(store().value(QStringLiteral("window position")).toPoint(), normalPos);
   EXPECT_EQ(store().value(QStringLiteral("window size")).toSize(), QSize(610, 520));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -15,6 +15,8 @@
 
 #include <csignal>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::processAlive;
@@ -113,3 +115,5 @@ TEST_F(LatexWindowTest, ProgramEndMidBatchLeavesNothing) {
   mainWnd = nullptr;
   EXPECT_TRUE(previewFolders().isEmpty());
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QMouseEvent>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 QList<QPoint> pointsOf(const FigPath *path) {
@@ -231,3 +233,5 @@ TEST_F(LineEditWindowTest, DeletePointToolTakesOutTheClickedCorner) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 // Texts of a menu's or toolbar's entries; "-" for a separator, "[w]" for a
 // widget.
@@ -403,3 +405,5 @@ TEST_F(MainWindowTest, CommentTipForgetsItsObjectOnCloseAndUndo) {
   EXPECT_FALSE(window->commentTipTimer.isActive());
   EXPECT_EQ(window->tipObject, nullptr);
 }
+
+} // namespace TRAZEL_UNITY_ID

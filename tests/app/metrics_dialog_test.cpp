@@ -32,6 +32,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 QColor answerRed(const QColor &) {
@@ -414,3 +416,5 @@ TEST_F(MetricsDialogTest, CustomGridsSurviveARestart) {
   EXPECT_EQ(dlg->ui.cbGridMode->itemText(7), QStringLiteral("Fine"));
   EXPECT_EQ(window->gridMenu.actions().size(), 8);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class MovePointWindowTest : public ChildFrameTest {
@@ -133,3 +135,5 @@ TEST_F(MovePointWindowTest, RightPressOrToolChangeDuringTheDragLeavesTheFileAsIt
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

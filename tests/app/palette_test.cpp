@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QStatusBar>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 struct PaletteCase {
   int command;
@@ -239,3 +241,5 @@ TEST_F(MainWindowTest, PaletteWithoutDocumentStillSwitches) {
   EXPECT_TRUE(window->toolPalette->buttonFor(5)->isChecked());
   EXPECT_EQ(message_line, QStringLiteral("ARC drawing: specify three points on the arc"));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // The mask as a string of 0 and 1, entry 0 first.
@@ -403,3 +405,5 @@ TEST_F(LayersPanelTest, WithoutObjectsOrDocumentNothingChanges) {
   choice()->setCurrentIndex((shown + 1) % 3);
   EXPECT_EQ(list()->count(), 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A figure holding one picture box from `first` to the opposite corner
@@ -233,3 +235,5 @@ TEST_F(PictureDialogTest, ALargePictureLoads) {
   EXPECT_EQ(window->statusBar()->currentMessage(), "OK.");
   EXPECT_EQ(corners().second, QPoint(600 + 90000, 600 + 90000));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QColor GREEN(0, 200, 100);
@@ -179,7 +181,7 @@ TEST_F(PictureDlgTest, AFileThatDoesNotLoadIsReportedAndTheBoxStaysUsable) {
     const char *report;
   } cases[] = {
       {"missing.png", "could not read image file! \"%1\": no such file"},
-      {"broken.png", "could not read image file! \"%1\": unsupported image format"},
+      {"broken.png", "could not read image file! \"%1\": unable to read image data"},
       {"nosuffix", "Unknown image format!"},
   };
   const QString good = path("good.png");
@@ -261,3 +263,5 @@ TEST_F(PictureDlgTest, IsoLatin1FileNamesOfAReadFigureStayIntact) {
   ASSERT_NE(back->pic->pixmap, nullptr);
   EXPECT_EQ(back->pic->imageHeight, 60);
 }
+
+} // namespace TRAZEL_UNITY_ID

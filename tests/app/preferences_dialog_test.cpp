@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 QKeySequence native(const char *text) {
@@ -448,3 +450,5 @@ TEST_F(PreferencesDialogTest, TypedSequenceThatEndsUnusableLeavesTheBindingAsItW
   EXPECT_EQ(*box->keySequence, before);
   EXPECT_NE(*box->keySequence, native("Ctrl+F"));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class RotFlipModesTest : public ChildFrameTest {
@@ -147,3 +149,5 @@ TEST_F(RotFlipModesTest, TurnsCopiesAndMirrorsAreSavedAndUndoneStepByStep) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr double PPI = 80.0;
@@ -135,3 +137,5 @@ TEST(RulerTest, MinimumSizes) {
   EXPECT_DOUBLE_EQ(horizontal.rulerUnit(), 1.0);
   EXPECT_DOUBLE_EQ(horizontal.origin(), 0.0);
 }
+
+} // namespace TRAZEL_UNITY_ID

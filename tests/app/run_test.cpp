@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 TEST(Run, ScaleFactorText) {
   const struct {
     int percent;
@@ -119,3 +121,5 @@ TEST(Run, RunsTheEventLoopUntilTheWindowCloses) {
   QsLogging::Logger::destroyInstance();
   EXPECT_TRUE(QFileInfo::exists(appHomeDir + QStringLiteral("/trazel.log")));
 }
+
+} // namespace TRAZEL_UNITY_ID

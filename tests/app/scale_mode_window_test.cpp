@@ -21,6 +21,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A compound (0, 0)-(1000, 500) of a hairline box and a text of size 10, and
@@ -179,3 +181,5 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
   }
   EXPECT_EQ(testsupport::readFile(path), before) << "Save wrote the drawing as it was";
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace TRAZEL_UNITY_ID {
+
 TEST_F(ScriptWindowTest, PointsFollowUnitDirectionAndCentre) {
   const struct {
     const char *setup;
@@ -265,3 +267,5 @@ TEST_F(ScriptWindowTest, RefusedOrChangedValuesEachGiveAnErrorLine) {
   EXPECT_EQ(cur_linewidth, 3);
   EXPECT_NEAR(static_cast<FigText *>(last())->angle, 330.0 * M_PI / 180.0, 1e-5);
 }
+
+} // namespace TRAZEL_UNITY_ID

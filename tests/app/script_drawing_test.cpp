@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 const char *const COMMON = "pen: {width: 3}, depth: 40, comment: 'note'";
 
@@ -238,3 +240,5 @@ TEST_F(ScriptWindowTest, CompoundsNestAndOpenOnesAreDropped) {
   ASSERT_TRUE(write_file(ctx, fig));
   EXPECT_EQ(fig2devEps(fig), 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

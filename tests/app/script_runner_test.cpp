@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QMenu>
 
+namespace TRAZEL_UNITY_ID {
+
 TEST_F(ScriptWindowTest, ConsoleRunReportsAndKeepsTheCurrentObject) {
   FigObject *current = ctx->drawing.objects.first();
   ctx->curObject = current;
@@ -179,3 +181,5 @@ TEST_F(ScriptWindowTest, AFailureNamesItsLineAndNoAddress) {
   EXPECT_EQ(status(), QStringLiteral("script console failed: line 1: Error: no trazel"));
   EXPECT_FALSE(errors().join(QLatin1Char('\n')).contains(QStringLiteral("0x")));
 }
+
+} // namespace TRAZEL_UNITY_ID

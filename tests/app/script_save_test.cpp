@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace TRAZEL_UNITY_ID {
+
 TEST_F(ScriptWindowTest, SaveRefusesAnEmptyName) {
   run(QStringLiteral("trazel.drawCircle({center: {x: 600, y: 600}, radius: 300});\n"
                      "trazel.save(''); trazel.save('  ');"));
@@ -134,3 +136,5 @@ TEST_F(ScriptWindowTest, TheTimeLimitStandsStillWhileSaveAsks) {
   EXPECT_TRUE(testsupport::readFile(third).startsWith("#FIG 3.2"));
   EXPECT_EQ(status(), QStringLiteral("script console failed: stopped after 1.5 s"));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMenu>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 QStringList texts(QMenu *menu) {
   QStringList result;
@@ -82,3 +84,5 @@ TEST_F(MainWindowTest, ScriptEntryWithoutDocumentDoesNothing) {
   window->ui.menuScript->actions().at(1)->trigger();
   EXPECT_EQ(QDir::currentPath(), before);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -6,6 +6,8 @@
 #include "model/gfx_math.h"
 #include "render/grid.h"
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(SearchWindowTest, SnapsOnlyToPointsOnDrawnLines) {
   EXPECT_EQ(presses[0], fig(102, 101));
   ctx->curObject = nullptr;
 }
+
+} // namespace TRAZEL_UNITY_ID

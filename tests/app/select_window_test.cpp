@@ -21,6 +21,8 @@
 #include <QTest>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A box with a line linked to its right side, a box beside it, and below
@@ -364,3 +366,5 @@ TEST_F(ShiftWithAFieldFocusedTest, ShiftClickSetsTheRotationCentre) {
   EXPECT_EQ(QPoint(setcenter_x, setcenter_y), QPoint(1200, 1200));
   EXPECT_EQ(steps(), 0) << "nothing turned";
 }
+
+} // namespace TRAZEL_UNITY_ID

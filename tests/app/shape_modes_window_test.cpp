@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::pointsOf;
@@ -363,3 +365,5 @@ TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {
   EXPECT_EQ(static_cast<FigText *>(reread.drawing.objects.first())->text,
             QStringLiteral("Grüße aus München"));
 }
+
+} // namespace TRAZEL_UNITY_ID

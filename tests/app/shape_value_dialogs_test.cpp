@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Saved by this program with a comment in ISO 8859-1, metric. A line is linked
@@ -788,3 +790,5 @@ TEST_F(ShapeValueDialogsTest, SplineCurrentRowMarksItsPoint) {
   EXPECT_EQ(spline->getPoint(1)->markerState, 0);
   EXPECT_EQ(steps(), 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 struct Press {
   Qt::Key key;
@@ -143,3 +145,5 @@ TEST_F(ShortcutButtonTest, IsAsWideAsTheWiderTextWhicheverIsShown) {
   EXPECT_GE(unchecked, probe.sizeHint().width());
   button->setChecked(false);
 }
+
+} // namespace TRAZEL_UNITY_ID

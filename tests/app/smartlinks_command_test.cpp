@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QList>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Line ends within two pixels (30 units at 80 ppi, zoom 1) of the third side
@@ -166,3 +168,5 @@ TEST_F(SmartLinksCommandTest, CancelMakesNoStep) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -25,6 +25,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Watches one step of a test from a thread of its own. When the step has not
@@ -187,3 +189,5 @@ TEST_F(SpecialFilesTest, PipesAndDevicesAreRefusedAtOnceWithAMessage) {
     EXPECT_EQ(message_line, QStringLiteral("Picture file \"%1\" is not a regular file.").arg(pipe));
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

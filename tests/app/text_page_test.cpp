@@ -36,6 +36,8 @@
 #include <functional>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A line, a PostScript text (Times Roman, ISO 8859-1 string as older files
@@ -717,3 +719,5 @@ TEST_F(TextPageTest, IndicatorsFollowTheWindowAndEscapeDeselects) {
   EXPECT_EQ(window->currentAttrPage(), PAGE_TEXT);
   EXPECT_EQ(steps(), 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct Answer {
@@ -257,3 +259,5 @@ TEST_F(ChildFrameTest, TextQuestionsFollowOneAnother) {
   EXPECT_EQ(second.text, QStringLiteral("second"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -26,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class TraceModesTest : public MainWindowTest {
@@ -443,3 +445,5 @@ TEST_F(TraceModesTest, ShowingADocumentWindowMakesNothing) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

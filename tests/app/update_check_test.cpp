@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Answers every request with one fixed response, or never answers at all.
@@ -267,3 +269,5 @@ TEST(UpdateServerUrl, DefaultAndSetting) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

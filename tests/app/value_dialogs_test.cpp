@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A polygon of five stored points (the fifth closes it), an open line whose
@@ -375,3 +377,5 @@ TEST_F(ValueDialogsTest, TheCurrentRowMarksItsPoint) {
   });
   EXPECT_EQ(steps(), 0);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A box whose upper left corner lies at seven-digit negative coordinates,
@@ -202,3 +204,5 @@ TEST_F(WholeLabelsTest, EveryLabelShowsWhole) {
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 AttributeChange *changeOf(int code, int oldValue, int newValue) {
@@ -478,3 +480,5 @@ TEST_F(AttrActions, GrowingAMemberMeasuresTheCompoundsAroundIt) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

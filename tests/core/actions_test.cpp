@@ -7,6 +7,8 @@
 #include "model/u_undo.h"
 #include "model/w_layers.h"
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace fixtures;
 
 namespace {
@@ -240,3 +242,5 @@ TEST_F(ActionsTest, ResetFlagsFollowTheKinds) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -176,3 +178,5 @@ TEST_F(AlignTest, UntaggedLinkedLinesFollowTheirTargetsAndTaggedLinesKeepPinnedE
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

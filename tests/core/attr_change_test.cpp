@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // One object of each kind, every one with values that each code's new value
@@ -256,3 +258,5 @@ TEST_F(AttrChangeTest, FontFlagCodes) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

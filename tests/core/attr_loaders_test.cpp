@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class LoaderTest : public testsupport::HookedTest {
@@ -273,3 +275,5 @@ TEST(AddArrow, RefusalsByKindAndSubType) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

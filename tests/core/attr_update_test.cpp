@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -463,3 +465,5 @@ TEST_F(AttrUpdateTest, DepthChangesOfManyMembersAskTheLayersPanelOnce) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

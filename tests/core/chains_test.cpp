@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(Translate, ListsAndNull) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

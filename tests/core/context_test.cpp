@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(ContextTest, DestroyingTheContextFreesWhatItOwns) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -309,3 +311,5 @@ TEST_F(CopyDeleteTest, ObjectsThatCannotBePickedStay) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

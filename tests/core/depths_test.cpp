@@ -10,6 +10,8 @@
 #include <random>
 #include <set>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace fixtures;
 
 namespace {
@@ -248,3 +250,5 @@ TEST_P(RandomEditing, CountsEqualARecountAndThePanelFollowsOccupancy) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, ::testing::Values(1, 2, 3, 4));
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

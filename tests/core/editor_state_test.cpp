@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 TEST(EditorState, ResetRestoresTheStartValues) {
@@ -92,3 +94,5 @@ TEST(EditorState, ResetRestoresTheStartValues) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Words that a command line put together as one string would break apart or
@@ -260,3 +262,5 @@ TEST(Path, FileNamesAndSuffixes) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr double MIN_OVERLAP = 0.90;
@@ -155,3 +157,5 @@ TEST(Fig2devCompare, KitchenSinkObjectsMatch) {
                                   << r.text.toStdString();
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

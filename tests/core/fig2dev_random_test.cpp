@@ -56,6 +56,8 @@
 #include <string>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int CELL = 3600;     // FIG units per cell side: whole pixels at every zoom
@@ -545,3 +547,5 @@ TEST(RandomFigures, InkStaysInsideBoundsAndMatchesFig2dev) {
     }
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -6,6 +6,8 @@
 #include "model/settings.h"
 #include "render/font.h"
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using figtest::header32;
@@ -120,3 +122,5 @@ TEST_F(FigBadInput, InMemoryStreamsReadLikeFiles) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

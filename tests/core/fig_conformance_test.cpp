@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct Producer {
@@ -129,3 +131,5 @@ TEST(FigroundTool, ReportsFilesItCannotReadOrWrite) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

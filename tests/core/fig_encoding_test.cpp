@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Every record of the leveled logger.
@@ -478,3 +480,5 @@ TEST_F(EncodingTest, OctalEscapesAreBytesOfTheFilesEncoding) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

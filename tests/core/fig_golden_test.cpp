@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::makeArrow;
@@ -409,3 +411,5 @@ TEST_F(FigGolden, TheRealFig2devAcceptsTheFile) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

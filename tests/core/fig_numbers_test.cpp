@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // A real as the library reads it: one leading "+" allowed, finite only.
@@ -225,3 +227,5 @@ TEST(FigNumbers, FieldsAndDataValuesReadAsTokensDo) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

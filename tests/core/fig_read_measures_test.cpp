@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using figtest::header32;
@@ -200,3 +202,5 @@ TEST_F(FigReadMeasures, ChunkedReadingGivesWhatReadingAtOnceGives) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using figtest::header32;
@@ -844,3 +846,5 @@ TEST_F(FigRead, UnusableArrowSizesTakeTheCurrentArrowSettings) {
   EXPECT_EQ(l->backwardArrow->height, 0.0f);
   resetEditorState();
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -10,6 +10,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -46,6 +47,18 @@ inline QByteArray writeBytes(CFigContext *ctx, const QString &name = QStringLite
   if (!write_file(ctx, path))
     return QByteArray();
   return testsupport::readFile(path);
+}
+
+// The bytes writeBytes would give, written by the same writer into memory:
+// for checks that compare many versions of a file, which would otherwise
+// wait for the disk at every one.
+inline QByteArray figureBytes(CFigContext *ctx) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  int unencodable = 0;
+  if (!writeFigure(ctx, &buffer, &unencodable))
+    return QByteArray();
+  return buffer.data();
 }
 
 inline bool havePrograms(const QStringList &names) {

@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::makeChain;
@@ -230,3 +232,5 @@ TEST_F(FigWrite, RealsAreWrittenAsTheLibraryFormatsThem) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -145,3 +147,5 @@ TEST_F(FlipCompound, EmptyCompoundMirrorsItsCorners) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct VectorCase {
@@ -242,3 +244,5 @@ TEST_F(SplineSearch, RefusesSplinesThatCannotBeEvaluated) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

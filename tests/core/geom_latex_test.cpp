@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 TEST(LatexSlope, GcdAndLcm) {
@@ -82,3 +84,5 @@ TEST(LatexSlope, EndpointTable) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

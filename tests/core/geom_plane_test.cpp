@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct IntersectionCase {
@@ -318,3 +320,5 @@ TEST(PlaneGeometry, PointArrayStopsAtCapacity) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

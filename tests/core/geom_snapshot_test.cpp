@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(GeomSnapshot, FirstSaveWinsAndPointsOfOtherObjectsComeBack) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

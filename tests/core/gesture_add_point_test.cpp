@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -407,3 +409,5 @@ TEST(GestureAddPoint, ALineLinkedToTheSplitSideStaysOnItInEveryFrameAndAfter) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

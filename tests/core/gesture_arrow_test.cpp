@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -165,3 +167,5 @@ TEST_F(GestureArrowTest, ARefusedEndNeitherRecordsNorHoldsAnArrowhead) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

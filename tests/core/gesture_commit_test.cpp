@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -208,3 +210,5 @@ TEST(CreationValues, ReplaceWhatTheObjectHeld) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -263,3 +265,5 @@ TEST_F(GestureDeletePointTest, TheEntryLeavesOnlyTheLeftPressSearch) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -451,3 +453,5 @@ TEST_F(GestureMovePointTest, RightPressAndToolChangeLeaveNoTrace) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

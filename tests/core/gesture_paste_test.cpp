@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -82,3 +84,5 @@ TEST_F(GesturePasteTest, ARightPressCancelsWithoutATrace) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -289,3 +291,5 @@ TEST_F(GestureRotFlipTest, LineLinkedMidSideOfABoxStaysMidSideAfterATurnAndAMirr
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -450,3 +452,5 @@ TEST(RoundCreators, TakeTheCurrentAttributesAndStayOutOfTheDocument) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

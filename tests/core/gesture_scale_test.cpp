@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -383,3 +385,5 @@ TEST_F(GestureScaleTest, InsideAnOpenedCompoundOnlyMembersArePicked) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -171,3 +173,5 @@ TEST_F(GestureTangentTest, NothingWithoutADirectionToFollow) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

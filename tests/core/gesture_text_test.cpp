@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -162,3 +164,5 @@ TEST_F(GestureTextTest, EditTextRecordsOnlyAChangedString) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -435,3 +437,5 @@ TEST_F(GestureTraceTest, OnlyTheCancelHandlersCountAsCancelling) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

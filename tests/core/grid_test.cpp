@@ -17,6 +17,8 @@
 #include <cmath>
 #include <set>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Grid indices of the built-in table.
@@ -759,3 +761,5 @@ TEST_F(GridTest, SettingsStoreKeepsCustomGridsThroughTheGridList) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -5,6 +5,8 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 TEST(LineConstraint, EndOnTheNearestAllowedDirection) {
@@ -99,3 +101,5 @@ TEST(LineConstraint, LatexEndOnASlopeAndAStep) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

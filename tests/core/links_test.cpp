@@ -16,6 +16,8 @@
 #include <QPoint>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -698,3 +700,5 @@ TEST_F(SmartLinks, ResizedTurnedEllipse) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -514,3 +516,5 @@ TEST(Cloning, ResolveLinkPointsLeavesOutsideTargetsAlone) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace QsLogging;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(LoggingTest, FileThatCannotBeOpenedLosesOnlyItsRecords) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::Canvas;
 
@@ -391,3 +393,5 @@ TEST(Markers, RefreshLeavesOutOnlyMarkersThatCannotShow) {
   together.ctx.drawing.objects.clear();
   alone.ctx.drawing.objects.clear();
 }
+
+} // namespace TRAZEL_UNITY_ID

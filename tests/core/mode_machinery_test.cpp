@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 void qualifier(CFigContext *, int, int) {}
@@ -136,3 +138,5 @@ TEST_F(ModeMachineryTest, ResetConstraintsClearsAllFour) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

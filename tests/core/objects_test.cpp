@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -562,3 +564,5 @@ TEST(Destruction, EveryKindFreesWhatItOwns) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -16,6 +16,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::Canvas;
 using rendertest::inkBox;
@@ -374,3 +376,5 @@ TEST(PaintObjects, NamesOfPicturesNotLoadedKeepTheirImages) {
   EXPECT_LE(level, 1);
   EXPECT_TRUE(inkBox(direct).isValid());
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Corner colours of the test image, 3 by 2 pixels so that a turn shows in
@@ -193,7 +195,7 @@ TEST_F(PictureTest, InaccessiblePicturesAreReportedOnTheStatusLine) {
     const char *reason; // null: no file type to read
   } cases[] = {
       {"missing.png", PIC_PNG, "no such file"},
-      {"broken.png", PIC_PNG, "unsupported image format"},
+      {"broken.png", PIC_PNG, "unable to read image data"},
       {"folder.png", PIC_PNG, "a folder, not a file"},
       {"off.eps", PIC_EPS, "previews of PostScript pictures are turned off"},
       {"<empty>", 0, nullptr},
@@ -629,3 +631,5 @@ TEST_F(PictureReadTest, TheEmptyNameIsNeverLookedUp) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

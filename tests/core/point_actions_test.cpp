@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -542,3 +544,5 @@ TEST_F(PointActions, ConversionInsideACompoundUndoneAfterClosingIt) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

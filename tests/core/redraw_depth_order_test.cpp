@@ -18,6 +18,8 @@
 #include <random>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::Canvas;
 
@@ -210,3 +212,5 @@ TEST(RedrawCulling, PaintsWhatPaintingEveryObjectPaints) {
     EXPECT_TRUE(culled == everything) << shift.x() << "," << shift.y();
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::Canvas;
 
@@ -79,3 +81,5 @@ TEST_F(RedrawHooks, UndoAndRedoRepaintLikeAFullRedraw) {
   EXPECT_EQ(current(canvas), both);
   EXPECT_EQ(current(canvas), fullRedraw(canvas.ctx, 120, 120));
 }
+
+} // namespace TRAZEL_UNITY_ID

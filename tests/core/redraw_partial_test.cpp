@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::Canvas;
 
@@ -552,3 +554,5 @@ INSTANTIATE_TEST_SUITE_P(Changes, RepeatedRepaints,
                          ::testing::Values(GestureChange::MemberMoved,
                                            GestureChange::CloneSwappedIn,
                                            GestureChange::RecordedStep));
+
+} // namespace TRAZEL_UNITY_ID

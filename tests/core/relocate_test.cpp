@@ -15,6 +15,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -336,3 +338,5 @@ TEST(RelocateLinks, EllipsePointsFollowATurnAFlipAndAResize) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

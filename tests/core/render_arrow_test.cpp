@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using Points = std::vector<QPoint>;
@@ -454,6 +456,19 @@ TEST_F(ArrowTest, OnlyLinesWiderThanOnePixelAreClipped) {
   EXPECT_EQ(canvas.at(175, 92), 0xffffffu);
 }
 
+// Heads of a line as wide as a file allows reach millions of pixels beyond
+// the canvas: the part of them on the canvas is still cut out.
+TEST_F(ArrowTest, HeadsReachingFarBeyondTheCanvasAreStillCutOut) {
+  rendertest::Canvas canvas(200, 200);
+  QPoint huge[] = {{100, -5000000}, {100, 5000000}, {-10000000, 0}, {100, -5000000}};
+  QRegion saved;
+  EXPECT_TRUE(setArrowClipping(&canvas.ctx, huge, 4, nullptr, 0, 2, saved));
+  const QRegion region = canvas.painter->clipRegion();
+  EXPECT_FALSE(region.contains(QPoint(50, 50)));
+  EXPECT_FALSE(region.contains(QPoint(2, 190)));
+  EXPECT_TRUE(region.contains(QPoint(150, 50)));
+}
+
 TEST_F(ArrowTest, PaintedHeadsFillByStyleAndPenColour) {
   struct Case {
     int style, penColor;
@@ -586,3 +601,5 @@ TEST(ArrowClip, ObjectWithHeadsPaintsTheSameWhateverCameBefore) {
           << "shift " << shiftX << ", antialiasing " << antialias;
     }
 }
+
+} // namespace TRAZEL_UNITY_ID

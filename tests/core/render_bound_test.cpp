@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct Bounds {
@@ -606,3 +608,5 @@ TEST(ExtendBounds, MovesEveryEdgeOutwards) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -14,6 +14,8 @@
 #include <memory>
 #include <ostream>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 unsigned int packed(const QColor &c) {
@@ -323,3 +325,5 @@ TEST(WhiteAndBlackFills, PaintTheirColourOnCanvasAndInFigrender) {
         << what.toStdString() << " in figrender";
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

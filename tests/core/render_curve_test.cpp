@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 std::vector<QPoint> bufferContents() {
@@ -301,3 +303,5 @@ TEST_F(CurveStepper, FullCircleStopsAfterOneRevolution) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

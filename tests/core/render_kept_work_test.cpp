@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::Canvas;
@@ -212,3 +214,5 @@ TEST(KeptPatternBrushes, FillLikeBitmapBrushesInEveryColourModeAndTransform) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

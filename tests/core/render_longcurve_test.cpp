@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 constexpr int VIEW_W = 240, VIEW_H = 180;
@@ -273,3 +275,5 @@ TEST_F(LongCurves, LargeRoundedBoxEndsWhereItStarted) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

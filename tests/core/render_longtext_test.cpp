@@ -17,6 +17,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace rendertest;
 
 namespace {
@@ -240,3 +242,5 @@ TEST_F(LongTextTest, GlyphsFarBeyondTheFixedPointRangeShowWhereTheyBelong) {
   EXPECT_EQ(far.copy(from), near.copy(from));
   EXPECT_TRUE(inkBox(far.copy(0, 0, 60, 700)).isValid()) << "the character before shows too";
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace rendertest;
 
 namespace {
@@ -543,3 +545,5 @@ TEST(RenderedPens, TheWidestLineOfAFileIsPaintedAsWideAsQtPaints) {
   EXPECT_EQ(canvas.at(100, 199), 0u);
   EXPECT_EQ(canvas.at(150, 199), 0u);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 std::vector<QPoint> bufferContents() {
@@ -152,3 +154,5 @@ TEST(PointBuffer, CopyAndPolygon) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct Chain {
@@ -63,8 +65,11 @@ int maxAlphaLevel(const QImage &a, const QImage &b) {
 // Strokes painted from kept outlines by paint().
 int keptStrokes = 0;
 
-QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, bool kept) {
-  QImage image(420, 260, QImage::Format_RGB32);
+// Paints into an image of 420 x 260 pixels, made once by the caller: a
+// large image made anew for each of thousands of chains costs the sanitizer
+// build a fresh mapping and its page faults every time.
+void paintInto(QImage &image, const Chain &chain, QPoint at, const QPen &pen, bool antialias,
+               bool kept) {
   image.fill(Qt::white);
   std::vector<QPoint> points;
   for (QPoint p : chain.points)
@@ -81,11 +86,18 @@ QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, boo
     else
       painter.drawPolyline(points.data(), int(points.size()));
   }
+}
+
+QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, bool kept) {
+  QImage image(420, 260, QImage::Format_RGB32);
+  paintInto(image, chain, at, pen, antialias, kept);
   return image;
 }
 
 TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
   const QPoint places[] = {{40, 60}, {-45, 171}, {203, 9}};
+  QImage direct(420, 260, QImage::Format_RGB32);
+  QImage kept(420, 260, QImage::Format_RGB32);
   int tried = 0;
   for (const Chain &chain : chains())
     for (int thickness : {2, 3, 4, 5, 8})
@@ -102,14 +114,13 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
                 setDashAndCapStyle(pen, thickness, lineStyle, 3.0f + thickness, cap);
                 setLineJoin(pen, join);
                 for (QPoint at : places) {
-                  SCOPED_TRACE(testing::Message()
-                               << chain.name << " width " << width << " style " << lineStyle
-                               << " cap " << cap << " join " << join << " aa " << antialias
-                               << " at " << at.x() << "," << at.y());
-                  const QImage direct = paint(chain, at, pen, antialias, false);
+                  paintInto(direct, chain, at, pen, antialias, false);
                   // Kept at the first place, filled from it at the others.
-                  const QImage kept = paint(chain, at, pen, antialias, true);
-                  EXPECT_LE(maxLevel(direct, kept), 1);
+                  paintInto(kept, chain, at, pen, antialias, true);
+                  EXPECT_LE(maxLevel(direct, kept), 1)
+                      << chain.name << " width " << width << " style " << lineStyle << " cap "
+                      << cap << " join " << join << " aa " << antialias << " at " << at.x() << ","
+                      << at.y();
                   ++tried;
                 }
               }
@@ -272,3 +283,5 @@ TEST(KeptOutlines, FullStoreKeepsTheOutlinesThatServe) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

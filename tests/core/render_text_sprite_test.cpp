@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct Difference {
@@ -159,3 +161,5 @@ TEST_F(TextSpriteTest, FullStoreKeepsTheImagesThatServe) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

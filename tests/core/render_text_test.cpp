@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace rendertest;
 
 namespace {
@@ -556,3 +558,5 @@ TEST_F(TextTest, TextChangedInPlacePaintsLikeAFreshOne) {
       EXPECT_EQ(after, expected) << change.what << " at " << angle;
     }
 }
+
+} // namespace TRAZEL_UNITY_ID

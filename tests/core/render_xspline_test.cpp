@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Everything the callback received, duplicates included.
@@ -184,3 +186,5 @@ TEST_F(XSpline, CallbackResultDoesNotStopTheEvaluation) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -253,3 +255,5 @@ TEST(KeptBoxSearch, FindsAMovedLineWhereItLiesNow) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

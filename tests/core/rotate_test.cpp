@@ -12,6 +12,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -225,3 +227,5 @@ TEST(Rotate, CompoundCornersFollowTheMembers) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

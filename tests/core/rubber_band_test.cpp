@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::inkBox;
 
@@ -297,3 +299,5 @@ TEST_F(RubberBandTest, ABandDrawnWithAntialiasingOnIsErasedWithItOff) {
     EXPECT_EQ(canvas.finish(), before);
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

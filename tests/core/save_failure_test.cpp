@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QByteArray OLD_FILE = figtest::header32() + "2 1 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 2\n"
@@ -136,3 +138,5 @@ TEST_F(SaveFailure, ABackupIsACompleteCopyOrTheEarlierOneStays) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -242,3 +244,5 @@ TEST_F(ScaleObject, RefusesFactorsThatCannotScale) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -17,6 +17,8 @@
 #include <ostream>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -647,3 +649,5 @@ TEST_P(SearchTest, OnePointWalkFindsWhatTheKindsInTurnFind) {
   }
   EXPECT_GT(hits, 20);
 }
+
+} // namespace TRAZEL_UNITY_ID

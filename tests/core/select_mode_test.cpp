@@ -24,6 +24,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -730,3 +732,5 @@ TEST(CompoundTreeTest, KnownHoldersAnswerAsTheWalksDo) {
     EXPECT_EQ(corners(), byWalk);
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

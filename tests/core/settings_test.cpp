@@ -5,6 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 void expectPersistedEqual(const OtherPreferencesData &a, const OtherPreferencesData &b) {
@@ -562,3 +564,5 @@ TEST(KeyValueMap, SplitsAtTheFirstEqualsSign) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::GestureDriver;
@@ -491,3 +493,5 @@ TEST(RegularPolygonCorners, BothFormsWalkTheCornersTheirWay) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

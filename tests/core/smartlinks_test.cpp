@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -420,3 +422,5 @@ TEST(CreateSmartLinks, TheGridFindsWhatAWalkOfEveryListFinds) {
                 figtest::writeBytes(&walked.ctx, QStringLiteral("walk.fig")));
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

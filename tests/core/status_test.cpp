@@ -7,6 +7,8 @@
 #include <QFile>
 #include <vector>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct FormatCase {
@@ -152,3 +154,5 @@ TEST(StatusWithoutWindow, MessageIsOnlyKept) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -36,6 +36,8 @@
 #include <csignal>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -500,3 +502,5 @@ TEST_F(TexBatch, FigrenderShowsEveryGnuplotLatexText) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 using rendertest::Canvas;
 using rendertest::inkBox;
@@ -206,3 +208,5 @@ TEST_F(TexPreview, LatexErrorNeverShowsAnEarlierImage) {
   EXPECT_EQ(painted(bad.get()), plain(bad.get()));
   EXPECT_TRUE(bad->texCallFailed);
 }
+
+} // namespace TRAZEL_UNITY_ID

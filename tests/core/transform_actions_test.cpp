@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -581,3 +583,5 @@ TEST(ParentCompounds, DistinctHoldersInDrawingOrderTopLevelSkipped) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::makeArrow;
@@ -344,3 +346,5 @@ TEST_F(KeptBoxes, TurnedCopyLeavesNoStaleBox) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QStringList>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace fixtures;
 
 namespace {
@@ -326,3 +328,5 @@ TEST(UndoHelpers, CompoundAreaOnlyForMemberListsOfTheDrawing) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 TEST(Round2, HalvesAwayFromZero) {
@@ -121,3 +123,5 @@ TEST_F(UnitsTest, PixelUnitFollowsDocumentResolution) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

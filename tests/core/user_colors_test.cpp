@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace testsupport;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(ColourUse, HistoryAndClipboardNeedTheirColours) {
     setClipboard(nullptr);
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace exporttest;
 
 namespace {
@@ -191,3 +193,5 @@ TEST_F(BitmapOptionsTest, QualityAndColourFieldsServeOnlyTheirFormats) {
     EXPECT_EQ(f.transpCol->isEnabled(), QByteArray(c.name) == "gif") << c.name;
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QtEndian>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace exporttest;
 
 namespace {
@@ -214,3 +216,5 @@ TEST_F(LatexRouteTest, LatexErrorEndsTheExportWithItsMessage) {
     EXPECT_FALSE(viewerOpened(1000));
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

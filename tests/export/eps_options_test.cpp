@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace exporttest;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(EpsOptionsTest, WidgetsFollowTheBoxKindAndTheLatexRoute) {
   f.rbBoundingBox1->click();
   EXPECT_EQ(enabled(fields), allOff);
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QString CAFE = QStringLiteral("Caf\u00e9");
@@ -181,3 +183,5 @@ TEST_F(ExportAccentsTest, LatexPictureRowsGiveUtf8ThatAUtf8DocumentInputs) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QStackedWidget>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QByteArray FIGURE =
@@ -96,3 +98,5 @@ TEST_F(ExportDialogLayoutTest, EveryWidgetOfEveryRowHasItsSizeInTheDefaultSize) 
   EXPECT_GE(defaultSize.width(), 610);
   EXPECT_GE(defaultSize.height(), 600);
 }
+
+} // namespace TRAZEL_UNITY_ID

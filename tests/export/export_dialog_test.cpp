@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QByteArray FIGURE = "#FIG 3.2\nPortrait\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
@@ -263,3 +265,5 @@ TEST_F(ExportDialogTest, BaseNamesHandedToTheOptionObjects) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 class EnvelopeTest : public ::testing::Test {
@@ -142,3 +144,5 @@ TEST_F(EnvelopeTest, AnAcceptedEnvelopeSurvivesASettingsRoundTrip) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct SeenBox {
@@ -114,3 +116,5 @@ TEST_F(ExportFailureBoxesTest, AViewerThatCannotStartIsNamedAsItRan) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 QByteArray figHeader(const char *units, double magnification) {
@@ -389,3 +391,5 @@ TEST_F(GeneralOptionsTest, FitToPageOnNoPaperUsesTheDocumentsPaper) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

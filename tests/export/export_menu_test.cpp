@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QByteArray FIGURE = "#FIG 3.2\nPortrait\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
@@ -314,3 +316,5 @@ TEST_F(ExportMenuTest, AChangedMagnificationMarksTheDocumentModified) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 // Watches for the run's progress box while a run blocks the test; can press
@@ -368,3 +370,5 @@ TEST_F(ExportRunTest, ThePrivateFolderLiesWhereThePreferenceSaysAndGoesWithTheRu
     EXPECT_TRUE(boxes.empty());
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using ExportSessionRowsTest = ExportSessionTest;
@@ -191,3 +193,5 @@ TEST_F(ExportSessionRowsTest, AConverterThatCannotBeFoundLeavesTheOldFile) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

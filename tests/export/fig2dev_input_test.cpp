@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 const QString GRUSSE = QStringLiteral("Gr\u00fc\u00dfe");
@@ -344,3 +346,5 @@ TEST(Fig2devInputScan, EscapedBytesOfTextsBecomeTheCharactersTheyStandFor) {
   EXPECT_FALSE(fig2devReadsAsIs(FigFileEncoding::Utf8, false, Fig2devTextEncoding::Any, true));
   EXPECT_TRUE(fig2devReadsAsIs(FigFileEncoding::Latin1, false, Fig2devTextEncoding::Latin1, true));
 }
+
+} // namespace TRAZEL_UNITY_ID

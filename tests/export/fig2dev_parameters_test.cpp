@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TRAZEL_UNITY_ID {
+
 TEST(Fig2devParameters, TextAndArgumentsGrowTogether) {
   Fig2devParameters p;
   p.add(QStringLiteral("-m"), QStringLiteral("1.5"));
@@ -23,3 +25,5 @@ TEST(Fig2devParameters, TypedOptionsSplitLikeACommandLine) {
   EXPECT_EQ(p.arguments(), (QStringList{"-b", "5", "-L", "svg", "-n", "a b"}));
   EXPECT_EQ(p.language(), QStringLiteral("svg"));
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 struct ParameterCase {
@@ -403,3 +405,5 @@ TEST(LanguageOptions, GeneralOptionsSetElsewhereNeverReachARejectingDriver) {
     EXPECT_TRUE(holdsFormat(page.outputFile, row));
   }
 }
+
+} // namespace TRAZEL_UNITY_ID

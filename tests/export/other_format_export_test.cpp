@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::readFile;
@@ -153,3 +155,5 @@ TEST_F(OtherFormatExportTest, CustomInputEncodingFollowsLanguageOrSuffix) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

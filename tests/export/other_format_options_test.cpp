@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+namespace TRAZEL_UNITY_ID {
+
 namespace {
 
 using testsupport::readFile;
@@ -489,3 +491,5 @@ TEST_F(OtherFormatsTest, CustomTextIsSharedThroughTheSettings) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -7,6 +7,8 @@
 #include "Processes.h"
 #include "model/settings.h"
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace texexport;
 
 namespace {
@@ -160,3 +162,30 @@ TEST_F(TexPartsExport, TextPartInIso88592) {
   const QByteArray text = testsupport::readFile(exportFile);
   EXPECT_TRUE(text.contains("{\\L}\\'od\\'z")) << text.toStdString();
 }
+
+// "None" asks for no translation: the text part keeps the figure's UTF-8
+// letters, where leaving out "-E" made fig2dev take them for ISO 8859-1.
+TEST_F(TexPartsExport, TextPartWithoutTranslationKeepsTheFiguresLetters) {
+  QString figure = exportFixtureText();
+  figure.replace(QStringLiteral("$x^2$"), QStringLiteral("Caf\u00e9"));
+  const struct {
+    int row;
+    const char *textName;
+  } rows[] = {{EXPORT_ROW_PSTEX, "fig.pstex_t"}, {EXPORT_ROW_PDFTEX, "fig.pdftex_t"}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.textName);
+    FormHarness h({}, figure);
+    ASSERT_TRUE(h.loaded);
+    ExportOptions *options = h.open(row.row);
+    options->setBaseName(QStringLiteral("fig"));
+    const bool pdf = row.row == EXPORT_ROW_PDFTEX;
+    (pdf ? h.form.cbPdfTexMode : h.form.cbPsTexMode)->setCurrentIndex(2);
+    (pdf ? h.form.cbPdftexEncoding : h.form.cbPstexEncoding)->setCurrentIndex(0);
+    const QString exportFile = h.folders.exportFile(QString::fromLatin1(row.textName));
+    ASSERT_TRUE(options->doExport(h.figFile, exportFile)) << messages().toStdString();
+    const QByteArray text = testsupport::readFile(exportFile);
+    EXPECT_TRUE(text.contains("Caf\xc3\xa9")) << text.toStdString();
+  }
+}
+
+} // namespace TRAZEL_UNITY_ID

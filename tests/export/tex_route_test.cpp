@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace texexport;
 
 namespace {
@@ -301,3 +303,5 @@ TEST_F(TexRoute, PrivateFolderUnderTheTempDirPreference) {
   texViewPreferencesData = saved;
   EXPECT_TRUE(folderNames(tempDir).isEmpty()) << folderNames(tempDir).join(' ').toStdString();
 }
+
+} // namespace TRAZEL_UNITY_ID

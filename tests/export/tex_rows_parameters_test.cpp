@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace TRAZEL_UNITY_ID {
+
 using namespace texexport;
 
 namespace {
@@ -85,7 +87,7 @@ const ParameterCase parameterCases[] = {
        f.pdfAnonymous->setChecked(true);
      },
      "-L pdf -F -z Tabloid -l foo -c -M -O -N -n Plan -x 5 -y 7 -a"},
-    {"pstex both parts", EXPORT_ROW_PSTEX, {}, "-L pstex -F -L pstex_t -p fig.eps"},
+    {"pstex both parts", EXPORT_ROW_PSTEX, {}, "-L pstex -F -L pstex_t -E 0 -p fig.eps"},
     {"pstex graphics only", EXPORT_ROW_PSTEX,
      [](Ui_ExportDlgForm &f) {
        pstexMode(f, 1);
@@ -112,13 +114,13 @@ const ParameterCase parameterCases[] = {
        f.pstexOverlay->setText(QStringLiteral("art/my fig.eps"));
      },
      "-L pstex -m 1.5 -F -n T -L pstex_t -m 1.5 -E 1 -p \"art/my fig.eps\""},
-    {"pdftex both parts", EXPORT_ROW_PDFTEX, {}, "-L pdftex -F -L pdftex_t -p fig.pdf"},
+    {"pdftex both parts", EXPORT_ROW_PDFTEX, {}, "-L pdftex -F -L pdftex_t -E 0 -p fig.pdf"},
     {"pdftex text only", EXPORT_ROW_PDFTEX,
      [](Ui_ExportDlgForm &f) {
        f.cbPdfTexMode->setCurrentIndex(2);
        f.pdftexNoFontspec->setChecked(true);
      },
-     "-L pdftex_t -F -p fig.pdf"},
+     "-L pdftex_t -E 0 -F -p fig.pdf"},
 };
 
 // The runs a parameter set stands for: both parts of PsTeX and PdfTeX in
@@ -385,3 +387,5 @@ TEST_F(TexRowsParameters, FitToPageLeavesAnEmptyDrawingAlone) {
   h.form.btFitToPage->click();
   EXPECT_EQ(h.form.magnification->value(), 120);
 }
+
+} // namespace TRAZEL_UNITY_ID

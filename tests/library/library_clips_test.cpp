@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QSet>
 
+namespace TRAZEL_UNITY_ID {
+
 using librarytest::box;
 using librarytest::figFile;
 using librarytest::put;
@@ -441,3 +443,5 @@ TEST_F(MoveClipTest, FailedCopyAcrossFileSystemsKeepsTheFile) {
   EXPECT_EQ(testsupport::readFile(root + "/B/big.fig"), figFile(big));
   EXPECT_TRUE(rows().isEmpty());
 }
+
+} // namespace TRAZEL_UNITY_ID

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+namespace TRAZEL_UNITY_ID {
+
 using librarytest::box;
 using librarytest::figFile;
 using librarytest::put;
@@ -258,3 +260,5 @@ TEST_F(LibraryTest, ChangeRootAndBackToDefault) {
   press("setLibraryRootDefault");
   EXPECT_EQ(librarySettings.libraryRootDirectory, LibraryDlg::defaultRootDirectory());
 }
+
+} // namespace TRAZEL_UNITY_ID

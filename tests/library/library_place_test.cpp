@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <numeric>
 
+namespace TRAZEL_UNITY_ID {
+
 using childframetest::click;
 using childframetest::moveTo;
 using librarytest::box;
@@ -327,3 +329,5 @@ TEST_F(PlaceClipTest, AClipKeepsTheUserColoursItWasMadeIn) {
   EXPECT_EQ(other->drawing.userColors.value(0), green) << "the figure's own 32 stays";
   EXPECT_EQ(other->drawing.userColors.size(), 3);
 }
+
+} // namespace TRAZEL_UNITY_ID
