@@ -3,10 +3,13 @@
 #include "render/gfx_lowlevel.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <QRegion>
 #include <QTransform>
 #include <QVector>
 
@@ -17,24 +20,56 @@ namespace {
 
 // Chains of more points are rare and painted directly.
 constexpr int MAX_KEPT_POINTS = 4096;
-// Path elements kept at most (about 40 bytes each). A canvas with more
+// Path elements kept at most (24 bytes each, about 100 MB in all: the
+// coverage of the dashed outlines a dense drawing shows on a large window
+// at zoom 1 takes about three quarters of it). A canvas with more
 // outline than that keeps the outlines it has while they serve and fills
 // the others from outlines made for the one paint: starting afresh whenever
 // the store filled stroked every chain again on every repaint of such a
 // canvas. Once the kept outlines serve fewer chains than are refused (a zoom
 // step changes every chain), the store starts afresh.
-constexpr qsizetype MAX_KEPT_ELEMENTS = 2000000;
+constexpr qsizetype MAX_KEPT_ELEMENTS = 4000000;
+// Filling an outline with antialiasing works out how much of each pixel it
+// covers, which costs far more than laying a colour over pixels. Painted on
+// an image, an outline's coverage is worked out once, kept as runs of
+// pixels covered alike, and laid on the canvas in the pen's colour by every
+// paint, blended as the engine blends a fill (the colour times the
+// coverage, over what lies beneath). The runs take the path's place and are
+// counted against the budget as path elements of the same bytes.
+// Outlines of a larger box are few on a screen and kept as paths.
+constexpr qint64 MAX_COVERAGE_PIXELS = 4000000;
+constexpr int PATH_ELEMENT_BYTES = int(sizeof(QPainterPath::Element));
+
+// A stretch of covered pixels of one row, about the chain's first point;
+// the coverage of its pixels follows that of the stretch before it.
+struct Run {
+  int x = 0;
+  int y = 0;
+  int length = 0;
+};
+
+struct Coverage {
+  QVector<Run> runs;
+  QByteArray levels; // each covered pixel's coverage, run after run
+};
 
 struct Outline {
   QVector<QPoint> shape; // the chain's points less its first
   bool closed = false;
+  // An ellipse's outline: shape holds its box's corner, its size, and its
+  // turn in whole degrees.
+  bool ellipse = false;
   int width = 0;
   QList<qreal> dashes;
   qreal dashOffset = 0;
   Qt::PenCapStyle cap = Qt::FlatCap;
   Qt::PenJoinStyle join = Qt::MiterJoin;
   qreal miterLimit = 0;
-  QPainterPath path; // the outline about the first point
+  QPainterPath path; // the outline about the first point; empty once runs are kept
+  Coverage runs;     // what the outline covers, worked out with the hints below
+  bool hasRuns = false;
+  bool runsAntialiased = false;
+  qsizetype cost = 0; // counted against the budget
 };
 
 struct Kept {
@@ -74,10 +109,12 @@ Kept &kept() {
   return *k;
 }
 
-bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, const QPen &pen) {
-  if (o.closed != closed || o.shape.size() != count - 1 || o.width != pen.width() ||
-      o.cap != pen.capStyle() || o.join != pen.joinStyle() || o.miterLimit != pen.miterLimit() ||
-      o.dashOffset != pen.dashOffset() || o.dashes != pen.dashPattern())
+bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, const QPen &pen,
+               bool ellipse = false) {
+  if (o.ellipse != ellipse || o.closed != closed || o.shape.size() != count - 1 ||
+      o.width != pen.width() || o.cap != pen.capStyle() || o.join != pen.joinStyle() ||
+      o.miterLimit != pen.miterLimit() || o.dashOffset != pen.dashOffset() ||
+      o.dashes != pen.dashPattern())
     return false;
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i)
@@ -86,8 +123,10 @@ bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, c
   return true;
 }
 
-size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen) {
-  size_t h = qHashMulti(0, count, closed, pen.width(), int(pen.capStyle()), int(pen.joinStyle()));
+size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen,
+                 bool ellipse = false) {
+  size_t h =
+      qHashMulti(0, count, closed, ellipse, pen.width(), int(pen.capStyle()), int(pen.joinStyle()));
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i) {
     const QPoint d = points[i] - origin;
@@ -98,12 +137,159 @@ size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen) 
   return h;
 }
 
+// The image a fill of `brush` on the painter lands on, where the runs can
+// be laid on it as the engine fills: a solid colour laid over, on a 32-bit
+// premultiplied image the painter alone writes to. `clip` receives the
+// rectangles of pixels that may be painted.
+QImage *runTarget(QPainter *painter, const QBrush &brush, QVector<QRect> *clip) {
+  QPaintDevice *device = painter->device();
+  if (!device || device->devType() != QInternal::Image || brush.style() != Qt::SolidPattern ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter->opacity() != 1.0)
+    return nullptr;
+  auto *image = static_cast<QImage *>(device);
+  if ((image->format() != QImage::Format_ARGB32_Premultiplied &&
+       image->format() != QImage::Format_RGB32) ||
+      !image->isDetached())
+    return nullptr;
+  clip->clear();
+  if (!painter->hasClipping()) {
+    clip->append(image->rect());
+    return image;
+  }
+  // A line kept out of its arrowheads is clipped to many rectangles.
+  for (const QRect &r : painter->clipRegion())
+    if (const QRect inside = r & image->rect(); !inside.isEmpty())
+      clip->append(inside);
+  return image;
+}
+
+QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen &pen,
+                       QVector<QPoint> *shape) {
+  QPainterPath chain;
+  chain.moveTo(0, 0);
+  for (int i = 1; i < count; ++i) {
+    const QPoint d = points[i] - points[0];
+    if (shape)
+      shape->append(d);
+    chain.lineTo(d);
+  }
+  if (closed)
+    chain.closeSubpath();
+  QPainterPathStroker stroker(pen);
+  return stroker.createStroke(chain);
+}
+
+// What a fill of `path` with `hints` covers, as the engine works it out:
+// filled in opaque white on a clear image, each pixel's alpha is its
+// coverage. False where the outline's box is too large.
+bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs,
+                  const QTransform &turn = QTransform()) {
+  const QRect box = turn.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (box.isEmpty() || box.width() > 65535 ||
+      qint64(box.width()) * box.height() > MAX_COVERAGE_PIXELS)
+    return false;
+  // Never destroyed: a QImage needs nothing of the application.
+  static QImage *scratch = new QImage;
+  if (scratch->width() < box.width() || scratch->height() < box.height())
+    *scratch =
+        QImage(std::max(scratch->width(), box.width()), std::max(scratch->height(), box.height()),
+               QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < box.height(); ++y)
+    std::memset(scratch->scanLine(y), 0, size_t(box.width()) * 4);
+  {
+    QPainter p(scratch);
+    p.setRenderHints(QPainter::RenderHints(~hints), false);
+    p.setRenderHints(hints, true);
+    p.translate(-box.topLeft());
+    p.setTransform(turn, true);
+    p.fillPath(path, Qt::white);
+  }
+  runs->runs.clear();
+  runs->levels.clear();
+  for (int y = 0; y < box.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(scratch->constScanLine(y));
+    int x = 0;
+    while (x < box.width()) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < box.width() && row[end] != 0)
+        ++end;
+      runs->runs.append(Run{x + box.x(), y + box.y(), end - x});
+      for (int i = x; i < end; ++i)
+        runs->levels.append(char(qAlpha(row[i])));
+      x = end;
+    }
+  }
+  runs->runs.squeeze();
+  runs->levels.squeeze();
+  return true;
+}
+
+// x * a / 255 on each channel, rounded as the engine's blends round.
+inline QRgb byteMul(QRgb x, uint a) {
+  uint t = (x & 0xff00ff) * a;
+  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+  t &= 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+  x &= 0xff00ff00;
+  return x | t;
+}
+
+// Lays the colour over the runs about `at`, as the engine lays a fill's
+// colour over the pixels by how much the fill covers them.
+void layRunsWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at, QRgb colour) {
+  const QRgb full = qPremultiply(colour);
+  const bool opaque = qAlpha(full) == 255;
+  uchar *bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  const uchar *levels = reinterpret_cast<const uchar *>(runs.levels.constData());
+  for (const Run &run : runs.runs) {
+    const uchar *level = levels;
+    levels += run.length;
+    const int y = run.y + at.y();
+    if (y < clip.top() || y > clip.bottom())
+      continue;
+    const int left = run.x + at.x();
+    const int x1 = std::max(left, clip.left());
+    const int x2 = std::min(left + run.length - 1, clip.right());
+    if (x1 > x2)
+      continue;
+    QRgb *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + x1;
+    level += x1 - left;
+    for (int x = x1; x <= x2; ++x, ++pixel, ++level) {
+      const uint coverage = *level;
+      if (coverage == 255 && opaque) {
+        *pixel = full;
+        continue;
+      }
+      const QRgb c = coverage == 255 ? full : byteMul(full, coverage);
+      *pixel = c + byteMul(*pixel, 255 - qAlpha(c));
+    }
+  }
+}
+
+void layRuns(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
+             QRgb colour) {
+  for (const QRect &r : clip)
+    layRunsWithin(image, r, runs, at, colour);
+}
+
+qsizetype runCost(const Coverage &runs) {
+  const qsizetype bytes = runs.runs.size() * qsizetype(sizeof(Run)) + runs.levels.size();
+  return std::max<qsizetype>(1, (bytes + PATH_ELEMENT_BYTES - 1) / PATH_ELEMENT_BYTES);
+}
+
 } // namespace
 
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
   return kept().enabled && painter && count >= 2 && count <= MAX_KEPT_POINTS &&
-         pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen && !pen.isCosmetic() &&
-         pen.width() > 1 && pen.brush().style() == Qt::SolidPattern &&
+         pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.width() > 1 &&
+         pen.brush().style() == Qt::SolidPattern &&
          // Round caps and joins of the narrowest pens come out otherwise from
          // the engine's own stroke.
          !((pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) &&
@@ -117,46 +303,131 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     return false;
   Kept &k = kept();
   const size_t hash = shapeHash(points, count, closed, pen);
-  const Outline *found = nullptr;
-  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
-    if (sameShape(*it, points, count, closed, pen)) {
+  Outline *found = nullptr;
+  const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+  // What an outline covers differs with and without antialiasing: each is
+  // kept apart.
+  for (auto it = k.outlines.find(hash); it != k.outlines.end() && it.key() == hash; ++it)
+    if (sameShape(*it, points, count, closed, pen) &&
+        (!it->hasRuns || it->runsAntialiased == antialiased)) {
       found = &*it;
       break;
     }
-  if (found)
+  // Never destroyed: a QVector needs nothing of the application.
+  static QVector<QRect> &clip = *new QVector<QRect>;
+  QImage *target = runTarget(painter, pen.brush(), &clip);
+  const QPainter::RenderHints hints = painter->renderHints();
+  const QRgb colour = pen.brush().color().rgba();
+  if (found) {
     ++k.hits;
-  QPainterPath once; // the outline of a chain refused a place
-  if (!found) {
-    Outline o;
-    o.closed = closed;
-    o.width = pen.width();
-    o.dashes = pen.dashPattern();
-    o.dashOffset = pen.dashOffset();
-    o.cap = pen.capStyle();
-    o.join = pen.joinStyle();
-    o.miterLimit = pen.miterLimit();
-    o.shape.reserve(count - 1);
-    QPainterPath chain;
-    chain.moveTo(0, 0);
-    for (int i = 1; i < count; ++i) {
-      const QPoint d = points[i] - points[0];
-      o.shape.append(d);
-      chain.lineTo(d);
+    if (found->hasRuns && target && found->runsAntialiased == antialiased) {
+      layRuns(target, clip, found->runs, points[0], colour);
+      return true;
     }
-    if (closed)
-      chain.closeSubpath();
-    QPainterPathStroker stroker(pen);
-    o.path = stroker.createStroke(chain);
-    if (k.elements + o.path.elementCount() > k.budget && !roomAfterJudging(k)) {
-      once = std::move(o.path);
-    } else {
-      k.elements += o.path.elementCount();
-      found = &*k.outlines.insert(hash, std::move(o));
+    if (!found->hasRuns && target && coverageRuns(found->path, hints, &found->runs)) {
+      // The runs take the path's place.
+      found->hasRuns = true;
+      found->runsAntialiased = antialiased;
+      found->path = QPainterPath();
+      k.elements += runCost(found->runs) - found->cost;
+      found->cost = runCost(found->runs);
+      layRuns(target, clip, found->runs, points[0], colour);
+      return true;
     }
+    painter->translate(points[0]);
+    // Runs kept for other hints, or another kind of canvas: the outline is
+    // made again for this paint.
+    painter->fillPath(found->hasRuns ? outlineOf(points, count, closed, pen, nullptr) : found->path,
+                      pen.brush());
+    painter->resetTransform();
+    return true;
   }
-  painter->translate(points[0]);
-  painter->fillPath(found ? found->path : once, pen.brush());
-  painter->resetTransform();
+  Outline o;
+  o.closed = closed;
+  o.width = pen.width();
+  o.dashes = pen.dashPattern();
+  o.dashOffset = pen.dashOffset();
+  o.cap = pen.capStyle();
+  o.join = pen.joinStyle();
+  o.miterLimit = pen.miterLimit();
+  o.shape.reserve(count - 1);
+  o.path = outlineOf(points, count, closed, pen, &o.shape);
+  if (target && coverageRuns(o.path, hints, &o.runs)) {
+    o.hasRuns = true;
+    o.runsAntialiased = antialiased;
+    o.path = QPainterPath();
+    o.cost = runCost(o.runs);
+  } else {
+    o.cost = o.path.elementCount();
+  }
+  const bool keep = k.elements + o.cost <= k.budget || roomAfterJudging(k);
+  if (keep) {
+    k.elements += o.cost;
+    found = &*k.outlines.insert(hash, std::move(o));
+  }
+  const Outline &use = keep ? *found : o;
+  if (use.hasRuns) {
+    layRuns(target, clip, use.runs, points[0], colour);
+  } else {
+    painter->translate(points[0]);
+    painter->fillPath(use.path, pen.brush());
+    painter->resetTransform();
+  }
+  return true;
+}
+
+bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRect &rect,
+                                     int degrees, const QPen &pen) {
+  Kept &k = kept();
+  if (!k.enabled || !painter || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ||
+      pen.isCosmetic() || pen.width() <= 1 || painter->transform().type() != QTransform::TxNone)
+    return false;
+  static QVector<QRect> &clip = *new QVector<QRect>;
+  QImage *target = runTarget(painter, pen.brush(), &clip);
+  if (!target)
+    return false;
+  const QPoint shape[4] = {QPoint(), rect.topLeft(), QPoint(rect.width(), rect.height()),
+                           QPoint(degrees, 0)};
+  const size_t hash = shapeHash(shape, 4, true, pen, true);
+  const QPainter::RenderHints hints = painter->renderHints();
+  const bool antialiased = hints.testFlag(QPainter::Antialiasing);
+  const Outline *found = nullptr;
+  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
+    if (sameShape(*it, shape, 4, true, pen, true) && it->runsAntialiased == antialiased) {
+      found = &*it;
+      break;
+    }
+  if (found) {
+    ++k.hits;
+    layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
+    return true;
+  }
+  Outline o;
+  o.closed = true;
+  o.ellipse = true;
+  o.width = pen.width();
+  o.dashes = pen.dashPattern();
+  o.dashOffset = pen.dashOffset();
+  o.cap = pen.capStyle();
+  o.join = pen.joinStyle();
+  o.miterLimit = pen.miterLimit();
+  o.shape = {shape[1], shape[2], shape[3]};
+  QPainterPath path;
+  path.addEllipse(QRectF(rect));
+  QTransform turn;
+  turn.rotate(degrees);
+  if (!coverageRuns(QPainterPathStroker(pen).createStroke(path), hints, &o.runs, turn))
+    return false;
+  o.hasRuns = true;
+  o.runsAntialiased = antialiased;
+  o.cost = runCost(o.runs);
+  if (k.elements + o.cost <= k.budget || roomAfterJudging(k)) {
+    k.elements += o.cost;
+    found = &*k.outlines.insert(hash, std::move(o));
+    layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
+  } else {
+    layRuns(target, clip, o.runs, centre, pen.brush().color().rgba());
+  }
   return true;
 }
 

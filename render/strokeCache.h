@@ -1,13 +1,15 @@
 #pragma once
-// Outlines of dashed wide lines kept between repaints. Stroking a dashed
-// line of several pixels' width is most of what painting a drawing costs:
-// every dash is traced as a shape of its own, with its caps and joins. A
+// Outlines of wide lines kept between repaints. Stroking a line of several
+// pixels' width is most of what painting a drawing costs: every dash is
+// traced as a shape of its own, with its caps and joins, and the outline is
+// filled with antialiasing. A
 // repaint at an unchanged zoom, or scrolled by whole pixels, strokes the
 // same chains again, so the outline is kept by the chain's shape (its points
 // relative to its first one) and the pen, and filled where the chain lies
 // now. Every paint of a chain goes through its outline, so repaints of a
 // part of the canvas match the paint of the whole. Kept outlines are those the raster engine makes
-// itself; only the addition of the whole-pixel offset comes last instead of first.
+// itself; only the addition of the whole-pixel offset comes last instead of first. On an image the
+// pixels an outline covers, and how much, are kept instead and laid on in the pen's colour.
 
 #include <QPoint>
 #include <QRect>
@@ -19,12 +21,21 @@ class QPen;
 // Strokes the chain of `count` screen points (closed: back to the first
 // point, joined there) with `pen` through a kept outline. Returns false,
 // having painted nothing, where the outline is not kept: a pen the engine
-// draws without outlines (one pixel wide or less, solid), round caps or
+// draws without outlines (one pixel wide or less), round caps or
 // joins two pixels wide (the engine's own stroke differs there), a turned or
 // scaled painter, a chain too long to be worth keeping. The caller strokes
 // directly then.
 bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count, bool closed,
                               const QPen &pen);
+
+// Strokes the ellipse in `rect` (about its centre, unturned) turned by
+// `degrees` about its centre, which lies at `centre`, with a dashed `pen`
+// more than a pixel wide, as a painter moved to the centre and turned fills
+// the pen's outline of it; through what the outline covers, kept. Returns
+// false, having painted nothing, where nothing is kept for the painter (a
+// turned or scaled painter, a canvas other than an image, a solid pen).
+bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRect &rect,
+                                     int degrees, const QPen &pen);
 
 // Whether strokeThroughKeptOutline strokes a chain of `count` points with
 // `pen` on the painter (rather than returning false).

@@ -98,6 +98,17 @@ QPen outlinePen(CFigContext *ctx, FigObject *obj, int mode, int width) {
   return pen;
 }
 
+// Strokes the ellipse through what its outline covers, kept, with the
+// painter moved to its centre and turned as it is now.
+bool strokeKeptEllipse(QPainter *painter, QPoint centre, const QRect &rect, int degrees,
+                       const QPen &pen) {
+  const QTransform placed = painter->transform();
+  painter->resetTransform();
+  const bool kept = strokeEllipseThroughKeptOutline(painter, centre, rect, degrees, pen);
+  painter->setTransform(placed);
+  return kept;
+}
+
 } // namespace
 
 int arcbox_radius_fig(int radius) {
@@ -285,8 +296,11 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
   // The clip goes on before the painter moves to the centre: it is the
   // device's.
   const ThinStrokeClip fast(painter, pen);
-  painter->translate(toScreen(ctx, ellipse->center.x, ellipse->center.y));
-  painter->rotate(round2(-static_cast<double>(ellipse->angle) * 180.0 / M_PI));
+  const bool unmoved = painter->transform().type() == QTransform::TxNone;
+  const QPoint centre = toScreen(ctx, ellipse->center.x, ellipse->center.y);
+  const int degrees = round2(-static_cast<double>(ellipse->angle) * 180.0 / M_PI);
+  painter->translate(centre);
+  painter->rotate(degrees);
   const float sx = screenScaleX(ctx);
   const float sy = screenScaleY(ctx);
   const float rx = static_cast<float>(ellipse->radii.x);
@@ -306,7 +320,7 @@ void pw_ellipse(CFigContext *ctx, FigEllipse *ellipse, int mode) {
       const QPoint corners[2] = {rect.topLeft(), rect.bottomRight()};
       noteThinStrokes(painter, corners, 2, pen);
       painter->drawEllipse(rect);
-    } else {
+    } else if (!(unmoved && strokeKeptEllipse(painter, centre, rect, degrees, pen))) {
       // The engine's dashing of a wide pen skips what lies outside the
       // window and lays the dashes after it a little otherwise: outlined
       // here without a window, the dashes keep their places on the ellipse

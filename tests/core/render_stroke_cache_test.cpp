@@ -7,7 +7,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
+#include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -50,6 +54,14 @@ int maxLevel(const QImage &a, const QImage &b) {
   return level;
 }
 
+int maxAlphaLevel(const QImage &a, const QImage &b) {
+  int level = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      level = std::max(level, std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))));
+  return level;
+}
+
 // Strokes painted from kept outlines by paint().
 int keptStrokes = 0;
 
@@ -89,7 +101,7 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
   int tried = 0;
   for (const Chain &chain : chains())
     for (int thickness : {2, 3, 4, 5, 8})
-      for (int lineStyle = 1; lineStyle <= 5; ++lineStyle)
+      for (int lineStyle = 0; lineStyle <= 5; ++lineStyle)
         for (int cap = 0; cap <= 2; ++cap)
           for (int join = 0; join <= 2; ++join)
             for (bool antialias : {false, true}) {
@@ -139,6 +151,100 @@ TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
   EXPECT_EQ(
       maxLevel(paint(moved, {50, 50}, pen, false, false), paint(moved, {50, 50}, pen, false, true)),
       0);
+}
+
+// The coverage kept for an outline is laid on premultiplied canvases in
+// translucent and opaque colours, within a clip of many rectangles (a line
+// kept out of its arrowheads) and a plain one, as the engine fills it.
+TEST(KeptOutlines, LaidOnClippedPremultipliedCanvases) {
+  const Chain &zigzag = chains()[0];
+  const QRegion clips[] = {
+      QRegion(QRect(0, 0, 420, 260)),
+      QRegion(QRect(0, 0, 420, 260))
+          .subtracted(QRegion(QPolygon({QPoint(60, 40), QPoint(150, 90), QPoint(70, 150)}))),
+      QRegion(QRect(55, 70, 80, 60))};
+  auto paintOn = [&](QPoint at, const QPen &pen, const QRegion &clip, bool antialias, bool kept) {
+    QImage image(420, 260, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(240, 230, 200, 200));
+    std::vector<QPoint> points;
+    for (QPoint p : zigzag.points)
+      points.push_back(p + at);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    painter.setClipRegion(clip);
+    painter.setPen(pen);
+    if (!(kept &&
+          strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen)))
+      painter.drawPolyline(points.data(), int(points.size()));
+    return image;
+  };
+  for (QColor colour : {QColor(30, 60, 200), QColor(200, 30, 60, 120)})
+    for (bool antialias : {true, false})
+      for (const QRegion &clip : clips) {
+        QPen pen(colour);
+        pen.setWidth(5);
+        setDashAndCapStyle(pen, 5, 3, 6.0f, 1);
+        setLineJoin(pen, 1);
+        // Kept at the first place, laid from the kept coverage at the others.
+        for (QPoint at : {QPoint(40, 60), QPoint(47, 31), QPoint(-10, 150)}) {
+          SCOPED_TRACE(testing::Message()
+                       << "alpha " << colour.alpha() << " aa " << antialias << " rects "
+                       << clip.rectCount() << " at " << at.x() << "," << at.y());
+          const QImage direct = paintOn(at, pen, clip, antialias, false);
+          const QImage kept = paintOn(at, pen, clip, antialias, true);
+          EXPECT_LE(maxLevel(direct, kept), 1);
+          EXPECT_LE(maxAlphaLevel(direct, kept), 1);
+        }
+      }
+}
+
+// A dashed wide ellipse, turned or not, laid from what its outline covers,
+// kept at its first place, gives the pixels of its outline filled by a
+// painter moved to its centre and turned.
+TEST(KeptOutlines, EllipsesCoverTheirFilledOutline) {
+  const QRect rects[] = {QRect(-60, -35, 120, 70), QRect(-21, -40, 43, 81)};
+  int kept = 0, tried = 0;
+  for (const QRect &rect : rects)
+    for (int degrees : {0, -30, 90})
+      for (bool antialias : {true, false})
+        for (int lineStyle : {1, 2, 4}) {
+          QPen pen(QColor(20, 120, 40));
+          pen.setWidth(4);
+          setDashStyle(pen, 4, lineStyle, 5.0f, true);
+          for (QPoint centre : {QPoint(150, 100), QPoint(203, 121), QPoint(30, 240)}) {
+            SCOPED_TRACE(testing::Message()
+                         << rect.width() << "x" << rect.height() << " degrees " << degrees << " aa "
+                         << antialias << " style " << lineStyle << " at " << centre.x() << ","
+                         << centre.y());
+            QImage direct(420, 260, QImage::Format_ARGB32_Premultiplied);
+            direct.fill(Qt::white);
+            QImage throughKept = direct;
+            {
+              QPainter painter(&direct);
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.translate(centre);
+              painter.rotate(degrees);
+              QPainterPath path;
+              path.addEllipse(QRectF(rect));
+              painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+            }
+            {
+              QPainter painter(&throughKept);
+              painter.setRenderHint(QPainter::Antialiasing, antialias);
+              painter.setClipRect(QRect(0, 0, 400, 250));
+              kept += strokeEllipseThroughKeptOutline(&painter, centre, rect, degrees, pen);
+            }
+            ++tried;
+            // The part the clip leaves out stays white.
+            {
+              QPainter painter(&direct);
+              painter.setClipRegion(QRegion(direct.rect()).subtracted(QRect(0, 0, 400, 250)));
+              painter.fillRect(direct.rect(), Qt::white);
+            }
+            EXPECT_LE(maxLevel(direct, throughKept), 1);
+          }
+        }
+  EXPECT_EQ(kept, tried);
 }
 
 // A canvas with more outline than the store holds keeps the outlines it has
