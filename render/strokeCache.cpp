@@ -70,6 +70,19 @@ struct Outline {
   bool hasRuns = false;
   bool runsAntialiased = false;
   qsizetype cost = 0; // counted against the budget
+
+  // An outline still without shape or coverage, of pen's stroke.
+  static Outline ofPen(const QPen &pen, bool closed) {
+    Outline o;
+    o.closed = closed;
+    o.width = pen.width();
+    o.dashes = pen.dashPattern();
+    o.dashOffset = pen.dashOffset();
+    o.cap = pen.capStyle();
+    o.join = pen.joinStyle();
+    o.miterLimit = pen.miterLimit();
+    return o;
+  }
 };
 
 struct Kept {
@@ -342,14 +355,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     painter->resetTransform();
     return true;
   }
-  Outline o;
-  o.closed = closed;
-  o.width = pen.width();
-  o.dashes = pen.dashPattern();
-  o.dashOffset = pen.dashOffset();
-  o.cap = pen.capStyle();
-  o.join = pen.joinStyle();
-  o.miterLimit = pen.miterLimit();
+  Outline o = Outline::ofPen(pen, closed);
   o.shape.reserve(count - 1);
   o.path = outlineOf(points, count, closed, pen, &o.shape);
   if (target && coverageRuns(o.path, hints, &o.runs)) {
@@ -402,15 +408,8 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
     layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
     return true;
   }
-  Outline o;
-  o.closed = true;
+  Outline o = Outline::ofPen(pen, true);
   o.ellipse = true;
-  o.width = pen.width();
-  o.dashes = pen.dashPattern();
-  o.dashOffset = pen.dashOffset();
-  o.cap = pen.capStyle();
-  o.join = pen.joinStyle();
-  o.miterLimit = pen.miterLimit();
   o.shape = {shape[1], shape[2], shape[3]};
   QPainterPath path;
   path.addEllipse(QRectF(rect));
