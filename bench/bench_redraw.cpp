@@ -15,7 +15,9 @@
 // Real are written to a file and read back, so pictures load as in the
 // program. The Scrolled cases paint every iteration one pixel beside the
 // last, as scroll steps do, where the others repaint one view again; the
-// NewZoom case paints at a zoom not painted before each time. The
+// NewZoom case paints at a zoom not painted before each time. The Dense
+// FullRedraw cases paint their view once untimed first, reported as
+// first_paint_ms, and time the redraws of that view after it. The
 // Markers case paints the point markers of the whole figure with every
 // object marked, the last part of a redraw after Select All. The Dense
 // cases use the dense layout of bench/realFigure.h (about 25,000 objects in
@@ -38,6 +40,7 @@
 #include "render/patterns.h"
 #include "render/u_redraw.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -245,6 +248,15 @@ void fullRedraw(benchmark::State &state, Figure figure, float zoom, bool scrolle
   } else if (figure != Figure::Thin && zoom >= 1.0f) {
     s.ctx.shiftX = layoutOf(figure).width / 30 - w / 2;
     s.ctx.shiftY = layoutOf(figure).height / 30 - h / 2;
+  }
+  // The dense figure's first paint of a view (text images, line outlines,
+  // scaled pictures made) is timed apart from the redraws of the view that
+  // follow, which a window repeats at every expose or resize.
+  if (figure == Figure::Dense && !scrolled) {
+    QElapsedTimer first;
+    first.start();
+    redisplay_canvas(&s.ctx, 0, 0, w - 1, h - 1);
+    state.counters["first_paint_ms"] = double(first.nsecsElapsed()) / 1e6;
   }
   int step = 1;
   for (auto _ : state) {

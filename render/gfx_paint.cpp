@@ -10,12 +10,14 @@
 #include "render/globals.h"
 #include "render/paintMode.h"
 #include "render/patterns.h"
+#include "render/strokeCache.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QVector>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -252,9 +254,44 @@ void fillAndOutlinePolygon(CFigContext *ctx, int penColor, int fillColor, int ar
   ctx->painter->setBrush(Qt::NoBrush);
 }
 
+// A fill without a pen through the polygon's kept coverage: the brushes
+// fillArea would fill with, laid in the same order, and the painter left as
+// fillArea leaves it. False where that does not serve.
+bool fillThroughKept(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                     const QPoint *points, long count) {
+  QPainter *painter = ctx ? ctx->painter : nullptr;
+  if (!painter || areaFill < 0 || count < 3 || count > INT_MAX)
+    return false;
+  if (fillColor == COLOR_DEFAULT)
+    fillColor = 0;
+  QBrush brushes[2];
+  int n = 0;
+  const int pattern = areaFill - FIRST_PATTERN_FILL;
+  if (areaFill <= 40) {
+    brushes[n++] = shadeBrush(ctx, fillColor, areaFill, mode);
+  } else {
+    brushes[n++] = shadeBrush(ctx, fillColor, FULL_SHADE, mode);
+    if (pattern < PATTERN_COUNT)
+      brushes[n++] =
+          colouredPattern(pattern, getQColor(&ctx->drawing.shades,
+                                             penColor == COLOR_DEFAULT ? 0 : penColor, mode, true));
+  }
+  // Laid from the page's corner, as fillArea lays it.
+  const QPoint origin(-ctx->shiftX, -ctx->shiftY);
+  if (!fillThroughKeptCoverage(painter, points, static_cast<int>(count), brushes, n, origin))
+    return false;
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(brushes[n - 1]);
+  if (areaFill > 40 && pattern < PATTERN_COUNT)
+    painter->setBackgroundMode(Qt::TransparentMode);
+  return true;
+}
+
 void fillPolygon(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
                  QPoint *points, long count) {
   if (!points || count <= 0)
+    return;
+  if (fillThroughKept(ctx, penColor, fillColor, areaFill, mode, points, count))
     return;
   fillArea(ctx, penColor, fillColor, areaFill, mode, [&](QPainter *painter) {
     painter->drawPolygon(points, static_cast<int>(count), Qt::OddEvenFill);

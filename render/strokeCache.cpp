@@ -2,6 +2,7 @@
 
 #include "render/gfx_lowlevel.h"
 
+#include <QBrush>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <QPolygon>
 #include <QRegion>
 #include <QTransform>
 #include <QVector>
@@ -38,27 +40,44 @@ constexpr qsizetype MAX_KEPT_ELEMENTS = 4000000;
 // counted against the budget as path elements of the same bytes.
 // Outlines of a larger box are few on a screen and kept as paths.
 constexpr qint64 MAX_COVERAGE_PIXELS = 4000000;
+// Fills of a smaller box are filled directly.
+constexpr qint64 MIN_KEPT_FILL_PIXELS = 1024;
 constexpr int PATH_ELEMENT_BYTES = int(sizeof(QPainterPath::Element));
 
-// A stretch of covered pixels of one row, about the chain's first point;
-// the coverage of its pixels follows that of the stretch before it.
+// A stretch of covered pixels of a row, from `x` pixels right of the
+// coverage's left edge. A full stretch covers its pixels wholly; the
+// coverage of the pixels of another follows that of the partial stretch
+// before it. The inside of a filled shape, or of a wide stroke, is then kept
+// as one stretch rather than a level per pixel.
 struct Run {
-  int x = 0;
-  int y = 0;
-  int length = 0;
+  quint16 x = 0;
+  quint16 length = 0; // the top bit marks a full stretch
+};
+constexpr quint16 FULL_RUN = 0x8000;
+// Stretches are at most this long, boxes at most this wide.
+constexpr int MAX_RUN_LENGTH = 0x7fff;
+
+// What an outline covers, about the chain's first point: rows from `top`
+// down, each the count of its stretches, then the stretches row by row.
+struct Coverage {
+  int left = 0;
+  int top = 0;
+  QVector<quint16> rows;
+  QVector<Run> runs;
+  QByteArray levels; // each covered pixel's coverage, partial stretch after partial stretch
 };
 
-struct Coverage {
-  QVector<Run> runs;
-  QByteArray levels; // each covered pixel's coverage, run after run
+// What an outline is of.
+enum class Kind {
+  Chain,   // a stroked chain of points
+  Ellipse, // a stroked ellipse: shape holds its box's corner, its size, and its turn
+  Fill,    // the inside of a polygon, filled odd-even
 };
 
 struct Outline {
   QVector<QPoint> shape; // the chain's points less its first
   bool closed = false;
-  // An ellipse's outline: shape holds its box's corner, its size, and its
-  // turn in whole degrees.
-  bool ellipse = false;
+  Kind kind = Kind::Chain;
   int width = 0;
   QList<qreal> dashes;
   qreal dashOffset = 0;
@@ -123,8 +142,8 @@ Kept &kept() {
 }
 
 bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, const QPen &pen,
-               bool ellipse = false) {
-  if (o.ellipse != ellipse || o.closed != closed || o.shape.size() != count - 1 ||
+               Kind kind = Kind::Chain) {
+  if (o.kind != kind || o.closed != closed || o.shape.size() != count - 1 ||
       o.width != pen.width() || o.cap != pen.capStyle() || o.join != pen.joinStyle() ||
       o.miterLimit != pen.miterLimit() || o.dashOffset != pen.dashOffset() ||
       o.dashes != pen.dashPattern())
@@ -137,9 +156,9 @@ bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, c
 }
 
 size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen,
-                 bool ellipse = false) {
-  size_t h =
-      qHashMulti(0, count, closed, ellipse, pen.width(), int(pen.capStyle()), int(pen.joinStyle()));
+                 Kind kind = Kind::Chain) {
+  size_t h = qHashMulti(0, count, closed, int(kind), pen.width(), int(pen.capStyle()),
+                        int(pen.joinStyle()));
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i) {
     const QPoint d = points[i] - origin;
@@ -193,13 +212,13 @@ QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen 
   return stroker.createStroke(chain);
 }
 
-// What a fill of `path` with `hints` covers, as the engine works it out:
-// filled in opaque white on a clear image, each pixel's alpha is its
-// coverage. False where the outline's box is too large.
-bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs,
-                  const QTransform &turn = QTransform()) {
-  const QRect box = turn.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
-  if (box.isEmpty() || box.width() > 65535 ||
+// What `fill` paints in opaque white on a clear image, the painter moved so
+// that `box` (device pixels about the outline's origin) lands on it, as
+// runs: each pixel's alpha is its coverage. False where the box is too
+// large.
+template <typename Fill>
+bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *runs, Fill fill) {
+  if (box.isEmpty() || box.width() > MAX_RUN_LENGTH ||
       qint64(box.width()) * box.height() > MAX_COVERAGE_PIXELS)
     return false;
   // Never destroyed: a QImage needs nothing of the application.
@@ -215,31 +234,53 @@ bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverag
     p.setRenderHints(QPainter::RenderHints(~hints), false);
     p.setRenderHints(hints, true);
     p.translate(-box.topLeft());
-    p.setTransform(turn, true);
-    p.fillPath(path, Qt::white);
+    fill(p);
   }
+  runs->left = box.x();
+  runs->top = box.y();
+  runs->rows.clear();
   runs->runs.clear();
   runs->levels.clear();
+  runs->rows.reserve(box.height());
   for (int y = 0; y < box.height(); ++y) {
     const QRgb *row = reinterpret_cast<const QRgb *>(scratch->constScanLine(y));
+    const qsizetype before = runs->runs.size();
     int x = 0;
     while (x < box.width()) {
       if (row[x] == 0) {
         ++x;
         continue;
       }
+      const bool full = qAlpha(row[x]) == 255;
       int end = x + 1;
-      while (end < box.width() && row[end] != 0)
+      while (end < box.width() && row[end] != 0 && (qAlpha(row[end]) == 255) == full)
         ++end;
-      runs->runs.append(Run{x + box.x(), y + box.y(), end - x});
-      for (int i = x; i < end; ++i)
-        runs->levels.append(char(qAlpha(row[i])));
+      runs->runs.append(Run{quint16(x), quint16((end - x) | (full ? FULL_RUN : 0))});
+      if (!full)
+        for (int i = x; i < end; ++i)
+          runs->levels.append(char(qAlpha(row[i])));
       x = end;
     }
+    // A row has no more stretches than pixels, which 16 bits count.
+    runs->rows.append(quint16(runs->runs.size() - before));
   }
+  // Rows left empty at the bottom cost nothing to leave out.
+  while (!runs->rows.isEmpty() && runs->rows.constLast() == 0)
+    runs->rows.removeLast();
+  runs->rows.squeeze();
   runs->runs.squeeze();
   runs->levels.squeeze();
   return true;
+}
+
+// What a fill of `path` with `hints` covers, as the engine works it out.
+bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs,
+                  const QTransform &turn = QTransform()) {
+  const QRect box = turn.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  return coverageRunsIn(box, hints, runs, [&](QPainter &p) {
+    p.setTransform(turn, true);
+    p.fillPath(path, Qt::white);
+  });
 }
 
 // x * a / 255 on each channel, rounded as the engine's blends round.
@@ -253,37 +294,63 @@ inline QRgb byteMul(QRgb x, uint a) {
   return x | t;
 }
 
+// One pixel of a source laid over with the coverage, as the engine's
+// source-over blend lays it: `source` premultiplied.
+inline void blendOver(QRgb *pixel, QRgb source, uint coverage) {
+  if (coverage == 255 && qAlpha(source) == 255) {
+    *pixel = source;
+    return;
+  }
+  const QRgb c = coverage == 255 ? source : byteMul(source, coverage);
+  if (c != 0)
+    *pixel = c + byteMul(*pixel, 255 - qAlpha(c));
+}
+
+// Calls lay(pixel, x, y, coverage, n) for each stretch of the runs about
+// `at` within the clip: n pixels from `pixel` at x, y, with the coverage of
+// each (null: all wholly covered).
+template <typename Lay>
+void forRunsWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at, Lay lay) {
+  uchar *bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  const uchar *levels = reinterpret_cast<const uchar *>(runs.levels.constData());
+  const Run *run = runs.runs.constData();
+  const int origin = runs.left + at.x();
+  for (qsizetype r = 0; r < runs.rows.size(); ++r) {
+    const int y = runs.top + int(r) + at.y();
+    const Run *end = run + runs.rows[r];
+    const bool inside = y >= clip.top() && y <= clip.bottom();
+    for (; run != end; ++run) {
+      const bool full = run->length & FULL_RUN;
+      const int length = run->length & MAX_RUN_LENGTH;
+      const uchar *level = levels;
+      if (!full)
+        levels += length;
+      if (!inside)
+        continue;
+      const int left = origin + run->x;
+      const int x1 = std::max(left, clip.left());
+      const int x2 = std::min(left + length - 1, clip.right());
+      if (x1 > x2)
+        continue;
+      QRgb *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + x1;
+      lay(pixel, x1, y, full ? nullptr : level + (x1 - left), x2 - x1 + 1);
+    }
+  }
+}
+
 // Lays the colour over the runs about `at`, as the engine lays a fill's
 // colour over the pixels by how much the fill covers them.
 void layRunsWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at, QRgb colour) {
   const QRgb full = qPremultiply(colour);
-  const bool opaque = qAlpha(full) == 255;
-  uchar *bits = image->bits();
-  const qsizetype stride = image->bytesPerLine();
-  const uchar *levels = reinterpret_cast<const uchar *>(runs.levels.constData());
-  for (const Run &run : runs.runs) {
-    const uchar *level = levels;
-    levels += run.length;
-    const int y = run.y + at.y();
-    if (y < clip.top() || y > clip.bottom())
-      continue;
-    const int left = run.x + at.x();
-    const int x1 = std::max(left, clip.left());
-    const int x2 = std::min(left + run.length - 1, clip.right());
-    if (x1 > x2)
-      continue;
-    QRgb *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + x1;
-    level += x1 - left;
-    for (int x = x1; x <= x2; ++x, ++pixel, ++level) {
-      const uint coverage = *level;
-      if (coverage == 255 && opaque) {
-        *pixel = full;
-        continue;
-      }
-      const QRgb c = coverage == 255 ? full : byteMul(full, coverage);
-      *pixel = c + byteMul(*pixel, 255 - qAlpha(c));
+  forRunsWithin(image, clip, runs, at, [full](QRgb *pixel, int, int, const uchar *level, int n) {
+    if (!level && qAlpha(full) == 255) {
+      std::fill(pixel, pixel + n, full);
+      return;
     }
-  }
+    for (int i = 0; i < n; ++i)
+      blendOver(pixel + i, full, level ? level[i] : 255);
+  });
 }
 
 void layRuns(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
@@ -292,8 +359,26 @@ void layRuns(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QP
     layRunsWithin(image, r, runs, at, colour);
 }
 
+// Lays the premultiplied image `tile`, repeated from `origin`, over the
+// runs about `at`, as the engine lays a tiled texture brush.
+void layTileWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at,
+                   const QImage &tile, QPoint origin) {
+  const int w = tile.width(), h = tile.height();
+  forRunsWithin(image, clip, runs, at, [&](QRgb *pixel, int x, int y, const uchar *level, int n) {
+    const int ty = ((y - origin.y()) % h + h) % h;
+    const QRgb *row = reinterpret_cast<const QRgb *>(tile.constScanLine(ty));
+    int tx = ((x - origin.x()) % w + w) % w;
+    for (int i = 0; i < n; ++i) {
+      blendOver(pixel + i, row[tx], level ? level[i] : 255);
+      if (++tx == w)
+        tx = 0;
+    }
+  });
+}
+
 qsizetype runCost(const Coverage &runs) {
-  const qsizetype bytes = runs.runs.size() * qsizetype(sizeof(Run)) + runs.levels.size();
+  const qsizetype bytes = runs.rows.size() * qsizetype(sizeof(quint16)) +
+                          runs.runs.size() * qsizetype(sizeof(Run)) + runs.levels.size();
   return std::max<qsizetype>(1, (bytes + PATH_ELEMENT_BYTES - 1) / PATH_ELEMENT_BYTES);
 }
 
@@ -394,12 +479,12 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
     return false;
   const QPoint shape[4] = {QPoint(), rect.topLeft(), QPoint(rect.width(), rect.height()),
                            QPoint(degrees, 0)};
-  const size_t hash = shapeHash(shape, 4, true, pen, true);
+  const size_t hash = shapeHash(shape, 4, true, pen, Kind::Ellipse);
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   const Outline *found = nullptr;
   for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
-    if (sameShape(*it, shape, 4, true, pen, true) && it->runsAntialiased == antialiased) {
+    if (sameShape(*it, shape, 4, true, pen, Kind::Ellipse) && it->runsAntialiased == antialiased) {
       found = &*it;
       break;
     }
@@ -409,7 +494,7 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
     return true;
   }
   Outline o = Outline::ofPen(pen, true);
-  o.ellipse = true;
+  o.kind = Kind::Ellipse;
   o.shape = {shape[1], shape[2], shape[3]};
   QPainterPath path;
   path.addEllipse(QRectF(rect));
@@ -426,6 +511,80 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
     layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
   } else {
     layRuns(target, clip, o.runs, centre, pen.brush().color().rgba());
+  }
+  return true;
+}
+
+bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
+                             const QBrush *brushes, int brushCount, QPoint origin) {
+  Kept &k = kept();
+  if (!k.enabled || !painter || !points || count < 3 || count > MAX_KEPT_POINTS ||
+      brushCount <= 0 || painter->transform().type() != QTransform::TxNone)
+    return false;
+  for (int i = 0; i < brushCount; ++i) {
+    const QBrush &b = brushes[i];
+    const bool tiled = b.style() == Qt::TexturePattern &&
+                       b.textureImage().format() == QImage::Format_ARGB32_Premultiplied &&
+                       !b.textureImage().isNull() && b.transform().type() == QTransform::TxNone;
+    if (b.style() != Qt::SolidPattern && !tiled)
+      return false;
+  }
+  static QVector<QRect> &clip = *new QVector<QRect>;
+  QImage *target = runTarget(painter, QBrush(Qt::black), &clip);
+  if (!target)
+    return false;
+  const QPen none(Qt::NoPen);
+  const size_t hash = shapeHash(points, count, true, none, Kind::Fill);
+  const QPainter::RenderHints hints = painter->renderHints();
+  const bool antialiased = hints.testFlag(QPainter::Antialiasing);
+  const Outline *found = nullptr;
+  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
+    if (sameShape(*it, points, count, true, none, Kind::Fill) &&
+        it->runsAntialiased == antialiased) {
+      found = &*it;
+      break;
+    }
+  Outline made;
+  if (found) {
+    ++k.hits;
+  } else {
+    made = Outline::ofPen(none, true);
+    made.kind = Kind::Fill;
+    made.shape.reserve(count);
+    made.shape.append(QPoint());
+    for (int i = 1; i < count; ++i)
+      made.shape.append(points[i] - points[0]);
+    const QRect box = QPolygon(made.shape).boundingRect().adjusted(-2, -2, 2, 2);
+    // A small fill costs the engine little: keeping it would cost more.
+    if (qint64(box.width()) * box.height() < MIN_KEPT_FILL_PIXELS)
+      return false;
+    const bool covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawPolygon(made.shape.constData(), count, Qt::OddEvenFill);
+    });
+    made.shape.removeFirst();
+    if (!covered)
+      return false;
+    made.hasRuns = true;
+    made.runsAntialiased = antialiased;
+    made.cost = runCost(made.runs);
+    if (k.elements + made.cost <= k.budget || roomAfterJudging(k)) {
+      k.elements += made.cost;
+      found = &*k.outlines.insert(hash, std::move(made));
+    } else {
+      found = &made;
+    }
+  }
+  for (int i = 0; i < brushCount; ++i) {
+    const QBrush &b = brushes[i];
+    if (b.style() == Qt::SolidPattern) {
+      layRuns(target, clip, found->runs, points[0], b.color().rgba());
+    } else {
+      const QImage tile = b.textureImage();
+      for (const QRect &r : std::as_const(clip))
+        layTileWithin(target, r, found->runs, points[0], tile, origin);
+    }
   }
   return true;
 }

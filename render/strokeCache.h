@@ -10,11 +10,16 @@
 // part of the canvas match the paint of the whole. Kept outlines are those the raster engine makes
 // itself; only the addition of the whole-pixel offset comes last instead of first. On an image the
 // pixels an outline covers, and how much, are kept instead and laid on in the pen's colour.
+// Filled polygons are kept alike: what their inside covers, laid on in the
+// fill's colour and, for a pattern, its tiled image, so that a repaint
+// neither works out the coverage again nor hands the engine a tiled fill,
+// which it splits among threads and waits for.
 
 #include <QPoint>
 #include <QRect>
 #include <QVector>
 
+class QBrush;
 class QPainter;
 class QPen;
 
@@ -36,6 +41,16 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
 // turned or scaled painter, a canvas other than an image, a solid pen).
 bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRect &rect,
                                      int degrees, const QPen &pen);
+
+// Fills the polygon of `count` screen points (odd-even) with each brush in
+// turn, as the engine fills it without a pen, through what the polygon
+// covers, kept by its shape like the outlines. A brush is a solid colour or
+// a premultiplied image tiled from `origin` (device pixels). Returns false,
+// having painted nothing, where nothing is kept for the painter (a turned
+// or scaled painter, a canvas other than an image, another kind of brush,
+// a polygon too large); the caller fills directly then.
+bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
+                             const QBrush *brushes, int brushCount, QPoint origin);
 
 // Whether strokeThroughKeptOutline strokes a chain of `count` points with
 // `pen` on the painter (rather than returning false).

@@ -2,7 +2,11 @@
 // own stroke covers, wherever the chain lies, for every FIG line style, cap,
 // join and width, open and closed, with and without antialiasing; and an
 // outline kept for one chain never serves another.
+#include "model/FigContext.h"
+#include "render/colorFunctions.h"
 #include "render/gfx_paint.h"
+#include "render/paintMode.h"
+#include "render/patterns.h"
 #include "render/strokeCache.h"
 
 #include <QImage>
@@ -283,5 +287,70 @@ TEST(KeptOutlines, FullStoreKeepsTheOutlinesThatServe) {
 }
 
 } // namespace
+
+} // namespace TRAZEL_UNITY_ID
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+// Fills the polygon about `at` with fillPolygon, as an object's fill is
+// painted, on a canvas in its own background, kept coverage on or off.
+void fillInto(QImage &image, CFigContext &ctx, const Chain &chain, QPoint at, int areaFill,
+              int mode, bool antialias, bool kept) {
+  image.fill(image.format() == QImage::Format_RGB32 ? QColor(Qt::white)
+                                                    : QColor(240, 230, 200, 200));
+  std::vector<QPoint> points;
+  for (QPoint p : chain.points)
+    points.push_back(p + at);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  ctx.setPainter(&painter);
+  setKeptOutlinesEnabled(kept);
+  fillPolygon(&ctx, 4, 1, areaFill, mode, points.data(), long(points.size()));
+  setKeptOutlinesEnabled(true);
+  ctx.setPainter(nullptr);
+}
+
+} // namespace
+
+// Shades, tints and patterns filled through kept coverage lay the pixels the
+// engine's own fill lays, wherever the polygon lies and however the view is
+// scrolled (patterns are laid from the page's corner), on opaque and
+// translucent canvases, with and without antialiasing, dimmed or not.
+TEST(KeptFills, CoverTheEnginesOwnFill) {
+  set_colors();
+  initializePatternBitmaps();
+  CFigContext ctx;
+  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+  const QPoint places[] = {{40, 60}, {-45, 171}, {203, 9}};
+  const QPoint shifts[] = {{0, 0}, {13, -7}, {-101, 250}};
+  int tried = 0;
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    QImage direct(420, 260, format), kept(420, 260, format);
+    for (const Chain &chain : chains())
+      for (int areaFill : {0, 10, 20, 30, 40, 41, 47, 52, 56, 62})
+        for (int mode : {int(PaintNormal), int(PaintGrayed)})
+          for (bool antialias : {false, true})
+            for (int i = 0; i < 3; ++i) {
+              ctx.shiftX = shifts[i].x();
+              ctx.shiftY = shifts[i].y();
+              fillInto(direct, ctx, chain, places[i], areaFill, mode, antialias, false);
+              fillInto(kept, ctx, chain, places[i], areaFill, mode, antialias, true);
+              // The direct fill emptied the store: the kept one went through it.
+              if (chain.points.size() >= 3) {
+                EXPECT_EQ(keptOutlineCount(), 1) << chain.name << " fill " << areaFill;
+              }
+              EXPECT_LE(maxLevel(direct, kept), 1)
+                  << chain.name << " fill " << areaFill << " mode " << mode << " aa " << antialias
+                  << " at " << places[i].x() << "," << places[i].y() << " format " << format;
+              if (format == QImage::Format_ARGB32_Premultiplied) {
+                EXPECT_LE(maxAlphaLevel(direct, kept), 1) << chain.name << " fill " << areaFill;
+              }
+              ++tried;
+            }
+  }
+  EXPECT_GT(tried, 0);
+}
 
 } // namespace TRAZEL_UNITY_ID
