@@ -1026,6 +1026,37 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
   return true;
 }
 
+// Whether a member's ink may reach the area: a compound whose box reaches
+// it paints nothing there unless one of its members does, and the members
+// far from the area are told by their cheap boxes, where the compound's
+// exact bounds would work out every member's (a group of thousands of
+// splines near a dragged object, at every frame). A marked compound goes by
+// its exact bounds: its markers sit on their corners.
+bool membersReach(CFigContext *ctx, InkBoxes &inkBox, const OverlapTest &overlap,
+                  const QList<FigObject *> *members, int x1, int y1, int x2, int y2) {
+  if (!members)
+    return false;
+  for (FigObject *m : *members) {
+    if (!m)
+      continue;
+    QRect quick;
+    if (inkBox(m, &quick) &&
+        !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2))
+      continue;
+    if (m->objectType == O_COMPOUND && m->marked == 0) {
+      if (membersReach(ctx, inkBox, overlap, static_cast<FigCompound *>(m)->members, x1, y1, x2,
+                       y2))
+        return true;
+      continue;
+    }
+    int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
+    m->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);
+    if (overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2))
+      return true;
+  }
+  return false;
+}
+
 template <typename IsLeftOut>
 void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int y2,
                     IsLeftOut isLeftOut, QList<FigObject *> *kept = nullptr,
@@ -1058,6 +1089,9 @@ void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int
     } else if (inkBox(obj, &quick) &&
                !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2)) {
       ignore = true; // far away: its exact bounds cannot reach the area either
+    } else if (obj->objectType == O_COMPOUND && obj->marked == 0) {
+      ignore = !membersReach(ctx, inkBox, overlap, static_cast<FigCompound *>(obj)->members, x1, y1,
+                             x2, y2);
     } else {
       int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
       obj->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);

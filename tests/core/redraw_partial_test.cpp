@@ -275,6 +275,28 @@ void randomEdit(Figure &f, std::mt19937 &rng, Form form, bool markers) {
 
 } // namespace
 
+// A repaint of an area between the members of a group, which its box
+// reaches and none of its members does, looks as a whole redraw does: a
+// group with markers shown still repaints the marker on its corner there.
+TEST(PartialRedrawEdges, AnAreaBetweenAGroupsMembersLooksAsAWholeRedraw) {
+  installFontSubstitutions();
+  for (const bool marked : {false, true}) {
+    Figure f;
+    FigCompound *group =
+        makeCompound(0, {makeBox(0, 300, 300, 900, 600), makeBox(0, 3300, 2400, 3900, 3000)});
+    group->marked = marked ? 1 : 0;
+    f.add(group);
+    redisplay_canvas(&f.ctx(), 0, 0, W - 1, H - 1);
+    // About the group's lower left corner, far from both boxes.
+    refresh_area(&f.ctx(), 150, 2800, 600, 3300, static_cast<FigObject *>(nullptr), false);
+    EXPECT_FALSE(anyIgnored(&f.ctx().drawing.objects));
+    const QImage partial = f.current();
+    const QImage full = f.fullRedraw();
+    EXPECT_EQ(partial, full) << "marked " << marked << ": " << differingPixels(partial, full)
+                             << " pixels differ";
+  }
+}
+
 class PartialRedraw : public ::testing::TestWithParam<std::tuple<Form, bool>> {};
 
 TEST_P(PartialRedraw, EqualsFullRedrawAfterRandomEdits) {
