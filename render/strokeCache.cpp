@@ -529,6 +529,17 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     if (b.style() != Qt::SolidPattern && !tiled)
       return false;
   }
+  // A small fill costs the engine little: keeping it would cost more, and
+  // a view from afar shows many.
+  int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x());
+    right = std::max(right, points[i].x());
+    top = std::min(top, points[i].y());
+    bottom = std::max(bottom, points[i].y());
+  }
+  if ((qint64(right) - left + 5) * (qint64(bottom) - top + 5) < MIN_KEPT_FILL_PIXELS)
+    return false;
   static QVector<QRect> &clip = *new QVector<QRect>;
   QImage *target = runTarget(painter, QBrush(Qt::black), &clip);
   if (!target)
@@ -555,9 +566,6 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     for (int i = 1; i < count; ++i)
       made.shape.append(points[i] - points[0]);
     const QRect box = QPolygon(made.shape).boundingRect().adjusted(-2, -2, 2, 2);
-    // A small fill costs the engine little: keeping it would cost more.
-    if (qint64(box.width()) * box.height() < MIN_KEPT_FILL_PIXELS)
-      return false;
     const bool covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
       p.setPen(Qt::NoPen);
       p.setBrush(Qt::white);
