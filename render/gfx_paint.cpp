@@ -118,46 +118,62 @@ QBrush colouredPattern(int pattern, const QColor &colour) {
   return kept.insert(key, entry)->brush;
 }
 
-// Runs `draw` once with the shade or tint brush, and for a pattern a second
-// time with the pattern in the pen colour over the full fill colour.
+// The brushes an area fill lays, in order: the shade or tint, or for a
+// pattern the full fill colour and then the pattern in the pen colour.
+// Returns how many (none without a fill).
+int fillBrushes(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                QBrush brushes[2]) {
+  if (areaFill < 0)
+    return 0;
+  if (fillColor == COLOR_DEFAULT)
+    fillColor = 0;
+  if (areaFill <= 40) {
+    brushes[0] = shadeBrush(ctx, fillColor, areaFill, mode);
+    return 1;
+  }
+  brushes[0] = shadeBrush(ctx, fillColor, FULL_SHADE, mode);
+  const int pattern = areaFill - FIRST_PATTERN_FILL;
+  if (pattern >= PATTERN_COUNT)
+    return 1;
+  if (penColor == COLOR_DEFAULT)
+    penColor = 0;
+  brushes[1] = colouredPattern(pattern, getQColor(&ctx->drawing.shades, penColor, mode, true));
+  return 2;
+}
+
+// Where a pattern is laid from: the page's corner, so that it moves with the
+// drawing when the view scrolls and a scrolled canvas matches a redraw.
+QPoint patternOrigin(const CFigContext *ctx) {
+  return QPoint(-ctx->shiftX, -ctx->shiftY);
+}
+
+// Runs `draw` once with each of the fill's brushes (fillBrushes).
 // With `outline`, the last run strokes the shape with that pen too, over
 // the fill as a stroke after it would lie.
 template <typename Draw>
 void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode, Draw draw,
               const QPen *outline = nullptr) {
   QPainter *painter = ctx ? ctx->painter : nullptr;
-  if (!painter || areaFill < 0)
+  if (!painter)
     return;
-  if (fillColor == COLOR_DEFAULT)
-    fillColor = 0;
-  if (areaFill <= 40) {
-    painter->setPen(outline ? *outline : QPen(Qt::NoPen));
-    painter->setBrush(shadeBrush(ctx, fillColor, areaFill, mode));
+  QBrush brushes[2];
+  const int n = fillBrushes(ctx, penColor, fillColor, areaFill, mode, brushes);
+  for (int i = 0; i < n; ++i) {
+    painter->setPen(outline && i == n - 1 ? *outline : QPen(Qt::NoPen));
+    painter->setBrush(brushes[i]);
+    if (i == 0) {
+      draw(painter);
+      continue;
+    }
+    painter->setBackgroundMode(Qt::TransparentMode);
+    // A turned shape's painter is already placed by the shape, which the
+    // pattern follows.
+    const QPoint origin = painter->brushOrigin();
+    if (painter->transform().isIdentity())
+      painter->setBrushOrigin(patternOrigin(ctx));
     draw(painter);
-    return;
+    painter->setBrushOrigin(origin);
   }
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(shadeBrush(ctx, fillColor, FULL_SHADE, mode));
-  draw(painter);
-  const int pattern = areaFill - FIRST_PATTERN_FILL;
-  if (pattern >= PATTERN_COUNT)
-    return;
-  if (penColor == COLOR_DEFAULT)
-    penColor = 0;
-  painter->setBackgroundMode(Qt::TransparentMode);
-  painter->setBrush(
-      colouredPattern(pattern, getQColor(&ctx->drawing.shades, penColor, mode, true)));
-  // The pattern is laid from the page's corner, so it moves with the
-  // drawing when the view scrolls and a scrolled canvas matches a redraw.
-  // A turned shape's painter is already placed by the shape, which the
-  // pattern follows.
-  const QPoint origin = painter->brushOrigin();
-  if (painter->transform().isIdentity())
-    painter->setBrushOrigin(-ctx->shiftX, -ctx->shiftY);
-  if (outline)
-    painter->setPen(*outline);
-  draw(painter);
-  painter->setBrushOrigin(origin);
 }
 
 } // namespace
@@ -260,29 +276,16 @@ void fillAndOutlinePolygon(CFigContext *ctx, int penColor, int fillColor, int ar
 bool fillThroughKept(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
                      const QPoint *points, long count) {
   QPainter *painter = ctx ? ctx->painter : nullptr;
-  if (!painter || areaFill < 0 || count < 3 || count > INT_MAX)
+  if (!painter || count < 3 || count > INT_MAX)
     return false;
-  if (fillColor == COLOR_DEFAULT)
-    fillColor = 0;
   QBrush brushes[2];
-  int n = 0;
-  const int pattern = areaFill - FIRST_PATTERN_FILL;
-  if (areaFill <= 40) {
-    brushes[n++] = shadeBrush(ctx, fillColor, areaFill, mode);
-  } else {
-    brushes[n++] = shadeBrush(ctx, fillColor, FULL_SHADE, mode);
-    if (pattern < PATTERN_COUNT)
-      brushes[n++] =
-          colouredPattern(pattern, getQColor(&ctx->drawing.shades,
-                                             penColor == COLOR_DEFAULT ? 0 : penColor, mode, true));
-  }
-  // Laid from the page's corner, as fillArea lays it.
-  const QPoint origin(-ctx->shiftX, -ctx->shiftY);
-  if (!fillThroughKeptCoverage(painter, points, static_cast<int>(count), brushes, n, origin))
+  const int n = fillBrushes(ctx, penColor, fillColor, areaFill, mode, brushes);
+  if (n == 0 || !fillThroughKeptCoverage(painter, points, static_cast<int>(count), brushes, n,
+                                         patternOrigin(ctx)))
     return false;
   painter->setPen(Qt::NoPen);
   painter->setBrush(brushes[n - 1]);
-  if (areaFill > 40 && pattern < PATTERN_COUNT)
+  if (n == 2)
     painter->setBackgroundMode(Qt::TransparentMode);
   return true;
 }

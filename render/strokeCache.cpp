@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPen>
-#include <QPolygon>
 #include <QRegion>
 #include <QTransform>
 #include <QVector>
@@ -169,13 +168,13 @@ size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen,
   return h;
 }
 
-// The image a fill of `brush` on the painter lands on, where the runs can
-// be laid on it as the engine fills: a solid colour laid over, on a 32-bit
-// premultiplied image the painter alone writes to. `clip` receives the
-// rectangles of pixels that may be painted.
-QImage *runTarget(QPainter *painter, const QBrush &brush, QVector<QRect> *clip) {
+// The image a fill on the painter lands on, where the runs can be laid on
+// it as the engine fills: laid over, on a 32-bit premultiplied image the
+// painter alone writes to. `clip` receives the rectangles of pixels that
+// may be painted. The callers see to the brush.
+QImage *runTarget(QPainter *painter, QVector<QRect> *clip) {
   QPaintDevice *device = painter->device();
-  if (!device || device->devType() != QInternal::Image || brush.style() != Qt::SolidPattern ||
+  if (!device || device->devType() != QInternal::Image ||
       painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
       painter->opacity() != 1.0)
     return nullptr;
@@ -382,6 +381,25 @@ qsizetype runCost(const Coverage &runs) {
   return std::max<qsizetype>(1, (bytes + PATH_ELEMENT_BYTES - 1) / PATH_ELEMENT_BYTES);
 }
 
+// The coverage kept of the closed shape with the pen, worked out with
+// antialiasing or without; null when none is kept.
+const Outline *keptCoverage(const Kept &k, size_t hash, const QPoint *points, int count,
+                            const QPen &pen, Kind kind, bool antialiased) {
+  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
+    if (sameShape(*it, points, count, true, pen, kind) && it->runsAntialiased == antialiased)
+      return &*it;
+  return nullptr;
+}
+
+// Puts `o` in the store when there is room for it, or room is made; what a
+// paint lays from: the kept outline, or `o` itself.
+const Outline &keptOrOwn(Kept &k, size_t hash, Outline &o) {
+  if (k.elements + o.cost > k.budget && !roomAfterJudging(k))
+    return o;
+  k.elements += o.cost;
+  return *k.outlines.insert(hash, std::move(o));
+}
+
 } // namespace
 
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
@@ -413,7 +431,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     }
   // Never destroyed: a QVector needs nothing of the application.
   static QVector<QRect> &clip = *new QVector<QRect>;
-  QImage *target = runTarget(painter, pen.brush(), &clip);
+  QImage *target = runTarget(painter, &clip);
   const QPainter::RenderHints hints = painter->renderHints();
   const QRgb colour = pen.brush().color().rgba();
   if (found) {
@@ -451,12 +469,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   } else {
     o.cost = o.path.elementCount();
   }
-  const bool keep = k.elements + o.cost <= k.budget || roomAfterJudging(k);
-  if (keep) {
-    k.elements += o.cost;
-    found = &*k.outlines.insert(hash, std::move(o));
-  }
-  const Outline &use = keep ? *found : o;
+  const Outline &use = keptOrOwn(k, hash, o);
   if (use.hasRuns) {
     layRuns(target, clip, use.runs, points[0], colour);
   } else {
@@ -471,10 +484,11 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
                                      int degrees, const QPen &pen) {
   Kept &k = kept();
   if (!k.enabled || !painter || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ||
-      pen.isCosmetic() || pen.width() <= 1 || painter->transform().type() != QTransform::TxNone)
+      pen.isCosmetic() || pen.width() <= 1 || pen.brush().style() != Qt::SolidPattern ||
+      painter->transform().type() != QTransform::TxNone)
     return false;
   static QVector<QRect> &clip = *new QVector<QRect>;
-  QImage *target = runTarget(painter, pen.brush(), &clip);
+  QImage *target = runTarget(painter, &clip);
   if (!target)
     return false;
   const QPoint shape[4] = {QPoint(), rect.topLeft(), QPoint(rect.width(), rect.height()),
@@ -482,13 +496,7 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
   const size_t hash = shapeHash(shape, 4, true, pen, Kind::Ellipse);
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
-  const Outline *found = nullptr;
-  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
-    if (sameShape(*it, shape, 4, true, pen, Kind::Ellipse) && it->runsAntialiased == antialiased) {
-      found = &*it;
-      break;
-    }
-  if (found) {
+  if (const Outline *found = keptCoverage(k, hash, shape, 4, pen, Kind::Ellipse, antialiased)) {
     ++k.hits;
     layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
     return true;
@@ -505,13 +513,7 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
   o.hasRuns = true;
   o.runsAntialiased = antialiased;
   o.cost = runCost(o.runs);
-  if (k.elements + o.cost <= k.budget || roomAfterJudging(k)) {
-    k.elements += o.cost;
-    found = &*k.outlines.insert(hash, std::move(o));
-    layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
-  } else {
-    layRuns(target, clip, o.runs, centre, pen.brush().color().rgba());
-  }
+  layRuns(target, clip, keptOrOwn(k, hash, o).runs, centre, pen.brush().color().rgba());
   return true;
 }
 
@@ -538,23 +540,18 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     top = std::min(top, points[i].y());
     bottom = std::max(bottom, points[i].y());
   }
+  // The box of the coverage, two pixels about the points for antialiasing.
   if ((qint64(right) - left + 5) * (qint64(bottom) - top + 5) < MIN_KEPT_FILL_PIXELS)
     return false;
   static QVector<QRect> &clip = *new QVector<QRect>;
-  QImage *target = runTarget(painter, QBrush(Qt::black), &clip);
+  QImage *target = runTarget(painter, &clip);
   if (!target)
     return false;
   const QPen none(Qt::NoPen);
   const size_t hash = shapeHash(points, count, true, none, Kind::Fill);
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
-  const Outline *found = nullptr;
-  for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
-    if (sameShape(*it, points, count, true, none, Kind::Fill) &&
-        it->runsAntialiased == antialiased) {
-      found = &*it;
-      break;
-    }
+  const Outline *found = keptCoverage(k, hash, points, count, none, Kind::Fill, antialiased);
   Outline made;
   if (found) {
     ++k.hits;
@@ -565,7 +562,8 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     made.shape.append(QPoint());
     for (int i = 1; i < count; ++i)
       made.shape.append(points[i] - points[0]);
-    const QRect box = QPolygon(made.shape).boundingRect().adjusted(-2, -2, 2, 2);
+    const QRect box = QRect(QPoint(left, top) - points[0], QPoint(right, bottom) - points[0])
+                          .adjusted(-2, -2, 2, 2);
     const bool covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
       p.setPen(Qt::NoPen);
       p.setBrush(Qt::white);
@@ -577,12 +575,7 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     made.hasRuns = true;
     made.runsAntialiased = antialiased;
     made.cost = runCost(made.runs);
-    if (k.elements + made.cost <= k.budget || roomAfterJudging(k)) {
-      k.elements += made.cost;
-      found = &*k.outlines.insert(hash, std::move(made));
-    } else {
-      found = &made;
-    }
+    found = &keptOrOwn(k, hash, made);
   }
   for (int i = 0; i < brushCount; ++i) {
     const QBrush &b = brushes[i];

@@ -1026,35 +1026,27 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
   return true;
 }
 
-// Whether a member's ink may reach the area: a compound whose box reaches
-// it paints nothing there unless one of its members does, and the members
-// far from the area are told by their cheap boxes, where the compound's
-// exact bounds would work out every member's (a group of thousands of
-// splines near a dragged object, at every frame). A marked compound goes by
-// its exact bounds: its markers sit on their corners.
-bool membersReach(CFigContext *ctx, InkBoxes &inkBox, const OverlapTest &overlap,
-                  const QList<FigObject *> *members, int x1, int y1, int x2, int y2) {
-  if (!members)
+// Whether the object's ink may reach the area: objects far from it are
+// told by their cheap boxes; a compound whose box reaches it paints nothing
+// there unless one of its members does, where its exact bounds would work
+// out every member's (a group of thousands of splines near a dragged
+// object, at every frame). A marked compound goes by its exact bounds: its
+// markers sit on their corners.
+bool inkMayReach(CFigContext *ctx, InkBoxes &inkBox, const OverlapTest &overlap, FigObject *obj,
+                 int x1, int y1, int x2, int y2) {
+  QRect quick;
+  if (inkBox(obj, &quick) &&
+      !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2))
     return false;
-  for (FigObject *m : *members) {
-    if (!m)
-      continue;
-    QRect quick;
-    if (inkBox(m, &quick) &&
-        !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2))
-      continue;
-    if (m->objectType == O_COMPOUND && m->marked == 0) {
-      if (membersReach(ctx, inkBox, overlap, static_cast<FigCompound *>(m)->members, x1, y1, x2,
-                       y2))
-        return true;
-      continue;
-    }
-    int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
-    m->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);
-    if (overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2))
-      return true;
+  if (obj->objectType == O_COMPOUND && obj->marked == 0) {
+    const QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members;
+    return members && std::any_of(members->cbegin(), members->cend(), [&](FigObject *m) {
+             return m && inkMayReach(ctx, inkBox, overlap, m, x1, y1, x2, y2);
+           });
   }
-  return false;
+  int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
+  obj->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);
+  return overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2);
 }
 
 template <typename IsLeftOut>
@@ -1082,21 +1074,8 @@ void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int
       continue;
     if (obj->objectType == O_COMPOUND)
       clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
-    QRect quick;
-    bool ignore;
-    if (isLeftOut(obj)) {
-      ignore = leaveOut;
-    } else if (inkBox(obj, &quick) &&
-               !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2)) {
-      ignore = true; // far away: its exact bounds cannot reach the area either
-    } else if (obj->objectType == O_COMPOUND && obj->marked == 0) {
-      ignore = !membersReach(ctx, inkBox, overlap, static_cast<FigCompound *>(obj)->members, x1, y1,
-                             x2, y2);
-    } else {
-      int ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
-      obj->getBounds(ctx, &ax1, &ay1, &ax2, &ay2, true, true);
-      ignore = !overlap(ax1, ay1, ax2, ay2, x1, y1, x2, y2);
-    }
+    const bool ignore =
+        isLeftOut(obj) ? leaveOut : !inkMayReach(ctx, inkBox, overlap, obj, x1, y1, x2, y2);
     // When the drawing itself is the working root, a repaint of the kept
     // objects reads no other flag: they are left clear, as the repaint
     // leaves them, and written only when set, since writing every object of

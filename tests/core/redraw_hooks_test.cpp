@@ -46,15 +46,22 @@ protected:
   // Whatever ran before in this process (an opened compound switches the
   // markers on) must not change what a redraw paints.
   void SetUp() override { resetEditorState(); }
+
+  // The render layer's own repaint hooks, whatever was installed before.
+  static void installOwnRedrawHooks() {
+    hooks::WindowHooks &h = hooks::windowHooks();
+    h.refreshObjects = nullptr;
+    h.refreshArea = nullptr;
+    h.redisplayCanvas = nullptr;
+    h.redisplayObjectList = nullptr;
+    h.gatherRepaints = nullptr;
+    installRedrawHooks();
+  }
 };
 
 TEST_F(RedrawHooks, UndoAndRedoRepaintLikeAFullRedraw) {
-  hooks::WindowHooks &h = hooks::windowHooks();
-  h.refreshObjects = nullptr;
-  h.refreshArea = nullptr;
-  h.redisplayCanvas = nullptr;
-  h.redisplayObjectList = nullptr;
-  installRedrawHooks();
+  installOwnRedrawHooks();
+  const hooks::WindowHooks &h = hooks::windowHooks();
   ASSERT_TRUE(h.refreshObjects && h.refreshArea && h.redisplayCanvas && h.redisplayObjectList);
 
   Canvas canvas(120, 120);
@@ -88,13 +95,7 @@ TEST_F(RedrawHooks, UndoAndRedoRepaintLikeAFullRedraw) {
 // object in both areas is painted once, not once for each; areas lying apart
 // are painted each alone, leaving out what lies between them.
 TEST_F(RedrawHooks, UndoAndRedoPaintTheStepsAreasOnce) {
-  hooks::WindowHooks &h = hooks::windowHooks();
-  h.refreshObjects = nullptr;
-  h.refreshArea = nullptr;
-  h.redisplayCanvas = nullptr;
-  h.redisplayObjectList = nullptr;
-  h.gatherRepaints = nullptr;
-  installRedrawHooks();
+  installOwnRedrawHooks();
 
   // 15 units a pixel: the boxes over pixels 10..80, 160..230 and 310..380.
   Canvas canvas(400, 120);

@@ -66,6 +66,14 @@ int maxAlphaLevel(const QImage &a, const QImage &b) {
   return level;
 }
 
+// The chain's points moved to `at`.
+std::vector<QPoint> placed(const Chain &chain, QPoint at) {
+  std::vector<QPoint> points;
+  for (QPoint p : chain.points)
+    points.push_back(p + at);
+  return points;
+}
+
 // Strokes painted from kept outlines by paint().
 int keptStrokes = 0;
 
@@ -75,9 +83,7 @@ int keptStrokes = 0;
 void paintInto(QImage &image, const Chain &chain, QPoint at, const QPen &pen, bool antialias,
                bool kept) {
   image.fill(Qt::white);
-  std::vector<QPoint> points;
-  for (QPoint p : chain.points)
-    points.push_back(p + at);
+  std::vector<QPoint> points = placed(chain, at);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, antialias);
   painter.setPen(pen);
@@ -170,9 +176,7 @@ TEST(KeptOutlines, LaidOnClippedPremultipliedCanvases) {
   auto paintOn = [&](QPoint at, const QPen &pen, const QRegion &clip, bool antialias, bool kept) {
     QImage image(420, 260, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(240, 230, 200, 200));
-    std::vector<QPoint> points;
-    for (QPoint p : zigzag.points)
-      points.push_back(p + at);
+    std::vector<QPoint> points = placed(zigzag, at);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, antialias);
     painter.setClipRegion(clip);
@@ -286,23 +290,13 @@ TEST(KeptOutlines, FullStoreKeepsTheOutlinesThatServe) {
   setKeptOutlineBudget(-1);
 }
 
-} // namespace
-
-} // namespace TRAZEL_UNITY_ID
-
-namespace TRAZEL_UNITY_ID {
-
-namespace {
-
 // Fills the polygon about `at` with fillPolygon, as an object's fill is
 // painted, on a canvas in its own background, kept coverage on or off.
 void fillInto(QImage &image, CFigContext &ctx, const Chain &chain, QPoint at, int areaFill,
               int mode, bool antialias, bool kept) {
   image.fill(image.format() == QImage::Format_RGB32 ? QColor(Qt::white)
                                                     : QColor(240, 230, 200, 200));
-  std::vector<QPoint> points;
-  for (QPoint p : chain.points)
-    points.push_back(p + at);
+  std::vector<QPoint> points = placed(chain, at);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, antialias);
   ctx.setPainter(&painter);
@@ -311,8 +305,6 @@ void fillInto(QImage &image, CFigContext &ctx, const Chain &chain, QPoint at, in
   setKeptOutlinesEnabled(true);
   ctx.setPainter(nullptr);
 }
-
-} // namespace
 
 // Shades, tints and patterns filled through kept coverage lay the pixels the
 // engine's own fill lays, wherever the polygon lies and however the view is
@@ -352,5 +344,7 @@ TEST(KeptFills, CoverTheEnginesOwnFill) {
   }
   EXPECT_GT(tried, 0);
 }
+
+} // namespace
 
 } // namespace TRAZEL_UNITY_ID
