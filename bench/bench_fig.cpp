@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -235,6 +236,28 @@ void BM_FigroundAgainstFig2devReal(benchmark::State &state) {
   state.counters["file_MB"] = static_cast<double>(QFile(real).size()) / 1048576.0;
 }
 BENCHMARK(BM_FigroundAgainstFig2devReal)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What measuring the texts of the drawing-like figure costs in font engines
+// alone: its texts use every font at 23 sizes, and the engine of a font at a
+// size is made once, through fontconfig, before any text is measured with
+// it. Every iteration asks for sizes not asked for before, as a read of the
+// figure at a new zoom or in a new process does; `engines` is the count made.
+void BM_FontEnginesOfEveryFontAtTwentyThreeSizes(benchmark::State &state) {
+  static int firstSize = 200;
+  constexpr int SIZES = 23;
+  for (auto _ : state) {
+    for (int font = 0; font < FONTMAP_COUNT; ++font)
+      for (int size = firstSize; size < firstSize + SIZES; ++size) {
+        const QFontMetrics metrics(screenFont(font, size));
+        benchmark::DoNotOptimize(metrics.ascent());
+      }
+    firstSize += SIZES;
+  }
+  state.counters["engines"] = FONTMAP_COUNT * SIZES;
+}
+BENCHMARK(BM_FontEnginesOfEveryFontAtTwentyThreeSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -38,6 +38,7 @@
 #include "render/font.h"
 #include "render/markers.h"
 #include "render/patterns.h"
+#include "render/strokeCache.h"
 #include "render/u_redraw.h"
 
 #include <QElapsedTimer>
@@ -420,6 +421,14 @@ void BM_DenseFigureScrolledRedrawZoom01(benchmark::State &state) {
 void BM_DenseFigureNewZoomRedraw(benchmark::State &state) {
   newZoomRedraw(state, Figure::Dense);
 }
+// The same paints at new zooms with nothing kept of outlines and fills: the
+// engine strokes and fills every object itself, which is what the first
+// paint of a view cannot go below.
+void BM_DenseFigureNewZoomRedrawEngineOnly(benchmark::State &state) {
+  setKeptOutlinesEnabled(false);
+  newZoomRedraw(state, Figure::Dense);
+  setKeptOutlinesEnabled(true);
+}
 void BM_DenseFigurePartialRedrawSmallObject(benchmark::State &state) {
   partialRedraw(state, Figure::Dense);
 }
@@ -462,6 +471,7 @@ BENCHMARK(BM_DenseFigureFullRedrawZoom01Aliased)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_DenseFigureScrolledRedrawZoom1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DenseFigureScrolledRedrawZoom01)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DenseFigureNewZoomRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DenseFigureNewZoomRedrawEngineOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DenseFigurePartialRedrawSmallObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseFigureMarkersZoom01)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RealFigureMarkersShow)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -217,6 +217,12 @@ public:
   // down to the descent); the second adds line width and arrowheads.
   virtual void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
                          bool withDescent, bool withLineWidthAndArrows);
+  // A box found without flattening a curve or laying out a head: it lies
+  // within the box of getBounds with line width and arrowheads (descent or
+  // not), and that box lies within it widened by *reach on every side.
+  // False where no such box comes cheaper than that box itself.
+  virtual bool innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                           int *reach);
 
   int convertedFromSubType = -1;
   int objectType = 0;
@@ -314,6 +320,8 @@ public:
   void draw(CFigContext *ctx) override;
   void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
                  bool withLineWidthAndArrows) override;
+  bool innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                   int *reach) override;
 
   int capStyle = 0;
   int joinStyle = 0;
@@ -338,6 +346,8 @@ public:
   void draw(CFigContext *ctx) override;
   void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
                  bool withLineWidthAndArrows) override;
+  bool innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                   int *reach) override;
 
   int capStyle = 0;
   FigShapeFactor *shapeFactors = nullptr; // owns

@@ -7,39 +7,102 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
 using bounds::Box;
+
+namespace {
+
+// An object's box as far as it is known: exact, or a box within the exact
+// one that the exact one lies within widened by `reach`.
+struct KnownBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int reach = 0;
+  bool exact = true;
+};
+
+// The union of the exact boxes of the list's objects (the tagged ones only
+// with onlyTagged), `exact` giving an object's. Only the objects that may
+// reach an edge of the union are measured exactly: the union of the boxes
+// within the exact ones bounds it from inside, and an object whose widened
+// box stays inside that cannot push any edge out.
+template <class Exact>
+void unionMeasuringEdges(CFigContext *ctx, QList<FigObject *> *list, bool onlyTagged, Exact exact,
+                         Box *box) {
+  if (list == nullptr)
+    return;
+  auto taken = [&](const FigObject *obj) { return obj != nullptr && (!onlyTagged || obj->tagged); };
+  std::vector<KnownBox> known(std::size_t(list->size()));
+  Box inside;
+  for (qsizetype i = 0; i < list->size(); ++i) {
+    FigObject *obj = list->at(i);
+    if (!taken(obj))
+      continue;
+    KnownBox &k = known[std::size_t(i)];
+    k.exact = obj->objectType == O_COMPOUND ||
+              !obj->innerBounds(ctx, &k.x0, &k.y0, &k.x1, &k.y1, &k.reach);
+    if (k.exact)
+      exact(obj, &k.x0, &k.y0, &k.x1, &k.y1);
+    inside.add(k.x0, k.y0, k.x1, k.y1);
+  }
+  if (!inside.started)
+    return;
+  // Every exact box is in `inside` already.
+  box->add(inside.xmin, inside.ymin, inside.xmax, inside.ymax);
+  for (qsizetype i = 0; i < list->size(); ++i) {
+    const KnownBox &k = known[std::size_t(i)];
+    if (!taken(list->at(i)) || k.exact)
+      continue;
+    if (qint64(k.x0) - k.reach < inside.xmin || qint64(k.y0) - k.reach < inside.ymin ||
+        qint64(k.x1) + k.reach > inside.xmax || qint64(k.y1) + k.reach > inside.ymax) {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      exact(list->at(i), &x0, &y0, &x1, &y1);
+      box->add(x0, y0, x1, y1);
+    }
+  }
+}
+
+} // namespace
 
 void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin, int *xmax,
                       int *ymax, bool onlyTagged, bool withDescent, bool withLineWidth) {
   Box box;
-  if (list != nullptr)
+  if (withLineWidth) {
+    unionMeasuringEdges(
+        ctx, list, onlyTagged,
+        [&](FigObject *obj, int *x0, int *y0, int *x1, int *y1) {
+          obj->getBounds(ctx, x0, y0, x1, y1, withDescent, true);
+        },
+        &box);
+  } else if (list != nullptr) {
     for (FigObject *obj : std::as_const(*list)) {
       if (obj == nullptr || (onlyTagged && !obj->tagged))
         continue;
       int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      obj->getBounds(ctx, &x0, &y0, &x1, &y1, withDescent, withLineWidth);
+      obj->getBounds(ctx, &x0, &y0, &x1, &y1, withDescent, false);
       box.add(x0, y0, x1, y1);
     }
+  }
   box.store(xmin, ymin, xmax, ymax);
 }
 
 void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *list, int *xmin,
                                        int *ymin, int *xmax, int *ymax) {
   Box box;
-  if (list != nullptr)
-    for (FigObject *obj : std::as_const(*list)) {
-      if (obj == nullptr)
-        continue;
-      if (obj->objectType == O_COMPOUND) {
-        const auto *c = static_cast<const FigCompound *>(obj);
-        box.add(c->upperLeft.x, c->upperLeft.y, c->lowerRight.x, c->lowerRight.y);
-        continue;
-      }
-      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      obj->getBounds(ctx, &x0, &y0, &x1, &y1, false, true);
-      box.add(x0, y0, x1, y1);
-    }
+  unionMeasuringEdges(
+      ctx, list, false,
+      [&](FigObject *obj, int *x0, int *y0, int *x1, int *y1) {
+        if (obj->objectType == O_COMPOUND) {
+          const auto *c = static_cast<const FigCompound *>(obj);
+          *x0 = c->upperLeft.x;
+          *y0 = c->upperLeft.y;
+          *x1 = c->lowerRight.x;
+          *y1 = c->lowerRight.y;
+        } else {
+          obj->getBounds(ctx, x0, y0, x1, y1, false, true);
+        }
+      },
+      &box);
   box.store(xmin, ymin, xmax, ymax);
 }
 

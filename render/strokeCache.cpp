@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,14 @@ QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen 
   return stroker.createStroke(chain);
 }
 
+// Whether the four pixels from `pixels` are all clear.
+inline bool noInk(const QRgb *pixels) {
+  quint64 a, b;
+  std::memcpy(&a, pixels, sizeof a);
+  std::memcpy(&b, pixels + 2, sizeof b);
+  return (a | b) == 0;
+}
+
 // What `fill` paints in opaque white on a clear image, the painter moved so
 // that `box` (device pixels about the outline's origin) lands on it, as
 // runs: each pixel's alpha is its coverage. False where the box is too
@@ -235,40 +244,49 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
     p.translate(-box.topLeft());
     fill(p);
   }
-  runs->left = box.x();
-  runs->top = box.y();
-  runs->rows.clear();
-  runs->runs.clear();
-  runs->levels.clear();
-  runs->rows.reserve(box.height());
+  // Gathered in storage kept from call to call, then copied once at their
+  // size: growing three lists a pixel or a stretch at a time cost more
+  // than the engine's fill of a small outline.
+  static std::vector<quint16> &rows = *new std::vector<quint16>;
+  static std::vector<Run> &stretches = *new std::vector<Run>;
+  static std::vector<char> &levels = *new std::vector<char>;
+  rows.clear();
+  stretches.clear();
+  levels.clear();
+  const int width = box.width();
   for (int y = 0; y < box.height(); ++y) {
     const QRgb *row = reinterpret_cast<const QRgb *>(scratch->constScanLine(y));
-    const qsizetype before = runs->runs.size();
+    const std::size_t before = stretches.size();
     int x = 0;
-    while (x < box.width()) {
+    while (x < width) {
       if (row[x] == 0) {
+        // Most of a box is empty: it is passed over four pixels at a time.
         ++x;
+        while (x + 4 <= width && noInk(row + x))
+          x += 4;
         continue;
       }
       const bool full = qAlpha(row[x]) == 255;
       int end = x + 1;
-      while (end < box.width() && row[end] != 0 && (qAlpha(row[end]) == 255) == full)
+      while (end < width && row[end] != 0 && (qAlpha(row[end]) == 255) == full)
         ++end;
-      runs->runs.append(Run{quint16(x), quint16((end - x) | (full ? FULL_RUN : 0))});
+      stretches.push_back(Run{quint16(x), quint16((end - x) | (full ? FULL_RUN : 0))});
       if (!full)
         for (int i = x; i < end; ++i)
-          runs->levels.append(char(qAlpha(row[i])));
+          levels.push_back(char(qAlpha(row[i])));
       x = end;
     }
     // A row has no more stretches than pixels, which 16 bits count.
-    runs->rows.append(quint16(runs->runs.size() - before));
+    rows.push_back(quint16(stretches.size() - before));
   }
   // Rows left empty at the bottom cost nothing to leave out.
-  while (!runs->rows.isEmpty() && runs->rows.constLast() == 0)
-    runs->rows.removeLast();
-  runs->rows.squeeze();
-  runs->runs.squeeze();
-  runs->levels.squeeze();
+  while (!rows.empty() && rows.back() == 0)
+    rows.pop_back();
+  runs->left = box.x();
+  runs->top = box.y();
+  runs->rows = QVector<quint16>(rows.begin(), rows.end());
+  runs->runs = QVector<Run>(stretches.begin(), stretches.end());
+  runs->levels = QByteArray(levels.data(), qsizetype(levels.size()));
   return true;
 }
 

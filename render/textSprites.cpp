@@ -126,16 +126,24 @@ void paintWithHints(QPainter *p, QPainter::RenderHints hints) {
 
 // The bounds of the pixels that are not fully transparent.
 QRect inkBounds(const QImage &image) {
-  int left = image.width(), right = -1, top = image.height(), bottom = -1;
-  for (int y = 0; y < image.height(); ++y) {
+  // Every text painted at a new size passes here: each row is searched from
+  // its ends only as far as the ink found so far.
+  const int width = image.width(), height = image.height();
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
     const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if (row[x] != 0) {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
+    int x = 0;
+    while (x < width && row[x] == 0)
+      ++x;
+    if (x == width)
+      continue;
+    left = std::min(left, x);
+    int end = width - 1;
+    while (end > right && row[end] == 0)
+      --end;
+    right = std::max(right, end);
+    top = std::min(top, y);
+    bottom = y;
   }
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }

@@ -369,6 +369,81 @@ void FigObject::getBounds(CFigContext *, int *xmin, int *ymin, int *xmax, int *y
   *xmin = *ymin = *xmax = *ymax = 0;
 }
 
+bool FigObject::innerBounds(CFigContext *, int *, int *, int *, int *, int *) {
+  return false;
+}
+
+namespace {
+
+// A reach in FIG units as an int, false when it is too large to serve.
+bool storeReach(double reach, int *out) {
+  if (!(reach >= 0.0 && reach < 1.0e8))
+    return false;
+  *out = ceilToInt(reach);
+  return true;
+}
+
+} // namespace
+
+bool FigLine::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                          int *reach) {
+  // Heads are laid out to be bounded; the rest of the box is the points
+  // widened by the stroke.
+  if (ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr || forwardArrow != nullptr ||
+      backwardArrow != nullptr)
+    return false;
+  // No part of the stroke lies farther from its point than the corners of a
+  // miter cut at the pen's limit of three widths (about 3.05 widths away),
+  // and the rounding of the chain adds a pixel: four widths and two pixels
+  // hold it.
+  const double unitsPerPixel = double(unitsPerPixelX(ctx)) / double(ctx->zoom);
+  const double width = thickness > 0 ? strokeWidthUnits(ctx, thickness) : 0.0;
+  if (!storeReach(4.0 * width + 2.0 * unitsPerPixel + 2.0, reach))
+    return false;
+  points_bound(ctx, points, xmin, ymin, xmax, ymax);
+  return true;
+}
+
+bool FigSpline::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                            int *reach) {
+  // A line width below zero narrows getBounds' box inside the control points.
+  if (ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr || forwardArrow != nullptr ||
+      backwardArrow != nullptr || thickness < 0)
+    return false;
+  // With no shape factor below zero the weights of a curve point are none
+  // below zero either, so the curve stays within the box of its control
+  // points on the screen. Points far out, where single precision drops
+  // units, are left to the exact box.
+  constexpr double FAR = 1 << 22;
+  const double sx = screenScaleX(ctx), sy = screenScaleY(ctx);
+  int count = 0;
+  double farthest = 0;
+  for (const FigPoint *p = points; p != nullptr; p = p->next, ++count) {
+    const double x = std::fabs(double(p->x)), y = std::fabs(double(p->y));
+    if (x >= 1 << 24 || y >= 1 << 24 || x * sx >= FAR || y * sy >= FAR)
+      return false;
+    farthest = std::max({farthest, x, y});
+  }
+  int factors = 0;
+  for (const FigShapeFactor *f = shapeFactors; f != nullptr && factors < count;
+       f = f->next, ++factors)
+    if (!(f->value >= 0.0))
+      return false;
+  if (factors < count)
+    return false;
+  // The box getBounds widens the control points by, that of the curve, the
+  // curve's rounding to pixels and back, and single precision.
+  const double width = strokeWidthUnits(ctx, thickness);
+  const double a =
+      std::max({std::round(double(unitsPerPixelX(ctx) * float(thickness))),
+                std::round(double(unitsPerPixelY(ctx) * float(thickness))), std::ceil(width), 0.0});
+  const double pixel = std::max(1.0 / sx, 1.0 / sy);
+  if (!storeReach(a + std::ceil(width) + 4.0 * pixel + farthest * 1.0e-5 + 8.0, reach))
+    return false;
+  approx_spline_bound(this, xmin, ymin, xmax, ymax);
+  return true;
+}
+
 void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool,
                         bool withLineWidthAndArrows) {
   if (!withLineWidthAndArrows || ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr) {

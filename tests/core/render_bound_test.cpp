@@ -14,6 +14,7 @@
 
 #include <QPixmap>
 #include <QRect>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -594,6 +595,111 @@ TEST_F(BoundTest, DrawingBoundsCoverEveryTopLevelObject) {
   CFigContext emptyDoc;
   emptyDoc.drawing.getBounds(&emptyDoc, &b.xmin, &b.ymin, &b.xmax, &b.ymax, true, true);
   EXPECT_EQ(b, (Bounds{0, 0, 0, 0}));
+}
+
+// The box of a list measures exactly only the objects that may reach one of
+// its edges; it must equal the union of every object's exact box. Crowded lists of every line and
+// spline kind, thick pens with sharp miters, every shape factor, heads, ellipses and texts, at
+// several zooms and resolutions, near the origin and far out.
+TEST_F(BoundTest, ListBoxOfStoredCompoundsEqualsTheUnionOfEveryExactBox) {
+  std::mt19937 random(42);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  const double factors[] = {-1.0, -0.5, 0.0, 0.5, 1.0};
+  int estimated = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    ctx.zoom = std::array<float, 5>{0.1f, 0.37f, 1.0f, 2.5f, 7.0f}[std::size_t(pick(5))];
+    ctx.pixPerInchX = ctx.pixPerInchY = pick(2) ? 80.0f : 96.3f;
+    const int origin = std::array<int, 3>{0, -4000000, 25000000}[std::size_t(pick(3))];
+    const int spread = 200 + pick(4000);
+    auto point = [&] { return QPoint(origin + pick(spread), origin + pick(spread)); };
+    testsupport::OwnedList list;
+    const int count = 2 + pick(30);
+    for (int i = 0; i < count; ++i) {
+      const int kind = pick(8);
+      if (kind <= 3) {
+        const int subType = 1 + pick(5);
+        const int n = subType == 1 ? 2 + pick(6) : 4 + pick(4);
+        QList<QPoint> points;
+        for (int k = 0; k < n; ++k)
+          points << point();
+        if (subType != 1)
+          points << points.first();
+        auto *line = new FigLine;
+        line->subType = subType;
+        line->points = testsupport::chainOf(points);
+        line->thickness = pick(4) ? pick(9) : 40;
+        line->joinStyle = pick(3);
+        line->capStyle = pick(3);
+        line->lineStyle = pick(3) - 1;
+        if (pick(5) == 0)
+          line->forwardArrow = testsupport::makeArrow(pick(4), pick(2), 1.0f, 60.0f, 120.0f);
+        list.list << line;
+      } else if (kind <= 5) {
+        const int subType = pick(6);
+        const int n = 3 + pick(6);
+        auto *spline = new FigSpline;
+        spline->subType = subType;
+        QList<QPoint> points;
+        for (int k = 0; k < n; ++k)
+          points << point();
+        spline->points = testsupport::chainOf(points);
+        FigShapeFactor *last = nullptr;
+        for (int k = 0; k < n; ++k) {
+          auto *f = new FigShapeFactor;
+          f->value = subType <= 1 ? 1.0 : subType <= 3 ? -1.0 : factors[pick(5)];
+          (last ? last->next : spline->shapeFactors) = f;
+          last = f;
+        }
+        spline->thickness = pick(9);
+        if (pick(6) == 0)
+          spline->backwardArrow = testsupport::makeArrow(pick(4), pick(2), 1.0f, 60.0f, 120.0f);
+        list.list << spline;
+      } else if (kind == 6) {
+        const QPoint c = point();
+        list.list << testsupport::makeEllipse(i, c.x(), c.y(), 10 + pick(300), 10 + pick(300));
+      } else {
+        const QPoint at = point();
+        list.list << testsupport::makeText(i, QStringLiteral("Bounds"), at.x(), at.y());
+      }
+    }
+    if (pick(4) == 0) {
+      // A compound of the first objects, its corners stored as a read stores
+      // them.
+      auto *group = new FigCompound;
+      const int members = 1 + pick(int(list.list.size()));
+      for (int m = 0; m < members; ++m)
+        group->members->append(list.list.takeFirst());
+      group->getBounds(&ctx, &group->upperLeft.x, &group->upperLeft.y, &group->lowerRight.x,
+                       &group->lowerRight.y, false, true);
+      list.list.prepend(group);
+    }
+    for (FigObject *obj : std::as_const(list.list)) {
+      int x0, y0, x1, y1, reach;
+      estimated += obj->innerBounds(&ctx, &x0, &y0, &x1, &y1, &reach);
+    }
+    for (const bool withDescent : {false, true}) {
+      Bounds full;
+      bool first = true;
+      for (FigObject *obj : std::as_const(list.list)) {
+        const Bounds b = boundsOf(&ctx, obj, withDescent, true);
+        full = first ? b
+                     : Bounds{std::min(full.xmin, b.xmin), std::min(full.ymin, b.ymin),
+                              std::max(full.xmax, b.xmax), std::max(full.ymax, b.ymax)};
+        first = false;
+      }
+      Bounds fast;
+      if (withDescent)
+        objectlist_bound(&ctx, list.get(), &fast.xmin, &fast.ymin, &fast.xmax, &fast.ymax, false,
+                         true, true);
+      else
+        objectlist_bound_stored_compounds(&ctx, list.get(), &fast.xmin, &fast.ymin, &fast.xmax,
+                                          &fast.ymax);
+      ASSERT_EQ(fast, full) << "trial " << trial << " zoom " << ctx.zoom << " origin " << origin
+                            << " descent " << withDescent;
+    }
+  }
+  // Most lines and splines take the cheap box.
+  EXPECT_GT(estimated, 3000);
 }
 
 TEST(ExtendBounds, MovesEveryEdgeOutwards) {
