@@ -383,14 +383,51 @@ bool storeReach(double reach, int *out) {
   return true;
 }
 
+// How far the heads of the object reach from the end points of its line or
+// curve, stroked as widenByHead strokes them, in FIG units. A head's points
+// lie at most 1.25 of its length back and half its width (and the shift of
+// the half heads) across from its tip, which moves back from the end point
+// by the distance calc_arrow works out; circles lie within their length of
+// that tip. The outline's miters reach less than four pen widths.
+double headsReach(CFigContext *ctx, const FigObject *obj) {
+  double most = 0.0;
+  for (const FigArrow *head : {obj->forwardArrow, obj->backwardArrow}) {
+    if (head == nullptr)
+      continue;
+    const float scale = screenScaleX(ctx);
+    const double wd = std::fabs(double(scaleToScreen(scale, head->width)));
+    const double ht = std::fabs(double(scaleToScreen(scale, head->height)));
+    const double t = std::isfinite(head->thickness) ? std::fabs(double(head->thickness)) : 0.0;
+    const double tip = double(ctx->zoom) * arrowShape(head->type, head->style).tipFactor;
+    double back = t / 2.0;
+    if (tip > 0.0) {
+      const double across = std::fabs(std::sin(std::atan(wd / (tip * ht))));
+      back = across > 0.0 ? t / (2.0 * across) : HUGE_VAL;
+    }
+    const double shift =
+        std::fabs(double(1200.0f / ctx->pixPerInchX) * (double(obj->thickness) - t) * 0.5);
+    const int headThickness = std::isfinite(head->thickness)
+                                  ? round2(std::clamp(double(head->thickness), -1.0e6, 1.0e6))
+                                  : 0;
+    const double pen =
+        obj->thickness > 0
+            ? std::max({std::abs(getThickness(ctx, headThickness, ctx->zoom)),
+                        std::abs(getThickness(ctx, std::abs(headThickness), ctx->zoom)),
+                        std::abs(getThickness(ctx, obj->thickness, ctx->zoom))})
+            : 0.0;
+    const double pixels = back + 1.5 * ht + 0.5 * wd + shift + 4.0 * pen + 4.0;
+    most = std::max(most, pixels);
+  }
+  const double unitsPerPixel =
+      std::max(1.0 / double(screenScaleX(ctx)), 1.0 / double(screenScaleY(ctx)));
+  return most > 0.0 ? most * unitsPerPixel + 2.0 : 0.0;
+}
+
 } // namespace
 
 bool FigLine::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
                           int *reach) {
-  // Heads are laid out to be bounded; the rest of the box is the points
-  // widened by the stroke.
-  if (ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr || forwardArrow != nullptr ||
-      backwardArrow != nullptr)
+  if (ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr)
     return false;
   // No part of the stroke lies farther from its point than the corners of a
   // miter cut at the pen's limit of three widths (about 3.05 widths away),
@@ -398,7 +435,7 @@ bool FigLine::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int
   // hold it.
   const double unitsPerPixel = double(unitsPerPixelX(ctx)) / double(ctx->zoom);
   const double width = thickness > 0 ? strokeWidthUnits(ctx, thickness) : 0.0;
-  if (!storeReach(4.0 * width + 2.0 * unitsPerPixel + 2.0, reach))
+  if (!storeReach(4.0 * width + 2.0 * unitsPerPixel + 2.0 + headsReach(ctx, this), reach))
     return false;
   points_bound(ctx, points, xmin, ymin, xmax, ymax);
   return true;
@@ -407,13 +444,12 @@ bool FigLine::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int
 bool FigSpline::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
                             int *reach) {
   // A line width below zero narrows getBounds' box inside the control points.
-  if (ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr || forwardArrow != nullptr ||
-      backwardArrow != nullptr || thickness < 0)
+  if (ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr || thickness < 0)
     return false;
   // With no shape factor below zero the weights of a curve point are none
-  // below zero either, so the curve stays within the box of its control
-  // points on the screen. Points far out, where single precision drops
-  // units, are left to the exact box.
+  // below zero either, so the curve, and the ends its heads sit on, stay
+  // within the box of its control points on the screen. Points far out,
+  // where single precision drops units, are left to the exact box.
   constexpr double FAR = 1 << 22;
   const double sx = screenScaleX(ctx), sy = screenScaleY(ctx);
   int count = 0;
@@ -438,7 +474,9 @@ bool FigSpline::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, i
       std::max({std::round(double(unitsPerPixelX(ctx) * float(thickness))),
                 std::round(double(unitsPerPixelY(ctx) * float(thickness))), std::ceil(width), 0.0});
   const double pixel = std::max(1.0 / sx, 1.0 / sy);
-  if (!storeReach(a + std::ceil(width) + 4.0 * pixel + farthest * 1.0e-5 + 8.0, reach))
+  if (!storeReach(a + std::ceil(width) + 4.0 * pixel + farthest * 1.0e-5 + 8.0 +
+                      headsReach(ctx, this),
+                  reach))
     return false;
   approx_spline_bound(this, xmin, ymin, xmax, ymax);
   return true;

@@ -612,6 +612,11 @@ TEST_F(BoundTest, ListBoxOfStoredCompoundsEqualsTheUnionOfEveryExactBox) {
     const int origin = std::array<int, 3>{0, -4000000, 25000000}[std::size_t(pick(3))];
     const int spread = 200 + pick(4000);
     auto point = [&] { return QPoint(origin + pick(spread), origin + pick(spread)); };
+    // Every kind of head, thin ones whose tip moves far back among them.
+    auto randomHead = [&] {
+      return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
+                                    float(1 + pick(300)));
+    };
     testsupport::OwnedList list;
     const int count = 2 + pick(30);
     for (int i = 0; i < count; ++i) {
@@ -631,8 +636,10 @@ TEST_F(BoundTest, ListBoxOfStoredCompoundsEqualsTheUnionOfEveryExactBox) {
         line->joinStyle = pick(3);
         line->capStyle = pick(3);
         line->lineStyle = pick(3) - 1;
-        if (pick(5) == 0)
-          line->forwardArrow = testsupport::makeArrow(pick(4), pick(2), 1.0f, 60.0f, 120.0f);
+        if (pick(4) == 0)
+          line->forwardArrow = randomHead();
+        if (pick(6) == 0)
+          line->backwardArrow = randomHead();
         list.list << line;
       } else if (kind <= 5) {
         const int subType = pick(6);
@@ -651,8 +658,10 @@ TEST_F(BoundTest, ListBoxOfStoredCompoundsEqualsTheUnionOfEveryExactBox) {
           last = f;
         }
         spline->thickness = pick(9);
-        if (pick(6) == 0)
-          spline->backwardArrow = testsupport::makeArrow(pick(4), pick(2), 1.0f, 60.0f, 120.0f);
+        if (pick(5) == 0)
+          spline->backwardArrow = randomHead();
+        if (pick(5) == 0)
+          spline->forwardArrow = randomHead();
         list.list << spline;
       } else if (kind == 6) {
         const QPoint c = point();
