@@ -127,7 +127,8 @@ void paintWithHints(QPainter *p, QPainter::RenderHints hints) {
 // The bounds of the pixels that are not fully transparent.
 QRect inkBounds(const QImage &image) {
   // Every text painted at a new size passes here: each row is searched from
-  // its ends only as far as the ink found so far.
+  // its left end up to its first ink, and from its right end only as far as
+  // the ink found so far.
   const int width = image.width(), height = image.height();
   int left = width, right = -1, top = height, bottom = -1;
   for (int y = 0; y < height; ++y) {

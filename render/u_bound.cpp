@@ -230,18 +230,33 @@ void widenByStroke(const QPoint *screen, const QPoint *fig, long n, double width
 // Widens the box by one head outline in screen pixels, stroked as the
 // painting strokes it: with the head's own thickness (or the line's, when
 // wider), miter joins and butt caps.
+// The pen a head's outline is stroked with, in screen pixels: the head's own
+// thickness, or the line's when wider; none for a line without width.
+double headPenWidth(CFigContext *ctx, const FigObject *obj, const FigArrow *head) {
+  if (obj->thickness <= 0)
+    return 0.0;
+  const int headThickness = std::isfinite(head->thickness)
+                                ? round2(std::clamp(double(head->thickness), -1.0e6, 1.0e6))
+                                : 0;
+  return double(std::max(getThickness(ctx, headThickness, ctx->zoom),
+                         getThickness(ctx, obj->thickness, ctx->zoom)));
+}
+
+// How far getBounds widens a spline's control points, across and down: the
+// whole line width `width` (FIG units), at least its thickness as it is
+// rounded to FIG units.
+void controlPointReach(const CFigContext *ctx, int thickness, double width, int *across,
+                       int *down) {
+  *across = std::max(round2(double(unitsPerPixelX(ctx) * float(thickness))), ceilToInt(width));
+  *down = std::max(round2(double(unitsPerPixelY(ctx) * float(thickness))), ceilToInt(width));
+}
+
 void widenByHead(CFigContext *ctx, FigObject *obj, const FigArrow *head, const QPoint *outline,
                  long count, int *xmin, int *ymin, int *xmax, int *ymax) {
   if (count <= 0 || head == nullptr)
     return;
   count = std::min<long>(count, MAX_ARROW_POINTS);
-  const int headThickness = std::isfinite(head->thickness)
-                                ? round2(std::clamp(double(head->thickness), -1.0e6, 1.0e6))
-                                : 0;
-  const double width = obj->thickness > 0
-                           ? double(std::max(getThickness(ctx, headThickness, ctx->zoom),
-                                             getThickness(ctx, obj->thickness, ctx->zoom)))
-                           : 0.0;
+  const double width = headPenWidth(ctx, obj, head);
   Box screen;
   widenByStroke(outline, outline, count, width, 1.0, 0, 0, false, &screen);
   Box box;
@@ -391,10 +406,10 @@ bool storeReach(double reach, int *out) {
 // that tip. The outline's miters reach less than four pen widths.
 double headsReach(CFigContext *ctx, const FigObject *obj) {
   double most = 0.0;
+  const float scale = screenScaleX(ctx);
   for (const FigArrow *head : {obj->forwardArrow, obj->backwardArrow}) {
     if (head == nullptr)
       continue;
-    const float scale = screenScaleX(ctx);
     const double wd = std::fabs(double(scaleToScreen(scale, head->width)));
     const double ht = std::fabs(double(scaleToScreen(scale, head->height)));
     const double t = std::isfinite(head->thickness) ? std::fabs(double(head->thickness)) : 0.0;
@@ -406,20 +421,11 @@ double headsReach(CFigContext *ctx, const FigObject *obj) {
     }
     const double shift =
         std::fabs(double(1200.0f / ctx->pixPerInchX) * (double(obj->thickness) - t) * 0.5);
-    const int headThickness = std::isfinite(head->thickness)
-                                  ? round2(std::clamp(double(head->thickness), -1.0e6, 1.0e6))
-                                  : 0;
-    const double pen =
-        obj->thickness > 0
-            ? std::max({std::abs(getThickness(ctx, headThickness, ctx->zoom)),
-                        std::abs(getThickness(ctx, std::abs(headThickness), ctx->zoom)),
-                        std::abs(getThickness(ctx, obj->thickness, ctx->zoom))})
-            : 0.0;
+    const double pen = std::fabs(headPenWidth(ctx, obj, head));
     const double pixels = back + 1.5 * ht + 0.5 * wd + shift + 4.0 * pen + 4.0;
     most = std::max(most, pixels);
   }
-  const double unitsPerPixel =
-      std::max(1.0 / double(screenScaleX(ctx)), 1.0 / double(screenScaleY(ctx)));
+  const double unitsPerPixel = std::max(1.0 / double(scale), 1.0 / double(screenScaleY(ctx)));
   return most > 0.0 ? most * unitsPerPixel + 2.0 : 0.0;
 }
 
@@ -470,12 +476,11 @@ bool FigSpline::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, i
   // The box getBounds widens the control points by, that of the curve, the
   // curve's rounding to pixels and back, and single precision.
   const double width = strokeWidthUnits(ctx, thickness);
-  const double a =
-      std::max({std::round(double(unitsPerPixelX(ctx) * float(thickness))),
-                std::round(double(unitsPerPixelY(ctx) * float(thickness))), std::ceil(width), 0.0});
+  int across = 0, down = 0;
+  controlPointReach(ctx, thickness, width, &across, &down);
   const double pixel = std::max(1.0 / sx, 1.0 / sy);
-  if (!storeReach(a + std::ceil(width) + 4.0 * pixel + farthest * 1.0e-5 + 8.0 +
-                      headsReach(ctx, this),
+  if (!storeReach(double(std::max({across, down, 0})) + std::ceil(width) + 4.0 * pixel +
+                      farthest * 1.0e-5 + 8.0 + headsReach(ctx, this),
                   reach))
     return false;
   approx_spline_bound(this, xmin, ymin, xmax, ymax);
@@ -529,8 +534,8 @@ void FigSpline::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int
   Box box;
   approx_spline_bound(this, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
   box.started = true;
-  const int a = std::max(round2(double(unitsPerPixelX(ctx) * float(thickness))), ceilToInt(width));
-  const int b = std::max(round2(double(unitsPerPixelY(ctx) * float(thickness))), ceilToInt(width));
+  int a = 0, b = 0;
+  controlPointReach(ctx, thickness, width, &a, &b);
   box.xmin -= a;
   box.ymin -= b;
   box.xmax += a;
