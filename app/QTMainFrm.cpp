@@ -239,6 +239,8 @@ void QTMainFrm::createToolbars() {
   ui.shapesToolbar->addWidget(toolPalette);
   coordsPanel = new CoordsToolbar(this);
   ui.coordsToolbar->addWidget(coordsPanel);
+  // The panel is as wide as its longest text: the bar takes its width.
+  ui.coordsToolbar->setMaximumWidth(QWIDGETSIZE_MAX);
 
   createAttributePages();
   ui.attrsToolbar->setMinimumHeight(340);

@@ -1,4 +1,5 @@
 #include "attributes/ArcValuesDlg.h"
+#include "attributes/uiHelper.h"
 
 #include "edit/pointActions.h"
 #include "model/FigContext.h"
@@ -23,6 +24,7 @@ int centerOffset(CFigContext *ctx, const CoordField &field, float present) {
 ArcValuesDlg::ArcValuesDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {
   ui.setupUi(this);
+  keepEnterInFields(this);
   connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
   centerX_ = CoordField(ui.centerX, true);
   centerY_ = CoordField(ui.centerY, false);

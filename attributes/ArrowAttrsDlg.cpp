@@ -1,4 +1,5 @@
 #include "attributes/ArrowAttrsDlg.h"
+#include "attributes/uiHelper.h"
 
 #include "model/FigContext.h"
 #include "model/editorState.h"
@@ -14,6 +15,7 @@ constexpr double UNITS_PER_WIDTH = 15.0;
 ArrowAttrsDlg::ArrowAttrsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *document)
     : QDialog(parent, flags), document_(document) {
   ui.setupUi(this);
+  keepEnterInFields(this);
   connect(ui.rbAbsolute, &QRadioButton::clicked, this, &ArrowAttrsDlg::onModeChanged);
   connect(ui.rbRelative, &QRadioButton::clicked, this, &ArrowAttrsDlg::onModeChanged);
   fillValues();

@@ -1,6 +1,7 @@
 #include "attributes/PictureDlg.h"
 
 #include "attributes/dialogHooks.h"
+#include "attributes/uiHelper.h"
 #include "fig/f_picobj.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -18,6 +19,7 @@ PictureDlg::PictureDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *docu
     : QDialog(parent, flags), ui(std::make_unique<Ui::PictureDlgForm>()), document_(document),
       picture_(picture) {
   ui->setupUi(this);
+  keepEnterInFields(this);
   if (picture_ && picture_->pic)
     ui->picFilename->setText(picture_->pic->fileName);
   connect(ui->btBrowse, &QPushButton::clicked, this, &PictureDlg::onBrowse);

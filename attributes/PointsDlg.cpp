@@ -1,4 +1,5 @@
 #include "attributes/PointsDlg.h"
+#include "attributes/uiHelper.h"
 
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -11,6 +12,7 @@
 PointsDlg::PointsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {
   ui.setupUi(this);
+  keepEnterInFields(this);
   centerX_ = CoordField(ui.centerX, true);
   centerY_ = CoordField(ui.centerY, false);
   setupUnit(ui.cbUnit);

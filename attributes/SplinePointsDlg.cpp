@@ -1,4 +1,5 @@
 #include "attributes/SplinePointsDlg.h"
+#include "attributes/uiHelper.h"
 
 #include "edit/pointActions.h"
 #include "model/FigContext.h"
@@ -25,6 +26,7 @@ QString factorText(double value) {
 SplinePointsDlg::SplinePointsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {
   ui.setupUi(this);
+  keepEnterInFields(this);
   connect(ui.buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
   centerX_ = CoordField(ui.centerX, true);
   centerY_ = CoordField(ui.centerY, false);

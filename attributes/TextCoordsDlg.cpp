@@ -1,4 +1,5 @@
 #include "attributes/TextCoordsDlg.h"
+#include "attributes/uiHelper.h"
 
 #include "edit/transformActions.h"
 #include "model/FigContext.h"
@@ -7,6 +8,7 @@
 TextCoordsDlg::TextCoordsDlg(QWidget *parent, Qt::WindowFlags flags, CFigContext *context)
     : ValueDialog(parent, flags, context) {
   ui.setupUi(this);
+  keepEnterInFields(this);
   px_ = CoordField(ui.px, true);
   py_ = CoordField(ui.py, false);
   setupUnit(ui.cbUnit);

@@ -10,6 +10,12 @@ ItemEditingFinishedDelegate::ItemEditingFinishedDelegate(QListWidgetItem *item,
 
 ItemEditingFinishedDelegate::~ItemEditingFinishedDelegate() = default;
 
+void ItemEditingFinishedDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                               const QModelIndex &index) const {
+  committed_ = true;
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 void ItemEditingFinishedDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const {
   QStyledItemDelegate::destroyEditor(editor, index);
   if (index.column() != 0)
@@ -18,4 +24,6 @@ void ItemEditingFinishedDelegate::destroyEditor(QWidget *editor, const QModelInd
     emit editingFinished(index, treeItem, oldName);
   else if (listItem)
     emit editingFinished(index, listItem, oldName);
+  // A later editor of the same edit (naming resumed) starts uncommitted.
+  committed_ = false;
 }

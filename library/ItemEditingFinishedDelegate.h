@@ -16,10 +16,19 @@ public:
   ~ItemEditingFinishedDelegate() override;
 
   void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+  void setModelData(QWidget *editor, QAbstractItemModel *model,
+                    const QModelIndex &index) const override;
+
+  // Whether the edit now ending wrote its text to the item: false when it
+  // was cancelled (Escape), which leaves the item's text as it was.
+  bool committed() const { return committed_; }
 
   QTreeWidgetItem *treeItem = nullptr; // borrows: the folder item edited, or null
   QListWidgetItem *listItem = nullptr; // borrows: the clip row named, or null
   QString oldName;
+
+private:
+  mutable bool committed_ = false; // set by the current editor's commit
 
 signals:
   void editingFinished(const QModelIndex &index, QTreeWidgetItem *item, QString oldName) const;

@@ -357,13 +357,18 @@ QString LibraryDlg::clipFileName(const QString &typed) {
 void LibraryDlg::clipAddingFinished(const QModelIndex &, QListWidgetItem *clipItem, QString) {
   QTreeWidgetItem *folder = getCurrentFolder();
   const QString typed = clipItem ? clipItem->text() : QString();
-  if (!clipItem || typed == QLatin1String("<enter name>") || typed.isEmpty() || !pendingClip ||
-      !folder) {
+  // Escape keeps the row's text, which after a refused name is that name
+  // again: it gives up the naming rather than asking once more.
+  auto *delegate = qobject_cast<ItemEditingFinishedDelegate *>(sender());
+  const bool cancelled = delegate && !delegate->committed();
+  if (!clipItem || cancelled || typed == QLatin1String("<enter name>") || typed.isEmpty() ||
+      !pendingClip || !folder) {
     dropDelegate(ui->thumbnails);
     delete clipItem;
     delete pendingClip;
     pendingClip = nullptr;
-    setComment();
+    // The row the list makes current is a clip of the folder again.
+    clipButtonsAfterRemoval();
     return;
   }
   const QString name = clipFileName(typed);

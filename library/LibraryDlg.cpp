@@ -260,9 +260,11 @@ void LibraryDlg::folderCreatingFinished(const QModelIndex &, QTreeWidgetItem *it
     return;
   }
   const QString parentDir = directoryOf(makeParentPath(item));
-  if (!isPlainEntryName(name) || !QDir(parentDir).mkdir(name)) {
+  const QString problem = makeFolder(parentDir, name);
+  if (!problem.isEmpty()) {
     hooks::messageBox(hooks::MessageKind::Critical, QStringLiteral("Error"),
-                      QStringLiteral("Could not create the folder!"), hooks::Ok, hooks::Ok);
+                      QStringLiteral("Could not create the folder!\n") + problem, hooks::Ok,
+                      hooks::Ok);
     if (lastClickedFolder == item)
       lastClickedFolder = nullptr;
     removeItem(ui->dirTree, item);
@@ -289,10 +291,11 @@ void LibraryDlg::folderRenamingFinished(const QModelIndex &, QTreeWidgetItem *it
   }
   const QString parentDir = directoryOf(makeParentPath(item));
   const QString oldDirectory = parentDir + QLatin1Char('/') + oldName;
-  if (!isPlainEntryName(name) || QFileInfo::exists(parentDir + QLatin1Char('/') + name) ||
-      !QDir(parentDir).rename(oldName, name)) {
+  const QString problem = renameFolder(parentDir, oldName, name);
+  if (!problem.isEmpty()) {
     hooks::messageBox(hooks::MessageKind::Critical, QStringLiteral("Error"),
-                      QStringLiteral("Could not rename the folder!"), hooks::Ok, hooks::Ok);
+                      QStringLiteral("Could not rename the folder!\n") + problem, hooks::Ok,
+                      hooks::Ok);
     item->setText(0, oldName);
     return;
   }

@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -78,6 +80,50 @@ void readDir(const QString &directory, const QString &filter, QList<QString> *na
 bool isPlainEntryName(const QString &name) {
   return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
          !name.startsWith(QLatin1Char('.'));
+}
+
+QString folderNameProblem(const QString &name) {
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+    return QStringLiteral("A folder name may not contain \"/\" or \"\\\".");
+  if (name == QLatin1String(".") || name == QLatin1String(".."))
+    return QStringLiteral("A folder name may not be \".\" or \"..\".");
+  if (name.startsWith(QLatin1Char('.')))
+    return QStringLiteral("A folder name may not begin with \".\": the folder would be hidden.");
+  return QString();
+}
+
+namespace {
+
+// What stands against a folder called `name` in `parent`, before the
+// system is asked.
+QString newFolderProblem(const QString &parent, const QString &name) {
+  QString problem = folderNameProblem(name);
+  if (problem.isEmpty() && QFileInfo(parent + QLatin1Char('/') + name).exists())
+    problem = QStringLiteral("Something called \"%1\" exists there already.").arg(name);
+  return problem;
+}
+
+} // namespace
+
+QString makeFolder(const QString &parent, const QString &name) {
+  const QString problem = newFolderProblem(parent, name);
+  if (!problem.isEmpty())
+    return problem;
+  const QByteArray path = QFile::encodeName(parent + QLatin1Char('/') + name);
+  if (::mkdir(path.constData(), 0777) != 0)
+    return qt_error_string(errno) + QLatin1Char('.');
+  return QString();
+}
+
+QString renameFolder(const QString &parent, const QString &oldName, const QString &name) {
+  const QString problem = newFolderProblem(parent, name);
+  if (!problem.isEmpty())
+    return problem;
+  const QByteArray from = QFile::encodeName(parent + QLatin1Char('/') + oldName);
+  const QByteArray to = QFile::encodeName(parent + QLatin1Char('/') + name);
+  if (std::rename(from.constData(), to.constData()) != 0)
+    return qt_error_string(errno) + QLatin1Char('.');
+  return QString();
 }
 
 QTreeWidgetItem *newFolderItem(const QString &name) {

@@ -40,6 +40,14 @@ bool moveFileNoReplace(const QString &source, const QString &target);
 // folder: not empty, no "/" or "\", not beginning with "." (neither ".."
 // nor a hidden entry).
 bool isPlainEntryName(const QString &name);
+// Why a typed name cannot name a folder directly inside another, as a
+// sentence for the user; empty when it can.
+QString folderNameProblem(const QString &name);
+// Makes the folder `name` inside the directory `parent`, or renames the
+// folder `oldName` there to `name`; the empty text on success, else why not
+// (the name's problem, a folder of that name, or the system's reason).
+QString makeFolder(const QString &parent, const QString &name);
+QString renameFolder(const QString &parent, const QString &oldName, const QString &name);
 // The folder item of the tree: its text, editable, a 20-pixel row and the
 // platform's folder icon.
 QTreeWidgetItem *newFolderItem(const QString &name);

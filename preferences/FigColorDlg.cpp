@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPolygon>
+#include <QPushButton>
 #include <QSignalMapper>
 
 #include <algorithm>
@@ -66,6 +67,10 @@ QPixmap pixmapFor(const QPushButton *button) {
 FigColorDlg::FigColorDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), form(std::make_unique<Ui_FigColorDlgForm>()) {
   form->setupUi(this);
+  // Enter in a colour list only takes the entry: an auto-default swatch
+  // would be pressed by it too and change the colour.
+  for (QPushButton *button : findChildren<QPushButton *>())
+    button->setAutoDefault(false);
   penButtons = buttonsNamed(this, "pencol", COLOR_BUTTONS);
   fillButtons = buttonsNamed(this, "fillcol", COLOR_BUTTONS);
   shadeButtons = buttonsNamed(this, "shade", SHADE_COUNT);

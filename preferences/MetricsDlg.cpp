@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,10 @@ void addRulers(DocumentView *view) {
 MetricsDlg::MetricsDlg(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags), mainFrame(dynamic_cast<EditorWindow *>(parent)) {
   ui.setupUi(this);
+  // Enter in a field only takes its value: an auto-default button (the
+  // first is "Add custom grid") would be pressed by it too.
+  for (QPushButton *button : findChildren<QPushButton *>())
+    button->setAutoDefault(false);
   fillGridTypes();
   ui.cbDpiAtZoom100->setItemText(
       1, tr("%1 dpi (screen resolution)").arg(qRound(static_cast<double>(logicalDpiY()))));

@@ -2,9 +2,14 @@
 
 #include "Builders.h"
 #include "ChildFrameFixture.h"
+#include "MainWindowFixture.h"
 #include "app/CoordsToolbar.h"
 #include "app/coords.h"
+#include "fig/f_read.h"
 #include "fig/paper.h"
+
+#include <QLabel>
+#include <QToolBar>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -203,6 +208,54 @@ TEST_F(ChildFrameTest, CentringNeverGivesNegativeOffsets) {
   getShift4Centering(ctx, &sx, &sy, 12000, 9000, 1.0f);
   EXPECT_EQ(sx, 800 - frame->effectiveWidth() / 2);
   EXPECT_EQ(sy, 600 - frame->effectiveHeight() / 2);
+}
+
+// The panel in the main window's tool bar shows each of its texts whole:
+// positions and measures in both units, at the page and at the farthest
+// coordinate a figure may hold, while a gesture is in progress.
+TEST_F(MainWindowTest, CoordinatesPanelShowsItsLongestTextsWhole) {
+  struct Case {
+    bool metric;
+    int command;
+    int px, py; // the point fixed last
+    int x, y;
+  };
+  const int far = FIG_COORD_LIMIT;
+  const Case cases[] = {
+      {true, 7, 0, 0, 4937, 28},        // X=10.45 cm, Y=0.06 cm, w=10.45 cm
+      {false, 7, 0, 0, 1500, 1500},     // w=1.25 in
+      {true, 1, 0, 0, 9999, 9999},      // r=29.93 cm, d=59.86 cm
+      {true, 4, -far, -far, far, far},  // diameters of six digits
+      {false, 3, far, far, -far, -far}, // radii of six digits
+      {true, 6, 1, 1, -far, -far},      // X=-211666.67 cm
+      {false, 7, far, -far, -far, far}, // X=-83333.33 in
+  };
+  CFigContext *ctx = active()->figContext;
+  ctx->zoom = 99.99f;
+  CoordsToolbar *panel = window->coordsPanel;
+  QList<QLabel *> labels;
+  for (int i = 1; i <= 6; ++i)
+    labels << panel->findChild<QLabel *>(QStringLiteral("coords%1").arg(i));
+  for (const Case &c : cases) {
+    ctx->metric = c.metric;
+    action_on = 1;
+    cur_command = c.command;
+    last_edited_point = FigPoint(c.px, c.py);
+    panel->showCoords(ctx, c.x, c.y);
+    QApplication::processEvents();
+    for (QLabel *label : labels) {
+      ASSERT_NE(label, nullptr);
+      const int needed = label->fontMetrics().horizontalAdvance(label->text());
+      // What of the label the window shows: not cut by the panel's frame,
+      // the panel or the tool bar.
+      const QRect shown = label->visibleRegion().boundingRect();
+      EXPECT_GE(shown.width(), needed)
+          << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+    }
+  }
+  action_on = 0;
+  last_edited_point = FigPoint(0, 0);
+  resetEditorState();
 }
 
 } // namespace TRAZEL_UNITY_ID

@@ -225,6 +225,9 @@ TEST_F(CreateClipTest, NamingCases) {
       {{"sub/name", ".hidden", "ok.fig"}, "ok.fig", {"Invalid name!", "Invalid name!"}},
       {{QString()}, nullptr, {}},
       {{"<enter name>"}, nullptr, {}},
+      // Escape after a refused name gives the naming up.
+      {{"taken", QString()}, nullptr, {"Name exists!"}},
+      {{"a/b", QString()}, nullptr, {"Invalid name!"}},
   };
   add(makeBox(ctx->getNextId(), 1200, 1200, 2400, 2400))->tagged = true;
   open();
@@ -253,6 +256,28 @@ TEST_F(CreateClipTest, NamingCases) {
     EXPECT_EQ(editor(list()), nullptr) << "naming is over";
     EXPECT_EQ(rows().size(), c.file ? 2 : 1);
   }
+}
+
+// Giving up the name of a new clip leaves the clip the list highlights
+// ready for use, as a click on it would.
+TEST_F(CreateClipTest, GivingUpANameLeavesTheHighlightedClipUsable) {
+  add(makeBox(ctx->getNextId(), 1200, 1200, 2400, 2400))->tagged = true;
+  put(root + "/A/taken.fig", figFile(box(0, 0, 100, 100)));
+  open();
+  clickFolder(folder("A"));
+  clickRow(0);
+  dialog->setAddClipToLibraryButtonState();
+  press("addClip");
+  type(list(), "taken");
+  type(list(), QString(), Qt::Key_Escape);
+  EXPECT_EQ(boxTitles(), QStringList{"Name exists!"});
+  EXPECT_EQ(editor(list()), nullptr) << "naming is over";
+  EXPECT_EQ(rows(), QStringList{"taken.fig"});
+  EXPECT_EQ(list()->currentRow(), 0);
+  for (const char *name : {"useClip", "renameClip", "deleteClip"})
+    EXPECT_TRUE(button(name)->isEnabled()) << name;
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(QDir(root + "/A").entryList(QDir::Files), QStringList{"taken.fig"});
 }
 
 TEST_F(CreateClipTest, CreateWithoutFolderAsksForOne) {

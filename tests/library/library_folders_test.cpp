@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <string>
+
 namespace TRAZEL_UNITY_ID {
 
 using librarytest::box;
@@ -55,26 +57,37 @@ TEST_F(LibraryTest, LinkCycleEndsTheWalk) {
   EXPECT_EQ(up->childCount(), 0) << "but not entered again";
 }
 
+// Why a name is refused, as the error box says it below its first line.
+const char *const SLASH = "A folder name may not contain \"/\" or \"\\\".";
+const char *const DOTS = "A folder name may not be \".\" or \"..\".";
+const char *const HIDDEN = "A folder name may not begin with \".\": the folder would be hidden.";
+const char *const TOO_LONG = "File name too long.";
+
 struct CreateCase {
   const char *typed;   // null: Escape
   const char *parent;  // selected folder, or null for the top level
   const char *created; // directory expected under the root, or null
-  bool box;            // "Could not create the folder!" shown
+  const char *reason;  // why "Could not create the folder!", or null for no box
 };
 
 TEST_F(LibraryTest, CreateFolderCases) {
+  const std::string longName(300, 'n');
   const CreateCase cases[] = {
-      {"new", nullptr, "new", false},
-      {"inner", "A", "A/inner", false},
-      {"A", nullptr, nullptr, true},
-      {"<enter name>", nullptr, nullptr, false},
-      {"", nullptr, nullptr, false},
-      {nullptr, nullptr, nullptr, false},
-      {"../outside", nullptr, nullptr, true},
-      {"x/y", "A", nullptr, true},
-      {"..", "A", nullptr, true},
-      {".hidden", nullptr, nullptr, true},
-      {"back\\slash", nullptr, nullptr, true},
+      {"new", nullptr, "new", nullptr},
+      {"inner", "A", "A/inner", nullptr},
+      {"A", nullptr, nullptr, "Something called \"A\" exists there already."},
+      {"<enter name>", nullptr, nullptr, nullptr},
+      {"", nullptr, nullptr, nullptr},
+      {nullptr, nullptr, nullptr, nullptr},
+      {"../outside", nullptr, nullptr, SLASH},
+      {"../evil", nullptr, nullptr, SLASH},
+      {"x/y", "A", nullptr, SLASH},
+      {"..", "A", nullptr, DOTS},
+      {".", nullptr, nullptr, DOTS},
+      {".hidden", nullptr, nullptr, HIDDEN},
+      {"back\\slash", nullptr, nullptr, SLASH},
+      // The system's own reason: a name longer than a directory entry takes.
+      {longName.c_str(), nullptr, nullptr, TOO_LONG},
   };
   QDir().mkpath(root + "/A");
   open();
@@ -97,10 +110,12 @@ TEST_F(LibraryTest, CreateFolderCases) {
       type(tree(), QString::fromUtf8(c.typed));
     else
       type(tree(), QString(), Qt::Key_Escape);
-    EXPECT_EQ(boxTitles(), c.box ? QStringList{"Error"} : QStringList());
-    if (c.box) {
-      EXPECT_EQ(boxes->shown.first().text, "Could not create the folder!");
+    EXPECT_EQ(boxTitles(), c.reason ? QStringList{"Error"} : QStringList());
+    if (c.reason && !boxes->shown.isEmpty()) {
+      EXPECT_EQ(boxes->shown.first().text,
+                QStringLiteral("Could not create the folder!\n") + QString::fromUtf8(c.reason));
     }
+    EXPECT_TRUE(dialog->isVisible()) << "Enter in the name closes nothing";
     EXPECT_EQ(QDir(root + "/..").entryList(QDir::AllEntries), outside);
     if (c.created) {
       EXPECT_TRUE(QFileInfo(root + "/" + c.created).isDir());
@@ -122,11 +137,16 @@ TEST_F(LibraryTest, CreateFolderCases) {
 TEST_F(LibraryTest, RenameFolderCases) {
   struct Case {
     const char *typed;
-    const char *after; // the folder's name on disk afterwards
-    bool box;
+    const char *after;  // the folder's name on disk afterwards
+    const char *reason; // why "Could not rename the folder!", or null for no box
   } cases[] = {
-      {"B", "B", false},   {"", "A", false},    {"Taken", "A", true},
-      {"../x", "A", true}, {".dot", "A", true}, {"a\\b", "A", true},
+      {"B", "B", nullptr},
+      {"", "A", nullptr},
+      {"Taken", "A", "Something called \"Taken\" exists there already."},
+      {"../x", "A", SLASH},
+      {"..", "A", DOTS},
+      {".dot", "A", HIDDEN},
+      {"a\\b", "A", SLASH},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -140,9 +160,10 @@ TEST_F(LibraryTest, RenameFolderCases) {
     clickFolder(folder("A"));
     press("renameFolder");
     type(tree(), QString::fromUtf8(c.typed));
-    EXPECT_EQ(boxTitles(), c.box ? QStringList{"Error"} : QStringList());
-    if (c.box) {
-      EXPECT_EQ(boxes->shown.first().text, "Could not rename the folder!");
+    EXPECT_EQ(boxTitles(), c.reason ? QStringList{"Error"} : QStringList());
+    if (c.reason && !boxes->shown.isEmpty()) {
+      EXPECT_EQ(boxes->shown.first().text,
+                QStringLiteral("Could not rename the folder!\n") + QString::fromUtf8(c.reason));
     }
     EXPECT_TRUE(QFileInfo::exists(root + "/" + c.after + "/keep.fig"));
     EXPECT_TRUE(QFileInfo::exists(root + "/Taken"));
