@@ -258,26 +258,33 @@ TEST_F(CreateClipTest, NamingCases) {
   }
 }
 
-// Giving up the name of a new clip leaves the clip the list highlights
-// ready for use, as a click on it would.
+// Giving up the name of a new clip, by Escape or by an empty name, leaves
+// the clip the list then highlights ready for use.
 TEST_F(CreateClipTest, GivingUpANameLeavesTheHighlightedClipUsable) {
   add(makeBox(ctx->getNextId(), 1200, 1200, 2400, 2400))->tagged = true;
   put(root + "/A/taken.fig", figFile(box(0, 0, 100, 100)));
   open();
-  clickFolder(folder("A"));
-  clickRow(0);
-  dialog->setAddClipToLibraryButtonState();
-  press("addClip");
-  type(list(), "taken");
-  type(list(), QString(), Qt::Key_Escape);
-  EXPECT_EQ(boxTitles(), QStringList{"Name exists!"});
-  EXPECT_EQ(editor(list()), nullptr) << "naming is over";
-  EXPECT_EQ(rows(), QStringList{"taken.fig"});
-  EXPECT_EQ(list()->currentRow(), 0);
-  for (const char *name : {"useClip", "renameClip", "deleteClip"})
-    EXPECT_TRUE(button(name)->isEnabled()) << name;
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(QDir(root + "/A").entryList(QDir::Files), QStringList{"taken.fig"});
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "empty name");
+    dialog->loadLibraries();
+    boxes->shown.clear();
+    clickFolder(folder("A"));
+    dialog->setAddClipToLibraryButtonState();
+    press("addClip");
+    type(list(), "taken");
+    if (escape)
+      type(list(), QString(), Qt::Key_Escape);
+    else
+      type(list(), "");
+    EXPECT_EQ(boxTitles(), QStringList{"Name exists!"});
+    EXPECT_EQ(editor(list()), nullptr) << "naming is over";
+    EXPECT_EQ(rows(), QStringList{"taken.fig"});
+    ASSERT_EQ(list()->currentRow(), 0);
+    for (const char *name : {"useClip", "renameClip", "deleteClip"})
+      EXPECT_TRUE(button(name)->isEnabled()) << name;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QDir(root + "/A").entryList(QDir::Files), QStringList{"taken.fig"});
+  }
 }
 
 TEST_F(CreateClipTest, CreateWithoutFolderAsksForOne) {
