@@ -180,6 +180,39 @@ TEST_F(MetricsDialogTest, ZoomIsShownTypedAndEnteredAsResolutionAndStaysPositive
   EXPECT_FALSE(ctx->modified);
 }
 
+// Typing a resolution or a zoom and pressing Enter, as a user does, takes
+// the value and does nothing more: no prompt for a new grid opens, the
+// grids stay as they were and the dialog stays open.
+TEST_F(MetricsDialogTest, EnterInTheResolutionOrZoomFieldOnlyTakesTheValue) {
+  ASSERT_EQ(ctx->pixPerInchX, 80.0f);
+  const int grids = gridDefinitions.size();
+  const int gridIndex = ctx->gridIndex;
+  dlg->activateWindow();
+  const struct {
+    QWidget *field;
+    const char *text;
+    float zoom;
+  } typed[] = {
+      {dlg->ui.dpi, "120", 1.5f},
+      {dlg->ui.zoom, "121", 1.21f},
+  };
+  for (const auto &t : typed) {
+    SCOPED_TRACE(t.text);
+    t.field->setFocus();
+    QLineEdit *edit = t.field->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(t.field, QString::fromLatin1(t.text));
+    // A prompt would wait for its answer: it is noted and dismissed.
+    EXPECT_FALSE(withAnyModal([&] { QTest::keyClick(t.field, Qt::Key_Return); }))
+        << "Enter opened a prompt";
+    EXPECT_EQ(ctx->zoom, t.zoom);
+    EXPECT_EQ(gridDefinitions.size(), grids);
+    EXPECT_EQ(ctx->gridIndex, gridIndex);
+    EXPECT_TRUE(dlg->isVisible());
+  }
+}
+
 // The View menu's zoom commands (Ctrl++ and Ctrl+- among them) show the new
 // zoom in the toolbar's box and in the dialog alike.
 TEST_F(MetricsDialogTest, EveryZoomCommandShowsItsZoomInTheToolbarBox) {
