@@ -14,9 +14,9 @@ namespace {
 
 // The longest texts the labels can get: positions at the farthest
 // coordinate a figure may hold, in pixels at the highest zoom and in either
-// unit, and a measure of seven digits with its sign (a measure keeps at most
-// six significant digits, and no two points of a figure lie a million
-// centimetres apart) under each of its names.
+// unit, and a measure of six digits with a point and a sign (a measure keeps
+// at most six significant digits, and no two points of a figure lie a
+// million centimetres apart) under each of its names.
 QStringList longestTexts(int dpi) {
   QStringList texts;
   const float screen =
