@@ -159,7 +159,14 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
          window->toolPalette->buttonFor(cmd::Rotate270)->click();
          window->toolPalette->buttonFor(cmd::Scale)->click();
        }},
-      {"Save", [this] { window->ui.actionSave->trigger(); }},
+      // Save writes the drawing as it was and leaves the drag running.
+      {"Save, then a right press",
+       [this] {
+         window->ui.actionSave->trigger();
+         EXPECT_EQ(action_on, 1);
+         EXPECT_NE(ctx->movingObjects, nullptr);
+         press({1900, 950}, Qt::RightButton);
+       }},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
