@@ -528,7 +528,7 @@ TEST_F(LifecycleTest, CancelOnAnyQuitQuestionKeepsEveryDocument) {
 
     EXPECT_EQ(boxes.shown.size(), qsizetype(row.answers.size()));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->documentWindows(), all);
+    ASSERT_EQ(window->documentWindows(), all);
     for (int i = 0; i < 3; ++i) {
       const bool saved = size_t(i) < row.answers.size() && row.answers[size_t(i)] == hooks::Save;
       EXPECT_EQ(modified[i]->figContext->modified, !saved) << i;
