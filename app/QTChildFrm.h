@@ -87,8 +87,9 @@ public:
   void cancel();
   // Abandons the gesture in progress in this document without a trace: no
   // object is made, nothing is recorded, the modified mark stays. A tool
-  // change, Save, Save As and Close run it first; a real right press still
-  // runs cancel(), which in the tracing modes finishes the object.
+  // change and Close run it first (Save leaves the gesture running); a real
+  // right press still runs cancel(), which in the tracing modes finishes the
+  // object.
   void cancelGesture();
   // The gesture in progress belongs to the active document: a window that is
   // not active holds none and its canvas does not take part in it.
@@ -152,6 +153,9 @@ public:
   // For a modified document asks whether to save; false means "do not
   // close".
   bool maybeSave();
+  // Set by the main window when maybeSave() was answered before the close
+  // that follows: that close asks nothing more.
+  bool closeAgreed = false;
   void setCurrentFile(const QString &fileName);
   QString userFriendlyCurrentFile() const;
   static QString strippedName(const QString &fullFileName);

@@ -8,10 +8,12 @@
 #include "fig/FigSaveFile.h"
 #include "fig/f_read.h"
 #include "fig/f_save.h"
+#include "model/actions.h"
 #include "model/globals.h"
 #include "model/hooks.h"
 #include "model/logging.h"
 #include "model/w_layers.h"
+#include "modes/e_clipboard.h"
 #include "modes/mode.h"
 #include "preferences/FigColorDlg.h"
 #include "render/texBatch.h"
@@ -22,6 +24,54 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// While the drawing is written, sets aside what a gesture in progress put
+// into it before the user placed it: the clones that follow the pointer
+// (paste, copy, library clip) and a point being added. The file holds what
+// was committed, and the gesture goes on as it was once the writing is done.
+class GestureSetAside {
+public:
+  explicit GestureSetAside(CFigContext *ctx) : ctx_(ctx) {
+    if (!gestureInProgress())
+      return;
+    if (ctx->movingObjects && (floatingCopiesDocument() == ctx || cur_command == cmd::Copy)) {
+      root_ = ctx->getWorkingRoot();
+      for (FigObject *clone : std::as_const(*ctx->movingObjects)) {
+        const qsizetype at = root_->indexOf(clone);
+        if (at >= 0)
+          clones_.append({at, clone});
+      }
+      std::sort(clones_.begin(), clones_.end());
+      for (qsizetype i = clones_.size() - 1; i >= 0; --i)
+        root_->removeAt(clones_[i].first);
+    }
+    if (ctx->pendingActions) {
+      pending_ = ctx->pendingActions;
+      for (qsizetype i = pending_->size() - 1; i >= 0; --i)
+        pending_->at(i)->undo(ctx);
+    }
+  }
+  ~GestureSetAside() {
+    for (const auto &[at, clone] : std::as_const(clones_))
+      root_->insert(at, clone);
+    if (pending_)
+      for (ActionItem *action : std::as_const(*pending_))
+        action->execute(ctx_);
+  }
+  GestureSetAside(const GestureSetAside &) = delete;
+  GestureSetAside &operator=(const GestureSetAside &) = delete;
+
+private:
+  CFigContext *ctx_;                            // borrows: the document written
+  QList<FigObject *> *root_ = nullptr;          // borrows: the list the clones lie in
+  QList<QPair<qsizetype, FigObject *>> clones_; // borrows the clones, by their place
+  QList<ActionItem *> *pending_ = nullptr;      // borrows: the steps not yet recorded
+};
+
+} // namespace
 
 // --- Document --------------------------------------------------------------
 
@@ -48,13 +98,10 @@ bool QTChildFrm::loadFile(const QString &fileName) {
 }
 
 bool QTChildFrm::save() {
-  // What is written is the drawing, never a half-traced object.
-  cancelGesture();
   return untitled ? saveAs() : saveFile(currentFile);
 }
 
 bool QTChildFrm::saveAs() {
-  cancelGesture();
   QString fileName = askSaveFileName(this, tr("Save As"), currentFile);
   if (fileName.isEmpty())
     return false;
@@ -75,7 +122,13 @@ bool QTChildFrm::saveFile(const QString &fileName) {
   } else if (!backUpFile(fileName, backup, &why)) {
     QLOG_WARN() << "Couldn't back up" << fileName << "as" << backup << why;
   }
-  const bool ok = write_file(figContext, fileName);
+  bool ok = false;
+  {
+    // A gesture in progress goes on after the save; what it has not placed
+    // yet is not written.
+    const GestureSetAside uncommitted(figContext);
+    ok = write_file(figContext, fileName);
+  }
   if (ok)
     figContext->resetModifiedflag();
   QApplication::restoreOverrideCursor();
@@ -105,7 +158,8 @@ void QTChildFrm::closeEvent(QCloseEvent *event) {
   // A gesture of a closing document ends here, before its handlers could
   // reach a document that is gone or the question below counts its traces.
   cancelGesture();
-  const bool accepted = maybeSave();
+  const bool accepted = closeAgreed || maybeSave();
+  closeAgreed = false;
   // The keys may have been released while the question was open.
   shift_down = false;
   ctrl_down = false;

@@ -224,8 +224,21 @@ QString QTMainFrm::currentFile() const {
 }
 
 void QTMainFrm::closeEvent(QCloseEvent *event) {
-  documentArea->closeAllSubWindows();
-  if (!documentArea->subWindowList().isEmpty()) {
+  // Every modified document is asked about before any closes: Cancel on any
+  // question ends the quit with every document open and nothing discarded.
+  bool agreed = true;
+  for (QTChildFrm *child : documentWindows()) {
+    if (!child->maybeSave()) {
+      agreed = false;
+      break;
+    }
+    child->closeAgreed = true;
+  }
+  if (agreed)
+    documentArea->closeAllSubWindows();
+  if (!agreed || !documentArea->subWindowList().isEmpty()) {
+    for (QTChildFrm *child : documentWindows())
+      child->closeAgreed = false;
     event->ignore();
     return;
   }

@@ -1,6 +1,7 @@
 #include "fig/FigSaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +16,24 @@ bool FigSaveFile::open(OpenMode mode) {
   errno = 0;
   if (QSaveFile::open(mode))
     return true;
-  noteFailure(errno);
+  const int refusal = errno;
+  // An existing file that may not be written is refused before the
+  // temporary file is tried, with another error: an open error with EACCES
+  // is the folder's.
+  if (error() != OpenError || refusal != EACCES) {
+    noteFailure(refusal);
+    return false;
+  }
+  folderRefusal_ = refusal;
+  if (!inPlaceAllowed_ || !QFileInfo::exists(fileName()))
+    return false;
+  setDirectWriteFallback(true);
+  errno = 0;
+  if (QSaveFile::open(mode)) {
+    inPlace_ = true;
+    return true;
+  }
+  inPlaceRefusal_ = errno != 0 ? errno : EACCES;
   return false;
 }
 
@@ -43,6 +61,16 @@ bool FigSaveFile::commitToDisk() {
 }
 
 QString FigSaveFile::failureReason() const {
+  if (folderRefusal_ != 0 && !inPlace_) {
+    // The file's own name would blame the file for what its folder refused.
+    const QString refused = QStringLiteral("its folder %1 refuses new files (%2)")
+                                .arg(QFileInfo(fileName()).absolutePath(),
+                                     QString::fromLocal8Bit(std::strerror(folderRefusal_)));
+    if (inPlaceRefusal_ == 0)
+      return refused;
+    return QStringLiteral("%1 and the file itself cannot be written (%2)")
+        .arg(refused, QString::fromLocal8Bit(std::strerror(inPlaceRefusal_)));
+  }
   const QString system =
       failedErrno_ != 0 ? QString::fromLocal8Bit(std::strerror(failedErrno_)) : QString();
   // After a failed commit QSaveFile holds no error any more.

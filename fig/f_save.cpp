@@ -12,6 +12,8 @@
 #include "model/settings.h"
 #include "model/u_msg.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -86,7 +88,9 @@ QString escapeFigText(const QString &text) {
 
 bool write_file(CFigContext *ctx, const QString &fileName) {
   const QByteArray name = fileName.toUtf8();
-  FigSaveFile file(fileName);
+  // A file in a folder that takes no new files can still be saved: in
+  // place, which the message below tells.
+  FigSaveFile file(fileName, true);
   if (!file.open(QIODevice::WriteOnly)) {
     const QString reason = file.failureReason();
     const QByteArray why = reason.toUtf8();
@@ -97,13 +101,27 @@ bool write_file(CFigContext *ctx, const QString &fileName) {
   int unencodable = 0;
   const bool written = writeFigure(ctx, &file, &unencodable);
   if (!written || !file.commitToDisk()) {
-    const QByteArray why = file.failureReason().toUtf8();
+    QString reason = file.failureReason();
+    if (file.writesInPlace())
+      reason += QStringLiteral("; written in place, the file may now be incomplete");
+    const QByteArray why = reason.toUtf8();
     file.cancelWriting();
     put_msg("Couldn't write file %s, %s", name.constData(), why.constData());
     QLOG_ERROR() << "Couldn't write file" << fileName << QString::fromUtf8(why);
     return false;
   }
-  put_msg("%d object(s) saved in \"%s\"", static_cast<long>(num_object), name.constData());
+  if (file.writesInPlace()) {
+    const QByteArray text =
+        QStringLiteral("%1 object(s) saved in \"%2\", written in place: the folder %3 refuses new "
+                       "files, so no backup could be made")
+            .arg(num_object)
+            .arg(fileName, QFileInfo(fileName).absolutePath())
+            .toUtf8();
+    put_msg("%s", text.constData());
+    QLOG_WARN() << "Wrote" << fileName << "in place: its folder refuses new files";
+  } else {
+    put_msg("%d object(s) saved in \"%s\"", static_cast<long>(num_object), name.constData());
+  }
   if (unencodable > 0) {
     const QString text =
         QStringLiteral("%1 character(s) cannot be written in ISO 8859-1 and were saved as \"?\" "

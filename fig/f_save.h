@@ -37,8 +37,10 @@ private:
 // Writes the document to fileName through a temporary file that replaces it
 // only when everything was written: true on success. On any failure the old
 // file is left as it was, the status line and the log say why, and the
-// result is false. The encoding is the "file encoding" setting's, or ISO
-// 8859-1 for a document read from a file that was not UTF-8.
+// result is false. A folder that refuses the temporary file but holds a
+// writable fileName gets the file written in place, which the status line
+// tells: a failure part way then leaves it incomplete. The encoding is the "file encoding"
+// setting's, or ISO 8859-1 for a document read from a file that was not UTF-8.
 bool write_file(CFigContext *ctx, const QString &fileName);
 
 // The bytes write_file puts in a file, written to device in the same

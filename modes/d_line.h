@@ -20,7 +20,7 @@ void line_drawing_selected(CFigContext *ctx);
 // First left press.
 void init_line_drawing(CFigContext *ctx, int x, int y);
 // The start of every traced chain: the chain holds the press, the rubber line
-// starts there, and a tool change or Save from now on abandons the chain
+// starts there, and a tool change or Close from now on abandons the chain
 // through canvas_cancel_proc (the mode puts its own cancel handler there).
 void init_trace_drawing(CFigContext *ctx, int x, int y);
 // A further left press: the rubber line's (constrained) end is fixed and

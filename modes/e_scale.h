@@ -44,6 +44,6 @@ void elastic_scaleobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, 
 // or 0. The mode then waits for the next press.
 void fix_scalecompound(CFigContext *ctx, int x, int y);
 
-// Right press (or a tool change, Escape, Save, Close) during the gesture:
+// Right press (or a tool change, Escape, Close) during the gesture:
 // the compound is shown as it is, nothing is recorded.
 void cancel_scale_compound(CFigContext *ctx, int x, int y);

@@ -30,7 +30,7 @@ extern CanvasProc canvas_qualifier_proc;
 // Abandons the gesture in progress without a trace (band and fixed segments
 // erased, half-made objects freed, nothing recorded) in the modes whose right
 // press finishes an object rather than cancelling it; set when such a
-// gesture starts, null otherwise. A tool change, Save or Close run it.
+// gesture starts, null otherwise. A tool change or Close run it.
 extern CanvasProc canvas_cancel_proc;
 // A finishing handler held back until the gesture has fixed enough points
 // (polygon, closed splines); not a slot the canvas calls.

@@ -1,8 +1,8 @@
 // The add point tool chosen on the palette and used with the mouse on a
 // figure opened from disk: press on a segment, drag, release is one step; a
 // polygon stays closed; undo, Escape, a tool change or a right press before
-// the release leave nothing; saved with the real save, read back, undone and
-// redone.
+// the release leave nothing, Save before it writes the figure without the
+// point; saved with the real save, read back, undone and redone.
 
 #include "FigureWindowFixture.h"
 #include "ScriptedDialogs.h"
@@ -117,6 +117,28 @@ TEST_F(AddPointWindowTest, PressDragReleaseSavedReadBackUndoneAndRedone) {
   EXPECT_EQ(linePoints(line), (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
   redo->trigger();
   EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
+}
+
+// Save between the press and the release writes the figure without the
+// point being added and lets the gesture go on: the release adds the point
+// as one step, which undo takes back.
+TEST_F(AddPointWindowTest, SaveBeforeTheReleaseLeavesThePointOutAndTheGestureRunning) {
+  const QByteArray opened = saved(QStringLiteral("opened.fig"));
+  press({750, 300});
+  drag({750, 450});
+  ASSERT_EQ(action_on, 1);
+  window->ui.actionSave->trigger();
+  EXPECT_EQ(testsupport::readFile(path), opened);
+  EXPECT_EQ(action_on, 1);
+  EXPECT_EQ(linePoints(line).size(), 3) << "the point being added went";
+
+  drag({750, 600});
+  release({750, 600});
+  EXPECT_EQ(linePoints(line), (QList<QPoint>{{300, 300}, {750, 600}, {1200, 300}}));
+  EXPECT_EQ(steps(), 1);
+  EXPECT_TRUE(ctx->modified);
+  actionForCommand(window.get(), cmd::EditUndo)->trigger();
+  EXPECT_EQ(saved(QStringLiteral("undone.fig")), opened);
 }
 
 struct EarlyEnd {

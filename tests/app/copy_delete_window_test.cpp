@@ -141,10 +141,11 @@ TEST_F(CopyDeleteWindowTest, CopyAndDeleteWithTheMouseSaveAndUndo) {
   EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
 }
 
-// Save and Close while a copy follows the pointer end the copy first: the
-// file holds the drawing without it, nothing is recorded, and the tool waits
-// for the next pick.
-TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerDropIt) {
+// Save while a copy follows the pointer writes the drawing without it and
+// lets it follow on; Close ends the copy first. Either way the file holds the
+// drawing without the copy, nothing is recorded, and a right press or the
+// close leaves the tool waiting for the next pick.
+TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerLeaveItOut) {
   const QByteArray opened = saved(QStringLiteral("opened.fig"));
   window->toolPalette->buttonFor(cmd::Copy)->click();
   QApplication::processEvents();
@@ -155,10 +156,15 @@ TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerDropIt) {
   ASSERT_EQ(ctx->drawing.objects.size(), 4) << "the copy follows the pointer in the drawing";
 
   window->ui.actionSave->trigger();
+  EXPECT_EQ(testsupport::readFile(path), opened) << "no floating copy written";
+  EXPECT_EQ(action_on, 1);
+  EXPECT_EQ(ctx->drawing.objects.size(), 4) << "the copy follows on";
+  EXPECT_EQ(steps(), 0);
+  moveTo({1500, 2700});
+  click({1500, 2700}, Qt::RightButton);
   EXPECT_EQ(action_on, 0);
   EXPECT_EQ(ctx->drawing.objects.size(), 3);
   EXPECT_EQ(steps(), 0);
-  EXPECT_EQ(testsupport::readFile(path), opened) << "no floating copy written";
   EXPECT_TRUE(child->backBuffer->copy() == before) << "no copy left on the canvas";
   EXPECT_EQ(cur_command, cmd::Copy);
   EXPECT_EQ(canvas_leftbut_proc, object_search_left);

@@ -449,6 +449,7 @@ TEST_F(LifecycleTest, ClosingAModifiedDocumentAsksFirst) {
 }
 
 TEST_F(LifecycleTest, AMainWindowCloseRefusedByADocumentKeepsTheWindowAndItsState) {
+  QTChildFrm *unmodified = active();
   QTChildFrm *refusing = window->newFile();
   ASSERT_EQ(window->documentWindows().size(), 2);
   ASSERT_EQ(active(), refusing);
@@ -464,8 +465,9 @@ TEST_F(LifecycleTest, AMainWindowCloseRefusedByADocumentKeepsTheWindowAndItsStat
 
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_TRUE(window->isVisible());
-  // The unmodified document closed; the one that refused keeps its ties.
-  EXPECT_EQ(window->documentWindows(), QList<QTChildFrm *>{refusing});
+  // Nothing closed, the unmodified document neither; the one that refused
+  // keeps its ties.
+  EXPECT_EQ(window->documentWindows(), (QList<QTChildFrm *>{unmodified, refusing}));
   EXPECT_TRUE(refusing->figContext->modified);
   EXPECT_EQ(window->colorDlg->boundContext(), refusing->figContext);
   EXPECT_TRUE(window->ui.actionCreateCompound->isEnabled());
@@ -473,6 +475,85 @@ TEST_F(LifecycleTest, AMainWindowCloseRefusedByADocumentKeepsTheWindowAndItsStat
   EXPECT_FALSE(settings.contains(QStringLiteral("window position")));
   EXPECT_FALSE(settings.contains(QStringLiteral("window size")));
   EXPECT_FALSE(settings.contains(QStringLiteral("window maximized")));
+}
+
+// Quitting with several modified documents asks about each in turn, but
+// Cancel on any question ends the quit: nothing more is asked, and every
+// document stays open, the unmodified one and those answered Discard
+// included. A Save answered before the Cancel has written its file.
+TEST_F(LifecycleTest, CancelOnAnyQuitQuestionKeepsEveryDocument) {
+  const QString dir = folder(QStringLiteral("quit"));
+  QTChildFrm *plain = active();
+  QList<QTChildFrm *> modified;
+  QStringList files;
+  for (int i = 0; i < 3; ++i) {
+    files << figureFile(dir, QStringLiteral("quit%1.fig").arg(i));
+    window->openFile(files.last().toUtf8().constData());
+    modified << active();
+  }
+  const QList<QTChildFrm *> all{plain, modified[0], modified[1], modified[2]};
+  ASSERT_EQ(window->documentWindows(), all);
+
+  enum class Quit { Exit, CloseWindow };
+  const struct {
+    const char *name;
+    Quit quit;
+    std::vector<int> answers; // the last one is Cancel
+  } rows[] = {
+      {"Exit, Cancel on the first", Quit::Exit, {hooks::Cancel}},
+      {"Exit, Discard then Cancel", Quit::Exit, {hooks::Discard, hooks::Cancel}},
+      {"Exit, Save, Discard, then Cancel",
+       Quit::Exit,
+       {hooks::Save, hooks::Discard, hooks::Cancel}},
+      {"window closed, Discard then Cancel", Quit::CloseWindow, {hooks::Discard, hooks::Cancel}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    for (QTChildFrm *child : modified)
+      child->figContext->setModifiedflag();
+    for (const QString &file : files) {
+      QFile::remove(file + QStringLiteral(".bak"));
+      ASSERT_TRUE(testsupport::writeFile(file, SMALL_FIGURE));
+    }
+    ScriptedMessageBoxes boxes;
+    boxes.answers.assign(row.answers.begin(), row.answers.end());
+    boxes.answers.push_back(hooks::Discard); // taken only by a question asked too many
+
+    if (row.quit == Quit::Exit)
+      window->ui.actionExit->trigger();
+    else
+      window->close();
+    deleteClosedWindows();
+    QApplication::processEvents();
+
+    EXPECT_EQ(boxes.shown.size(), qsizetype(row.answers.size()));
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->documentWindows(), all);
+    for (int i = 0; i < 3; ++i) {
+      const bool saved = size_t(i) < row.answers.size() && row.answers[size_t(i)] == hooks::Save;
+      EXPECT_EQ(modified[i]->figContext->modified, !saved) << i;
+      EXPECT_EQ(QFile::exists(files[i] + QStringLiteral(".bak")), saved) << i;
+      if (!saved) {
+        EXPECT_EQ(testsupport::readFile(files[i]), SMALL_FIGURE) << i;
+      }
+    }
+    EXPECT_FALSE(store().contains(QStringLiteral("window size")));
+  }
+
+  // Answered without a Cancel, the quit closes everything.
+  for (QTChildFrm *child : modified)
+    child->figContext->setModifiedflag();
+  ScriptedMessageBoxes boxes;
+  boxes.answers = {hooks::Discard, hooks::Save, hooks::Discard};
+  window->ui.actionExit->trigger();
+  deleteClosedWindows();
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.shown.size(), 3);
+  EXPECT_TRUE(window->documentWindows().isEmpty());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QFile::exists(files[1] + QStringLiteral(".bak")));
+  EXPECT_EQ(testsupport::readFile(files[0]), SMALL_FIGURE);
+  store().clear();
 }
 
 // The main window's title shows the maximised document's name with its
@@ -490,14 +571,15 @@ TEST_F(LifecycleTest, ARefusedCloseKeepsTheModifiedMarkOfTheDocumentShown) {
       << shownTitle.toStdString();
 
   ScriptedMessageBoxes boxes;
-  boxes.answers.push_back(hooks::Discard); // the first goes
-  boxes.answers.push_back(hooks::Cancel);  // the second stays
+  boxes.answers.push_back(hooks::Discard); // the first would go
+  boxes.answers.push_back(hooks::Cancel);  // but the quit ends here
   EXPECT_FALSE(window->close());
   deleteClosedWindows();
   QApplication::processEvents();
 
   ASSERT_EQ(boxes.shown.size(), 2);
-  ASSERT_EQ(window->documentWindows(), QList<QTChildFrm *>{second});
+  ASSERT_EQ(window->documentWindows(), (QList<QTChildFrm *>{first, second}));
+  EXPECT_TRUE(first->figContext->modified);
   EXPECT_TRUE(second->figContext->modified);
   EXPECT_TRUE(second->isWindowModified());
   EXPECT_TRUE(window->isWindowModified());
@@ -505,6 +587,7 @@ TEST_F(LifecycleTest, ARefusedCloseKeepsTheModifiedMarkOfTheDocumentShown) {
 
   // Saved, the mark goes; a document closed beside an unmodified one shown
   // leaves no mark either.
+  first->figContext->resetModifiedflag();
   second->figContext->resetModifiedflag();
   EXPECT_FALSE(window->isWindowModified());
   QTChildFrm *third = window->newFile();

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -179,6 +182,87 @@ TEST_F(SaveFailureTest, TheCauseIsNamedAndNothingIsLost) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Out of the folder before it goes.
     QDir::setCurrent(savedDir);
+  }
+}
+
+// A folder that refuses new files (no write permission, for root too) holds
+// a figure: Save writes the file in place and says that no backup could be
+// made; a file that cannot be written in place either, and a new file there,
+// are refused with the folder named as the cause.
+TEST_F(SaveFailureTest, AFolderThatRefusesNewFilesGetsTheFileWrittenInPlace) {
+  const QString dir = testsupport::tempPath(QStringLiteral("refusing"));
+  QDir(dir).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString file = dir + QStringLiteral("/a.fig");
+  const QString locked = dir + QStringLiteral("/locked.fig");
+  const QByteArray content = bigFigure();
+  ASSERT_TRUE(testsupport::writeFile(file, content));
+  ASSERT_TRUE(testsupport::writeFile(locked, content));
+  ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0444), 0);
+  const QByteArray folderName = QFile::encodeName(dir);
+  ASSERT_EQ(chmod(folderName.constData(), 0555), 0);
+  struct Unseal {
+    QByteArray folder;
+    ~Unseal() { chmod(folder.constData(), 0755); }
+  } unseal{folderName};
+  const QString denied = QString::fromLocal8Bit(strerror(EACCES));
+  const QString refused = QStringLiteral("its folder %1 refuses new files (%2)").arg(dir, denied);
+
+  ScriptedFileDialogs dialogs;
+  ScriptedMessageBoxes boxes;
+  const struct {
+    const char *name;
+    const QString &opened;
+    const char *saveAs; // null: Save
+    bool saves;
+    QString status; // what the status line says, or begins with when saved
+  } rows[] = {
+      {"Save of a writable file", file, nullptr, true,
+       QStringLiteral("800 object(s) saved in \"%1\", written in place: the folder %2 refuses "
+                      "new files, so no backup could be made")
+           .arg(file, dir)},
+      {"Save As of a new file", file, "b.fig", false,
+       QStringLiteral("Couldn't open file %1/b.fig, %2").arg(dir, refused)},
+      {"Save of a file that refuses writing", locked, nullptr, false,
+       QStringLiteral("Couldn't open file %1, %2 and the file itself cannot be written (%3)")
+           .arg(locked, refused, denied)},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    window->documentArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->openFile(QFile::encodeName(row.opened).constData());
+    QTChildFrm *child = active();
+    ASSERT_NE(child, nullptr);
+    child->figContext->drawing.comment = QStringLiteral("edited");
+    child->figContext->setModifiedflag();
+    const QStringList filesBefore = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QByteArray before = testsupport::readFile(row.opened);
+    {
+      testsupport::PermissionBitsInForce bits;
+      if (!bits.available())
+        GTEST_SKIP() << bits.reason().toStdString();
+      if (row.saveAs) {
+        dialogs.answers.push_back(dir + QLatin1Char('/') + QLatin1String(row.saveAs));
+        window->ui.actionSaveAs->trigger();
+      } else {
+        window->ui.actionSave->trigger();
+      }
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(window->statusBar()->currentMessage(), row.status);
+    EXPECT_EQ(child->figContext->modified, !row.saves);
+    EXPECT_EQ(child->currentFile, row.opened);
+    const QByteArray now = testsupport::readFile(row.opened);
+    if (row.saves) {
+      EXPECT_TRUE(now.contains("\n# edited\n"));
+      EXPECT_EQ(now.count("\n2 1 0 1 "), 800);
+    } else {
+      EXPECT_EQ(now, before);
+    }
+    // No backup, temporary file or new file appeared.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+    child->figContext->resetModifiedflag();
   }
 }
 

@@ -1,8 +1,9 @@
 // The scale compound tool chosen on the palette and used with the mouse on a
 // figure opened from disk: a corner drag scales the compound and its linked
 // line follows, an edge drag scales one axis, undo gives a shrunk text its
-// size back; right press, Escape, a tool change and Save during a drag leave
-// the file as it was. Saved with the real save, read back, undone and redone.
+// size back; right press, Escape and a tool change during a drag leave the
+// file as it was, and Save then writes it as it was and lets the drag go on.
+// Saved with the real save, read back, undone and redone.
 
 #include "FigureWindowFixture.h"
 
@@ -159,7 +160,14 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
          window->toolPalette->buttonFor(cmd::Rotate270)->click();
          window->toolPalette->buttonFor(cmd::Scale)->click();
        }},
-      {"Save", [this] { window->ui.actionSave->trigger(); }},
+      // Save writes the drawing as it was and leaves the drag running.
+      {"Save, then a right press",
+       [this] {
+         window->ui.actionSave->trigger();
+         EXPECT_EQ(action_on, 1);
+         EXPECT_NE(ctx->movingObjects, nullptr);
+         press({1900, 950}, Qt::RightButton);
+       }},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,8 +1,8 @@
 // The box, picture and regular-polygon tools on the real main window: the
 // palette chooses them, presses and moves go to the canvas, the drawing is
 // saved with the window's save and read back; a right press or a tool change
-// abandons a gesture without a trace; the picture dialog opens on a new
-// picture box and its image shows.
+// abandons a gesture without a trace, Save leaves it running; the picture
+// dialog opens on a new picture box and its image shows.
 
 #include "Builders.h"
 #include "ChildFrameFixture.h"
@@ -195,9 +195,9 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
 }
 
 // Whatever the band went over, the canvas is as it was before the first
-// press, and the document as it was; Save writes the drawing without the
-// abandoned shape.
-TEST_F(ShapeToolsTest, ARightPressAToolChangeOrSaveAbandonsTheGesture) {
+// press, and the document as it was. Save in the middle writes the drawing
+// without the shape and leaves the band up until the right press.
+TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGestureAndSaveKeepsIt) {
   cur_numsides = 5;
   FigLine *under = testsupport::makeBox(ctx->getNextId(), 150, 100, 450, 350);
   under->thickness = 6;
@@ -222,7 +222,8 @@ TEST_F(ShapeToolsTest, ARightPressAToolChangeOrSaveAbandonsTheGesture) {
         press(c.first.x(), c.first.y());
         moveTo(330, 250);
         moveTo(c.second.x(), c.second.y());
-        ASSERT_NE(*frame->backBuffer, before) << "the band shows";
+        const QImage during = frame->backBuffer->copy();
+        ASSERT_NE(during, before) << "the band shows";
         switch (end) {
         case End::RightPress:
           press(c.second.x(), c.second.y(), Qt::RightButton);
@@ -232,6 +233,9 @@ TEST_F(ShapeToolsTest, ARightPressAToolChangeOrSaveAbandonsTheGesture) {
           break;
         case End::Save:
           ASSERT_TRUE(frame->save());
+          EXPECT_EQ(action_on, 1);
+          EXPECT_EQ(*frame->backBuffer, during) << "the band went";
+          press(c.second.x(), c.second.y(), Qt::RightButton);
           break;
         }
 

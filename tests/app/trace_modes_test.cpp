@@ -1,8 +1,8 @@
 // Polylines, polygons and splines drawn in the real main window: tools from
 // the palette, presses sent to the canvas, the constraint menu, undo and redo
 // from the menu, the document saved with the real save and read back. A tool
-// change, Save or Close in the middle of a trace abandons it without a
-// trace.
+// change or Close in the middle of a trace abandons it without a trace; Save
+// writes the drawing without it and lets it go on.
 #include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
@@ -259,10 +259,12 @@ TEST_F(TraceModesTest, SplinesDrawnSavedAndReadBack) {
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
 }
 
-// A trace cut short by a tool change, Save or Save As leaves the document
-// and its canvas as they were before the first press; the antialiasing
-// preference is on, as it is by default.
-TEST_F(TraceModesTest, ToolChangeAndSaveDuringATraceLeaveNoTrace) {
+// A trace cut short by a tool change leaves the document and its canvas as
+// they were before the first press. Save and Save As in the middle of a trace
+// write the drawing without it and leave it running: the band follows the
+// pointer, further presses add points, the right press finishes the object
+// as one undo step. The antialiasing preference is on, as it is by default.
+TEST_F(TraceModesTest, ToolChangeEndsATraceAndSaveKeepsIt) {
   ASSERT_TRUE(otherPreferencesData.antialiasing);
   // A coloured object under the trace, saved so the document is unmodified.
   auto *under = new FigEllipse;
@@ -306,7 +308,8 @@ TEST_F(TraceModesTest, ToolChangeAndSaveDuringATraceLeaveNoTrace) {
       child->redisplayCanvas();
       moveTo({320, 210});
       ASSERT_EQ(action_on, 1);
-      ASSERT_TRUE(canvas() != before) << "the trace is on the canvas";
+      const QImage during = canvas();
+      ASSERT_TRUE(during != before) << "the trace is on the canvas";
       switch (how) {
       case Interrupt::ToolChange:
         tool(cmd::Box);
@@ -319,18 +322,32 @@ TEST_F(TraceModesTest, ToolChangeAndSaveDuringATraceLeaveNoTrace) {
         window->ui.actionSaveAs->trigger();
         break;
       }
-      EXPECT_EQ(action_on, 0);
       EXPECT_EQ(ctx->drawing.objects.size(), 1);
       EXPECT_EQ(steps(), 0);
       EXPECT_FALSE(ctx->modified);
       EXPECT_FALSE(child->isWindowModified());
-      EXPECT_EQ(ctx->tracePoints, nullptr);
-      EXPECT_TRUE(canvas() == before) << "band or fixed segments left on the canvas";
       EXPECT_EQ(testsupport::readFile(path), original);
-      // The next press starts a new trace.
-      if (how != Interrupt::ToolChange) {
-        EXPECT_NE(canvas_leftbut_proc, nullptr);
+      if (how == Interrupt::ToolChange) {
+        EXPECT_EQ(action_on, 0);
+        EXPECT_EQ(ctx->tracePoints, nullptr);
+        EXPECT_TRUE(canvas() == before) << "band or fixed segments left on the canvas";
+        continue;
       }
+      EXPECT_EQ(action_on, 1);
+      EXPECT_NE(ctx->tracePoints, nullptr);
+      EXPECT_TRUE(canvas() == during) << "the trace changed on the canvas";
+      moveTo({300, 230});
+      EXPECT_TRUE(canvas() != during) << "the band stopped following the pointer";
+      for (int i = t.points; i < int(points.size()); ++i)
+        clickAt(points[i]);
+      clickAt({330, 200}, Qt::RightButton);
+      EXPECT_EQ(action_on, 0);
+      ASSERT_EQ(ctx->drawing.objects.size(), 2);
+      EXPECT_EQ(steps(), 1);
+      EXPECT_TRUE(ctx->modified);
+      window->ui.actionUndo->trigger();
+      EXPECT_EQ(ctx->drawing.objects.size(), 1);
+      EXPECT_EQ(steps(), 0);
     }
   }
 }
@@ -365,7 +382,8 @@ TEST_F(TraceModesTest, ATraceWithShiftHeldIsAbandonedExactly) {
 }
 
 // A pasted copy follows the pointer as an object of the drawing until it is
-// placed; Save in the meantime writes the drawing without it.
+// placed; Save in the meantime writes the drawing without it, and the copy
+// goes on following the pointer until a press places it.
 TEST_F(TraceModesTest, SaveWhileAPastedCopyFollowsThePointer) {
   tool(cmd::Polyline);
   clickAt({60, 60});
@@ -380,11 +398,28 @@ TEST_F(TraceModesTest, SaveWhileAPastedCopyFollowsThePointer) {
   window->ui.actionPaste->trigger();
   ASSERT_EQ(action_on, 1);
   moveTo({120, 200});
+  ctx->setModifiedflag(); // so that Save writes
+  const QImage following = canvas();
   window->ui.actionSave->trigger();
-  EXPECT_EQ(action_on, 0);
-  EXPECT_EQ(ctx->drawing.objects.size(), 1);
-  EXPECT_EQ(steps(), 1) << "only the polyline's step";
   EXPECT_EQ(testsupport::readFile(path), original);
+  EXPECT_FALSE(ctx->modified);
+  EXPECT_EQ(action_on, 1);
+  EXPECT_EQ(ctx->drawing.objects.size(), 2) << "the copy still follows the pointer";
+  EXPECT_EQ(steps(), 1) << "only the polyline's step";
+  EXPECT_TRUE(canvas() == following);
+
+  moveTo({150, 260});
+  EXPECT_TRUE(canvas() != following) << "the copy stopped following the pointer";
+  clickAt({150, 260});
+  EXPECT_EQ(action_on, 0);
+  ASSERT_EQ(ctx->drawing.objects.size(), 2);
+  EXPECT_EQ(steps(), 2);
+  EXPECT_TRUE(ctx->modified);
+  auto *placed = dynamic_cast<FigLine *>(ctx->drawing.objects.last());
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(pointsOf(placed).size(), 2);
+  window->ui.actionUndo->trigger();
+  EXPECT_EQ(ctx->drawing.objects.size(), 1);
 }
 
 // Close in the middle of a trace: an unmodified document closes without a

@@ -1,6 +1,6 @@
 // Polylines, polygons and splines traced without a window: left presses fix
 // points, the right press finishes the object as one undo step, and a tool
-// change or a Save in the middle of a trace abandons it without a trace.
+// change or a Close in the middle of a trace abandons it without a trace.
 #include "GestureDriver.h"
 
 #include "model/editorState.h"
@@ -380,7 +380,7 @@ TEST_F(GestureTraceTest, AnAbandonedTraceLeavesNoTrace) {
   for (bool modified : {false, true}) {
     for (bool byToolChange : {true, false}) {
       for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (byToolChange ? ", tool change" : ", Save") +
+        SCOPED_TRACE(std::string(c.what) + (byToolChange ? ", tool change" : ", Close") +
                      (modified ? ", modified" : ", unmodified"));
         driver.selectCommand(c.command);
         driver.redraw();
@@ -403,7 +403,7 @@ TEST_F(GestureTraceTest, AnAbandonedTraceLeavesNoTrace) {
       }
     }
   }
-  // After a Save the mode is ready for a new trace that starts afresh.
+  // After a Close the mode is ready for a new trace that starts afresh.
   driver.selectCommand(cmd::Polyline);
   driver.feed(pressesAt({{300, 300}}));
   driver.cancelGesture();

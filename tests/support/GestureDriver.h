@@ -39,7 +39,7 @@ public:
   // registered, is entered. The modes' own command changes (a paste
   // returning to the command before it) come here too.
   void selectCommand(int command);
-  // As the document window does before a tool change, Save or Close: the
+  // As the document window does before a tool change or Close: the
   // gesture in progress ends without a trace, the pointer at (x, y).
   void cancelGesture(int x = 0, int y = 0);
   // The document window's Paste with the pointer at (x, y).

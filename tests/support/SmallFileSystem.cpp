@@ -6,10 +6,12 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <linux/capability.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -96,6 +98,52 @@ bool ReadOnlyFolder::seal() {
 
 QString ReadOnlyFolder::refusal() const {
   return systemWords(mounted_ ? EROFS : EACCES);
+}
+
+namespace {
+// The capabilities a thread needs to pass by permission bits.
+constexpr int PASS_BY_BITS[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+
+bool threadCapabilities(__user_cap_data_struct data[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capget, &header, data) == 0;
+}
+
+bool setThreadCapabilities(__user_cap_data_struct data[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capset, &header, data) == 0;
+}
+} // namespace
+
+PermissionBitsInForce::PermissionBitsInForce() {
+  if (geteuid() != 0)
+    return;
+  __user_cap_data_struct data[2] = {};
+  if (!threadCapabilities(data)) {
+    reason_ = QStringLiteral("cannot read this thread's capabilities: %1").arg(systemWords(errno));
+    return;
+  }
+  savedEffective_[0] = data[0].effective;
+  savedEffective_[1] = data[1].effective;
+  for (int cap : PASS_BY_BITS)
+    data[cap / 32].effective &= ~(1u << (cap % 32));
+  if (!setThreadCapabilities(data)) {
+    reason_ =
+        QStringLiteral("cannot give up passing by permission bits: %1").arg(systemWords(errno));
+    return;
+  }
+  dropped_ = true;
+}
+
+PermissionBitsInForce::~PermissionBitsInForce() {
+  if (!dropped_)
+    return;
+  __user_cap_data_struct data[2] = {};
+  if (!threadCapabilities(data))
+    return;
+  data[0].effective = savedEffective_[0];
+  data[1].effective = savedEffective_[1];
+  setThreadCapabilities(data);
 }
 
 } // namespace testsupport

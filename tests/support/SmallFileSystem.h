@@ -58,4 +58,26 @@ private:
   bool sealed_ = false;
 };
 
+// While it lives, permission bits stop this thread as they stop any user:
+// root's power to pass them by (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) leaves
+// the thread's effective capabilities and comes back at the end. A folder
+// without write permission then refuses new files to root too. Other threads
+// and child processes keep their capabilities. Nothing changes for a user
+// whom the bits stop already.
+class PermissionBitsInForce {
+public:
+  PermissionBitsInForce();
+  ~PermissionBitsInForce();
+  PermissionBitsInForce(const PermissionBitsInForce &) = delete;
+  PermissionBitsInForce &operator=(const PermissionBitsInForce &) = delete;
+
+  bool available() const { return reason_.isEmpty(); }
+  QString reason() const { return reason_; }
+
+private:
+  bool dropped_ = false;
+  unsigned savedEffective_[2] = {0, 0}; // the thread's effective set before
+  QString reason_;
+};
+
 } // namespace testsupport
