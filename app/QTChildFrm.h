@@ -138,9 +138,8 @@ public:
   // Select All would tag something: a selecting command and an object in
   // sight.
   bool canSelectAll() const;
-  // Emit which manipulation actions may be enabled (the signals below); the
-  // update of updateButtonStates() also sets the main window's other
-  // commands.
+  // Emit which manipulation actions may be enabled (the signals below).
+  // updateButtonStates() also has the main window enable its other commands.
   void updateCompoundButtons();
   void updateConvertLineSplineButton();
   void updateAlignButtons();
