@@ -130,8 +130,8 @@ public:
   // modified, whatever it changed.
   void onEditFigureProperties();
   // Depths were hidden: the objects out of sight are no longer current or
-  // tagged, a gesture in progress here ends, and the attribute page and the
-  // commands follow.
+  // tagged, a gesture in progress on one of them ends, and the attribute page
+  // and the commands follow.
   void releaseHiddenObjects();
   // An object of the working root is tagged.
   bool hasTaggedObjects() const;

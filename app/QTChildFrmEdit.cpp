@@ -140,9 +140,18 @@ void QTChildFrm::deselectAll() {
 }
 
 void QTChildFrm::releaseHiddenObjects() {
-  // A gesture may hold an object that has just gone out of sight: it ends as
-  // at a tool change.
-  cancelGesture();
+  // A gesture that holds an object just gone out of sight ends as at a tool
+  // change; one drawing a new object goes on.
+  if (holdsGesture()) {
+    const QList<FigObject *> *moving = figContext->movingObjects;
+    const bool holdsHidden =
+        object_on_hidden_depth(figContext, figContext->curObject) ||
+        (moving && std::any_of(moving->cbegin(), moving->cend(), [this](const FigObject *obj) {
+           return object_on_hidden_depth(figContext, obj);
+         }));
+    if (holdsHidden)
+      endGesture();
+  }
   if (release_hidden_objects(figContext)) {
     // As after Escape: a drawing tool keeps its page for the next object.
     auto &hooks = childframe::hooks();

@@ -34,7 +34,7 @@ public:
   virtual void refreshUserColorBoxes() = 0;
   // Depths of ctx were hidden: its objects out of sight are let go (no
   // longer current or tagged), and the attribute page and the commands
-  // follow. A gesture in progress there ends first.
+  // follow. A gesture working on one of them ends first.
   virtual void releaseHiddenObjects(CFigContext *) {}
   // What scripts ask; the defaults answer as a window without them would.
   // The attribute hub and the fonts panel as plain objects, for callers that

@@ -465,6 +465,36 @@ TEST_F(LayersPanelTest, HidingTheDepthOfANewObjectLetsGoOfIt) {
   EXPECT_EQ(cur_linewidth, thickness + 4) << "the next object gets it";
 }
 
+// A drag of a box whose depth is hidden on the way ends there: the box
+// stays, nothing is recorded. A box being drawn meanwhile on a depth still
+// shown goes on.
+TEST_F(LayersPanelTest, HidingADepthEndsAGestureOnItsObjectsOnly) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("layers.fig"), TWO_DEPTHS));
+  auto *box100 = static_cast<FigLine *>(ctx->drawing.objects.at(1));
+  const QList<QPoint> where = testsupport::pointsOf(box100);
+  FigureWindowTest::press(EDGE_100);
+  drag(EDGE_100 + QPoint(150, 150));
+  drag(EDGE_100 + QPoint(300, 300));
+  ASSERT_TRUE(gestureInProgress());
+  item("100")->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(gestureInProgress());
+  release(EDGE_100 + QPoint(300, 300));
+  EXPECT_EQ(testsupport::pointsOf(box100), where);
+  EXPECT_EQ(steps(), 0);
+
+  item("100")->setCheckState(Qt::Checked);
+  cur_depth = 50;
+  window->toolPalette->buttonFor(cmd::Box)->click();
+  click({2100, 1200});
+  mouse(QEvent::MouseMove, {2400, 1500}, Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(gestureInProgress());
+  item("100")->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(gestureInProgress());
+  click({2400, 1500});
+  EXPECT_EQ(ctx->drawing.objects.size(), 3);
+  EXPECT_EQ(steps(), 1);
+}
+
 TEST_F(LayersPanelTest, WithoutObjectsOrDocumentNothingChanges) {
   // The empty document the window starts with.
   ASSERT_NE(active(), nullptr);
