@@ -130,7 +130,17 @@ public:
   // Runs the figure properties dialog on the drawing; OK marks the document
   // modified, whatever it changed.
   void onEditFigureProperties();
+  // Depths were hidden: the objects out of sight are no longer current or
+  // tagged, a gesture in progress on one of them ends, and the attribute page
+  // and the commands follow.
+  void releaseHiddenObjects();
+  // An object of the working root is tagged.
+  bool hasTaggedObjects() const;
+  // Select All would tag something: a selecting command and an object in
+  // sight.
+  bool canSelectAll() const;
   // Emit which manipulation actions may be enabled (the signals below).
+  // updateButtonStates() also has the main window enable its other commands.
   void updateCompoundButtons();
   void updateConvertLineSplineButton();
   void updateAlignButtons();

@@ -15,6 +15,7 @@
 #include "model/settings.h"
 #include "model/u_compound.h"
 #include "model/u_msg.h"
+#include "model/w_layers.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
 #include "modes/e_convert.h"
@@ -23,6 +24,8 @@
 #include "render/u_redraw.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,11 +38,15 @@ bool refuseDuringGesture() {
   return true;
 }
 
-
 bool hasTaggedObject(CFigContext *ctx) {
-  QList<FigObject *> tagged;
-  get_tagged_objects(ctx->getWorkingRoot(), &tagged);
-  return !tagged.isEmpty();
+  const QList<FigObject *> *root = ctx->getWorkingRoot();
+  return root && std::any_of(root->cbegin(), root->cend(),
+                             [](const FigObject *obj) { return obj && obj->tagged; });
+}
+
+bool selectingCommand() {
+  return cur_command == cmd::SelectObjects || cur_command == cmd::DragSelected ||
+         cur_command == cmd::MovePoint;
 }
 
 } // namespace
@@ -85,6 +92,8 @@ void QTChildFrm::copy() {
     return;
   setClipboard(cloneObjectsAndMaintainLinks(figContext, &tagged));
   set_tags(clipObjects, false);
+  // Paste has something to place now.
+  updateButtonStates();
 }
 
 void QTChildFrm::paste() {
@@ -105,12 +114,13 @@ void QTChildFrm::paste() {
 }
 
 void QTChildFrm::selectAll() {
-  if (cur_command != cmd::SelectObjects && cur_command != cmd::DragSelected &&
-      cur_command != cmd::MovePoint)
+  if (!selectingCommand())
     return;
   QList<FigObject *> *root = figContext->getWorkingRoot();
   applyFunction(root, clearIgnoreFlag);
   set_tags(root, true);
+  // What lies on hidden depths is out of reach.
+  release_hidden_objects(figContext);
   updateButtonStates();
   openBracket(false);
   refresh_pointmarker(figContext, static_cast<QList<FigObject *> *>(nullptr));
@@ -125,6 +135,45 @@ void QTChildFrm::deselectAll() {
   figContext->curObject = nullptr;
   if (mainFrame)
     mainFrame->fireCommentChanged(false);
+  // Nothing is left for the commands on the selection.
+  updateButtonStates();
+}
+
+void QTChildFrm::releaseHiddenObjects() {
+  // A gesture that holds an object just gone out of sight ends as at a tool
+  // change; one drawing a new object goes on.
+  if (holdsGesture()) {
+    const QList<FigObject *> *moving = figContext->movingObjects;
+    const bool holdsHidden =
+        object_on_hidden_depth(figContext, figContext->curObject) ||
+        (moving && std::any_of(moving->cbegin(), moving->cend(), [this](const FigObject *obj) {
+           return object_on_hidden_depth(figContext, obj);
+         }));
+    if (holdsHidden)
+      endGesture();
+  }
+  if (release_hidden_objects(figContext)) {
+    // As after Escape: a drawing tool keeps its page for the next object.
+    auto &hooks = childframe::hooks();
+    if (!isObjectDrawingCommand() && hooks.showAttributesBar)
+      hooks.showAttributesBar(figContext, nullptr);
+    if (mainFrame)
+      mainFrame->fireCommentChanged(false);
+  }
+  updateButtonStates();
+}
+
+bool QTChildFrm::hasTaggedObjects() const {
+  return hasTaggedObject(figContext);
+}
+
+bool QTChildFrm::canSelectAll() const {
+  if (!selectingCommand())
+    return false;
+  const QList<FigObject *> *root = figContext->getWorkingRoot();
+  return root && std::any_of(root->cbegin(), root->cend(), [this](const FigObject *obj) {
+           return obj && !object_on_hidden_depth(figContext, obj);
+         });
 }
 
 void QTChildFrm::onCreateCompound() {
@@ -205,6 +254,8 @@ void QTChildFrm::updateButtonStates() {
   updateConvertLineSplineButton();
   updateAlignButtons();
   updateAddClipToLibraryButton();
+  if (mainFrame)
+    mainFrame->updateCommandStates();
 }
 
 void QTChildFrm::createSmartLinks() {

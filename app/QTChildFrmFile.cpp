@@ -94,6 +94,8 @@ bool QTChildFrm::loadFile(const QString &fileName) {
   setCurrentFile(fileName);
   QDir::setCurrent(QFileInfo(currentFile).absolutePath());
   QLOG_INFO() << "opened file " << currentFile;
+  // The commands follow what the figure offers them.
+  updateButtonStates();
   return true;
 }
 

@@ -171,6 +171,7 @@ public:
   QWidget *documentWidget(CFigContext *ctx) override;
   void editComment(FigObject *obj) override;
   void refreshUserColorBoxes() override;
+  void releaseHiddenObjects(CFigContext *ctx) override;
   QObject *attributeHub() override;
   QObject *fontsPanel() override;
   bool saveDocumentAs(CFigContext *ctx, const QString &path) override;
@@ -205,6 +206,18 @@ public slots:
   void setCompoundButtonsState(bool btCreate, bool btBreak, bool btOpen, bool btClose);
   void setConvertLineSplineButtonState(bool enabled);
   void setAlignButtonsState(bool enabled);
+  // Enables the commands on the active document exactly while they can act:
+  // the file and view commands with a document, Undo and Redo with a step
+  // to take, Cut, Copy and Zoom to selection with a tagged object, Paste
+  // with a clipboard, Select All where it would tag something, the zoom's
+  // revert after a zoom to the selection. The manipulation actions are set
+  // by the document's signals, and all go off without a document.
+  void updateCommandStates();
+  // Undo and Redo follow the history of ctx when it is the active document.
+  void updateHistoryCommands(CFigContext *ctx);
+  // Every command state from the active document, the manipulation actions
+  // included.
+  void followActiveDocument();
   void subWindowActivated(QMdiSubWindow *window);
   void showCommentTip();
 

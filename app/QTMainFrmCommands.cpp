@@ -8,6 +8,7 @@
 #include "model/FigContext.h"
 #include "model/u_msg.h"
 #include "modes/e_align.h"
+#include "modes/e_clipboard.h"
 #include "modes/mode.h"
 #include "preferences/MetricsDlg.h"
 #include "preferences/PreferencesDlg.h"
@@ -15,18 +16,60 @@
 
 #include <QPlainTextEdit>
 
+// A step taken back or again may bring back or take away tagged objects.
 void QTMainFrm::undo() {
   if (QTChildFrm *child = activeMdiChild()) {
     child->undo();
-    child->updateCompoundButtons();
+    child->updateButtonStates();
   }
 }
 
 void QTMainFrm::redo() {
   if (QTChildFrm *child = activeMdiChild()) {
     child->redo();
-    child->updateCompoundButtons();
+    child->updateButtonStates();
   }
+}
+
+void QTMainFrm::updateCommandStates() {
+  QTChildFrm *child = activeMdiChild();
+  CFigContext *ctx = child ? child->figContext : nullptr;
+  for (QAction *action :
+       {ui.actionFileClose, ui.actionSave, ui.actionSaveAs, ui.actionExport, ui.actionExportAgain,
+        ui.actionProperties, ui.actionCreateSmartLinks, ui.actionZoomIn, ui.actionZoomOut})
+    action->setEnabled(ctx != nullptr);
+  updateHistoryCommands(ctx);
+  const bool tagged = child && child->hasTaggedObjects();
+  ui.actionCut->setEnabled(tagged);
+  ui.actionCopy->setEnabled(tagged);
+  ui.actionZoomToSelection->setEnabled(tagged);
+  ui.actionPaste->setEnabled(ctx && clipObjects && !clipObjects->isEmpty());
+  ui.actionSelectAll->setEnabled(child && child->canSelectAll());
+  ui.actionZoomToSelectionRevert->setEnabled(ctx && ctx->savedZoom != -1.0f);
+  if (!child) {
+    setCompoundButtonsState(false, false, false, false);
+    setConvertLineSplineButtonState(false);
+    setAlignButtonsState(false);
+  }
+}
+
+void QTMainFrm::updateHistoryCommands(CFigContext *ctx) {
+  if (ctx != activeDocument())
+    return;
+  ui.actionUndo->setEnabled(ctx && !ctx->undoQueue.undoList.isEmpty());
+  ui.actionRedo->setEnabled(ctx && !ctx->undoQueue.redoList.isEmpty());
+}
+
+void QTMainFrm::followActiveDocument() {
+  if (QTChildFrm *child = activeMdiChild())
+    child->updateButtonStates();
+  else
+    updateCommandStates();
+}
+
+void QTMainFrm::releaseHiddenObjects(CFigContext *ctx) {
+  if (auto *child = qobject_cast<QTChildFrm *>(documentWidget(ctx)))
+    child->releaseHiddenObjects();
 }
 
 namespace {
@@ -149,6 +192,8 @@ void QTMainFrm::zoomActive(void (QTChildFrm::*zoom)()) {
   (child->*zoom)();
   // The toolbar's zoom box and the page dialog show every zoom in force.
   metricsDlg->showPageSettings(child->figContext);
+  // A zoom to the selection can be reverted from now on.
+  updateCommandStates();
 }
 
 void QTMainFrm::onOpenMetricsDlg() {
@@ -179,6 +224,8 @@ void QTMainFrm::onExecuteScript() {
   if (!child)
     return;
   executeScript(child->figContext, ui.scriptEdit->toPlainText(), QStringLiteral("console"));
+  // A script may have added, removed or tagged objects.
+  followActiveDocument();
 }
 
 void QTMainFrm::onClearScript() {

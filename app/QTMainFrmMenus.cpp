@@ -133,6 +133,8 @@ void QTMainFrm::updateMenus() {
   nextAction->setEnabled(hasChild);
   previousAction->setEnabled(hasChild);
   windowSeparator->setVisible(hasChild);
+  // The commands show what they can do in the document now active.
+  followActiveDocument();
 }
 
 void QTMainFrm::updateWindowMenu() {
@@ -227,6 +229,8 @@ void QTMainFrm::runScript() {
   if (!action || !child)
     return;
   executeScriptFile(child->figContext, action->data().toString());
+  // A script may have added, removed or tagged objects.
+  followActiveDocument();
 }
 
 void QTMainFrm::about() {

@@ -231,9 +231,10 @@ void ShapesToolbar::changeSelection() {
     setcenter = false;
   }
   child->setFocus(Qt::OtherFocusReason);
+  // The states follow the selection the new tool starts with: none.
+  set_tags(&ctx->drawing.objects, false);
   if (childframe::hooks().updateButtonStates)
     childframe::hooks().updateButtonStates(child);
-  set_tags(&ctx->drawing.objects, false);
   emit commentChanged(false);
   emit convertLineSplineButtonStateChanged(false);
   emit alignButtonsStateChanged(false);

@@ -90,6 +90,7 @@ void QTMainFrm::installHooks() {
     if (layersPanel)
       layersPanel->drawLayerButtons(ctx);
   };
+  window.historyChanged = [this](CFigContext *ctx) { updateHistoryCommands(ctx); };
   window.showStatus = [this](const QString &text, int timeoutMs) {
     statusBar()->showMessage(text, timeoutMs);
   };
@@ -167,6 +168,7 @@ void QTMainFrm::removeHooks() {
   hooks::WindowHooks &window = hooks::windowHooks();
   window.setWindowModified = nullptr;
   window.layersChanged = nullptr;
+  window.historyChanged = nullptr;
   window.showStatus = nullptr;
   window.messageBox = nullptr;
   window.detailedMessageBox = nullptr;

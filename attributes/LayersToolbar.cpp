@@ -47,11 +47,13 @@ void LayersToolbar::disconnectList() {
   disconnect(ui.lstLayers, &QListWidget::itemChanged, this, &LayersToolbar::itemChanged);
 }
 
-void LayersToolbar::fill(CFigContext *ctx, Flags change) {
+bool LayersToolbar::fill(CFigContext *ctx, Flags change) {
+  bool hidden = false;
   for (int depth = ctx->minDepth; depth <= ctx->maxDepth; ++depth) {
     if (depth < 0 || depth >= FIG_DEPTH_COUNT || ctx->depthCounts[depth] <= 0)
       continue;
     bool &active = ctx->activeLayers[depth];
+    const bool was = active;
     switch (change) {
     case Flags::Keep:
       break;
@@ -65,11 +67,13 @@ void LayersToolbar::fill(CFigContext *ctx, Flags change) {
       active = !active;
       break;
     }
+    hidden = hidden || (was && !active);
     // Checked before it joins the list: the list then announces nothing.
     auto *item = new QListWidgetItem(QString::number(depth));
     item->setCheckState(active ? Qt::Checked : Qt::Unchecked);
     ui.lstLayers->addItem(item);
   }
+  return hidden;
 }
 
 void LayersToolbar::drawLayerButtons(CFigContext *ctx) {
@@ -94,8 +98,10 @@ void LayersToolbar::changeAll(Flags change) {
   ui.lstLayers->clear();
   CFigContext *ctx = window_ ? window_->activeDocument() : nullptr;
   if (ctx && ctx->minDepth != -1) {
-    fill(ctx, change);
+    const bool hidden = fill(ctx, change);
     redrawWhole(ctx);
+    if (hidden)
+      window_->releaseHiddenObjects(ctx);
   }
   connectList();
 }
@@ -120,7 +126,11 @@ void LayersToolbar::itemChanged(QListWidgetItem *item) {
   int depth = item->text().toInt(&ok);
   if (!ok)
     depth = 0;
-  toggle_layer(ctx, depth, item->checkState() == Qt::Checked);
+  const bool show = item->checkState() == Qt::Checked;
+  toggle_layer(ctx, depth, show);
+  // What can no longer be seen can no longer be edited.
+  if (!show)
+    window_->releaseHiddenObjects(ctx);
 }
 
 void LayersToolbar::onDrawMode(int index) {

@@ -37,8 +37,9 @@ public slots:
 private:
   enum class Flags { Keep, AllOn, AllOff, Toggle };
   // Rebuilds the list from ctx, changing each listed depth's flag first as
-  // `change` says; the items are made without touching any depth.
-  void fill(CFigContext *ctx, Flags change);
+  // `change` says; the items are made without touching any depth. Returns
+  // whether a depth was hidden.
+  bool fill(CFigContext *ctx, Flags change);
   // The buttons: the active document's listed depths all changed at once.
   void changeAll(Flags change);
   void connectList();

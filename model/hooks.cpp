@@ -21,6 +21,11 @@ void layersChanged(CFigContext *ctx) {
     windowHooks().layersChanged(ctx);
 }
 
+void historyChanged(CFigContext *ctx) {
+  if (windowHooks().historyChanged)
+    windowHooks().historyChanged(ctx);
+}
+
 void showStatus(const QString &text, int timeoutMs) {
   if (windowHooks().showStatus)
     windowHooks().showStatus(text, timeoutMs);

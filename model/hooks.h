@@ -32,6 +32,9 @@ struct WindowHooks {
   std::function<void(CFigContext *ctx, bool modified)> setWindowModified;
   // A depth of ctx became occupied or empty: the layers panel rebuilds.
   std::function<void(CFigContext *ctx)> layersChanged;
+  // A step of ctx's undo history was recorded, undone, redone or dropped:
+  // the commands that depend on the history and the drawing follow.
+  std::function<void(CFigContext *ctx)> historyChanged;
   // Standing status-line text; timeoutMs 0 keeps it until the next message.
   std::function<void(const QString &text, int timeoutMs)> showStatus;
   // A modal message box; returns the button chosen.
@@ -79,6 +82,7 @@ WindowHooks &windowHooks();
 // Convenience wrappers that tolerate empty hooks.
 void setWindowModified(CFigContext *ctx, bool modified);
 void layersChanged(CFigContext *ctx);
+void historyChanged(CFigContext *ctx);
 void showStatus(const QString &text, int timeoutMs = 0);
 int messageBox(MessageKind kind, const QString &title, const QString &text, int buttons,
                int defaultButton);

@@ -162,8 +162,11 @@ void redrawAfter(CFigContext *ctx, QList<ActionItem *> *step) {
 UndoQueue::UndoQueue(CFigContext *owner, int maxSteps) : context(owner), maxEntries(maxSteps) {}
 
 UndoQueue::~UndoQueue() {
-  clearUndoList();
-  clearRedoList();
+  // Quietly: the document is going away, nobody is to look at it now.
+  while (!undoList.isEmpty())
+    disposeStep(undoList.takeLast(), true);
+  while (!redoList.isEmpty())
+    disposeStep(redoList.takeLast(), false);
 }
 
 void UndoQueue::addAction(ActionItem *action) {
@@ -181,26 +184,35 @@ void UndoQueue::addActionList(QList<ActionItem *> *actions) {
   recalculateOpenCompoundBounds(context);
   undoList.append(actions);
   if (undoList.size() > maxEntries)
-    removeFirstElement();
+    disposeStep(undoList.takeFirst(), true);
   if (context)
     context->setModifiedflag();
-  clearRedoList();
+  while (!redoList.isEmpty())
+    disposeStep(redoList.takeLast(), false);
+  hooks::historyChanged(context);
 }
 
 void UndoQueue::removeFirstElement() {
   if (undoList.isEmpty())
     return;
   disposeStep(undoList.takeFirst(), true);
+  hooks::historyChanged(context);
 }
 
 void UndoQueue::clearUndoList() {
+  if (undoList.isEmpty())
+    return;
   while (!undoList.isEmpty())
     disposeStep(undoList.takeLast(), true);
+  hooks::historyChanged(context);
 }
 
 void UndoQueue::clearRedoList() {
+  if (redoList.isEmpty())
+    return;
   while (!redoList.isEmpty())
     disposeStep(redoList.takeLast(), false);
+  hooks::historyChanged(context);
 }
 
 void UndoQueue::undo() {
@@ -225,6 +237,7 @@ void UndoQueue::undo() {
   redoList.append(step);
   if (ctx)
     redrawAfter(ctx, step);
+  hooks::historyChanged(ctx);
 }
 
 void UndoQueue::redo() {
@@ -248,6 +261,7 @@ void UndoQueue::redo() {
   undoList.append(step);
   if (ctx)
     redrawAfter(ctx, step);
+  hooks::historyChanged(ctx);
 }
 
 void executeActions(CFigContext *ctx, QList<ActionItem *> *actions) {

@@ -248,3 +248,67 @@ bool any_active_in_compound(CFigContext *ctx, FigCompound *compound) {
     return false;
   return anyActive(ctx, compound->members);
 }
+
+namespace {
+
+bool holdsLeaf(QList<FigObject *> *list) {
+  if (!list)
+    return false;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    QList<FigObject *> *members = membersOf(obj);
+    if (!members || holdsLeaf(members))
+      return true;
+  }
+  return false;
+}
+
+// Untags the object and everything below it; tagged markers become the
+// markers every object shows while point markers are on.
+void letGo(FigObject *obj) {
+  const int plain = pointmarker_shown ? 1 : 0;
+  auto release = [plain](FigObject *o) {
+    o->tagged = false;
+    if (o->marked == 2)
+      o->marked = plain;
+  };
+  release(obj);
+  walkTree(membersOf(obj), release);
+}
+
+void releaseHidden(CFigContext *ctx, QList<FigObject *> *list) {
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (object_on_hidden_depth(ctx, obj))
+      letGo(obj);
+    else if (QList<FigObject *> *members = membersOf(obj))
+      releaseHidden(ctx, members);
+  }
+}
+
+} // namespace
+
+bool object_on_hidden_depth(CFigContext *ctx, const FigObject *obj) {
+  if (!ctx || !obj)
+    return false;
+  if (obj->objectType == O_COMPOUND) {
+    QList<FigObject *> *members = static_cast<const FigCompound *>(obj)->members;
+    return holdsLeaf(members) && !anyActive(ctx, members);
+  }
+  return obj->depth >= 0 && obj->depth < FIG_DEPTH_COUNT && !ctx->activeLayers[obj->depth];
+}
+
+bool release_hidden_objects(CFigContext *ctx) {
+  if (!ctx)
+    return false;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  if (root)
+    releaseHidden(ctx, root);
+  if (!ctx->curObject || !object_on_hidden_depth(ctx, ctx->curObject))
+    return false;
+  letGo(ctx->curObject);
+  ctx->curObject = nullptr;
+  return true;
+}

@@ -61,3 +61,11 @@ void addObjects(QList<FigObject *> *list, FigCompound *c);
 void toggle_layer(CFigContext *ctx, int depth, bool show);
 // At least one non-compound object below the compound lies on a visible depth.
 bool any_active_in_compound(CFigContext *ctx, FigCompound *compound);
+// Whether the object is out of sight: a non-compound object on a hidden
+// depth, or a compound that holds objects, none of them on a visible depth.
+bool object_on_hidden_depth(CFigContext *ctx, const FigObject *obj);
+// Lets go of the objects of the working root that are out of sight, members
+// of compounds included: they are untagged and lose the markers of a
+// selection, and the current object among them is current no more. Returns
+// whether the current object was let go.
+bool release_hidden_objects(CFigContext *ctx);

@@ -32,6 +32,10 @@ public:
   // Refills every user-colour box (colour dialog, pages, panels) from the
   // active document after its user colours changed.
   virtual void refreshUserColorBoxes() = 0;
+  // Depths of ctx were hidden: its objects out of sight are let go (no
+  // longer current or tagged), and the attribute page and the commands
+  // follow. A gesture working on one of them ends first.
+  virtual void releaseHiddenObjects(CFigContext *) {}
   // What scripts ask; the defaults answer as a window without them would.
   // The attribute hub and the fonts panel as plain objects, for callers that
   // connect to their slots by name; null while they do not exist.

@@ -401,6 +401,7 @@ TEST_F(ColorDialogTest, DeleteKeepsColoursInUse) {
       {"cut: in the history and on the clipboard", RED_KEY,
        [this] {
          ctx->drawing.objects[0]->tagged = true;
+         window->followActiveDocument();
          window->ui.actionCut->trigger();
          ASSERT_FALSE(color_used(FIRST_USER_COLOR + RED_KEY, &ctx->drawing.objects));
        },

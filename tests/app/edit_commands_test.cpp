@@ -116,7 +116,13 @@ protected:
     return child;
   }
 
-  void trigger(QAction *Ui_MainFrmClass::*action) { (window->ui.*action)->trigger(); }
+  // The tests tag objects and fill the clipboard by hand, where the window's
+  // own edits would tell the commands: they are told here before one runs.
+  void trigger(QAction *Ui_MainFrmClass::*action) {
+    if (active())
+      window->followActiveDocument();
+    (window->ui.*action)->trigger();
+  }
 
   QList<FigObject *> *objects(QTChildFrm *child) { return &child->figContext->drawing.objects; }
   qsizetype steps(QTChildFrm *child) { return child->figContext->undoQueue.undoList.size(); }
@@ -575,10 +581,12 @@ TEST_F(EditCommandsTest, CreateCompoundFromThreeTaggedObjectsAndUndoIt) {
   EXPECT_EQ(objects(first)->last(), compound);
   EXPECT_EQ(*compound->members, made.mid(1, 3));
 
-  // Nothing tagged: a message and no step.
+  // Nothing tagged: the command is not offered; its slot gives a message and
+  // no step.
   set_tags(objects(first), false);
-  window->setCompoundButtonsState(true, false, false, false);
-  trigger(&Ui_MainFrmClass::actionCreateCompound);
+  first->updateButtonStates();
+  EXPECT_FALSE(window->ui.actionCreateCompound->isEnabled());
+  window->onCreateCompound();
   EXPECT_EQ(message_line, QStringLiteral("Empty compound, ignored"));
   EXPECT_EQ(steps(first), 1);
   EXPECT_EQ(objects(first)->size(), 3);

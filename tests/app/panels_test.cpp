@@ -10,6 +10,7 @@
 #include "fig/u_attrChange.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
+#include "model/globals.h"
 #include "render/paintMode.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace TRAZEL_UNITY_ID {
@@ -201,6 +203,9 @@ const QByteArray TWO_DEPTHS = "#FIG 3.2\n"
                               "\t 1200 300 1800 300 1800 900 1200 900 1200 300\n";
 const QPoint INSIDE_50(600, 600);
 const QPoint INSIDE_100(1500, 600);
+// On the left edge of each box, where a click selects it.
+const QPoint EDGE_50(300, 600);
+const QPoint EDGE_100(1200, 600);
 
 class LayersPanelTest : public FigureWindowTest {
 protected:
@@ -378,6 +383,116 @@ TEST_F(LayersPanelTest, EachDocumentKeepsItsPaintMode) {
   EXPECT_EQ(items(), QStringList({"50:1", "100:1"}));
   EXPECT_EQ(other->paintMode, PaintGrayed);
   EXPECT_EQ(first->paintMode, PaintHidden);
+}
+
+// Hiding a depth lets go of its objects: the current object on it and the
+// tagged ones are released, the attribute page and the manipulation commands
+// follow, and an edit on the page no longer reaches them (nothing saved
+// changes). Showing the depth again does not tag them back.
+TEST_F(LayersPanelTest, HidingADepthLetsGoOfItsObjects) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("layers.fig"), TWO_DEPTHS));
+  auto *box50 = static_cast<FigLine *>(ctx->drawing.objects.at(0));
+  auto *box100 = static_cast<FigLine *>(ctx->drawing.objects.at(1));
+  const QByteArray before = saved(QStringLiteral("before.fig"));
+  click(EDGE_100);
+  ASSERT_EQ(ctx->curObject, box100);
+  ASSERT_TRUE(box100->tagged);
+  ASSERT_EQ(window->currentAttrPage(), PAGE_BOX);
+  ASSERT_TRUE(window->ui.actionAlignLeft->isEnabled());
+
+  item("100")->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(ctx->curObject, nullptr);
+  EXPECT_FALSE(box100->tagged);
+  // The markers every object shows while point markers are on, not those of
+  // a selection.
+  const int plain = pointmarker_shown ? 1 : 0;
+  EXPECT_EQ(box100->marked, plain);
+  EXPECT_EQ(window->currentAttrPage(), PAGE_EMPTY);
+  EXPECT_FALSE(window->ui.actionAlignLeft->isEnabled());
+  EXPECT_FALSE(window->ui.actionCreateCompound->isEnabled());
+  EXPECT_FALSE(window->ui.actionCut->isEnabled());
+  // The box page still exists: a change there reaches no object.
+  auto *width = window->attrPages[PAGE_BOX]->findChild<QSpinBox *>(QStringLiteral("lineWidth"));
+  ASSERT_NE(width, nullptr);
+  width->setValue(width->value() + 4);
+  EXPECT_EQ(box100->thickness, 1);
+  EXPECT_EQ(steps(), 0);
+  EXPECT_FALSE(ctx->modified);
+  EXPECT_EQ(saved(QStringLiteral("after.fig")), before);
+
+  // Select All tags only what can be seen; "none" lets go of that too.
+  window->ui.actionSelectAll->trigger();
+  EXPECT_TRUE(box50->tagged);
+  EXPECT_FALSE(box100->tagged);
+  click(EDGE_50);
+  ASSERT_EQ(ctx->curObject, box50);
+  press("allOff");
+  EXPECT_EQ(ctx->curObject, nullptr);
+  EXPECT_FALSE(box50->tagged);
+  EXPECT_FALSE(window->ui.actionAlignLeft->isEnabled());
+
+  press("allOn");
+  EXPECT_FALSE(box50->tagged);
+  EXPECT_FALSE(box100->tagged);
+  EXPECT_EQ(box100->marked, plain);
+  EXPECT_EQ(ctx->curObject, nullptr);
+}
+
+// The object just drawn is the current one, shown on its page; hiding its
+// depth releases it too, and the page then changes only what the next
+// object gets.
+TEST_F(LayersPanelTest, HidingTheDepthOfANewObjectLetsGoOfIt) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("layers.fig"), TWO_DEPTHS));
+  cur_depth = 70;
+  window->toolPalette->buttonFor(cmd::Box)->click();
+  click({2100, 1200});
+  mouse(QEvent::MouseMove, {2400, 1500}, Qt::NoButton, Qt::NoButton);
+  click({2400, 1500});
+  ASSERT_EQ(ctx->drawing.objects.size(), 3);
+  auto *made = static_cast<FigLine *>(ctx->drawing.objects.at(2));
+  ASSERT_EQ(ctx->curObject, made);
+  ASSERT_EQ(window->currentAttrPage(), PAGE_BOX);
+  const int thickness = made->thickness;
+
+  item("70")->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(ctx->curObject, nullptr);
+  EXPECT_FALSE(made->tagged);
+  auto *width = window->attrPages[PAGE_BOX]->findChild<QSpinBox *>(QStringLiteral("lineWidth"));
+  ASSERT_NE(width, nullptr);
+  width->setValue(width->value() + 4);
+  EXPECT_EQ(made->thickness, thickness);
+  EXPECT_EQ(steps(), 1) << "only the drawing";
+  EXPECT_EQ(cur_linewidth, thickness + 4) << "the next object gets it";
+}
+
+// A drag of a box whose depth is hidden on the way ends there: the box
+// stays, nothing is recorded. A box being drawn meanwhile on a depth still
+// shown goes on.
+TEST_F(LayersPanelTest, HidingADepthEndsAGestureOnItsObjectsOnly) {
+  ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("layers.fig"), TWO_DEPTHS));
+  auto *box100 = static_cast<FigLine *>(ctx->drawing.objects.at(1));
+  const QList<QPoint> where = testsupport::pointsOf(box100);
+  FigureWindowTest::press(EDGE_100);
+  drag(EDGE_100 + QPoint(150, 150));
+  drag(EDGE_100 + QPoint(300, 300));
+  ASSERT_TRUE(gestureInProgress());
+  item("100")->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(gestureInProgress());
+  release(EDGE_100 + QPoint(300, 300));
+  EXPECT_EQ(testsupport::pointsOf(box100), where);
+  EXPECT_EQ(steps(), 0);
+
+  item("100")->setCheckState(Qt::Checked);
+  cur_depth = 50;
+  window->toolPalette->buttonFor(cmd::Box)->click();
+  click({2100, 1200});
+  mouse(QEvent::MouseMove, {2400, 1500}, Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(gestureInProgress());
+  item("100")->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(gestureInProgress());
+  click({2400, 1500});
+  EXPECT_EQ(ctx->drawing.objects.size(), 3);
+  EXPECT_EQ(steps(), 1);
 }
 
 TEST_F(LayersPanelTest, WithoutObjectsOrDocumentNothingChanges) {
