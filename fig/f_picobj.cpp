@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTransform>
+#include <QtAlgorithms>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 int picture_type(const QString &fileName) {
   const QString suffix = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -224,10 +226,69 @@ static QSize sizeWithin(QSize fileSize, const PictureRoom &room) {
 // The rows one band of a reduction holds at 32 bits a pixel.
 constexpr qint64 REDUCTION_BAND_BYTES = qint64(8) << 20;
 
+// The pixels set among pixels [from, to) of a row of a one-bit image.
+static quint64 onesIn(const uchar *row, int from, int to, bool leastBitFirst) {
+  if (from >= to)
+    return 0;
+  // Bits lo to hi - 1 of a byte, counted in the order the pixels are.
+  const auto bits = [leastBitFirst](int lo, int hi) -> uint {
+    const uint run = (1u << (hi - lo)) - 1;
+    return leastBitFirst ? run << lo : run << (8 - hi);
+  };
+  const int first = from >> 3, last = (to - 1) >> 3;
+  const int end = ((to - 1) & 7) + 1;
+  if (first == last)
+    return quint64(qPopulationCount(uint(row[first] & bits(from & 7, end))));
+  quint64 ones = qPopulationCount(uint(row[first] & bits(from & 7, 8)));
+  for (int i = first + 1; i < last; ++i)
+    ones += qPopulationCount(uint(row[i]));
+  return ones + qPopulationCount(uint(row[last] & bits(0, end)));
+}
+
+// A one-bit image reduced by counting, in each new pixel's block, the pixels
+// of either colour: twice as fast as making rows 32 bits deep to average them.
+static QImage reducedBits(const QImage &source, QSize size) {
+  QImage reduced(size, QImage::Format_RGB32);
+  if (reduced.isNull())
+    return reduced;
+  const qint64 sourceWidth = source.width(), sourceHeight = source.height();
+  const int width = size.width(), height = size.height();
+  std::vector<int> from(static_cast<size_t>(width) + 1);
+  for (int x = 0; x <= width; ++x)
+    from[size_t(x)] = int(x * sourceWidth / width);
+  const bool leastBitFirst = source.format() == QImage::Format_MonoLSB;
+  const QRgb off = source.color(0), on = source.color(1);
+  std::vector<quint64> ones(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const int top = int(y * sourceHeight / height), bottom = int((y + 1) * sourceHeight / height);
+    std::fill(ones.begin(), ones.end(), 0);
+    for (int r = top; r < bottom; ++r) {
+      const uchar *row = source.constScanLine(r);
+      for (int x = 0; x < width; ++x)
+        ones[size_t(x)] += onesIn(row, from[size_t(x)], from[size_t(x) + 1], leastBitFirst);
+    }
+    auto *line = reinterpret_cast<QRgb *>(reduced.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const quint64 all =
+          std::max<quint64>(1, quint64(from[size_t(x) + 1] - from[size_t(x)]) * (bottom - top));
+      const quint64 set = std::min(ones[size_t(x)], all);
+      const auto mix = [all, set](int a, int b) {
+        return int((quint64(a) * (all - set) + quint64(b) * set + all / 2) / all);
+      };
+      line[x] =
+          qRgb(mix(qRed(off), qRed(on)), mix(qGreen(off), qGreen(on)), mix(qBlue(off), qBlue(on)));
+    }
+  }
+  return reduced;
+}
+
 // The image reduced to size, each new pixel the average of those it covers.
 // Only a band of rows at a time is made 32 bits deep: a one-bit image of
 // 16000 x 16000 pixels takes 32 MB, at 32 bits 1 GB.
 static QImage reducedImage(const QImage &source, QSize size) {
+  if ((source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB) &&
+      source.colorCount() == 2 && qAlpha(source.color(0)) == 255 && qAlpha(source.color(1)) == 255)
+    return reducedBits(source, size);
   const QImage::Format format =
       source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   QImage reduced(size, format);

@@ -37,9 +37,11 @@ QByteArray pictureFigure(const QList<QByteArray> &names, int side) {
 }
 
 // A one-bit scan of `side` pixels square: a frame and a cross of lines one
-// pixel wide, which compresses to a few kilobytes.
-bool writeScan(const QString &path, int side) {
+// pixel wide, which compresses to a few kilobytes. The lines are black on
+// white, or on nothing when `clear`.
+bool writeScan(const QString &path, int side, bool clear) {
   QImage scan(side, side, QImage::Format_Mono);
+  scan.setColorTable({clear ? qRgba(0, 0, 0, 0) : qRgb(255, 255, 255), qRgb(0, 0, 0)});
   scan.fill(0);
   const auto row = [&scan](int y) { std::memset(scan.scanLine(y), 0xff, scan.bytesPerLine()); };
   const auto column = [&scan](int x) {
@@ -89,8 +91,8 @@ protected:
 TEST_F(PictureOpenTest, LargePicturesAreReadWithinTheFiguresBound) {
   constexpr int SIDE = 12000;
   ASSERT_GT(picture_memory(QSize(SIDE, SIDE)), FIGURE_PICTURE_MEMORY);
-  ASSERT_TRUE(writeScan(dir + QStringLiteral("/scan1.png"), SIDE));
-  ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/scan1.png"), dir + QStringLiteral("/scan2.png")));
+  ASSERT_TRUE(writeScan(dir + QStringLiteral("/scan1.png"), SIDE, false));
+  ASSERT_TRUE(writeScan(dir + QStringLiteral("/scan2.png"), SIDE, true));
   // Four inches square.
   CFigContext *ctx =
       open(QStringLiteral("scans.fig"), pictureFigure({"scan1.png", "scan2.png"}, 4800));
@@ -106,10 +108,24 @@ TEST_F(PictureOpenTest, LargePicturesAreReadWithinTheFiguresBound) {
     EXPECT_EQ(pic->imageWidth, SIDE);
     EXPECT_EQ(pic->imageHeight, SIDE);
   }
-  // The lines of one pixel are still there, grey.
-  const QImage first = picOf(ctx, 0)->pixmap->toImage();
-  EXPECT_NE(first.pixel(first.width() / 2, first.height() / 4),
-            first.pixel(first.width() / 4, first.height() / 4));
+  // The lines of one pixel are still there, grey, beside the white or the
+  // clear background.
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const QImage scan = picOf(ctx, i)->pixmap->toImage();
+    const int middle = scan.width() / 2, quarter = scan.width() / 4;
+    EXPECT_EQ(scan.pixelColor(quarter, quarter), i == 0 ? QColor(Qt::white) : QColor(0, 0, 0, 0));
+    const QColor line = scan.pixelColor(middle, quarter);
+    if (i == 0) {
+      EXPECT_EQ(line.alpha(), 255);
+      EXPECT_GT(line.red(), 0);
+      EXPECT_LT(line.red(), 255);
+      EXPECT_EQ(line.green(), line.red());
+    } else {
+      EXPECT_GT(line.alpha(), 0);
+      EXPECT_LT(line.alpha(), 255);
+    }
+  }
   EXPECT_LE(figure_picture_memory(ctx), FIGURE_PICTURE_MEMORY);
   const QString file = QDir::toNativeSeparators(dir + QStringLiteral("/scan1.png"));
   const QString reduced = QStringLiteral("2 pictures shown reduced, to keep the figure's pictures "
