@@ -96,20 +96,20 @@ bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic) {
     if (shown == QSize(pic->imageWidth, pic->imageHeight)) {
       put_msg("OK.");
     } else {
-      const QString reduced = QStringLiteral("\"%1\" at %2 x %3 of its %4 x %5 pixels")
-                                  .arg(QDir::toNativeSeparators(file))
-                                  .arg(shown.width())
-                                  .arg(shown.height())
-                                  .arg(pic->imageWidth)
-                                  .arg(pic->imageHeight);
-      put_msg("%s", QStringLiteral("Picture %1 shown reduced, to keep the figure's pictures "
-                                   "within %2 MB.")
-                        .arg(reduced)
+      const QString name = QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(file));
+      const QString at = QStringLiteral("at %1 x %2 of its %3 x %4 pixels")
+                             .arg(shown.width())
+                             .arg(shown.height())
+                             .arg(pic->imageWidth)
+                             .arg(pic->imageHeight);
+      put_msg("%s", QStringLiteral("Picture %1 shown %2, to keep the figure's pictures within "
+                                   "%3 MB.")
+                        .arg(name, at)
                         .arg(FIGURE_PICTURE_MEMORY >> 20)
                         .toUtf8()
                         .constData());
       if (readPictures && readPictures->reduced++ == 0)
-        readPictures->firstReduced = reduced;
+        readPictures->firstReduced = name + QLatin1Char(' ') + at;
     }
     return true;
   }
@@ -319,9 +319,9 @@ static QImage reducedImage(const QImage &source, QSize size) {
 // reduced or not.
 constexpr int PICTURE_ALLOCATION_LIMIT_MB = 1024;
 
-// The image of reader, whole or reduced to fit room; null with *failure
-// set when it does not load or does not fit. *fileSize gets its size in the
-// file.
+// The image of reader, whole or reduced to fit room; null when it does not
+// load or does not fit, loaded->failure then saying why (and refused set
+// when it was too large). loaded->fileSize gets its size in the file.
 static QImage readWithin(QImageReader &reader, const PictureRoom &room, LoadedPicture *loaded) {
   const auto refuse = [loaded, &room](QSize size, bool fitsAtAll) {
     loaded->refused = fitsAtAll;

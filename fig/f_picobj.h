@@ -60,8 +60,8 @@ qint64 figure_picture_memory(CFigContext *ctx);
 //  - Drops the cached image and clears the recorded sizes, orientation and
 //    flip; records the box's screen size.
 //  - Status line "Reading picture file...", then "OK." ("Picture "<file>"
-//    shown at <w> x <h> of its <W> x <H> pixels..." for a reduced one), or
-//    on failure
+//    shown at <w> x <h> of its <W> x <H> pixels, to keep the figure's
+//    pictures within 512 MB." for a reduced one), or on failure
 //    "could not read image file!" followed by the file and the reason
 //    ("Unknown image format!" for type 0), or for a file that is not a
 //    regular file (a named pipe, a device, a folder), which is never opened,
