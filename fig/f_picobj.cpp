@@ -305,7 +305,10 @@ static QImage reducedImage(const QImage &source, QSize size) {
     const QImage band =
         source.copy(0, from, source.width(), to - from)
             .convertToFormat(format)
-            .scaled(size.width(), end - row, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            .scaled(size.width(), end - row, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(format);
+    if (band.isNull())
+      return QImage();
     for (int r = 0; r < end - row; ++r)
       std::memcpy(reduced.scanLine(row + r), band.constScanLine(r), size_t(reduced.bytesPerLine()));
   }
@@ -362,8 +365,11 @@ static QImage readWithin(QImageReader &reader, const PictureRoom &room, LoadedPi
       return refuse(fileSize, true);
   }
   loaded->fileSize = fileSize;
-  if (image.size() != size)
+  if (image.size() != size) {
     image = reducedImage(image, size);
+    if (image.isNull())
+      loaded->failure = QStringLiteral("no memory to reduce it");
+  }
   return image;
 }
 

@@ -601,6 +601,25 @@ TEST_F(PictureReadTest, OneFileInManyBoxesIsRenderedOnceAndShared) {
 
 // Boxes that show one image turned alike share one turned image, with the
 // pixels each box's own turn gave; a box turned otherwise gets its own.
+// What a figure's pictures hold counts an image shared by many boxes once,
+// a turned one apart, and a box without an image not at all.
+TEST_F(PictureReadTest, AFiguresPictureMemoryCountsEachImageOnce) {
+  writeCorners("corners.png");
+  QImage wide(40, 10, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  ASSERT_TRUE(wide.save(folder + "/wide.png", "PNG"));
+  CFigContext read;
+  ASSERT_TRUE(load_file(&read, figureOf({"corners.png", "corners.png", "wide.png", "gone.png"})));
+  EXPECT_EQ(picture_memory(QSize(3, 2)), 3 * 2 * PICTURE_BYTES_PER_PIXEL);
+  EXPECT_EQ(figure_picture_memory(&read),
+            picture_memory(QSize(3, 2)) + picture_memory(QSize(40, 10)));
+  ASSERT_TRUE(
+      create_pic_pixmap(&read, static_cast<FigLine *>(read.drawing.objects.at(1)), 90, 10, 20, 0));
+  EXPECT_EQ(figure_picture_memory(&read),
+            2 * picture_memory(QSize(3, 2)) + picture_memory(QSize(40, 10)));
+  EXPECT_EQ(figure_picture_memory(nullptr), 0);
+}
+
 TEST_F(PictureReadTest, BoxesTurnedAlikeShareOneTurnedImage) {
   writeCorners("corners.png");
   CFigContext read;
