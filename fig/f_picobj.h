@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPair>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -38,17 +39,35 @@ int picture_type(const QString &fileName);
 // "/"); an absolute name, or a document file without "/", leaves it as is.
 QString resolve_picture_path(const QString &documentFile, const QString &fileName);
 
+// The images of all pictures of one figure together may take this much
+// memory, as the screen keeps them (PICTURE_BYTES_PER_PIXEL a pixel). A
+// picture that would pass it is read reduced, to no fewer pixels than its box
+// shows at zoom 1 and to at most REDUCED_PICTURE_DETAIL times as many across
+// as far as the memory left allows; below the box's size it is refused. Its
+// FigPic keeps the file's own size in imageWidth and imageHeight.
+constexpr qint64 FIGURE_PICTURE_MEMORY = qint64(512) << 20;
+constexpr qint64 PICTURE_BYTES_PER_PIXEL = 4;
+constexpr int REDUCED_PICTURE_DETAIL = 4;
+
+// The memory an image of that size takes on the screen.
+qint64 picture_memory(QSize size);
+// What the pictures of a document hold now, each image counted once.
+qint64 figure_picture_memory(CFigContext *ctx);
+
 // (Re)loads the image of a picture object. The FIG reader calls it for every
 // picture box it keeps, with box->pic as pic; the picture dialog and drawing
 // mode call it when a file is chosen.
 //  - Drops the cached image and clears the recorded sizes, orientation and
 //    flip; records the box's screen size.
-//  - Status line "Reading picture file...", then "OK.", or on failure
+//  - Status line "Reading picture file...", then "OK." ("Picture "<file>"
+//    shown at <w> x <h> of its <W> x <H> pixels, to keep the figure's
+//    pictures within 512 MB." for a reduced one), or on failure
 //    "could not read image file!" followed by the file and the reason
 //    ("Unknown image format!" for type 0), or for a file that is not a
 //    regular file (a named pipe, a device, a folder), which is never opened,
-//    "Picture file "<file>" is not a regular file." (through noteAfterRead,
-//    so that a figure's read keeps it).
+//    "Picture file "<file>" is not a regular file.". A figure's read says,
+//    after the message that it opened, how many pictures failed or were
+//    reduced and the first of each.
 // A relative file name is resolved against ctx->fileName. ctx may be null
 // (no document folder, no screen size). True when an image was loaded.
 bool read_picobj(CFigContext *ctx, FigLine *box, FigPic *pic);
@@ -77,8 +96,10 @@ size_t qHash(const PictureFileKey &key, size_t seed = 0);
 // once. Every box still reports its own outcome.
 // The image of a picture file, or why there is none.
 struct LoadedPicture {
-  QPixmap image;   // null when the file did not load
-  QString failure; // then what went wrong, as the status line says it
+  QPixmap image;        // null when the file did not load
+  QSize fileSize;       // the image's size in the file; larger than image when reduced
+  QString failure;      // then what went wrong, as the status line says it
+  bool refused = false; // too large for the memory that was left
 };
 
 struct PictureCache {
@@ -88,11 +109,21 @@ struct PictureCache {
   // image readers then try the name with each suffix they know); a null
   // image when that failed too.
   QHash<QPair<QString, int>, LoadedPicture> names;
+  // Memory of every image decoded in this read, reduced ones for larger
+  // boxes included.
+  qint64 bytes = 0;
+  // Pictures that did not load or were reduced, and the first of each as the
+  // status line told it, for the message at the end of the read.
+  int failed = 0;
+  QString firstFailure;
+  int reduced = 0;
+  QString firstReduced;
 };
 
 // Makes a cache the one of every picture load until it goes out of scope;
 // the reader holds one for the length of a read. Loads outside such a scope
-// always read the file.
+// always read the file. At its end, pictures that failed or were reduced
+// are told through noteAfterRead.
 class ReadPictureCache {
 public:
   ReadPictureCache();
@@ -146,7 +177,7 @@ bool create_pic_pixmap(CFigContext *ctx, FigLine *box, int rotation, int display
 
 // The three image transforms; each does nothing without an image. Mirror left
 // to right; mirror top to bottom; turn counter-clockwise on screen by angle
-// degrees (a multiple of 90), the image's width and height following.
+// degrees (a multiple of 90), the recorded width and height following.
 void flipx_bitmap(FigLine *box);
 void flipy_bitmap(FigLine *box);
 void rotate_bitmap(FigLine *box, int angle);

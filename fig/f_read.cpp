@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -31,6 +32,8 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +225,44 @@ void noteAfterRead(const QString &text) {
     notices.append(text);
 }
 
+// Whether fileName, which leads to nothing, names a file whose name on disk
+// is not UTF-8: decoding put U+FFFD in place of such bytes, and a name with it
+// leads nowhere, while the folder holds a name that decodes to the same.
+static bool nameNotUtf8(const QString &fileName) {
+  if (!fileName.contains(QChar::ReplacementCharacter))
+    return false;
+  const QStringList parts = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath())
+                                .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QByteArray at; // the bytes of the part of the path found so far
+  bool undecodable = false;
+  for (const QString &part : parts) {
+    const QByteArray next = at + '/' + QFile::encodeName(part);
+    struct stat st;
+    if (::stat(next.constData(), &st) == 0) {
+      at = next;
+      continue;
+    }
+    if (!part.contains(QChar::ReplacementCharacter))
+      return false;
+    DIR *dir = ::opendir(at.isEmpty() ? "/" : at.constData());
+    if (!dir)
+      return false;
+    QByteArray found;
+    while (const dirent *entry = ::readdir(dir)) {
+      if (QFile::decodeName(entry->d_name) == part) {
+        found = entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+    if (found.isEmpty())
+      return false;
+    at += '/' + found;
+    undecodable = true;
+  }
+  return undecodable;
+}
+
 void read_fail_message(const QString &fileName, int result) {
   if (result == 0)
     return;
@@ -229,10 +270,14 @@ void read_fail_message(const QString &fileName, int result) {
   if (result == READ_REPORTED_FAILURE) {
     // Shown on the status line already, and in a box when the header was
     // too old.
-    text = headerFailure;
-    headerFailure.clear();
-    if (text.isEmpty())
+    if (headerFailure.isEmpty())
       return;
+    text = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, headerFailure);
+    headerFailure.clear();
+  } else if (result == ENOENT && nameNotUtf8(fileName)) {
+    text = QStringLiteral("The name \"%1\" cannot be read: it holds bytes that are not UTF-8. "
+                          "Rename the file to open it.")
+               .arg(fileName);
   } else if (result == ENAMETOOLONG) {
     text = QStringLiteral("File name \"%1\" is too long").arg(fileName);
   } else if (result == READ_EMPTY_FILE) {

@@ -354,7 +354,9 @@ FigObject *FigLine::clone() const {
     if (pic->pixmap) {
       p->imageWidth = pic->imageWidth;
       p->imageHeight = pic->imageHeight;
-      p->pixmap = new QPixmap(pic->pixmap->copy());
+      // Shared until one of them is given other pixels: a copy of every
+      // pixel would double what a large picture takes.
+      p->pixmap = new QPixmap(*pic->pixmap);
     }
     copy->pic = p;
   }

@@ -30,7 +30,9 @@
 #include <QWindow>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -259,8 +261,58 @@ TEST_F(LifecycleTest, AnUnreadableFileLeavesNoWindowAndTheRecentListAlone) {
   }
 }
 
+// A file whose name holds ISO 8859-1 bytes, as older systems wrote names,
+// is there but cannot be named in the program's text: the box says that,
+// not that there is no such file.
+TEST_F(LifecycleTest, ANameThatIsNotUtf8IsToldAsSuch) {
+  const QString dir = folder(QStringLiteral("latin1 names"));
+  const QByteArray bytes = QFile::encodeName(dir) + "/caf\xe9.fig";
+  const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  ASSERT_EQ(::write(fd, SMALL_FIGURE.constData(), size_t(SMALL_FIGURE.size())),
+            SMALL_FIGURE.size());
+  ::close(fd);
+  // How the name reaches the window either way: undecodable bytes as U+FFFD.
+  const QString name = QString::fromUtf8(bytes);
+  ASSERT_EQ(name, QFile::decodeName(bytes));
+  const QString text = QStringLiteral("The name \"%1\" cannot be read: it holds bytes that are "
+                                      "not UTF-8. Rename the file to open it.")
+                           .arg(name);
+  ScriptedFileDialogs dialogs;
+  const struct {
+    const char *route;
+    std::function<void()> open;
+  } routes[] = {
+      {"command line", [&] { window->openFile(bytes.constData()); }},
+      {"File > Open",
+       [&] {
+         dialogs.answers.push_back(name);
+         window->ui.actionOpen->trigger();
+       }},
+  };
+  for (const auto &route : routes) {
+    SCOPED_TRACE(route.route);
+    const QList<QTChildFrm *> windows = window->documentWindows();
+    ScriptedMessageBoxes boxes;
+    route.open();
+    deleteClosedWindows();
+    EXPECT_EQ(window->documentWindows(), windows);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, text);
+    EXPECT_EQ(message_line, text);
+  }
+  // A name with U+FFFD that leads to nothing at all is missing as any other.
+  ScriptedMessageBoxes boxes;
+  const QString missing = dir + QStringLiteral("/na\ufffdve.fig");
+  window->openFile(missing.toUtf8().constData());
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("File \"%1\" is not accessible: %2.")
+                                     .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
+}
+
 // A refused file said only on the status line goes unnoticed: the command
-// seems to do nothing. Every failed open is told in a box, once.
+// seems to do nothing. Every failed open is told in a box, once, naming the
+// file.
 TEST_F(LifecycleTest, FailedOpensAreToldInABox) {
   const QString dir = folder(QStringLiteral("refused"));
   const QByteArray rest = "Landscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
@@ -270,16 +322,16 @@ TEST_F(LifecycleTest, FailedOpensAreToldInABox) {
     const char *text; // %1: the file
     hooks::MessageKind kind;
   } rows[] = {
-      {"not a FIG file", "Dear all,\nthe drawing follows.\n", "Not a Fig file",
+      {"not a FIG file", "Dear all,\nthe drawing follows.\n", "Cannot open \"%1\": Not a Fig file",
        hooks::MessageKind::Warning},
       {"empty", "", "File \"%1\" is empty.", hooks::MessageKind::Warning},
       {"first line only", "#FIG 3.2\n", "File \"%1\" is empty.", hooks::MessageKind::Warning},
-      {"10 MB without a line break", QByteArray(10 * 1024 * 1024, 'x'), "Not a Fig file",
-       hooks::MessageKind::Warning},
-      {"header cut short", "#FIG 3.2\nLandscape\n", "No Center/Flushleft specification",
-       hooks::MessageKind::Warning},
+      {"10 MB without a line break", QByteArray(10 * 1024 * 1024, 'x'),
+       "Cannot open \"%1\": Not a Fig file", hooks::MessageKind::Warning},
+      {"header cut short", "#FIG 3.2\nLandscape\n",
+       "Cannot open \"%1\": No Center/Flushleft specification", hooks::MessageKind::Warning},
       {"newer version", "#FIG 3.3\n" + rest,
-       "You must have a NEWER version of Trazel to load this figure (3.3).",
+       "Cannot open \"%1\": You must have a NEWER version of Trazel to load this figure (3.3).",
        hooks::MessageKind::Warning},
       {"older version", "#FIG 3.0\n" + rest,
        "Figure is in FIG 3.0 format. Use an older version of Trazel or another FIG editor to "

@@ -186,7 +186,9 @@ TEST_F(SpecialFilesTest, PipesAndDevicesAreRefusedAtOnceWithAMessage) {
     const FigPic *pic = static_cast<FigLine *>(objects.first())->pic;
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->pixmap, nullptr);
-    EXPECT_EQ(message_line, QStringLiteral("Picture file \"%1\" is not a regular file.").arg(pipe));
+    EXPECT_EQ(
+        message_line,
+        QStringLiteral("1 picture did not load, the first \"%1\": not a regular file.").arg(pipe));
   }
 }
 

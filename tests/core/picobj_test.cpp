@@ -456,6 +456,82 @@ TEST_F(PictureTest, AnOldOutputFileDoesNotCountAsSuccess) {
   EXPECT_FALSE(QFileInfo::exists(output));
 }
 
+// ---- Memory of pictures --------------------------------------------------------------
+
+// A PNG file of one-bit pixels whose header claims width x height; its data
+// holds one row, as a broken or hostile file might.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+  const auto crc = [](const QByteArray &bytes) {
+    quint32 c = 0xffffffffu;
+    for (const char byte : bytes) {
+      c ^= quint8(byte);
+      for (int k = 0; k < 8; ++k)
+        c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+  };
+  const auto be = [](quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      b[i] = char((v >> (24 - 8 * i)) & 0xff);
+    return b;
+  };
+  const auto chunk = [&](const QByteArray &type, const QByteArray &data) {
+    return be(quint32(data.size())) + type + data + be(crc(type + data));
+  };
+  const QByteArray header = be(width) + be(height) + QByteArray("\x01\x00\x00\x00\x00", 5);
+  // A zlib stream of one stored block holding one filter byte.
+  const QByteArray data("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x01\x00\x01", 12);
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+         chunk("IEND", QByteArray());
+}
+
+// A header of 100000 x 100000 pixels is refused before anything is decoded,
+// however small the box: no reduction makes such a file safe to read.
+TEST_F(PictureTest, AnImageOfTooManyPixelsIsRefusedUnread) {
+  ASSERT_TRUE(testsupport::writeFile(folder + "/claims.png", pngClaiming(100000, 100000)));
+  auto box = pictureBox("claims.png", 0, 0, 1200, 1200);
+  EXPECT_FALSE(read_picobj(&ctx, box.get(), box->pic));
+  EXPECT_EQ(box->pic->pixmap, nullptr);
+  EXPECT_EQ(hooks.statusMessages.last(),
+            QStringLiteral("could not read image file! \"%1/claims.png\": 100000 x 100000 "
+                           "pixels are more than a picture may have")
+                .arg(folder));
+}
+
+// A copy of a picture box, as copies and undo steps make them, shows the
+// same pixels without a second copy of them.
+TEST_F(PictureTest, ACopiedPictureSharesItsPixels) {
+  writeCorners("corners.png");
+  auto box = pictureBox("corners.png", 0, 0, 1200, 600);
+  ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+  std::unique_ptr<FigLine> copy(static_cast<FigLine *>(box->clone()));
+  ASSERT_NE(copy->pic->pixmap, nullptr);
+  EXPECT_EQ(copy->pic->pixmap->cacheKey(), box->pic->pixmap->cacheKey());
+  // Turning the copy leaves the original as it was.
+  ASSERT_TRUE(create_pic_pixmap(&ctx, copy.get(), 90, 10, 20, 0));
+  expectCorners(box->pic, {kRed, kGreen, kBlue, kYellow, 3, 2});
+  expectCorners(copy->pic, {kGreen, kBlue, kYellow, kRed, 2, 3});
+}
+
+// The images turned for boxes are shared among boxes turned alike; once no
+// box shows one, the next turn or load lets it go.
+TEST_F(PictureTest, ATurnedImageNoBoxShowsIsLetGo) {
+  writeCorners("corners.png");
+  // The pixels, shared with the turned image as long as that lives.
+  QImage kept;
+  {
+    auto box = pictureBox("corners.png", 0, 0, 1200, 600);
+    ASSERT_TRUE(read_picobj(&ctx, box.get(), box->pic));
+    ASSERT_TRUE(create_pic_pixmap(&ctx, box.get(), 180, 20, 10, 0));
+    kept = box->pic->pixmap->toImage();
+    ASSERT_FALSE(kept.isDetached());
+  }
+  auto other = pictureBox("corners.png", 0, 0, 1200, 600);
+  ASSERT_TRUE(read_picobj(&ctx, other.get(), other->pic));
+  EXPECT_TRUE(kept.isDetached()) << "a turned image stayed held for a box that is gone";
+}
+
 // ---- Pictures shared within a read -------------------------------------------------------
 
 class PictureReadTest : public PictureTest {
@@ -525,6 +601,25 @@ TEST_F(PictureReadTest, OneFileInManyBoxesIsRenderedOnceAndShared) {
 
 // Boxes that show one image turned alike share one turned image, with the
 // pixels each box's own turn gave; a box turned otherwise gets its own.
+// What a figure's pictures hold counts an image shared by many boxes once,
+// a turned one apart, and a box without an image not at all.
+TEST_F(PictureReadTest, AFiguresPictureMemoryCountsEachImageOnce) {
+  writeCorners("corners.png");
+  QImage wide(40, 10, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  ASSERT_TRUE(wide.save(folder + "/wide.png", "PNG"));
+  CFigContext read;
+  ASSERT_TRUE(load_file(&read, figureOf({"corners.png", "corners.png", "wide.png", "gone.png"})));
+  EXPECT_EQ(picture_memory(QSize(3, 2)), 3 * 2 * PICTURE_BYTES_PER_PIXEL);
+  EXPECT_EQ(figure_picture_memory(&read),
+            picture_memory(QSize(3, 2)) + picture_memory(QSize(40, 10)));
+  ASSERT_TRUE(
+      create_pic_pixmap(&read, static_cast<FigLine *>(read.drawing.objects.at(1)), 90, 10, 20, 0));
+  EXPECT_EQ(figure_picture_memory(&read),
+            2 * picture_memory(QSize(3, 2)) + picture_memory(QSize(40, 10)));
+  EXPECT_EQ(figure_picture_memory(nullptr), 0);
+}
+
 TEST_F(PictureReadTest, BoxesTurnedAlikeShareOneTurnedImage) {
   writeCorners("corners.png");
   CFigContext read;
