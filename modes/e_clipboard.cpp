@@ -58,6 +58,7 @@ void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
 void endPaste(CFigContext *ctx) {
   clearCanvasHandlers();
   if (ctx) {
+    elastic_endListPreview(ctx);
     delete ctx->movingObjects; // the list only: its objects are placed or freed
     ctx->movingObjects = nullptr;
   }
@@ -149,6 +150,7 @@ QList<FigObject *> placeFloatingCopies(CFigContext *ctx, int x, int y, bool tag)
 void dropFloatingCopies() {
   CFigContext *ctx = pasteContext;
   if (ctx && ctx->movingObjects) {
+    elastic_endListPreview(ctx);
     QList<FigObject *> *moving = ctx->movingObjects;
     for (FigObject *clone : std::as_const(*moving))
       list_delete(ctx, ctx->getWorkingRoot(), clone);

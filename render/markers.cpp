@@ -709,6 +709,19 @@ void setMarkerLayer(const CFigContext *ctx, QImage *layer) {
     layers.emplace_back(ctx, layer);
 }
 
+MarkerLayerAside::MarkerLayerAside(const CFigContext *ctx) : ctx_(ctx) {
+  for (const auto &[document, image] : markerLayers())
+    if (document == ctx)
+      layer_ = image;
+  if (layer_)
+    setMarkerLayer(ctx, nullptr);
+}
+
+MarkerLayerAside::~MarkerLayerAside() {
+  if (layer_)
+    setMarkerLayer(ctx_, layer_);
+}
+
 void clearMarkerLayer(CFigContext *ctx, const QRect &area) {
   QImage *layer = layerOf(ctx);
   if (!layer)

@@ -59,6 +59,20 @@ private:
 // one (null takes it away), markers are painted with the painter like
 // everything else. The caller keeps the image alive while it is set.
 void setMarkerLayer(const CFigContext *ctx, QImage *layer);
+// While one lives, the document's markers are painted with its painter as
+// without a layer: an image painted for the document elsewhere than on its
+// canvas keeps them, even when it has the layer's size.
+class MarkerLayerAside {
+public:
+  explicit MarkerLayerAside(const CFigContext *ctx);
+  ~MarkerLayerAside();
+  MarkerLayerAside(const MarkerLayerAside &) = delete;
+  MarkerLayerAside &operator=(const MarkerLayerAside &) = delete;
+
+private:
+  const CFigContext *ctx_;  // borrows
+  QImage *layer_ = nullptr; // borrows: the layer set aside, or null
+};
 // Clears the document's marker layer over the screen rectangle, within the
 // painter's clip: what is cleared to the background on the canvas loses its
 // markers too. Nothing without a layer.
