@@ -4,11 +4,15 @@
 // has handled the input with its repaints: Ctrl+V (the window's paste with
 // the pointer over the page), one pointer move of the pasted copies, the
 // click that places them (undone after each), and one pointer move of a
-// drag of the whole selection.
+// drag of the whole selection. freeze_ms is the longest time the event loop
+// got no turn in any iteration, the time the whole span of the step;
+// objects_painted counts the objects the step's repaints painted (the last
+// iteration).
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
 #include "bench/app/appBench.h"
+#include "bench/app/freezeMeter.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -17,12 +21,15 @@
 #include "modes/e_clipboard.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
+#include "render/redrawCount.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-#include <memory>
+
+#include <algorithm>
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -107,15 +114,31 @@ struct PasteWindow {
   }
 };
 
+// Times `step` (with the events it leaves) as one iteration and keeps the
+// longest freeze seen in `longest`.
+void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
+           const std::function<void()> &step) {
+  const quint64 painted = redrawnObjectCount();
+  QElapsedTimer timer;
+  timer.start();
+  meter.start();
+  step();
+  QCoreApplication::processEvents();
+  meter.stop();
+  state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+  state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
+  longest = std::max(longest, meter.longestFreezeMs());
+  state.counters["freeze_ms"] = longest;
+}
+
 void BM_PasteManyCtrlV(benchmark::State &state) {
   PasteWindow w(state);
   if (!w.ok)
     return;
+  FreezeMeter meter;
+  double longest = 0;
   for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    w.paste();
-    state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+    timed(state, meter, longest, [&w] { w.paste(); });
     if (cur_command != cmd::ClipPaste) {
       state.SkipWithError("the paste did not start");
       break;
@@ -133,9 +156,13 @@ void BM_PasteManyMove(benchmark::State &state) {
     state.SkipWithError("the paste did not start");
     return;
   }
+  FreezeMeter meter;
+  double longest = 0;
   bool forward = true;
   for (auto _ : state) {
-    moveTo(w.s.doc, w.middle() + (forward ? QPoint(40, 20) : QPoint(-30, 10)));
+    timed(state, meter, longest, [&w, forward] {
+      moveTo(w.s.doc, w.middle() + (forward ? QPoint(40, 20) : QPoint(-30, 10)));
+    });
     forward = !forward;
   }
   click(w.s.doc, w.middle(), Qt::RightButton);
@@ -146,13 +173,13 @@ void BM_PasteManyPlace(benchmark::State &state) {
   if (!w.ok)
     return;
   CFigContext *ctx = w.s.doc->figContext;
+  FreezeMeter meter;
+  double longest = 0;
   for (auto _ : state) {
     w.paste();
     moveTo(w.s.doc, w.middle() + QPoint(60, 40));
-    QElapsedTimer timer;
-    timer.start();
-    click(w.s.doc, w.middle() + QPoint(60, 40));
-    state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+    QCoreApplication::processEvents();
+    timed(state, meter, longest, [&w] { click(w.s.doc, w.middle() + QPoint(60, 40)); });
     if (ctx->drawing.objects.size() != 2 * OBJECTS) {
       state.SkipWithError("the copies were not placed");
       break;
@@ -182,10 +209,14 @@ void BM_DragManyMove(benchmark::State &state) {
     state.SkipWithError("the drag did not start");
     return;
   }
+  FreezeMeter meter;
+  double longest = 0;
   bool forward = true;
   for (auto _ : state) {
-    mouse(doc, QEvent::MouseMove, grab + (forward ? QPoint(40, 20) : QPoint(-30, 10)), Qt::NoButton,
-          Qt::LeftButton);
+    timed(state, meter, longest, [doc, grab, forward] {
+      mouse(doc, QEvent::MouseMove, grab + (forward ? QPoint(40, 20) : QPoint(-30, 10)),
+            Qt::NoButton, Qt::LeftButton);
+    });
     forward = !forward;
   }
   // Released where it started: no step.
@@ -195,8 +226,8 @@ void BM_DragManyMove(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_PasteManyCtrlV)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_PasteManyMove)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PasteManyMove)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_PasteManyPlace)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_DragManyMove)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DragManyMove)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace TRAZEL_UNITY_ID

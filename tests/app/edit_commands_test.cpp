@@ -302,10 +302,10 @@ TEST_F(EditCommandsTest, CutOrCopyWithNothingTaggedChangesNothing) {
   }
 }
 
-// Pixels of the canvas image that differ from the background inside a
-// square of half-size half around a viewport point.
+// Pixels of the canvas as the window shows it that differ from the
+// background inside a square of half-size half around a viewport point.
 int inkAround(QTChildFrm *child, QPoint centre, int half) {
-  const QImage &image = *child->backBuffer;
+  const QImage image = child->shownCanvas();
   const QRgb background = gridPreferences.backgroundColour.rgb();
   int ink = 0;
   for (int y = centre.y() - half; y <= centre.y() + half; ++y)
