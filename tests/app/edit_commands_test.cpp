@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -339,6 +340,34 @@ TEST_F(EditCommandsTest, PastedObjectsFollowThePointer) {
   click(first, there);
   EXPECT_EQ(inkAround(first, here, half), cleanHere);
   EXPECT_GT(inkAround(first, there, half), cleanThere) << "placed where the last frame was";
+}
+
+// The pasted copies float over the canvas: a scroll moves them with the
+// drawing, the same ink where the pointer put them, and a right press takes
+// them away.
+TEST_F(EditCommandsTest, PastedObjectsStayWherePutWhenTheViewScrolls) {
+  CFigContext *ctx = first->figContext;
+  FigLine *box = makeBox(50, 0, 0, 600, 600);
+  box->thickness = 1;
+  clipObjects = new QList<FigObject *>{box};
+  const int half = static_cast<int>(300 * ctx->pixPerInchX / 1200 * ctx->zoom) + 3;
+  const QPoint there(260, 200);
+  cur_command = 67;
+  moveTo(first, there);
+  trigger(&Ui_MainFrmClass::actionPaste);
+  const int ink = inkAround(first, there, half);
+  ASSERT_GT(ink, 0);
+  const QPoint shiftBefore(ctx->shiftX, ctx->shiftY);
+  QScrollBar *bar = first->horizontalScrollBar();
+  bar->setValue(bar->value() + 30);
+  QApplication::processEvents();
+  const QPoint scrolled = there - (QPoint(ctx->shiftX, ctx->shiftY) - shiftBefore);
+  ASSERT_NE(scrolled, there) << "the view scrolled";
+  EXPECT_TRUE(gestureInProgress());
+  EXPECT_EQ(inkAround(first, scrolled, half), ink) << "the copies moved with the drawing";
+  click(first, scrolled, Qt::RightButton);
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(inkAround(first, scrolled, half), 0) << "nothing floats after the cancel";
 }
 
 TEST_F(EditCommandsTest, RightPressCancelsThePaste) {

@@ -4,6 +4,7 @@
 // after a scroll or a zoom, and every way out leaves the canvas as the
 // drawing is.
 #include "GestureDriver.h"
+#include "fig/f_save.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
 #include "model/u_translate.h"
@@ -12,6 +13,10 @@
 #include "modes/mode.h"
 #include "render/redrawCount.h"
 #include "render/u_redraw.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +29,8 @@ using Kind = GestureDriver::Kind;
 
 constexpr int SIZE = 400; // pixels; 15 FIG units each
 
-// A few objects of several kinds, at depths apart, within 300..1800 units.
+// A few objects of several kinds, at depths apart, within 300..1800 units;
+// the last line is linked to the box's right side.
 QList<FigObject *> someObjects(CFigContext *ctx) {
   QList<FigObject *> objects;
   FigLine *box = testsupport::makeBox(ctx->getNextId(), 300, 300, 1200, 900);
@@ -44,6 +50,10 @@ QList<FigObject *> someObjects(CFigContext *ctx) {
   line->thickness = 2;
   line->lineStyle = 1;
   objects.append(line);
+  FigLine *linked = testsupport::makeLine(ctx->getNextId(), 1, {{1200, 600}, {1800, 1200}});
+  linked->thickness = 1;
+  testsupport::linkTo(linked->points, box, box, 1, 2);
+  objects.append(linked);
   return objects;
 }
 
@@ -131,6 +141,34 @@ TEST_F(FloatingPreviewTest, PastedCopiesFollowThePointerWithoutRepaintingTheDraw
     originals[i]->getBounds(&driver.ctx(), &b[0], &b[1], &b[2], &b[3], false, false);
     EXPECT_EQ(QRect(QPoint(a[0], a[1]), QPoint(a[2], a[3])),
               QRect(QPoint(b[0], b[1]), QPoint(b[2], b[3])).translated(3000, 1500));
+  }
+  // The placed copies link as the originals do, to one another.
+  auto *placedLink = static_cast<FigLine *>(driver.objects().last())->points->link;
+  ASSERT_NE(placedLink, nullptr);
+  EXPECT_EQ(placedLink->targetObjId, driver.objects().at(originals.size())->id);
+  // Everything else the file keeps is the originals' own, moved, with the
+  // copies' ids.
+  {
+    CFigContext expected;
+    for (FigObject *obj : std::as_const(originals))
+      expected.drawing.objects.append(obj->clone());
+    QHash<long, long> newIds;
+    for (qsizetype i = 0; i < originals.size(); ++i)
+      newIds.insert(originals[i]->id, driver.objects().at(originals.size() + i)->id);
+    for (FigObject *obj : movedClones(originals, 3000, 1500)) {
+      obj->id = newIds.value(obj->id);
+      if (obj->objectType == O_POLYLINE)
+        for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
+          if (p->link)
+            p->link->targetObjId = newIds.value(p->link->targetObjId);
+      expected.drawing.objects.append(obj);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("expected.fig"));
+    ASSERT_TRUE(write_file(&expected, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(driver.figText(), QString::fromLatin1(file.readAll()));
   }
   const QImage placed = driver.image().copy();
   EXPECT_TRUE(placed == driver.canvas()) << "nothing floats after the press";
