@@ -9,6 +9,7 @@
 #include "modes/e_elastic.h"
 #include "modes/mode.h"
 #include "modes/modeHooks.h"
+#include "render/markers.h"
 #include "render/u_bound.h"
 #include "render/u_redraw.h"
 
@@ -167,11 +168,14 @@ void clippaste_selected(CFigContext *ctx, int x, int y) {
     return;
   QList<FigObject *> untagged;
   get_tagged_objects(ctx->getWorkingRoot(), &untagged);
-  for (FigObject *obj : std::as_const(untagged)) {
-    obj->tagged = false;
-    obj->marked = 1;
-  }
-  refresh_obj_area(ctx, &untagged, false);
+  // Only their markers change: on a marker layer the objects are not
+  // painted again.
+  changeMarkers(ctx, untagged, [&untagged] {
+    for (FigObject *obj : std::as_const(untagged)) {
+      obj->tagged = false;
+      obj->marked = 1;
+    }
+  });
   const QPoint at(x, y);
   startFloatingCopies(ctx, clipObjects, &at, placeClipOjects, cancel_clipdragging);
 }

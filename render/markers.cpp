@@ -557,6 +557,15 @@ void showTaggedMarkers(CFigContext *ctx, FigObject *except) {
       showPointMarker(ctx, obj);
 }
 
+void changeMarkers(CFigContext *ctx, const QList<FigObject *> &objects,
+                   const std::function<void()> &change) {
+  if (ctx && !objects.isEmpty() && updateMarkersOnLayer(ctx, objects, change))
+    return;
+  change();
+  QList<FigObject *> list = objects;
+  refresh_obj_area(ctx, &list, false);
+}
+
 void unmarkAllUntaggedObjects(CFigContext *ctx) {
   if (!ctx)
     return;

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class CFigContext;
 class FigObject;
 class FigEllipse;
@@ -111,6 +113,11 @@ void erase_pointmarker(CFigContext *ctx);
 void show_pointmarker(CFigContext *ctx);
 void showTaggedMarkers(CFigContext *ctx, FigObject *except);
 void unmarkAllUntaggedObjects(CFigContext *ctx);
+// Runs `change`, which tags, untags, marks or unmarks the objects, and shows
+// their markers as they are then: with a marker layer only the layer is
+// painted again where their markers lie, otherwise their area is repainted.
+void changeMarkers(CFigContext *ctx, const QList<FigObject *> &objects,
+                   const std::function<void()> &change);
 
 // Markers of all marked, not ignored objects of the working root again; the
 // object forms add the centre cross when a centre is set.

@@ -6,8 +6,8 @@
 // click that places them (undone after each), and one pointer move of a
 // drag of the whole selection. freeze_ms is the longest time the event loop
 // got no turn in any iteration, the time the whole span of the step;
-// objects_painted counts the objects the step's repaints painted (the last
-// iteration).
+// objects_painted counts the objects the step's repaints painted and cpu_ms
+// the GUI thread's processor time (both of the last iteration).
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace TRAZEL_UNITY_ID {
@@ -114,11 +115,20 @@ struct PasteWindow {
   }
 };
 
+// The processor time the calling thread has used, in milliseconds: on a
+// shared machine the wall time also holds the waits for a processor.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // Times `step` (with the events it leaves) as one iteration and keeps the
 // longest freeze seen in `longest`.
 void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
            const std::function<void()> &step) {
   const quint64 painted = redrawnObjectCount();
+  const double cpuBefore = threadCpuMs();
   QElapsedTimer timer;
   timer.start();
   meter.start();
@@ -127,6 +137,7 @@ void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
   meter.stop();
   state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
   state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
+  state.counters["cpu_ms"] = threadCpuMs() - cpuBefore;
   longest = std::max(longest, meter.longestFreezeMs());
   state.counters["freeze_ms"] = longest;
 }

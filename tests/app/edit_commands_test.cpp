@@ -19,6 +19,7 @@
 #include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_select.h"
+#include "render/redrawCount.h"
 #include "render/u_bound.h"
 
 #include <QAbstractButton>
@@ -368,6 +369,39 @@ TEST_F(EditCommandsTest, PastedObjectsStayWherePutWhenTheViewScrolls) {
   click(first, scrolled, Qt::RightButton);
   EXPECT_FALSE(gestureInProgress());
   EXPECT_EQ(inkAround(first, scrolled, half), 0) << "nothing floats after the cancel";
+}
+
+// A paste takes the selection's markers off on the marker layer alone: the
+// selected objects are not painted again, only the floating copy is.
+TEST_F(EditCommandsTest, APasteTakesTheMarkersOffWithoutRepaintingTheSelection) {
+  CFigContext *ctx = first->figContext;
+  QList<FigObject *> selection;
+  for (int i = 0; i < 20; ++i) {
+    FigLine *box = add(ctx, makeBox(ctx->getNextId(), 300 + 60 * i, 300, 1200 + 60 * i, 900));
+    box->thickness = 1;
+    box->tagged = true;
+    box->marked = 2;
+    selection.append(box);
+  }
+  first->redisplayCanvas();
+  FigLine *copy = makeBox(50, 0, 0, 600, 600);
+  copy->thickness = 1;
+  clipObjects = new QList<FigObject *>{copy};
+  cur_command = 67;
+  moveTo(first, QPoint(260, 200));
+  const QImage before = first->shownCanvas();
+  const quint64 painted = redrawnObjectCount();
+  trigger(&Ui_MainFrmClass::actionPaste);
+  EXPECT_EQ(redrawnObjectCount() - painted, 1u) << "the floating copy alone";
+  for (FigObject *obj : std::as_const(selection)) {
+    EXPECT_FALSE(obj->tagged);
+    EXPECT_EQ(obj->marked, 1);
+  }
+  EXPECT_FALSE(first->shownCanvas() == before) << "the markers changed";
+  click(first, QPoint(260, 200), Qt::RightButton);
+  const QImage cancelled = first->shownCanvas();
+  first->redisplayCanvas();
+  EXPECT_TRUE(first->shownCanvas() == cancelled) << "the canvas shows what the drawing holds";
 }
 
 TEST_F(EditCommandsTest, RightPressCancelsThePaste) {
