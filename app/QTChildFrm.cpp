@@ -7,6 +7,7 @@
 #include "model/settings.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_copy.h"
+#include "modes/e_elastic.h"
 #include "modes/mode.h"
 #include "render/markers.h"
 #include "render/texBatch.h"
@@ -23,6 +24,7 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
   backBuffer = new QImage(std::max(1, viewport()->width()), std::max(1, viewport()->height()),
                           QImage::Format_ARGB32_Premultiplied);
   newMarkerLayer();
+  showListPreviewsOver(figContext, true);
   connectScrollBars();
   setAttribute(Qt::WA_MouseTracking);
   viewport()->setMouseTracking(true);
@@ -50,6 +52,7 @@ QTChildFrm::~QTChildFrm() {
   // The context's painter pointer must not outlive the painter.
   figContext->setPainter(nullptr);
   setMarkerLayer(figContext, nullptr);
+  showListPreviewsOver(figContext, false);
   delete figContext;
   delete backBuffer;
 }

@@ -4,6 +4,7 @@
 #include "app/QTChildFrm.h"
 
 #include "model/settings.h"
+#include "modes/e_elastic.h"
 #include "render/gfx_primitives.h"
 #include "render/markers.h"
 #include "render/strokeCache.h"
@@ -118,6 +119,7 @@ void QTChildFrm::newMarkerLayer() {
 QImage QTChildFrm::shownCanvas() const {
   QImage shown = backBuffer->copy();
   QPainter over(&shown);
+  paintListPreview(figContext, &over, backBuffer->size(), shown.rect());
   over.drawImage(0, 0, markerLayer);
   return shown;
 }
@@ -186,6 +188,9 @@ void QTChildFrm::paintEvent(QPaintEvent *event) {
   QPainter screen(viewport());
   const QRect area = event->rect();
   screen.drawImage(area, *backBuffer, area);
+  // Objects floating with the pointer lie over the drawing, under the point
+  // markers of the objects that stay.
+  paintListPreview(figContext, &screen, backBuffer->size(), area);
   screen.drawImage(area, markerLayer, area);
 }
 

@@ -9,6 +9,7 @@
 #include "modes/e_elastic.h"
 #include "modes/mode.h"
 #include "modes/modeHooks.h"
+#include "render/markers.h"
 #include "render/u_bound.h"
 #include "render/u_redraw.h"
 
@@ -58,6 +59,7 @@ void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
 void endPaste(CFigContext *ctx) {
   clearCanvasHandlers();
   if (ctx) {
+    elastic_endListPreview(ctx);
     delete ctx->movingObjects; // the list only: its objects are placed or freed
     ctx->movingObjects = nullptr;
   }
@@ -149,6 +151,7 @@ QList<FigObject *> placeFloatingCopies(CFigContext *ctx, int x, int y, bool tag)
 void dropFloatingCopies() {
   CFigContext *ctx = pasteContext;
   if (ctx && ctx->movingObjects) {
+    elastic_endListPreview(ctx);
     QList<FigObject *> *moving = ctx->movingObjects;
     for (FigObject *clone : std::as_const(*moving))
       list_delete(ctx, ctx->getWorkingRoot(), clone);
@@ -165,11 +168,14 @@ void clippaste_selected(CFigContext *ctx, int x, int y) {
     return;
   QList<FigObject *> untagged;
   get_tagged_objects(ctx->getWorkingRoot(), &untagged);
-  for (FigObject *obj : std::as_const(untagged)) {
-    obj->tagged = false;
-    obj->marked = 1;
-  }
-  refresh_obj_area(ctx, &untagged, false);
+  // Only their markers change: on a marker layer the objects are not
+  // painted again.
+  changeMarkers(ctx, untagged, [&untagged] {
+    for (FigObject *obj : std::as_const(untagged)) {
+      obj->tagged = false;
+      obj->marked = 1;
+    }
+  });
   const QPoint at(x, y);
   startFloatingCopies(ctx, clipObjects, &at, placeClipOjects, cancel_clipdragging);
 }

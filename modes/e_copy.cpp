@@ -25,6 +25,7 @@ CFigContext *copyContext = nullptr; // borrows: the document, while a copy follo
 // mode waits for the next pick.
 void endCopy(CFigContext *ctx) {
   if (ctx) {
+    elastic_endListPreview(ctx);
     delete ctx->movingObjects; // the list only: its objects are placed or freed
     ctx->movingObjects = nullptr;
   }
@@ -39,6 +40,7 @@ void dropClones(CFigContext *ctx) {
   QList<FigObject *> *moving = ctx->movingObjects;
   if (!moving)
     return;
+  elastic_endListPreview(ctx);
   QList<FigObject *> *root = ctx->getWorkingRoot();
   for (FigObject *clone : std::as_const(*moving))
     list_delete(ctx, root, clone);

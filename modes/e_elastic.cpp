@@ -10,12 +10,16 @@
 #include "model/u_translate.h"
 #include "model/w_layers.h"
 #include "modes/mode.h"
+#include "render/markers.h"
 #include "render/u_redraw.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -129,6 +133,188 @@ struct GestureLinks {
 
 GestureLinks gestureLinks;
 
+// Fills gestureLinks for the objects unless it holds for them already.
+void findGestureLinks(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds) {
+  if (gestureLinks.holds(ctx, *objects, withParentCompounds))
+    return;
+  gestureLinks = GestureLinks();
+  collectWorkingObjects4Translate(&ctx->drawing.objects, objects, &gestureLinks.linked);
+  if (!gestureLinks.linked.isEmpty()) {
+    QHash<FigObject *, ObjectPlace> found;
+    findObjectPlaces(ctx, gestureLinks.linked, &found, &gestureLinks.holderOrder);
+    for (FigObject *obj : std::as_const(gestureLinks.linked)) {
+      gestureLinks.placesOfLinked.append(found.value(obj));
+      gestureLinks.compoundLinked =
+          gestureLinks.compoundLinked || (obj && obj->objectType == O_COMPOUND);
+    }
+  }
+  gestureLinks.ctx = ctx;
+  gestureLinks.objects = *objects;
+  gestureLinks.withParentCompounds = withParentCompounds;
+  gestureLinks.stamp = changeCount();
+}
+
+// The documents whose windows paint the floating image over their canvas.
+QList<const CFigContext *> &previewWindows() {
+  static QList<const CFigContext *> windows; // borrows
+  return windows;
+}
+
+// A translation preview painted once and then only moved: the moving
+// objects as the drawing paints them (with their point markers), on a
+// transparent image that the window lays over its canvas, shifted by the
+// translation. A frame then costs the pixels shown, however many objects
+// float. The image covers the part of the objects the view can show near the
+// current translation and is painted again when a move, a scroll or a zoom
+// needs more of them.
+struct FloatingImage {
+  CFigContext *ctx = nullptr; // borrows; null while none floats
+  QList<FigObject *> objects; // borrows: the moving objects
+  unsigned stamp = 0;         // the change count the objects were measured at
+  QRect figReach;             // their area with markers and margins, FIG units
+  QPainter::RenderHints hints;
+  int dx = 0; // the translation shown, FIG units
+  int dy = 0;
+  // The painted image, its place in the canvas's pixels without scrolling,
+  // and the view it was painted for.
+  QImage image;
+  QRect covers;
+  float zoom = 0.0f;
+  float pixPerInchX = 0.0f;
+  float pixPerInchY = 0.0f;
+  int paintMode = 0;
+  // Whether the moving objects were taken out of the canvas under it.
+  bool erased = false;
+
+  bool paintedFor(const CFigContext *c) const {
+    return !image.isNull() && zoom == c->zoom && pixPerInchX == c->pixPerInchX &&
+           pixPerInchY == c->pixPerInchY && paintMode == c->paintMode;
+  }
+};
+
+FloatingImage floating;
+
+// The canvas pixels (without scrolling) of a FIG rectangle, rounded outwards.
+QRect unscrolledPixels(const CFigContext *ctx, const QRect &fig) {
+  const double kx = double(ctx->pixPerInchX) / 1200.0 * double(ctx->zoom);
+  const double ky = double(ctx->pixPerInchY) / 1200.0 * double(ctx->zoom);
+  return QRect(QPoint(int(std::floor(fig.left() * kx)) - 1, int(std::floor(fig.top() * ky)) - 1),
+               QPoint(int(std::ceil(fig.right() * kx)) + 1, int(std::ceil(fig.bottom() * ky)) + 1));
+}
+
+// The translation in pixels at the current view.
+QPoint pixelOffset(const CFigContext *ctx, int dx, int dy) {
+  const double kx = double(ctx->pixPerInchX) / 1200.0 * double(ctx->zoom);
+  const double ky = double(ctx->pixPerInchY) / 1200.0 * double(ctx->zoom);
+  return QPoint(int(std::lround(dx * kx)), int(std::lround(dy * ky)));
+}
+
+// Paints the floating objects into a new image covering `covers` (canvas
+// pixels without scrolling): through the drawing's own painting, the
+// document's painter and scroll standing in for the image's for the time.
+void paintFloatingImage(const QRect &covers) {
+  CFigContext *ctx = floating.ctx;
+  floating.image = QImage(covers.size(), QImage::Format_ARGB32_Premultiplied);
+  floating.image.fill(Qt::transparent);
+  floating.covers = covers;
+  floating.zoom = ctx->zoom;
+  floating.pixPerInchX = ctx->pixPerInchX;
+  floating.pixPerInchY = ctx->pixPerInchY;
+  floating.paintMode = ctx->paintMode;
+  QPainter painter(&floating.image);
+  painter.setRenderHints(floating.hints);
+  QPainter *canvas = ctx->painter;
+  const int shiftX = ctx->shiftX;
+  const int shiftY = ctx->shiftY;
+  ctx->painter = &painter;
+  ctx->shiftX = covers.left();
+  ctx->shiftY = covers.top();
+  // A drag keeps its objects out of the canvas's repaints; here they are
+  // what is painted.
+  QList<bool> ignored;
+  ignored.reserve(floating.objects.size());
+  for (FigObject *obj : std::as_const(floating.objects)) {
+    ignored.append(obj->ignore);
+    obj->ignore = false;
+  }
+  redisplay_objects(ctx, &floating.objects, nullptr, true);
+  {
+    const MarkerLayerAside aside(ctx);
+    MarkerBatch batch(ctx);
+    for (FigObject *obj : std::as_const(floating.objects))
+      if (obj->marked != 0)
+        showPointMarker(ctx, obj);
+  }
+  for (qsizetype i = 0; i < floating.objects.size(); ++i)
+    floating.objects[i]->ignore = ignored[i];
+  ctx->painter = canvas;
+  ctx->shiftX = shiftX;
+  ctx->shiftY = shiftY;
+}
+
+// The part of the floating objects a view of `size` pixels shows at the
+// current translation, in the image's coordinates (canvas pixels without
+// scrolling, untranslated); paints the image anew when it does not cover
+// that part, with room around it for the moves to come.
+QRect shownPart(const QSize &size) {
+  CFigContext *ctx = floating.ctx;
+  const QPoint offset = pixelOffset(ctx, floating.dx, floating.dy);
+  const QRect view = QRect(QPoint(ctx->shiftX, ctx->shiftY), size).translated(-offset);
+  const QRect reach = unscrolledPixels(ctx, floating.figReach);
+  const QRect needed = reach & view;
+  if (needed.isEmpty())
+    return QRect();
+  if (!floating.paintedFor(ctx) || !floating.covers.contains(needed)) {
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    paintFloatingImage(reach & view.adjusted(-w, -h, w, h));
+  }
+  return needed;
+}
+
+// The size of the canvas ctx paints, from its painter's device.
+QSize canvasSize(const CFigContext *ctx) {
+  const QPaintDevice *device = ctx->painter ? ctx->painter->device() : nullptr;
+  return device ? QSize(device->width(), device->height()) : QSize();
+}
+
+// One frame through the floating image, when the window shows one and no
+// object outside the moving ones follows them; false otherwise (the
+// repainting frame runs).
+bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy) {
+  if (!previewWindows().contains(ctx) || !ctx->painter)
+    return false;
+  findGestureLinks(ctx, objects, true);
+  if (!gestureLinks.linked.isEmpty())
+    return false;
+  if (floating.ctx != ctx || floating.objects != *objects || floating.stamp != changeCount()) {
+    const bool erased = floating.ctx == ctx && floating.erased;
+    floating = FloatingImage();
+    floating.ctx = ctx;
+    floating.objects = *objects;
+    floating.stamp = changeCount();
+    floating.erased = erased;
+    floating.figReach = frameArea(ctx, *objects, {});
+    floating.hints =
+        ctx->painter->isActive() ? ctx->painter->renderHints() : QPainter::RenderHints();
+  }
+  // A drag starts with its objects on the canvas (the previous frame is
+  // where they are): they are taken out of it once, and float from then on.
+  if (!oldElasticObjectList.isEmpty()) {
+    const QRect area = frameArea(ctx, {}, oldElasticObjectList);
+    if (!area.isNull())
+      refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), objects, true);
+    deleteObjectList(&oldElasticObjectList);
+    floating.erased = true;
+  }
+  floating.dx = dx;
+  floating.dy = dy;
+  const QSize size = canvasSize(ctx);
+  if (size.isValid())
+    shownPart(size);
+  return true;
+}
+
 } // namespace
 
 QList<FigObject *> followersOf(CFigContext *ctx, QList<FigObject *> *moving) {
@@ -141,31 +327,45 @@ void elastic_forgetGesture() {
   gestureLinks = GestureLinks();
 }
 
+void showListPreviewsOver(const CFigContext *ctx, bool on) {
+  QList<const CFigContext *> &windows = previewWindows();
+  windows.removeAll(ctx);
+  if (on && ctx)
+    windows.append(ctx);
+  if (!on && floating.ctx == ctx)
+    floating = FloatingImage();
+}
+
+void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, const QRect &area) {
+  if (!ctx || !screen || floating.ctx != ctx || floating.objects.isEmpty() || area.isEmpty() ||
+      canvas.isEmpty())
+    return;
+  const QRect part = shownPart(canvas);
+  if (part.isEmpty())
+    return;
+  const QPoint at = floating.covers.topLeft() + pixelOffset(ctx, floating.dx, floating.dy) -
+                    QPoint(ctx->shiftX, ctx->shiftY);
+  const QRect target = QRect(at, floating.covers.size()) & area;
+  if (target.isEmpty())
+    return;
+  screen->drawImage(target.topLeft(), floating.image, target.translated(-at));
+}
+
+bool elastic_endListPreview(CFigContext *ctx) {
+  if (!ctx || floating.ctx != ctx)
+    return false;
+  const bool erased = floating.erased;
+  floating = FloatingImage();
+  return erased;
+}
+
 void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
                        const ElasticFrameApply &apply) {
   if (!ctx || !objects || objects->isEmpty())
     return;
-  QList<FigObject *> *top = &ctx->drawing.objects;
   // The lines linked to the moving objects follow them in the frame: they
   // take part as clones too, in front of the moving ones.
-  const bool kept = gestureLinks.holds(ctx, *objects, withParentCompounds);
-  if (!kept) {
-    gestureLinks = GestureLinks();
-    collectWorkingObjects4Translate(top, objects, &gestureLinks.linked);
-    if (!gestureLinks.linked.isEmpty()) {
-      QHash<FigObject *, ObjectPlace> found;
-      findObjectPlaces(ctx, gestureLinks.linked, &found, &gestureLinks.holderOrder);
-      for (FigObject *obj : std::as_const(gestureLinks.linked)) {
-        gestureLinks.placesOfLinked.append(found.value(obj));
-        gestureLinks.compoundLinked =
-            gestureLinks.compoundLinked || (obj && obj->objectType == O_COMPOUND);
-      }
-    }
-    gestureLinks.ctx = ctx;
-    gestureLinks.objects = *objects;
-    gestureLinks.withParentCompounds = withParentCompounds;
-    gestureLinks.stamp = changeCount();
-  }
+  findGestureLinks(ctx, objects, withParentCompounds);
   const QList<FigObject *> linked = gestureLinks.linked;
   QList<FigObject *> real = linked + *objects;
   const QList<qsizetype> places = placesInRoot(ctx->getWorkingRoot(), real);
@@ -251,6 +451,8 @@ void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, i
   cur_y = y;
   const int dx = x - fix_x;
   const int dy = y - fix_y;
+  if (floatingFrame(ctx, objects, dx, dy))
+    return;
   elastic_listframe(ctx, objects, true,
                     [ctx, dx, dy](QList<FigObject *> &moving, QList<FigObject *> &affected) {
                       // The very action a release records, so the frame shows
@@ -267,6 +469,7 @@ QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y, bool tag) {
   if (!moving || moving->isEmpty())
     return placed;
   QList<FigObject *> *root = ctx->getWorkingRoot();
+  elastic_endListPreview(ctx);
   for (FigObject *clone : std::as_const(*moving))
     list_delete(ctx, root, clone);
   const int dx = x - fix_x;

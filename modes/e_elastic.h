@@ -10,6 +10,9 @@
 #include <functional>
 
 class CFigContext;
+class QPainter;
+class QRect;
+class QSize;
 class FigObject;
 
 // The objects whose linked points follow when `moving` moves, the moving
@@ -30,6 +33,24 @@ using ElasticFrameApply =
 // linked clone are repainted too. Nothing for a null or empty list.
 void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withParentCompounds,
                        const ElasticFrameApply &apply);
+
+// A document whose window paints the translation previews itself, over its
+// canvas (paintListPreview in its paint event): a frame of
+// elastic_moveobjects then paints the moving objects once into an image and
+// moves only that, instead of repainting the old and new areas from the
+// drawing at every pointer move. The objects float over the drawing rather
+// than between its depths. A frame in which objects outside the moving ones
+// follow their links repaints from the drawing as before. The window takes
+// itself off with false before it goes.
+void showListPreviewsOver(const CFigContext *ctx, bool on);
+// Paints the floating objects of a translation preview in ctx onto `screen`,
+// a painter on the window's canvas pixels (of size `canvas`, the back
+// buffer's), within `area`. Nothing when none floats.
+void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, const QRect &area);
+// Ends the floating image of ctx, if any: the canvas is shown alone again.
+// True when the moving objects had been taken out of the canvas for it (a
+// drag), so that the caller repaints them where they stay or land.
+bool elastic_endListPreview(CFigContext *ctx);
 
 // Drops what the frames of a gesture keep between them (the objects linked
 // to the moving ones and the compounds holding those): at a gesture's start

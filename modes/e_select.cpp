@@ -35,6 +35,7 @@ QList<FigObject *> taggedOf(CFigContext *ctx) {
 // Ends a drag: no moving list, no previous frame, no object left out of
 // the repaints.
 void endDrag(CFigContext *ctx) {
+  elastic_endListPreview(ctx);
   delete ctx->movingObjects; // the list only: its objects stay in the drawing
   ctx->movingObjects = nullptr;
   deleteObjectList(&oldElasticObjectList);
@@ -227,6 +228,9 @@ void translateTaggedOjects(CFigContext *ctx, int x, int y) {
   if (!ctx)
     return;
   QList<FigObject *> *moving = ctx->movingObjects;
+  // Floating objects were taken out of the canvas: they are painted back
+  // where they land or stay.
+  const bool lifted = elastic_endListPreview(ctx);
   QList<FigObject *> linked;
   if (placeTranslateObjects(ctx, moving, x, y, &linked)) {
     // The last frame may lie elsewhere than the release (no move event at
@@ -235,7 +239,7 @@ void translateTaggedOjects(CFigContext *ctx, int x, int y) {
     applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
     QList<FigObject *> landed = linked + *moving;
     refresh_obj_area(ctx, &oldElasticObjectList, &landed, nullptr);
-  } else if (moving && !oldElasticObjectList.isEmpty()) {
+  } else if (moving && (lifted || !oldElasticObjectList.isEmpty())) {
     applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
     QList<FigObject *> start = followersOf(ctx, moving) + *moving;
     refresh_obj_area(ctx, &oldElasticObjectList, &start, nullptr);
@@ -250,6 +254,10 @@ void cancel_objectdragging(CFigContext *ctx, int, int) {
   // One more frame at the grab point shows the objects where they are and
   // wipes the moved image.
   elastic_moveobjects(ctx, ctx->movingObjects, fix_x, fix_y);
+  if (elastic_endListPreview(ctx) && ctx->movingObjects) {
+    applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
+    refresh_obj_area(ctx, ctx->movingObjects, false);
+  }
   endDrag(ctx);
   select_selected(ctx);
 }

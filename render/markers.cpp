@@ -557,6 +557,15 @@ void showTaggedMarkers(CFigContext *ctx, FigObject *except) {
       showPointMarker(ctx, obj);
 }
 
+void changeMarkers(CFigContext *ctx, const QList<FigObject *> &objects,
+                   const std::function<void()> &change) {
+  if (ctx && !objects.isEmpty() && updateMarkersOnLayer(ctx, objects, change))
+    return;
+  change();
+  QList<FigObject *> list = objects;
+  refresh_obj_area(ctx, &list, false);
+}
+
 void unmarkAllUntaggedObjects(CFigContext *ctx) {
   if (!ctx)
     return;
@@ -707,6 +716,19 @@ void setMarkerLayer(const CFigContext *ctx, QImage *layer) {
                layers.end());
   if (ctx && layer)
     layers.emplace_back(ctx, layer);
+}
+
+MarkerLayerAside::MarkerLayerAside(const CFigContext *ctx) : ctx_(ctx) {
+  for (const auto &[document, image] : markerLayers())
+    if (document == ctx)
+      layer_ = image;
+  if (layer_)
+    setMarkerLayer(ctx, nullptr);
+}
+
+MarkerLayerAside::~MarkerLayerAside() {
+  if (layer_)
+    setMarkerLayer(ctx_, layer_);
 }
 
 void clearMarkerLayer(CFigContext *ctx, const QRect &area) {

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class CFigContext;
 class FigObject;
 class FigEllipse;
@@ -59,6 +61,20 @@ private:
 // one (null takes it away), markers are painted with the painter like
 // everything else. The caller keeps the image alive while it is set.
 void setMarkerLayer(const CFigContext *ctx, QImage *layer);
+// While one lives, the document's markers are painted with its painter as
+// without a layer: an image painted for the document elsewhere than on its
+// canvas keeps them, even when it has the layer's size.
+class MarkerLayerAside {
+public:
+  explicit MarkerLayerAside(const CFigContext *ctx);
+  ~MarkerLayerAside();
+  MarkerLayerAside(const MarkerLayerAside &) = delete;
+  MarkerLayerAside &operator=(const MarkerLayerAside &) = delete;
+
+private:
+  const CFigContext *ctx_;  // borrows
+  QImage *layer_ = nullptr; // borrows: the layer set aside, or null
+};
 // Clears the document's marker layer over the screen rectangle, within the
 // painter's clip: what is cleared to the background on the canvas loses its
 // markers too. Nothing without a layer.
@@ -97,6 +113,11 @@ void erase_pointmarker(CFigContext *ctx);
 void show_pointmarker(CFigContext *ctx);
 void showTaggedMarkers(CFigContext *ctx, FigObject *except);
 void unmarkAllUntaggedObjects(CFigContext *ctx);
+// Runs `change`, which tags, untags, marks or unmarks the objects, and shows
+// their markers as they are then: with a marker layer only the layer is
+// painted again where their markers lie, otherwise their area is repainted.
+void changeMarkers(CFigContext *ctx, const QList<FigObject *> &objects,
+                   const std::function<void()> &change);
 
 // Markers of all marked, not ignored objects of the working root again; the
 // object forms add the centre cross when a centre is set.

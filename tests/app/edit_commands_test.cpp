@@ -19,6 +19,7 @@
 #include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_select.h"
+#include "render/redrawCount.h"
 #include "render/u_bound.h"
 
 #include <QAbstractButton>
@@ -27,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -308,10 +310,10 @@ TEST_F(EditCommandsTest, CutOrCopyWithNothingTaggedChangesNothing) {
   }
 }
 
-// Pixels of the canvas image that differ from the background inside a
-// square of half-size half around a viewport point.
+// Pixels of the canvas as the window shows it that differ from the
+// background inside a square of half-size half around a viewport point.
 int inkAround(QTChildFrm *child, QPoint centre, int half) {
-  const QImage &image = *child->backBuffer;
+  const QImage image = child->shownCanvas();
   const QRgb background = gridPreferences.backgroundColour.rgb();
   int ink = 0;
   for (int y = centre.y() - half; y <= centre.y() + half; ++y)
@@ -345,6 +347,67 @@ TEST_F(EditCommandsTest, PastedObjectsFollowThePointer) {
   click(first, there);
   EXPECT_EQ(inkAround(first, here, half), cleanHere);
   EXPECT_GT(inkAround(first, there, half), cleanThere) << "placed where the last frame was";
+}
+
+// The pasted copies float over the canvas: a scroll moves them with the
+// drawing, the same ink where the pointer put them, and a right press takes
+// them away.
+TEST_F(EditCommandsTest, PastedObjectsStayWherePutWhenTheViewScrolls) {
+  CFigContext *ctx = first->figContext;
+  FigLine *box = makeBox(50, 0, 0, 600, 600);
+  box->thickness = 1;
+  clipObjects = new QList<FigObject *>{box};
+  const int half = static_cast<int>(300 * ctx->pixPerInchX / 1200 * ctx->zoom) + 3;
+  const QPoint there(260, 200);
+  cur_command = 67;
+  moveTo(first, there);
+  trigger(&Ui_MainFrmClass::actionPaste);
+  const int ink = inkAround(first, there, half);
+  ASSERT_GT(ink, 0);
+  const QPoint shiftBefore(ctx->shiftX, ctx->shiftY);
+  QScrollBar *bar = first->horizontalScrollBar();
+  bar->setValue(bar->value() + 30);
+  QApplication::processEvents();
+  const QPoint scrolled = there - (QPoint(ctx->shiftX, ctx->shiftY) - shiftBefore);
+  ASSERT_NE(scrolled, there) << "the view scrolled";
+  EXPECT_TRUE(gestureInProgress());
+  EXPECT_EQ(inkAround(first, scrolled, half), ink) << "the copies moved with the drawing";
+  click(first, scrolled, Qt::RightButton);
+  EXPECT_FALSE(gestureInProgress());
+  EXPECT_EQ(inkAround(first, scrolled, half), 0) << "nothing floats after the cancel";
+}
+
+// A paste takes the selection's markers off on the marker layer alone: the
+// selected objects are not painted again, only the floating copy is.
+TEST_F(EditCommandsTest, APasteTakesTheMarkersOffWithoutRepaintingTheSelection) {
+  CFigContext *ctx = first->figContext;
+  QList<FigObject *> selection;
+  for (int i = 0; i < 20; ++i) {
+    FigLine *box = add(ctx, makeBox(ctx->getNextId(), 300 + 60 * i, 300, 1200 + 60 * i, 900));
+    box->thickness = 1;
+    box->tagged = true;
+    box->marked = 2;
+    selection.append(box);
+  }
+  first->redisplayCanvas();
+  FigLine *copy = makeBox(50, 0, 0, 600, 600);
+  copy->thickness = 1;
+  clipObjects = new QList<FigObject *>{copy};
+  cur_command = 67;
+  moveTo(first, QPoint(260, 200));
+  const QImage before = first->shownCanvas();
+  const quint64 painted = redrawnObjectCount();
+  trigger(&Ui_MainFrmClass::actionPaste);
+  EXPECT_EQ(redrawnObjectCount() - painted, 1u) << "the floating copy alone";
+  for (FigObject *obj : std::as_const(selection)) {
+    EXPECT_FALSE(obj->tagged);
+    EXPECT_EQ(obj->marked, 1);
+  }
+  EXPECT_FALSE(first->shownCanvas() == before) << "the markers changed";
+  click(first, QPoint(260, 200), Qt::RightButton);
+  const QImage cancelled = first->shownCanvas();
+  first->redisplayCanvas();
+  EXPECT_TRUE(first->shownCanvas() == cancelled) << "the canvas shows what the drawing holds";
 }
 
 TEST_F(EditCommandsTest, RightPressCancelsThePaste) {

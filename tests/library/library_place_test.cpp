@@ -39,6 +39,7 @@ void writeLinkedClip(const QString &path) {
   clip.drawing.userColors.insert(0, QColor("#ff0000"));
   FigLine *b = testsupport::makeBox(clip.getNextId(), 0, 0, 1200, 600);
   b->penColor = 32;
+  b->thickness = 2;
   FigLine *line = testsupport::makeLine(clip.getNextId(), 1, {{1200, 300}, {2400, 300}});
   testsupport::linkTo(line->points, b, b, 1, 2);
   clip.drawing.objects = {b, line};
@@ -65,6 +66,18 @@ QPoint centreOf(CFigContext *ctx, QList<FigObject *> objects) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   objectlist_bound(ctx, &objects, &x1, &y1, &x2, &y2, false, true, true);
   return QPoint((x2 - x1) / 2 + x1, (y2 - y1) / 2 + y1);
+}
+
+// The box around the strongly red pixels of an image; null without any.
+QRect redInk(const QImage &image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80)
+        box |= QRect(x, y, 1, 1);
+    }
+  return box;
 }
 
 } // namespace
@@ -109,12 +122,18 @@ TEST_F(PlaceClipTest, LeftPressPlacesCentredCopiesAsOneStep) {
   EXPECT_TRUE(gestureInProgress());
   moveTo(child, QPoint(150, 120));
   const QPoint pointer(child->figX, child->figY);
-  // The frame shows the copies centred on the pointer in the clip's red.
-  ASSERT_EQ(oldElasticObjectList.size(), 1);
-  EXPECT_EQ(centreOf(ctx, oldElasticObjectList), pointer);
-  auto *frame = dynamic_cast<FigCompound *>(oldElasticObjectList.first());
-  ASSERT_NE(frame, nullptr);
-  const int pen = frame->members->first()->penColor;
+  // The window shows the copies centred on the pointer in the clip's red:
+  // the box lies left of the middle, its right side on it.
+  const QRect red = redInk(child->shownCanvas());
+  const double k = ctx->pixPerInchX / 1200.0 * ctx->zoom;
+  const QPointF boxMiddle((pointer.x() - 600) * k - ctx->shiftX, pointer.y() * k - ctx->shiftY);
+  EXPECT_NEAR(QRectF(red).center().x(), boxMiddle.x(), 1.5);
+  EXPECT_NEAR(QRectF(red).center().y(), boxMiddle.y(), 1.5);
+  EXPECT_NEAR(red.width(), 1200 * k, 3.0);
+  ASSERT_NE(ctx->movingObjects, nullptr);
+  auto *floating = dynamic_cast<FigCompound *>(ctx->movingObjects->first());
+  ASSERT_NE(floating, nullptr);
+  const int pen = floating->members->first()->penColor;
   ASSERT_GE(pen, 32);
   EXPECT_EQ(ctx->drawing.userColors.value(pen - 32), QColor("#ff0000"));
   EXPECT_EQ(depthTotal(ctx), depthBefore + 2) << "the floating copies count";

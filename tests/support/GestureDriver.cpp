@@ -5,11 +5,13 @@
 #include "model/editorState.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_copy.h"
+#include "modes/e_elastic.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "render/u_redraw.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -26,11 +28,14 @@ GestureDriver::GestureDriver(int width, int height)
   mode = modehooks::Hooks();
   mode.selectCommand = [this](int command) { selectCommand(command); };
   mode.switchCommand = [this](int command) { selectCommand(command); };
+  // Floating previews are shown over the canvas, as the window shows them.
+  showListPreviewsOver(&canvas_.ctx, true);
 }
 
 GestureDriver::~GestureDriver() {
   pasteDocumentClosing(&canvas_.ctx);
   copyDocumentClosing(&canvas_.ctx);
+  showListPreviewsOver(&canvas_.ctx, false);
   clearCanvasHandlers();
   resetEditorState();
   shift_down = ctrl_down = false;
@@ -95,6 +100,14 @@ void GestureDriver::feed(const std::vector<Row> &rows) {
 void GestureDriver::redraw() {
   canvas_.restart();
   redisplay_canvas(&canvas_.ctx, 0, 0, canvas_.image.width() - 1, canvas_.image.height() - 1);
+}
+
+QImage &GestureDriver::image() {
+  QImage &canvas = canvas_.finish();
+  shown_ = canvas.copy();
+  QPainter over(&shown_);
+  paintListPreview(&canvas_.ctx, &over, shown_.size(), shown_.rect());
+  return shown_;
 }
 
 QString GestureDriver::figText() {

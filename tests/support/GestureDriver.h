@@ -52,14 +52,18 @@ public:
   // Repaints the whole back buffer from the document, as the window does
   // when it is exposed (a gesture's band included).
   void redraw();
-  // The back buffer with everything painted so far.
-  QImage &image() { return canvas_.finish(); }
+  // The canvas as the window shows it: the back buffer with everything
+  // painted so far, and a floating preview over it.
+  QImage &image();
+  // The back buffer alone.
+  QImage &canvas() { return canvas_.finish(); }
   // The document as the FIG writer writes it to a file; empty when writing
   // failed.
   QString figText();
 
 private:
   Canvas canvas_;
+  QImage shown_;
   hooks::WindowHooks savedWindowHooks_;
   modehooks::Hooks savedModeHooks_;
 };
