@@ -399,17 +399,19 @@ TEST_F(TraceModesTest, SaveWhileAPastedCopyFollowsThePointer) {
   ASSERT_EQ(action_on, 1);
   moveTo({120, 200});
   ctx->setModifiedflag(); // so that Save writes
-  const QImage following = canvas();
+  // Copies that follow the pointer are laid over the canvas, so what the
+  // window shows is compared.
+  const QImage following = child->shownCanvas();
   window->ui.actionSave->trigger();
   EXPECT_EQ(testsupport::readFile(path), original);
   EXPECT_FALSE(ctx->modified);
   EXPECT_EQ(action_on, 1);
   EXPECT_EQ(ctx->drawing.objects.size(), 2) << "the copy still follows the pointer";
   EXPECT_EQ(steps(), 1) << "only the polyline's step";
-  EXPECT_TRUE(canvas() == following);
+  EXPECT_TRUE(child->shownCanvas() == following);
 
   moveTo({150, 260});
-  EXPECT_TRUE(canvas() != following) << "the copy stopped following the pointer";
+  EXPECT_TRUE(child->shownCanvas() != following) << "the copy stopped following the pointer";
   clickAt({150, 260});
   EXPECT_EQ(action_on, 0);
   ASSERT_EQ(ctx->drawing.objects.size(), 2);
