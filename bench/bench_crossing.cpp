@@ -160,6 +160,38 @@ void BM_CrossingFigureRepaintZoom1(benchmark::State &state) {
   state.counters["kept"] = double(keptOutlineCount());
 }
 
+// A window of 1400 x 1000 pixels on the middle of the page at zoom 2, as
+// after a zoom step in: the view painted once untimed, reported as
+// first_paint_ms, then again and again. Each shape's coverage is four times
+// as large as at zoom 1, more than the store holds in all.
+void BM_CrossingFigureRepaintZoom2Window(benchmark::State &state) {
+  prepare();
+  setKeptOutlineBudget(-1);
+  Paint paint;
+  if (!paint.read(crossingFigurePath(int(state.range(0))))) {
+    state.SkipWithError("the figure could not be written or read");
+    return;
+  }
+  paint.ctx.zoom = 2.0f;
+  paint.width = 1400;
+  paint.height = 1000;
+  paint.ctx.shiftX = int(crossingfigure::PAGE_W * SCALE * 2) / 2 - paint.width / 2;
+  paint.ctx.shiftY = int(crossingfigure::PAGE_H * SCALE * 2) / 2 - paint.height / 2;
+  paint.ctx.setPainter(nullptr);
+  paint.painter.reset();
+  paint.image = QImage(paint.width, paint.height, QImage::Format_ARGB32_Premultiplied);
+  paint.painter = std::make_unique<QPainter>(&paint.image);
+  paint.painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+  paint.ctx.setPainter(paint.painter.get());
+  QElapsedTimer first;
+  first.start();
+  paint.paint();
+  state.counters["first_paint_ms"] = double(first.nsecsElapsed()) / 1e6;
+  for (auto _ : state)
+    paint.paint();
+  state.counters["kept"] = double(keptOutlineCount());
+}
+
 void BM_CrossingFigureFig2devPng(benchmark::State &state) {
   const QString program = QStandardPaths::findExecutable(QStringLiteral("fig2dev"));
   if (program.isEmpty()) {
@@ -205,6 +237,11 @@ BENCHMARK(BM_CrossingFigurePaintZoom1EngineOnly)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_CrossingFigureRepaintZoom1)
+    ->Arg(200)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_CrossingFigureRepaintZoom2Window)
     ->Arg(200)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond)

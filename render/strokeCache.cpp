@@ -28,9 +28,12 @@ constexpr int MAX_KEPT_POINTS = 4096;
 // at zoom 1 takes about three quarters of it). A canvas with more
 // outline than that keeps the outlines it has while they serve and fills
 // the others from outlines made for the one paint: starting afresh whenever
-// the store filled stroked every chain again on every repaint of such a
-// canvas. Once the kept outlines serve fewer chains than are refused (a zoom
-// step changes every chain), the store starts afresh.
+// the store filled, or whenever the kept outlines served fewer chains than
+// were refused lately, worked out every outline again on every repaint of
+// such a canvas (page-sized shapes at a zoom that makes their coverage
+// larger than the store). Only outlines that served neither the paint
+// under way nor the one before it, or were kept at another zoom, make room
+// for others.
 constexpr qsizetype MAX_KEPT_ELEMENTS = 4000000;
 // Filling an outline with antialiasing works out how much of each pixel it
 // covers, which costs far more than laying a colour over pixels. Painted on
@@ -90,6 +93,8 @@ struct Outline {
   bool hasRuns = false;
   bool runsAntialiased = false;
   qsizetype cost = 0; // counted against the budget
+  // The whole paint that last laid it: kept or served.
+  mutable qint64 usedInPaint = 0;
 
   // An outline still without shape or coverage, of pen's stroke.
   static Outline ofPen(const QPen &pen, bool closed) {
@@ -109,31 +114,38 @@ struct KeptOutlines {
   QMultiHash<size_t, Outline> outlines;
   qsizetype elements = 0;
   qsizetype budget = MAX_KEPT_ELEMENTS;
-  // Since the store was last judged or emptied: chains filled from kept
-  // outlines, and chains refused a place in the full store.
-  qint64 hits = 0;
-  qint64 refused = 0;
   bool enabled = true;
+  qint64 made = 0;      // outlines worked out, kept or not
+  qint64 paint = 0;     // whole paints begun
+  qint64 freshFrom = 0; // outlines last used before this paint are of another zoom
+  qint64 sweptIn = -1;  // the paint the store last let stale outlines go in
+  qreal scale = 0;      // device pixels per FIG unit of the paint under way
 };
 
 void empty(KeptOutlines &k) {
   k.outlines.clear();
   k.elements = 0;
-  k.hits = k.refused = 0;
 }
 
-// Counts a chain refused a place in the full store; true, the store emptied,
-// when the kept outlines no longer serve.
-bool outlineRoomAfterJudging(KeptOutlines &k) {
-  ++k.refused;
-  if (k.refused < std::max<qint64>(64, k.outlines.size() / 4))
+// Lets the outlines go that served neither this whole paint nor the one
+// before (or were kept at another zoom), once a paint, when the store is
+// full; true when there is room for `cost` then. Whatever serves stays:
+// repaints of a view with more outline than the store holds lay the same
+// kept outlines each time and work out only the others.
+bool roomAfterLettingStaleGo(KeptOutlines &k, qsizetype cost) {
+  if (k.sweptIn == k.paint)
     return false;
-  const bool serving = k.hits >= k.refused;
-  k.hits = k.refused = 0;
-  if (serving)
-    return false;
-  empty(k);
-  return true;
+  k.sweptIn = k.paint;
+  const qint64 staleBefore = std::max(k.freshFrom, k.paint - 1);
+  for (auto it = k.outlines.begin(); it != k.outlines.end();) {
+    if (it->usedInPaint < staleBefore) {
+      k.elements -= it->cost;
+      it = k.outlines.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return k.elements + cost <= k.budget;
 }
 
 KeptOutlines &keptOutlines() {
@@ -525,7 +537,9 @@ const Outline *keptCoverage(const KeptOutlines &k, size_t hash, const QPoint *po
 // Puts `o` in the store when there is room for it, or room is made; what a
 // paint lays from: the kept outline, or `o` itself.
 const Outline &keptOrOwn(KeptOutlines &k, size_t hash, Outline &o) {
-  if (k.elements + o.cost > k.budget && !outlineRoomAfterJudging(k))
+  ++k.made;
+  o.usedInPaint = k.paint;
+  if (k.elements + o.cost > k.budget && !roomAfterLettingStaleGo(k, o.cost))
     return o;
   k.elements += o.cost;
   return *k.outlines.insert(hash, std::move(o));
@@ -566,7 +580,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   const QPainter::RenderHints hints = painter->renderHints();
   const QRgb colour = pen.brush().color().rgba();
   if (found) {
-    ++k.hits;
+    found->usedInPaint = k.paint;
     if (found->hasRuns && target && found->runsAntialiased == antialiased) {
       layRuns(target, clip, found->runs, points[0], colour);
       return true;
@@ -628,7 +642,7 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   if (const Outline *found = keptCoverage(k, hash, shape, 4, pen, Kind::Ellipse, antialiased)) {
-    ++k.hits;
+    found->usedInPaint = k.paint;
     layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
     return true;
   }
@@ -685,7 +699,7 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
   const Outline *found = keptCoverage(k, hash, points, count, none, Kind::Fill, antialiased);
   Outline made;
   if (found) {
-    ++k.hits;
+    found->usedInPaint = k.paint;
   } else {
     made = Outline::ofPen(none, true);
     made.kind = Kind::Fill;
@@ -727,6 +741,19 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     }
   }
   return true;
+}
+
+void startKeptOutlinePaint(qreal scale) {
+  KeptOutlines &k = keptOutlines();
+  ++k.paint;
+  if (scale != k.scale) {
+    k.freshFrom = k.paint;
+    k.scale = scale;
+  }
+}
+
+qint64 keptOutlinesMade() {
+  return keptOutlines().made;
 }
 
 void setKeptOutlinesEnabled(bool enabled) {
