@@ -9,7 +9,9 @@
 // which reads and paints them at the same resolution through GhostScript,
 // antialiased as the canvas is. Target: ours at least as fast as fig2dev.
 // The Repaint cases paint the view again with everything kept from the
-// paint before, as a window's repaint does; the EngineOnly cases paint with
+// paint before, as a window's repaint does (the Zoom2Window case a window
+// on the middle of the page at zoom 2, whose shapes' coverage is more than
+// the store of kept outlines holds); the EngineOnly cases paint with
 // nothing kept, as the engine alone paints.
 #include "bench/benchFolder.h"
 #include "bench/crossingFigure.h"
