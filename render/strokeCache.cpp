@@ -1,5 +1,6 @@
 #include "render/strokeCache.h"
 
+#include "render/coverageRaster.h"
 #include "render/gfx_lowlevel.h"
 
 #include <QBrush>
@@ -27,9 +28,12 @@ constexpr int MAX_KEPT_POINTS = 4096;
 // at zoom 1 takes about three quarters of it). A canvas with more
 // outline than that keeps the outlines it has while they serve and fills
 // the others from outlines made for the one paint: starting afresh whenever
-// the store filled stroked every chain again on every repaint of such a
-// canvas. Once the kept outlines serve fewer chains than are refused (a zoom
-// step changes every chain), the store starts afresh.
+// the store filled, or whenever the kept outlines served fewer chains than
+// were refused lately, worked out every outline again on every repaint of
+// such a canvas (page-sized shapes at a zoom that makes their coverage
+// larger than the store). Only outlines that served neither the paint
+// under way nor the one before it, or were kept at another zoom, make room
+// for others.
 constexpr qsizetype MAX_KEPT_ELEMENTS = 4000000;
 // Filling an outline with antialiasing works out how much of each pixel it
 // covers, which costs far more than laying a colour over pixels. Painted on
@@ -89,6 +93,8 @@ struct Outline {
   bool hasRuns = false;
   bool runsAntialiased = false;
   qsizetype cost = 0; // counted against the budget
+  // The whole paint that last laid it: kept or served.
+  mutable qint64 usedInPaint = 0;
 
   // An outline still without shape or coverage, of pen's stroke.
   static Outline ofPen(const QPen &pen, bool closed) {
@@ -104,40 +110,47 @@ struct Outline {
   }
 };
 
-struct Kept {
+struct KeptOutlines {
   QMultiHash<size_t, Outline> outlines;
   qsizetype elements = 0;
   qsizetype budget = MAX_KEPT_ELEMENTS;
-  // Since the store was last judged or emptied: chains filled from kept
-  // outlines, and chains refused a place in the full store.
-  qint64 hits = 0;
-  qint64 refused = 0;
   bool enabled = true;
+  qint64 made = 0;      // outlines worked out, kept or not
+  qint64 paint = 0;     // whole paints begun
+  qint64 freshFrom = 0; // outlines last used before this paint are of another zoom
+  qint64 sweptIn = -1;  // the paint the store last let stale outlines go in
+  qreal scale = 0;      // device pixels per FIG unit of the paint under way
 };
 
-void empty(Kept &k) {
+void empty(KeptOutlines &k) {
   k.outlines.clear();
   k.elements = 0;
-  k.hits = k.refused = 0;
 }
 
-// Counts a chain refused a place in the full store; true, the store emptied,
-// when the kept outlines no longer serve.
-bool roomAfterJudging(Kept &k) {
-  ++k.refused;
-  if (k.refused < std::max<qint64>(64, k.outlines.size() / 4))
+// Lets the outlines go that served neither this whole paint nor the one
+// before (or were kept at another zoom), once a paint, when the store is
+// full; true when there is room for `cost` then. Whatever serves stays:
+// repaints of a view with more outline than the store holds lay the same
+// kept outlines each time and work out only the others.
+bool roomAfterLettingStaleGo(KeptOutlines &k, qsizetype cost) {
+  if (k.sweptIn == k.paint)
     return false;
-  const bool serving = k.hits >= k.refused;
-  k.hits = k.refused = 0;
-  if (serving)
-    return false;
-  empty(k);
-  return true;
+  k.sweptIn = k.paint;
+  const qint64 staleBefore = std::max(k.freshFrom, k.paint - 1);
+  for (auto it = k.outlines.begin(); it != k.outlines.end();) {
+    if (it->usedInPaint < staleBefore) {
+      k.elements -= it->cost;
+      it = k.outlines.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return k.elements + cost <= k.budget;
 }
 
-Kept &kept() {
+KeptOutlines &keptOutlines() {
   // Never destroyed: QPainterPath needs nothing of the application.
-  static Kept *k = new Kept;
+  static KeptOutlines *k = new KeptOutlines;
   return *k;
 }
 
@@ -220,14 +233,49 @@ inline bool noInk(const QRgb *pixels) {
   return (a | b) == 0;
 }
 
+// Rows, stretches and levels of a coverage being gathered: kept from call
+// to call and copied once at their size, since growing three lists a pixel
+// or a stretch at a time cost more than the engine's fill of a small
+// outline.
+struct Gathered {
+  std::vector<quint16> rows;
+  std::vector<Run> stretches;
+  std::vector<char> levels;
+
+  static Gathered &emptied() {
+    // Never destroyed: it needs nothing of the application.
+    static Gathered &g = *new Gathered;
+    g.rows.clear();
+    g.stretches.clear();
+    g.levels.clear();
+    return g;
+  }
+
+  // Ends the coverage of `box`; rows left empty at the bottom cost nothing
+  // to leave out.
+  void store(const QRect &box, Coverage *runs) {
+    while (!rows.empty() && rows.back() == 0)
+      rows.pop_back();
+    runs->left = box.x();
+    runs->top = box.y();
+    runs->rows = QVector<quint16>(rows.begin(), rows.end());
+    runs->runs = QVector<Run>(stretches.begin(), stretches.end());
+    runs->levels = QByteArray(levels.data(), qsizetype(levels.size()));
+  }
+};
+
+bool boxFitsRuns(const QRect &box) {
+  return !box.isEmpty() && box.width() <= MAX_RUN_LENGTH &&
+         qint64(box.width()) * box.height() <= MAX_COVERAGE_PIXELS;
+}
+
 // What `fill` paints in opaque white on a clear image, the painter moved so
 // that `box` (device pixels about the outline's origin) lands on it, as
 // runs: each pixel's alpha is its coverage. False where the box is too
 // large.
 template <typename Fill>
 bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *runs, Fill fill) {
-  if (box.isEmpty() || box.width() > MAX_RUN_LENGTH ||
-      qint64(box.width()) * box.height() > MAX_COVERAGE_PIXELS)
+  if (!boxFitsRuns(box))
     return false;
   // Never destroyed: a QImage needs nothing of the application.
   static QImage *scratch = new QImage;
@@ -244,19 +292,11 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
     p.translate(-box.topLeft());
     fill(p);
   }
-  // Gathered in storage kept from call to call, then copied once at their
-  // size: growing three lists a pixel or a stretch at a time cost more
-  // than the engine's fill of a small outline.
-  static std::vector<quint16> &rows = *new std::vector<quint16>;
-  static std::vector<Run> &stretches = *new std::vector<Run>;
-  static std::vector<char> &levels = *new std::vector<char>;
-  rows.clear();
-  stretches.clear();
-  levels.clear();
+  Gathered &g = Gathered::emptied();
   const int width = box.width();
   for (int y = 0; y < box.height(); ++y) {
     const QRgb *row = reinterpret_cast<const QRgb *>(scratch->constScanLine(y));
-    const std::size_t before = stretches.size();
+    const std::size_t before = g.stretches.size();
     int x = 0;
     while (x < width) {
       if (row[x] == 0) {
@@ -270,23 +310,66 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
       int end = x + 1;
       while (end < width && row[end] != 0 && (qAlpha(row[end]) == 255) == full)
         ++end;
-      stretches.push_back(Run{quint16(x), quint16((end - x) | (full ? FULL_RUN : 0))});
+      g.stretches.push_back(Run{quint16(x), quint16((end - x) | (full ? FULL_RUN : 0))});
       if (!full)
         for (int i = x; i < end; ++i)
-          levels.push_back(char(qAlpha(row[i])));
+          g.levels.push_back(char(qAlpha(row[i])));
       x = end;
     }
     // A row has no more stretches than pixels, which 16 bits count.
-    rows.push_back(quint16(stretches.size() - before));
+    g.rows.push_back(quint16(g.stretches.size() - before));
   }
-  // Rows left empty at the bottom cost nothing to leave out.
-  while (!rows.empty() && rows.back() == 0)
-    rows.pop_back();
-  runs->left = box.x();
-  runs->top = box.y();
-  runs->rows = QVector<quint16>(rows.begin(), rows.end());
-  runs->runs = QVector<Run>(stretches.begin(), stretches.end());
-  runs->levels = QByteArray(levels.data(), qsizetype(levels.size()));
+  g.store(box, runs);
+  return true;
+}
+
+// What an antialiased fill of `path` covers within `box` (device pixels
+// about the outline's origin), as runs: the same coverage the engine's
+// fill gives, worked out without the engine, whose cost grows with the
+// square of a shape's size. False where the box is too large or the path
+// is not one the coverage follows the engine for.
+bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, Coverage *runs) {
+  if (!boxFitsRuns(box))
+    return false;
+  static std::vector<CoverageSpan> &spans = *new std::vector<CoverageSpan>;
+  // Moved as the engine's fill onto the box's image is moved, so that each
+  // point rounds alike.
+  if (!antialiasedCoverage(path, -QPointF(box.topLeft()), &spans))
+    return false;
+  Gathered &g = Gathered::emptied();
+  const int width = box.width(), height = box.height();
+  int y = 0;
+  std::size_t before = 0;
+  int end = -1;      // just past the last stretch of the row
+  bool full = false; // whether that stretch is full
+  for (const CoverageSpan &span : spans) {
+    if (span.y < 0 || span.y >= height)
+      continue;
+    for (; y < span.y; ++y) {
+      g.rows.push_back(quint16(g.stretches.size() - before));
+      before = g.stretches.size();
+      end = -1;
+    }
+    const int x1 = std::max(span.x, 0), x2 = std::min(span.x + span.length, width);
+    if (x1 >= x2)
+      continue;
+    const bool spanFull = span.coverage == 255;
+    // Pixels next to each other covered alike (wholly, or each in part)
+    // make one stretch, as read from an image.
+    if (x1 == end && spanFull == full) {
+      Run &last = g.stretches.back();
+      last.length = quint16(((last.length & MAX_RUN_LENGTH) + (x2 - x1)) | (full ? FULL_RUN : 0));
+    } else {
+      g.stretches.push_back(Run{quint16(x1), quint16((x2 - x1) | (spanFull ? FULL_RUN : 0))});
+      full = spanFull;
+    }
+    if (!spanFull)
+      g.levels.insert(g.levels.end(), std::size_t(x2 - x1), char(span.coverage));
+    end = x2;
+  }
+  if (!spans.empty())
+    g.rows.push_back(quint16(g.stretches.size() - before));
+  g.store(box, runs);
   return true;
 }
 
@@ -294,6 +377,9 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
 bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs,
                   const QTransform &turn = QTransform()) {
   const QRect box = turn.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (turn.isIdentity() && hints.testFlag(QPainter::Antialiasing) &&
+      antialiasedRunsIn(box, path, runs))
+    return true;
   return coverageRunsIn(box, hints, runs, [&](QPainter &p) {
     p.setTransform(turn, true);
     p.fillPath(path, Qt::white);
@@ -325,72 +411,111 @@ inline void blendOver(QRgb *pixel, QRgb source, uint coverage) {
 
 // Calls lay(pixel, x, y, coverage, n) for each stretch of the runs about
 // `at` within the clip: n pixels from `pixel` at x, y, with the coverage of
-// each (null: all wholly covered).
+// each (null: all wholly covered). The clip's rectangles lie in bands from
+// the top, as a region's do, and do not overlap: each row of the runs is
+// laid once through the rectangles of its band (a line kept out of its
+// arrowheads is clipped to many, and going through the runs once for each
+// cost more than laying them).
 template <typename Lay>
-void forRunsWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at, Lay lay) {
+void forRunsWithin(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
+                   Lay lay) {
   uchar *bits = image->bits();
   const qsizetype stride = image->bytesPerLine();
   const uchar *levels = reinterpret_cast<const uchar *>(runs.levels.constData());
   const Run *run = runs.runs.constData();
   const int origin = runs.left + at.x();
+  const QRect *rects = clip.constData();
+  const qsizetype rectCount = clip.size();
+  qsizetype band = 0; // the first rectangle not wholly above the row
   for (qsizetype r = 0; r < runs.rows.size(); ++r) {
     const int y = runs.top + int(r) + at.y();
     const Run *end = run + runs.rows[r];
-    const bool inside = y >= clip.top() && y <= clip.bottom();
+    while (band < rectCount && rects[band].bottom() < y)
+      ++band;
+    qsizetype bandEnd = band;
+    while (bandEnd < rectCount && rects[bandEnd].top() <= y)
+      ++bandEnd;
+    if (bandEnd == band) {
+      for (; run != end; ++run)
+        if (!(run->length & FULL_RUN))
+          levels += run->length & MAX_RUN_LENGTH;
+      continue;
+    }
+    QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
     for (; run != end; ++run) {
       const bool full = run->length & FULL_RUN;
       const int length = run->length & MAX_RUN_LENGTH;
       const uchar *level = levels;
       if (!full)
         levels += length;
-      if (!inside)
-        continue;
       const int left = origin + run->x;
-      const int x1 = std::max(left, clip.left());
-      const int x2 = std::min(left + length - 1, clip.right());
-      if (x1 > x2)
-        continue;
-      QRgb *pixel = reinterpret_cast<QRgb *>(bits + y * stride) + x1;
-      lay(pixel, x1, y, full ? nullptr : level + (x1 - left), x2 - x1 + 1);
+      for (qsizetype k = band; k < bandEnd; ++k) {
+        const int x1 = std::max(left, rects[k].left());
+        const int x2 = std::min(left + length - 1, rects[k].right());
+        if (x1 <= x2)
+          lay(line + x1, x1, y, full ? nullptr : level + (x1 - left), x2 - x1 + 1);
+      }
     }
   }
 }
 
-// Lays the colour over the runs about `at`, as the engine lays a fill's
-// colour over the pixels by how much the fill covers them.
-void layRunsWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at, QRgb colour) {
-  const QRgb full = qPremultiply(colour);
-  forRunsWithin(image, clip, runs, at, [full](QRgb *pixel, int, int, const uchar *level, int n) {
-    if (!level && qAlpha(full) == 255) {
-      std::fill(pixel, pixel + n, full);
-      return;
-    }
-    for (int i = 0; i < n; ++i)
-      blendOver(pixel + i, full, level ? level[i] : 255);
-  });
+// Whether the rectangles lie in bands from the top, each wholly below or
+// beside those before it, as forRunsWithin takes them.
+bool inBands(const QVector<QRect> &clip) {
+  for (qsizetype i = 1; i < clip.size(); ++i) {
+    const QRect &a = clip[i - 1], &b = clip[i];
+    if (!(b.top() > a.bottom() ||
+          (b.top() == a.top() && b.bottom() == a.bottom() && b.left() > a.right())))
+      return false;
+  }
+  return true;
 }
 
+// Calls forRunsWithin with the clip, or with each of its rectangles in turn
+// where they do not lie in bands.
+template <typename Lay>
+void forRunsWithinClip(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
+                       Lay lay) {
+  if (inBands(clip)) {
+    forRunsWithin(image, clip, runs, at, lay);
+    return;
+  }
+  for (const QRect &r : clip)
+    forRunsWithin(image, QVector<QRect>{r}, runs, at, lay);
+}
+
+// Lays the colour over the runs about `at`, as the engine lays a fill's
+// colour over the pixels by how much the fill covers them.
 void layRuns(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
              QRgb colour) {
-  for (const QRect &r : clip)
-    layRunsWithin(image, r, runs, at, colour);
+  const QRgb full = qPremultiply(colour);
+  forRunsWithinClip(image, clip, runs, at,
+                    [full](QRgb *pixel, int, int, const uchar *level, int n) {
+                      if (!level && qAlpha(full) == 255) {
+                        std::fill(pixel, pixel + n, full);
+                        return;
+                      }
+                      for (int i = 0; i < n; ++i)
+                        blendOver(pixel + i, full, level ? level[i] : 255);
+                    });
 }
 
 // Lays the premultiplied image `tile`, repeated from `origin`, over the
 // runs about `at`, as the engine lays a tiled texture brush.
-void layTileWithin(QImage *image, const QRect &clip, const Coverage &runs, QPoint at,
-                   const QImage &tile, QPoint origin) {
+void layTile(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
+             const QImage &tile, QPoint origin) {
   const int w = tile.width(), h = tile.height();
-  forRunsWithin(image, clip, runs, at, [&](QRgb *pixel, int x, int y, const uchar *level, int n) {
-    const int ty = ((y - origin.y()) % h + h) % h;
-    const QRgb *row = reinterpret_cast<const QRgb *>(tile.constScanLine(ty));
-    int tx = ((x - origin.x()) % w + w) % w;
-    for (int i = 0; i < n; ++i) {
-      blendOver(pixel + i, row[tx], level ? level[i] : 255);
-      if (++tx == w)
-        tx = 0;
-    }
-  });
+  forRunsWithinClip(image, clip, runs, at,
+                    [&](QRgb *pixel, int x, int y, const uchar *level, int n) {
+                      const int ty = ((y - origin.y()) % h + h) % h;
+                      const QRgb *row = reinterpret_cast<const QRgb *>(tile.constScanLine(ty));
+                      int tx = ((x - origin.x()) % w + w) % w;
+                      for (int i = 0; i < n; ++i) {
+                        blendOver(pixel + i, row[tx], level ? level[i] : 255);
+                        if (++tx == w)
+                          tx = 0;
+                      }
+                    });
 }
 
 qsizetype runCost(const Coverage &runs) {
@@ -401,7 +526,7 @@ qsizetype runCost(const Coverage &runs) {
 
 // The coverage kept of the closed shape with the pen, worked out with
 // antialiasing or without; null when none is kept.
-const Outline *keptCoverage(const Kept &k, size_t hash, const QPoint *points, int count,
+const Outline *keptCoverage(const KeptOutlines &k, size_t hash, const QPoint *points, int count,
                             const QPen &pen, Kind kind, bool antialiased) {
   for (auto it = k.outlines.constFind(hash); it != k.outlines.constEnd() && it.key() == hash; ++it)
     if (sameShape(*it, points, count, true, pen, kind) && it->runsAntialiased == antialiased)
@@ -411,8 +536,10 @@ const Outline *keptCoverage(const Kept &k, size_t hash, const QPoint *points, in
 
 // Puts `o` in the store when there is room for it, or room is made; what a
 // paint lays from: the kept outline, or `o` itself.
-const Outline &keptOrOwn(Kept &k, size_t hash, Outline &o) {
-  if (k.elements + o.cost > k.budget && !roomAfterJudging(k))
+const Outline &keptOrOwn(KeptOutlines &k, size_t hash, Outline &o) {
+  ++k.made;
+  o.usedInPaint = k.paint;
+  if (k.elements + o.cost > k.budget && !roomAfterLettingStaleGo(k, o.cost))
     return o;
   k.elements += o.cost;
   return *k.outlines.insert(hash, std::move(o));
@@ -421,7 +548,7 @@ const Outline &keptOrOwn(Kept &k, size_t hash, Outline &o) {
 } // namespace
 
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
-  return kept().enabled && painter && count >= 2 && count <= MAX_KEPT_POINTS &&
+  return keptOutlines().enabled && painter && count >= 2 && count <= MAX_KEPT_POINTS &&
          pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.width() > 1 &&
          pen.brush().style() == Qt::SolidPattern &&
          // Round caps and joins of the narrowest pens come out otherwise from
@@ -435,7 +562,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
                               const QPen &pen) {
   if (!keptOutlineServes(painter, count, pen))
     return false;
-  Kept &k = kept();
+  KeptOutlines &k = keptOutlines();
   const size_t hash = shapeHash(points, count, closed, pen);
   Outline *found = nullptr;
   const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
@@ -453,7 +580,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   const QPainter::RenderHints hints = painter->renderHints();
   const QRgb colour = pen.brush().color().rgba();
   if (found) {
-    ++k.hits;
+    found->usedInPaint = k.paint;
     if (found->hasRuns && target && found->runsAntialiased == antialiased) {
       layRuns(target, clip, found->runs, points[0], colour);
       return true;
@@ -500,7 +627,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
 
 bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRect &rect,
                                      int degrees, const QPen &pen) {
-  Kept &k = kept();
+  KeptOutlines &k = keptOutlines();
   if (!k.enabled || !painter || pen.style() == Qt::SolidLine || pen.style() == Qt::NoPen ||
       pen.isCosmetic() || pen.width() <= 1 || pen.brush().style() != Qt::SolidPattern ||
       painter->transform().type() != QTransform::TxNone)
@@ -515,7 +642,7 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   if (const Outline *found = keptCoverage(k, hash, shape, 4, pen, Kind::Ellipse, antialiased)) {
-    ++k.hits;
+    found->usedInPaint = k.paint;
     layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
     return true;
   }
@@ -537,7 +664,7 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
 
 bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
                              const QBrush *brushes, int brushCount, QPoint origin) {
-  Kept &k = kept();
+  KeptOutlines &k = keptOutlines();
   if (!k.enabled || !painter || !points || count < 3 || count > MAX_KEPT_POINTS ||
       brushCount <= 0 || painter->transform().type() != QTransform::TxNone)
     return false;
@@ -572,7 +699,7 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
   const Outline *found = keptCoverage(k, hash, points, count, none, Kind::Fill, antialiased);
   Outline made;
   if (found) {
-    ++k.hits;
+    found->usedInPaint = k.paint;
   } else {
     made = Outline::ofPen(none, true);
     made.kind = Kind::Fill;
@@ -582,11 +709,21 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
       made.shape.append(points[i] - points[0]);
     const QRect box = QRect(QPoint(left, top) - points[0], QPoint(right, bottom) - points[0])
                           .adjusted(-2, -2, 2, 2);
-    const bool covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(Qt::white);
-      p.drawPolygon(made.shape.constData(), count, Qt::OddEvenFill);
-    });
+    bool covered = false;
+    if (antialiased) {
+      QPainterPath polygon;
+      polygon.setFillRule(Qt::OddEvenFill);
+      polygon.moveTo(made.shape[0]);
+      for (int i = 1; i < count; ++i)
+        polygon.lineTo(made.shape[i]);
+      covered = antialiasedRunsIn(box, polygon, &made.runs);
+    }
+    if (!covered)
+      covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(made.shape.constData(), count, Qt::OddEvenFill);
+      });
     made.shape.removeFirst();
     if (!covered)
       return false;
@@ -600,29 +737,40 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     if (b.style() == Qt::SolidPattern) {
       layRuns(target, clip, found->runs, points[0], b.color().rgba());
     } else {
-      const QImage tile = b.textureImage();
-      for (const QRect &r : std::as_const(clip))
-        layTileWithin(target, r, found->runs, points[0], tile, origin);
+      layTile(target, clip, found->runs, points[0], b.textureImage(), origin);
     }
   }
   return true;
 }
 
+void startKeptOutlinePaint(qreal scale) {
+  KeptOutlines &k = keptOutlines();
+  ++k.paint;
+  if (scale != k.scale) {
+    k.freshFrom = k.paint;
+    k.scale = scale;
+  }
+}
+
+qint64 keptOutlinesMade() {
+  return keptOutlines().made;
+}
+
 void setKeptOutlinesEnabled(bool enabled) {
-  Kept &k = kept();
+  KeptOutlines &k = keptOutlines();
   k.enabled = enabled;
   if (!enabled)
     empty(k);
 }
 
 void setKeptOutlineBudget(qsizetype elements) {
-  Kept &k = kept();
+  KeptOutlines &k = keptOutlines();
   empty(k);
   k.budget = elements < 0 ? MAX_KEPT_ELEMENTS : elements;
 }
 
 qsizetype keptOutlineCount() {
-  return kept().outlines.size();
+  return keptOutlines().outlines.size();
 }
 
 void strokePolyline(QPainter *painter, const QPoint *points, int count) {

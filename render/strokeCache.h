@@ -56,6 +56,15 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
 // `pen` on the painter (rather than returning false).
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen);
 
+// Begins a whole paint of the canvas at `scale` (device pixels per FIG
+// unit). Once the store is full, kept outlines that served neither this
+// paint nor the one before it, or were kept at another scale, make room for
+// others; the rest stay, so that repaints of a view with more outline than
+// the store holds lay the same kept outlines each time.
+void startKeptOutlinePaint(qreal scale);
+// Outlines and coverages worked out so far, kept or not.
+qint64 keptOutlinesMade();
+
 // Turns kept outlines on or off (on by default); off also empties them.
 void setKeptOutlinesEnabled(bool enabled);
 // Empties the outlines and keeps at most `elements` path elements of them

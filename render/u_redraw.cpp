@@ -16,6 +16,7 @@
 #include "render/markers.h"
 #include "render/paintMode.h"
 #include "render/redrawCount.h"
+#include "render/strokeCache.h"
 
 #include <QPainter>
 #include <QRect>
@@ -533,6 +534,12 @@ void paintEverything(CFigContext *ctx, const QVector<QRect> &clears, const FigAr
   }
   if (within.isEmpty())
     return;
+  // A paint of the whole canvas tells the kept outlines which of them the
+  // view still uses.
+  if (const QPaintDevice *device = ctx->painter->device();
+      device && clears.size() == 1 &&
+      clears[0].contains(QRect(0, 0, device->width(), device->height())))
+    startKeptOutlinePaint(qreal(ctx->zoom) * qreal(ctx->pixPerInchX) / 1200.0);
   clearAllIgnoreFlags(ctx);
   drawGridAndBorders(ctx);
   paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, within);

@@ -1,8 +1,11 @@
 // What the painter keeps between paints paints exactly as fresh work: the
-// flattened splines kept per view, and the pattern brushes kept per colour.
-// Every check compares whole images pixel by pixel.
+// flattened splines kept per view, and the pattern brushes kept per colour;
+// and a view with more coverage than the store of kept outlines holds is
+// served by the same kept coverage at every repaint. Every check compares
+// whole images pixel by pixel.
 
 #include "Builders.h"
+#include "bench/crossingFigure.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
@@ -14,6 +17,7 @@
 #include "render/paintMode.h"
 #include "render/patterns.h"
 #include "render/splineCache.h"
+#include "render/strokeCache.h"
 #include "render/u_redraw.h"
 
 #include <QImage>
@@ -211,6 +215,65 @@ TEST(KeptPatternBrushes, FillLikeBitmapBrushesInEveryColourModeAndTransform) {
           }
           ASSERT_EQ(kept.finish(), bitmap.finish());
         }
+}
+
+// Page-sized crossing shapes whose coverage the store holds only a part of:
+// each repaint of the view lays the coverage kept at the one before and
+// works out only the rest, the same pixels every time, rather than letting
+// the kept coverage go whenever the store fills; after a zoom step the
+// store serves the new zoom from its second paint on.
+TEST(KeptCoverage, ViewLargerThanTheStoreIsServedAgainAtEveryRepaint) {
+  Canvas canvas(290, 370, true);
+  crossingfigure::build(&canvas.ctx, 150);
+  reset_depths(&canvas.ctx);
+  add_depth(&canvas.ctx, &canvas.ctx.drawing.objects);
+  canvas.ctx.showMargin = false;
+  canvas.ctx.gridOn = false;
+  canvas.ctx.zoom = 0.4f;
+  // Coverages worked out by one whole paint, and its image.
+  auto paint = [&](qint64 *made) {
+    const qint64 before = keptOutlinesMade();
+    canvas.restart();
+    canvas.painter->setRenderHint(QPainter::Antialiasing, true);
+    redisplay_canvas(&canvas.ctx, 0, 0, canvas.image.width() - 1, canvas.image.height() - 1);
+    *made = keptOutlinesMade() - before;
+    return canvas.finish().copy();
+  };
+  qint64 all = 0;
+  setKeptOutlineBudget(-1);
+  paint(&all);
+  const qsizetype everything = keptOutlineCount();
+  ASSERT_GT(everything, 100);
+  // A store holding between a quarter and a half of the view's coverage.
+  qsizetype budget = 1000;
+  qint64 made = 0;
+  for (; budget < 100000000; budget *= 2) {
+    setKeptOutlineBudget(budget);
+    paint(&made);
+    if (keptOutlineCount() >= everything / 4)
+      break;
+  }
+  ASSERT_LT(keptOutlineCount(), everything * 3 / 4);
+  const QImage first = paint(&made);
+  qint64 again = 0, third = 0;
+  const QImage second = paint(&again);
+  const QImage last = paint(&third);
+  const qsizetype kept = keptOutlineCount();
+  EXPECT_GE(kept, everything / 4);
+  EXPECT_EQ(third, again);
+  EXPECT_LE(third, all - kept);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(last, first);
+  EXPECT_EQ(keptOutlineCount(), kept);
+  // A zoom step: the first paint finds nothing kept for it.
+  canvas.ctx.zoom = 0.44f;
+  qint64 atNewZoom = 0;
+  const QImage zoomed = paint(&atNewZoom);
+  paint(&made);
+  EXPECT_EQ(paint(&made), zoomed);
+  EXPECT_GT(keptOutlineCount(), 0);
+  EXPECT_LE(made, atNewZoom - keptOutlineCount());
+  setKeptOutlineBudget(-1);
 }
 
 } // namespace

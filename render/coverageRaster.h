@@ -1,0 +1,37 @@
+#pragma once
+// What an antialiased fill of a path covers, worked out pixel for pixel as
+// the raster engine works it out, in time that grows with the length of the
+// path's edges. The engine keeps the cells its edges cross in a pool of a
+// few kilobytes: a shape whose edges cross a large area (a polygon or a
+// wide line strewn over the whole page) is worked out in many narrow
+// bands, each of which walks every edge that crosses it from end to end,
+// so that its cost grows with the square of the shape's size. Here every
+// cell is kept at once and each edge is walked once.
+//
+// The engine's steps are followed exactly: the points moved by the offset
+// and rounded to 1/64 pixel, curves flattened as it flattens them for an
+// unscaled painter, each subpath closed, the edges walked in 1/256 pixel
+// with the same integer steps, and the cells' area and cover turned into
+// coverage by the fill rule.
+
+#include <QPainterPath>
+#include <QPointF>
+
+#include <vector>
+
+// Pixels of one row covered alike: `length` pixels from (x, y), each
+// covered `coverage` of 255.
+struct CoverageSpan {
+  int x = 0;
+  int y = 0;
+  int length = 0;
+  int coverage = 0;
+};
+
+// Fills `spans` (emptied first) with what the engine's antialiased fill of
+// `path`, moved by `offset`, covers: rows from the top, each from the left,
+// no pixel twice, none left uncovered. False, with no spans, where the path
+// holds more than the engine's fill would take at once (coordinates beyond
+// what its fixed-point steps hold); the caller fills through the engine then.
+bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
+                         std::vector<CoverageSpan> *spans);

@@ -1,0 +1,161 @@
+// What an antialiased fill covers, worked out without the engine, is the
+// engine's own coverage pixel for pixel: for polygons filled odd-even, the
+// outlines of wide lines with every join, cap and dash (curves in round
+// ones), overlapping outlines filled by winding, ellipses, and page-sized
+// shapes whose edges cross the whole image many times, moved by whole and
+// by part pixels.
+#include "render/coverageRaster.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPen>
+#include <QPolygonF>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+constexpr int WIDTH = 520;
+constexpr int HEIGHT = 430;
+
+// `count` points strewn over the image (and a little beyond it).
+QPolygonF strewn(unsigned seed, int count) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> x(-15, WIDTH + 15), y(-15, HEIGHT + 15);
+  QPolygonF points;
+  for (int i = 0; i < count; ++i)
+    points << QPointF(x(rng), y(rng));
+  return points;
+}
+
+QPainterPath chainOf(const QPolygonF &points, bool closed) {
+  QPainterPath chain;
+  chain.addPolygon(points);
+  if (closed)
+    chain.closeSubpath();
+  return chain;
+}
+
+QPainterPath outlineOf(const QPainterPath &chain, int width, Qt::PenJoinStyle join,
+                       Qt::PenCapStyle cap, bool dashed) {
+  QPen pen(Qt::black, width);
+  pen.setJoinStyle(join);
+  pen.setCapStyle(cap);
+  pen.setMiterLimit(3.0);
+  if (dashed)
+    pen.setDashPattern({2.5, 1.75, 0.1, 1.75});
+  return QPainterPathStroker(pen).createStroke(chain);
+}
+
+struct Shape {
+  const char *name;
+  QPainterPath path;
+};
+
+std::vector<Shape> shapes() {
+  std::vector<Shape> all;
+  QPainterPath polygon = chainOf(strewn(1, 14), true);
+  polygon.setFillRule(Qt::OddEvenFill);
+  all.push_back({"page-sized polygon, odd-even", polygon});
+  QPainterPath small;
+  small.addPolygon(QPolygonF({{20, 20}, {60, 25}, {31.5, 70.25}}));
+  small.setFillRule(Qt::OddEvenFill);
+  all.push_back({"small triangle", small});
+  const QPainterPath crossing = chainOf(strewn(2, 12), false);
+  all.push_back({"page-sized solid line, miter, flat",
+                 outlineOf(crossing, 2, Qt::MiterJoin, Qt::FlatCap, false)});
+  all.push_back({"page-sized dashed line, bevel, square",
+                 outlineOf(crossing, 6, Qt::BevelJoin, Qt::SquareCap, true)});
+  all.push_back(
+      {"page-sized dashed line, round", outlineOf(crossing, 5, Qt::RoundJoin, Qt::RoundCap, true)});
+  all.push_back({"closed solid line, round joins",
+                 outlineOf(chainOf(strewn(3, 7), true), 9, Qt::RoundJoin, Qt::FlatCap, false)});
+  QPainterPath ellipse;
+  ellipse.addEllipse(QRectF(40.5, 30.25, 300, 170));
+  all.push_back({"dashed ellipse", outlineOf(ellipse, 4, Qt::BevelJoin, Qt::FlatCap, true)});
+  // Two subpaths overlapping, filled by winding.
+  QPainterPath overlapping;
+  overlapping.addEllipse(QRectF(100, 100, 200, 150));
+  overlapping.addRect(QRectF(150.5, 60, 80, 250));
+  overlapping.setFillRule(Qt::WindingFill);
+  all.push_back({"overlapping subpaths, winding", overlapping});
+  return all;
+}
+
+// The alpha the engine's antialiased fill in opaque white gives each pixel.
+QImage engineFill(const QPainterPath &path, QPointF offset) {
+  QImage image(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(offset);
+  painter.fillPath(path, Qt::white);
+  return image;
+}
+
+// The same from the spans, in the same image.
+QImage spanFill(const std::vector<CoverageSpan> &spans) {
+  QImage image(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  for (const CoverageSpan &s : spans) {
+    if (s.y < 0 || s.y >= HEIGHT)
+      continue;
+    auto *row = reinterpret_cast<QRgb *>(image.scanLine(s.y));
+    for (int x = std::max(s.x, 0); x < std::min(s.x + s.length, WIDTH); ++x)
+      row[x] = qPremultiply(qRgba(255, 255, 255, s.coverage));
+  }
+  return image;
+}
+
+TEST(CoverageRaster, IsTheEnginesAntialiasedFill) {
+  std::vector<CoverageSpan> spans;
+  for (const Shape &shape : shapes())
+    for (QPointF offset : {QPointF(0, 0), QPointF(-7, 12), QPointF(3.37, -5.81)}) {
+      SCOPED_TRACE(testing::Message()
+                   << shape.name << " moved by " << offset.x() << "," << offset.y());
+      ASSERT_TRUE(antialiasedCoverage(shape.path, offset, &spans));
+      ASSERT_FALSE(spans.empty());
+      const QImage engine = engineFill(shape.path, offset);
+      const QImage own = spanFill(spans);
+      int differing = 0;
+      for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+          differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
+      EXPECT_EQ(differing, 0);
+    }
+}
+
+// Rows from the top, each from the left, no pixel twice: the order the kept
+// coverage is built in.
+TEST(CoverageRaster, SpansComeRowByRowFromTheLeft) {
+  std::vector<CoverageSpan> spans;
+  ASSERT_TRUE(antialiasedCoverage(shapes()[3].path, QPointF(), &spans));
+  ASSERT_FALSE(spans.empty());
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    const CoverageSpan &a = spans[i - 1], &b = spans[i];
+    EXPECT_TRUE(b.y > a.y || (b.y == a.y && b.x >= a.x + a.length)) << "span " << i;
+    EXPECT_GT(b.length, 0);
+    EXPECT_GT(b.coverage, 0);
+    EXPECT_LE(b.coverage, 255);
+  }
+}
+
+// Beyond the coordinates the engine fills without cutting the path first,
+// the coverage is left to the engine.
+TEST(CoverageRaster, LeavesFarPathsToTheEngine) {
+  QPainterPath far;
+  far.addRect(QRectF(0, 0, 50000, 10));
+  std::vector<CoverageSpan> spans{{1, 2, 3, 4}};
+  EXPECT_FALSE(antialiasedCoverage(far, QPointF(), &spans));
+  EXPECT_TRUE(spans.empty());
+}
+
+} // namespace
+
+} // namespace TRAZEL_UNITY_ID
