@@ -33,8 +33,8 @@ void QTChildFrm::newFile() {
   setWindowTitle(currentFile + QStringLiteral("[*]"));
 }
 
-bool QTChildFrm::loadFile(const QString &fileName) {
-  const bool ok = load_file(figContext, fileName);
+bool QTChildFrm::loadFile(const QString &fileName, const ReadProgress &progress, bool *cancelled) {
+  const bool ok = load_file(figContext, fileName, progress, cancelled);
   if (!ok)
     return false;
   if (pointmarker_shown)
