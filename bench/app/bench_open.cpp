@@ -2,8 +2,9 @@
 // how long until the main window has been painted ("shown_ms"), the longest
 // time the GUI thread went without handling events from the start to the
 // document's first paint ("freeze_ms"), and the time to that paint
-// ("opened_ms"). On the dense drawing-like figure (bench/realFigure.h) and on
-// a figure of about 200 MB made of its objects over and over.
+// ("opened_ms"); and the same two up to the end of the read, before the
+// first paint of the figure ("read_freeze_ms", "read_ms"). On the dense drawing-like figure
+// (bench/realFigure.h) and on a figure of about 200 MB made of its objects over and over.
 //
 // The cancel case opens the 200 MB figure from a running window, presses
 // the progress dialog's Cancel halfway through and reports the longest
@@ -12,6 +13,7 @@
 #include "app/QTMainFrm.h"
 #include "app/run.h"
 #include "bench/app/appBench.h"
+#include "bench/app/freezeMeter.h"
 #include "bench/realFigure.h"
 #include "model/hooks.h"
 #include "model/logging.h"
@@ -24,8 +26,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -78,50 +78,33 @@ const QString &hugeFigure() {
   return path;
 }
 
-// The longest time between two turns of the GUI thread's event loop, by a
-// timer due every millisecond.
-class FreezeWatch {
+// The first paint of any part of the main window, and the end of the read:
+// the figure's document window is shown as soon as it has been read.
+class OpenSteps : public QObject {
 public:
-  FreezeWatch() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { turn(); });
-    clock_.start();
-    timer_.start();
+  OpenSteps(QElapsedTimer &clock, FreezeMeter &reading) : clock_(clock), reading_(reading) {
+    qApp->installEventFilter(this);
   }
-  void turn() {
-    const qint64 now = clock_.nsecsElapsed();
-    longestNs = std::max(longestNs, now - lastNs_);
-    lastNs_ = now;
-  }
-  double longestMs() const { return static_cast<double>(longestNs) / 1e6; }
-  qint64 longestNs = 0;
-
-private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 lastNs_ = 0;
-};
-
-// The first paint of any part of the main window.
-class WindowPaint : public QObject {
-public:
-  explicit WindowPaint(QElapsedTimer &clock) : clock_(clock) { qApp->installEventFilter(this); }
-  ~WindowPaint() override { qApp->removeEventFilter(this); }
-  WindowPaint(const WindowPaint &) = delete;
-  WindowPaint &operator=(const WindowPaint &) = delete;
+  ~OpenSteps() override { qApp->removeEventFilter(this); }
+  OpenSteps(const OpenSteps &) = delete;
+  OpenSteps &operator=(const OpenSteps &) = delete;
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Paint && firstMs < 0 && mainWnd) {
+    if (event->type() == QEvent::Paint && firstPaintMs < 0 && mainWnd) {
       auto *widget = qobject_cast<QWidget *>(watched);
       if (widget && widget->window() == mainWnd)
-        firstMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+        firstPaintMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    } else if (event->type() == QEvent::Show && reading_.running()) {
+      auto *doc = qobject_cast<QTChildFrm *>(watched);
+      if (doc && !doc->untitled)
+        reading_.stop();
     }
     return false;
   }
-  double firstMs = -1;
+  double firstPaintMs = -1;
 
 private:
   QElapsedTimer &clock_;
+  FreezeMeter &reading_;
 };
 
 void answerDefaults() {
@@ -136,12 +119,14 @@ void openCase(benchmark::State &state, const QString &file) {
     return;
   }
   releaseSession();
-  double shown = 0, freeze = 0, opened = 0;
+  double shown = 0, freeze = 0, opened = 0, readFreeze = 0, read = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
-    WindowPaint windowPaint(clock);
-    FreezeWatch freezes;
+    FreezeMeter freezes, reading;
+    freezes.start();
+    reading.start();
+    OpenSteps steps(clock, reading);
     PaintWatch watch;
     watch.wantFile = true;
     Session s;
@@ -152,14 +137,17 @@ void openCase(benchmark::State &state, const QString &file) {
     mainWnd = s.window.get();
     s.window->show();
     startSession(s.window.get(), 2, argv);
-    freezes.turn();
     QElapsedTimer waited;
     waited.start();
     while (!watch.painted && waited.elapsed() < OPEN_TIMEOUT_MS)
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     opened = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    shown = windowPaint.firstMs;
-    freeze = freezes.longestMs();
+    freezes.stop();
+    reading.stop();
+    shown = steps.firstPaintMs;
+    readFreeze = reading.longestFreezeMs();
+    read = reading.busyMs();
+    freeze = freezes.longestFreezeMs();
     state.PauseTiming();
     const bool ok = watch.painted != nullptr;
     shutDown(s);
@@ -172,6 +160,8 @@ void openCase(benchmark::State &state, const QString &file) {
   state.counters["shown_ms"] = shown;
   state.counters["freeze_ms"] = freeze;
   state.counters["opened_ms"] = opened;
+  state.counters["read_freeze_ms"] = readFreeze;
+  state.counters["read_ms"] = read;
   state.counters["MB"] = static_cast<double>(QFile(file).size()) / (1 << 20);
 }
 
@@ -215,12 +205,15 @@ void BM_Open200MBCancelledHalfway(benchmark::State &state) {
       }
     });
     halfway.start();
-    FreezeWatch freezes;
-    const bool read = s.window->openInNewWindow(file);
+    FreezeMeter freezes;
+    freezes.start();
+    s.window->openFile(QFile::encodeName(file).constData());
+    const bool read = s.window->findMdiChild(file) != nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    freezes.stop();
     afterClick = pressed ? static_cast<double>(clicked.nsecsElapsed()) / 1e6 : -1;
-    freeze = freezes.longestMs();
+    freeze = freezes.longestFreezeMs();
     if (read || !pressed) {
       state.SkipWithError("the read was not cancelled");
       break;
