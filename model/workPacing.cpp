@@ -14,7 +14,6 @@ struct State {
   QElapsedTimer clock;
   int countdown = STEPS_PER_LOOK;
   bool stop = false;
-  bool inPacer = false;
   int sliceMs = DEFAULT_SLICE_MS;
 };
 
@@ -25,6 +24,10 @@ State &state() {
 
 } // namespace
 
+namespace detail {
+bool pacing = false;
+} // namespace detail
+
 Scope::Scope(Pacer pacer) {
   State &s = state();
   if (s.pacer || !pacer)
@@ -34,6 +37,7 @@ Scope::Scope(Pacer pacer) {
   s.stop = false;
   s.countdown = STEPS_PER_LOOK;
   s.clock.start();
+  detail::pacing = true;
 }
 
 Scope::~Scope() {
@@ -42,12 +46,13 @@ Scope::~Scope() {
   State &s = state();
   s.pacer = nullptr;
   s.stop = false;
+  detail::pacing = false;
 }
 
-bool step(int weight) {
+namespace detail {
+
+bool paced(int weight) {
   State &s = state();
-  if (!s.pacer || s.inPacer)
-    return true;
   if (s.stop)
     return false;
   s.countdown -= weight;
@@ -56,12 +61,15 @@ bool step(int weight) {
   s.countdown = STEPS_PER_LOOK;
   if (s.clock.elapsed() < s.sliceMs)
     return true;
-  s.inPacer = true;
+  // Whatever the pacer runs (a paint of another window) goes unpaced.
+  pacing = false;
   s.stop = !s.pacer();
-  s.inPacer = false;
+  pacing = true;
   s.clock.start();
   return !s.stop;
 }
+
+} // namespace detail
 
 bool stopped() {
   const State &s = state();

@@ -33,10 +33,19 @@ constexpr int STEPS_PER_LOOK = 256;
 // is looked at after it.
 constexpr int LOOK_NOW = STEPS_PER_LOOK;
 
+namespace detail {
+// Set while a pacer is installed and not running: the loops that call step()
+// also serve paints and edits, which pay only this test.
+extern bool pacing;
+bool paced(int weight);
+} // namespace detail
+
 // One step of work of the given weight. False once the work has been asked to
 // stop (and so until the scope ends). Work run from within the pacer itself
 // (a paint of another window) is never paced nor stopped.
-bool step(int weight = 1);
+inline bool step(int weight = 1) {
+  return !detail::pacing || detail::paced(weight);
+}
 // The work has been asked to stop.
 bool stopped();
 // A pacer is installed: work is under way that lets the window answer.

@@ -2,8 +2,9 @@
 // how long until the main window has been painted ("shown_ms"), the longest
 // time the GUI thread went without handling events from the start to the
 // document's first paint ("freeze_ms"), and the time to that paint
-// ("opened_ms"); and the same two up to the end of the read, before the
-// first paint of the figure ("read_freeze_ms", "read_ms"). On the dense drawing-like figure
+// ("opened_ms"); and the longest freeze and the time from the start of the
+// event loop to the end of the read, before the figure is first painted
+// ("read_freeze_ms", "read_ms"). On the dense drawing-like figure
 // (bench/realFigure.h) and on a figure of about 200 MB made of its objects over and over.
 //
 // The cancel case opens the 200 MB figure from a running window, presses
@@ -79,7 +80,8 @@ const QString &hugeFigure() {
 }
 
 // The first paint of any part of the main window, and the end of the read:
-// the figure's document window is shown as soon as it has been read.
+// the figure's document window is shown (to its sub-window, before it is
+// sized and painted) as soon as it has been read.
 class OpenSteps : public QObject {
 public:
   OpenSteps(QElapsedTimer &clock, FreezeMeter &reading) : clock_(clock), reading_(reading) {
@@ -93,7 +95,7 @@ public:
       auto *widget = qobject_cast<QWidget *>(watched);
       if (widget && widget->window() == mainWnd)
         firstPaintMs = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-    } else if (event->type() == QEvent::Show && reading_.running()) {
+    } else if (event->type() == QEvent::ShowToParent && reading_.running()) {
       auto *doc = qobject_cast<QTChildFrm *>(watched);
       if (doc && !doc->untitled)
         reading_.stop();
@@ -125,7 +127,6 @@ void openCase(benchmark::State &state, const QString &file) {
     clock.start();
     FreezeMeter freezes, reading;
     freezes.start();
-    reading.start();
     OpenSteps steps(clock, reading);
     PaintWatch watch;
     watch.wantFile = true;
@@ -137,6 +138,8 @@ void openCase(benchmark::State &state, const QString &file) {
     mainWnd = s.window.get();
     s.window->show();
     startSession(s.window.get(), 2, argv);
+    // The read starts once the event loop runs.
+    reading.start();
     QElapsedTimer waited;
     waited.start();
     while (!watch.painted && waited.elapsed() < OPEN_TIMEOUT_MS)
@@ -163,6 +166,12 @@ void openCase(benchmark::State &state, const QString &file) {
   state.counters["read_freeze_ms"] = readFreeze;
   state.counters["read_ms"] = read;
   state.counters["MB"] = static_cast<double>(QFile(file).size()) / (1 << 20);
+}
+
+// The start-up alone, with a figure read at once: what the freezes of the big
+// ones are to be compared with.
+void BM_OpenFromCommandLineSmallFigure(benchmark::State &state) {
+  openCase(state, generatedRealFigure(100, 0, true));
 }
 
 void BM_OpenFromCommandLineDenseFigure(benchmark::State &state) {
@@ -226,6 +235,7 @@ void BM_Open200MBCancelledHalfway(benchmark::State &state) {
 
 } // namespace
 
+BENCHMARK(BM_OpenFromCommandLineSmallFigure)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenFromCommandLineDenseFigure)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenFromCommandLine200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Open200MBCancelledHalfway)->Unit(benchmark::kMillisecond)->Iterations(1);
