@@ -60,7 +60,7 @@ void FigureReadProgress::setShowDelayMs(int ms) {
 }
 
 bool FigureReadProgress::report(qint64 done, qint64 total) {
-  if (!dialog_ && clock_.elapsed() >= showDelay) {
+  if (!dialog_ && total > 0 && !stopAsked_ && clock_.elapsed() >= showDelay) {
     // Modal for the whole program: other windows (the clip library, the
     // console) could otherwise start a read of their own in the middle.
     dialog_ = std::make_unique<QProgressDialog>(
@@ -75,14 +75,15 @@ bool FigureReadProgress::report(qint64 done, qint64 total) {
     dialog_->setAutoReset(false);
     dialog_->show();
   }
-  if (dialog_ && !dialog_->wasCanceled()) {
+  if (dialog_ && !dialog_->wasCanceled() && !stopAsked_ && total > 0) {
     const qint64 step = total > 0 ? done * PROGRESS_STEPS / total : 0;
     dialog_->setValue(static_cast<int>(std::clamp<qint64>(step, 0, PROGRESS_STEPS - 1)));
   }
-  // Before the dialog blocks it, input waits: a click must not reach a
-  // document, or start another read, in the middle of this one.
-  QCoreApplication::processEvents(dialog_ ? QEventLoop::AllEvents
-                                          : QEventLoop::ExcludeUserInputEvents);
+  // Unless the dialog blocks it, input waits: a click must not reach a
+  // document, or start another read, in the middle of this one (nor while a
+  // read given up is let go).
+  QCoreApplication::processEvents(
+      dialog_ && dialog_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   // A dialog closed by the desktop is given up like one cancelled.
   return !stopAsked_ && !(dialog_ && (dialog_->wasCanceled() || dialog_->isHidden()));
 }

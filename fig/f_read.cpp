@@ -284,17 +284,35 @@ bool load_file(CFigContext *ctx, const QString &fileName, const ReadProgress &pr
   // The layers panel shows the new document's layers once it is read: a read
   // that is given up must leave it showing those of the document it shows.
   ++defer_update_layers;
-  const int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0, &progress);
+  int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0, &progress);
+  if (result != READ_CANCELLED) {
+    // Counting the depths of a big figure takes slices too.
+    std::optional<pacing::Scope> paced;
+    if (progress)
+      paced.emplace([&progress] { return progress(0, 0); });
+    add_depth(ctx, &ctx->drawing.objects);
+    if (pacing::stopped()) {
+      reset_depths(ctx);
+      result = READ_CANCELLED;
+    }
+  }
   if (result == READ_CANCELLED) {
     --defer_update_layers;
-    deleteObjectList(&ctx->drawing.objects);
+    {
+      // The window keeps its turns while what was read is let go, whatever
+      // progress says now.
+      const pacing::Scope lettingGo([&progress] {
+        progress(0, 0);
+        return true;
+      });
+      deleteObjectList(&ctx->drawing.objects);
+    }
     endRead(result);
     QLOG_INFO() << "reading" << fileName << "cancelled";
     if (cancelled)
       *cancelled = true;
     return false;
   }
-  add_depth(ctx, &ctx->drawing.objects);
   --defer_update_layers;
   update_layers(ctx);
   if (result != 0) {
