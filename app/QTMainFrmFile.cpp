@@ -91,7 +91,9 @@ bool QTMainFrm::openInNewWindow(const QString &fileName) {
   QTChildFrm *child = createMdiChild();
   FigureReadProgress progress(this, fileName);
   bool cancelled = false;
-  if (child->loadFile(fileName, progress.progress(), &cancelled)) {
+  const bool read = child->loadFile(fileName, progress.progress(), &cancelled);
+  progress.finish();
+  if (read) {
     updateRecentFiles(fileName);
     child->show();
     // Showing the window sizes it, and its resize has painted the figure

@@ -29,8 +29,13 @@ FigureReadProgress::FigureReadProgress(QMainWindow *window, const QString &fileN
 }
 
 FigureReadProgress::~FigureReadProgress() {
+  finish();
+}
+
+void FigureReadProgress::finish() {
   if (current == this)
     current = nullptr;
+  dialog_.reset();
 }
 
 ReadProgress FigureReadProgress::progress() {

@@ -26,6 +26,8 @@ public:
 
   // What the reader calls; valid while this lives.
   ReadProgress progress();
+  // The read is over: the dialog goes, and another read may start.
+  void finish();
   // Puts back the status line as it was before the read (after a cancel).
   void restoreStatus();
 

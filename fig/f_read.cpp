@@ -28,13 +28,11 @@
 #include <QSet>
 #include <QVarLengthArray>
 
-#include <optional>
-
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +100,9 @@ void placeOnPage(CFigContext *ctx, FigDrawing *drawing, bool merge, bool corners
     objectlist_bound_stored_compounds(ctx, &drawing->objects, &box[0], &box[1], &box[2], &box[3]);
   else
     drawing->getBounds(ctx, &box[0], &box[1], &box[2], &box[3], false, true);
+  // A read given up while it was measured asks nothing.
+  if (pacing::stopped())
+    return;
   if (shift_figure_box(ctx, &drawing->objects, merge, box[0], box[1])) {
     drawing->getBounds(ctx, &drawing->upperLeft.x, &drawing->upperLeft.y, &drawing->lowerRight.x,
                        &drawing->lowerRight.y, false, true);
@@ -554,7 +555,7 @@ void measureRead(CFigContext *ctx) {
   pf_textwidths(ctx, readTexts, ctx ? static_cast<double>(ctx->zoom) : 1.0);
   readTexts.clear();
   for (FigCompound *c : readCompounds) {
-    if (!pacing::step(static_cast<int>(std::min<qsizetype>(c->members->size(), pacing::LOOK_NOW))))
+    if (!pacing::step())
       break;
     objectlist_bound_stored_compounds(ctx, c->members, &c->upperLeft.x, &c->upperLeft.y,
                                       &c->lowerRight.x, &c->lowerRight.y);

@@ -43,7 +43,10 @@ constexpr int READ_EMPTY_FILE = -2;
 // A named pipe, a device or a socket: never opened (a folder gives EISDIR).
 constexpr int READ_NOT_REGULAR_FILE = NOT_A_REGULAR_FILE;
 // The progress of the read asked it to stop.
-constexpr int READ_CANCELLED = -3;
+constexpr int READ_CANCELLED = -4;
+static_assert(READ_CANCELLED != READ_NOT_REGULAR_FILE && READ_CANCELLED != READ_EMPTY_FILE &&
+                  READ_CANCELLED != READ_REPORTED_FAILURE,
+              "every result of a read tells one thing");
 
 // With the "file encoding" setting UTF-8, a file that is not valid UTF-8
 // (and has no byte-order mark) is read as ISO 8859-1 as a whole, with the

@@ -203,7 +203,10 @@ TEST_F(ReadProgressTest, CancelLeavesTheProgramAsItWasBeforeTheOpen) {
   for (const auto &way : ways) {
     SCOPED_TRACE(way.name);
     bool cancelled = false;
+    int turnsAfterCancel = 0;
     DuringRead during([&] {
+      if (cancelled)
+        ++turnsAfterCancel;
       QProgressDialog *dialog = shownProgress();
       if (!cancelled && dialog && dialog->value() > 0) {
         cancelled = true;
@@ -212,6 +215,8 @@ TEST_F(ReadProgressTest, CancelLeavesTheProgramAsItWasBeforeTheOpen) {
     });
     EXPECT_FALSE(open(big));
     EXPECT_TRUE(cancelled);
+    // The half-read figure is let go while the window answers.
+    EXPECT_GT(turnsAfterCancel, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
