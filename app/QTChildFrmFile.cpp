@@ -12,6 +12,7 @@
 #include "model/hooks.h"
 #include "model/logging.h"
 #include "model/w_layers.h"
+#include "model/workPacing.h"
 #include "modes/mode.h"
 #include "preferences/FigColorDlg.h"
 #include "render/texBatch.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <optional>
 
 // --- Document --------------------------------------------------------------
 
@@ -37,8 +39,18 @@ bool QTChildFrm::loadFile(const QString &fileName, const ReadProgress &progress,
   const bool ok = load_file(figContext, fileName, progress, cancelled);
   if (!ok)
     return false;
-  if (pointmarker_shown)
+  if (pointmarker_shown) {
+    // Marking every object of a big figure takes slices too.
+    std::optional<pacing::Scope> paced;
+    if (progress)
+      paced.emplace([&progress] { return progress(0, 0); });
     showPointMarker();
+    if (pacing::stopped()) {
+      if (cancelled)
+        *cancelled = true;
+      return false;
+    }
+  }
   updateRulers();
   updateSliders();
   setCurrentFile(fileName);
