@@ -127,6 +127,8 @@ protected:
   void SetUp() override {
     store().clear();
     MainWindowTest::SetUp();
+    savedDelay = FigureReadProgress::showDelayMs();
+    savedSlice = pacing::sliceMs();
     FigureReadProgress::setShowDelayMs(0);
     pacing::setSliceMs(0);
     dir = folder(QStringLiteral("reads"));
@@ -139,8 +141,8 @@ protected:
     return window->findMdiChild(path) != nullptr;
   }
   void TearDown() override {
-    FigureReadProgress::setShowDelayMs(400);
-    pacing::setSliceMs(10);
+    FigureReadProgress::setShowDelayMs(savedDelay);
+    pacing::setSliceMs(savedSlice);
     for (QTChildFrm *child : window->documentWindows())
       child->figContext->resetModifiedflag();
     MainWindowTest::TearDown();
@@ -149,6 +151,8 @@ protected:
 
   QString dir;
   ScriptedFileDialogs dialogs;
+  int savedDelay = 0;
+  int savedSlice = 0;
 };
 
 TEST_F(ReadProgressTest, ABigFigureShowsProgressAndTheWindowAnswersWhileItIsRead) {
@@ -303,6 +307,8 @@ TEST(ReadProgressSession, TheWindowShowsBeforeTheCommandLineFigureIsRead) {
   appHomeDir = testsupport::privateRoot() + QStringLiteral("/readsession");
   QDir().mkpath(appHomeDir);
   store().clear();
+  const int savedDelay = FigureReadProgress::showDelayMs();
+  const int savedSlice = pacing::sliceMs();
   FigureReadProgress::setShowDelayMs(0);
   pacing::setSliceMs(0);
   const QString dir = folder(QStringLiteral("readsession"));
@@ -335,8 +341,8 @@ TEST(ReadProgressSession, TheWindowShowsBeforeTheCommandLineFigureIsRead) {
   EXPECT_EQ(run(2, argv), 0);
   QsLogging::Logger::destroyInstance();
   QDir::setCurrent(savedDir);
-  FigureReadProgress::setShowDelayMs(400);
-  pacing::setSliceMs(10);
+  FigureReadProgress::setShowDelayMs(savedDelay);
+  pacing::setSliceMs(savedSlice);
   store().clear();
 
   EXPECT_TRUE(shownFirst);
