@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include "fig/f_read.h"
 #include "modes/documentView.h"
 
 class CFigContext;
@@ -152,7 +153,10 @@ public:
   // Names a new document "document<n>.fig", n counting up from 1 per run.
   void newFile();
   // Reads a FIG file into this (new) document; false when nothing was read.
-  bool loadFile(const QString &fileName);
+  // progress, when given, is told how far the read has got and can stop it
+  // (*cancelled then set; the document stays empty and nothing is said).
+  bool loadFile(const QString &fileName, const ReadProgress &progress = {},
+                bool *cancelled = nullptr);
   // Save As for a document never saved, else saveFile(currentFile).
   bool save();
   // Asks for a file name; false when cancelled or not written.

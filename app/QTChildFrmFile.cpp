@@ -13,6 +13,7 @@
 #include "model/hooks.h"
 #include "model/logging.h"
 #include "model/w_layers.h"
+#include "model/workPacing.h"
 #include "modes/e_clipboard.h"
 #include "modes/mode.h"
 #include "preferences/FigColorDlg.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -83,12 +85,22 @@ void QTChildFrm::newFile() {
   setWindowTitle(currentFile + QStringLiteral("[*]"));
 }
 
-bool QTChildFrm::loadFile(const QString &fileName) {
-  const bool ok = load_file(figContext, fileName);
+bool QTChildFrm::loadFile(const QString &fileName, const ReadProgress &progress, bool *cancelled) {
+  const bool ok = load_file(figContext, fileName, progress, cancelled);
   if (!ok)
     return false;
-  if (pointmarker_shown)
+  if (pointmarker_shown) {
+    // Marking every object of a big figure takes slices too.
+    std::optional<pacing::Scope> paced;
+    if (progress)
+      paced.emplace([&progress] { return progress(0, 0); });
     showPointMarker();
+    if (pacing::stopped()) {
+      if (cancelled)
+        *cancelled = true;
+      return false;
+    }
+  }
   updateRulers();
   updateSliders();
   setCurrentFile(fileName);

@@ -5,6 +5,7 @@
 
 #include "app/QTChildFrm.h"
 #include "app/ShapesToolbar.h"
+#include "app/figureReadProgress.h"
 #include "app/fileDialogs.h"
 #include "fig/f_read.h"
 #include "library/LibraryDlg.h"
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTimer>
 #include <algorithm>
 
 // Taken before main changes the current folder to "last directory".
@@ -81,8 +83,17 @@ void QTMainFrm::openFile(const char *fileName) {
 }
 
 bool QTMainFrm::openInNewWindow(const QString &fileName) {
+  // The reader's state is one per program.
+  if (FigureReadProgress::running()) {
+    put_msg("Still reading a figure: open \"%s\" once it is read", fileName.toUtf8().constData());
+    return false;
+  }
   QTChildFrm *child = createMdiChild();
-  if (child->loadFile(fileName)) {
+  FigureReadProgress progress(this, fileName);
+  bool cancelled = false;
+  const bool read = child->loadFile(fileName, progress.progress(), &cancelled);
+  progress.finish();
+  if (read) {
     updateRecentFiles(fileName);
     child->show();
     // Showing the window sizes it, and its resize has painted the figure
@@ -102,6 +113,8 @@ bool QTMainFrm::openInNewWindow(const QString &fileName) {
   } else {
     delete child;
   }
+  if (cancelled)
+    progress.restoreStatus();
   return false;
 }
 
@@ -224,6 +237,13 @@ QString QTMainFrm::currentFile() const {
 }
 
 void QTMainFrm::closeEvent(QCloseEvent *event) {
+  if (FigureReadProgress::running()) {
+    // The document being read goes first; then the program closes as asked.
+    FigureReadProgress::stopRunning();
+    event->ignore();
+    QTimer::singleShot(0, this, &QWidget::close);
+    return;
+  }
   // Every modified document is asked about before any closes: Cancel on any
   // question ends the quit with every document open and nothing discarded.
   bool agreed = true;

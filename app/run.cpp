@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
+#include <QTimer>
 
 namespace {
 constexpr qint64 LOG_ROTATION_BYTES = 500000;
@@ -74,9 +75,12 @@ void startSession(QTMainFrm *window, int argc, char **argv) {
   window->preferencesDlg->fillValues();
   addToPath(environmentPreferencesData.additionalPath);
 
-  if (argc > 1 && argv[1])
-    window->openFile(argv[1]);
-  else if (QTChildFrm *child = window->activeMdiChild())
+  if (argc > 1 && argv[1]) {
+    // Read once the event loop runs: the window shows and answers while a
+    // big figure is read.
+    const QByteArray name(argv[1]);
+    QTimer::singleShot(0, window, [window, name] { window->openFile(name.constData()); });
+  } else if (QTChildFrm *child = window->activeMdiChild())
     child->redisplayCanvas();
   initScripting();
 }

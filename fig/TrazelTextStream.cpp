@@ -1,5 +1,7 @@
 #include "fig/TrazelTextStream.h"
 
+#include "model/workPacing.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -403,6 +405,7 @@ bool TrazelTextStream::fill() {
     std::memmove(d, d + pos_, static_cast<std::size_t>(rest));
     buf_.resize(rest);
     lastLineStart_ -= pos_;
+    consumed_ += pos_;
     pos_ = 0;
   }
   if (fromAhead) {
@@ -471,7 +474,9 @@ void TrazelTextStream::chooseUtf8OrLatin1() {
   bool valid = check.feed(QByteArrayView(buf_).sliced(pos_));
   // A file that shows itself not to be UTF-8 is read as ISO 8859-1 whatever
   // follows: the rest is read as parsing goes on.
-  while (valid && device_ && !eof_) {
+  // The whole of a big file is read here before its first line: the window
+  // gets its turns between chunks.
+  while (valid && device_ && !eof_ && pacing::step(pacing::LOOK_NOW)) {
     auto chunk = std::make_unique<ReadAheadChunk>();
     const qint64 n = device_->read(chunk->data(), qint64(ReadAheadChunk::CAPACITY));
     if (n <= 0) {

@@ -130,6 +130,9 @@ public:
   int lineNumber() const { return lineNumber_; }
   // Nothing is left to read.
   bool atEnd();
+  // Bytes of the input handed out in lines so far (for a progress display;
+  // input in a wide encoding counts as its UTF-8 form).
+  qint64 bytesRead() const { return consumed_ + pos_; }
   // The device failed while being read.
   bool readFailed() const { return readFailed_; }
 
@@ -224,6 +227,7 @@ private:
   QByteArray buf_;
   std::deque<std::unique_ptr<ReadAheadChunk>> ahead_; // read while the encoding was chosen
   qsizetype pos_ = 0;
+  qint64 consumed_ = 0; // bytes dropped from the front of buf_
   qsizetype lastLineStart_ = 0;
   bool eof_ = false;
   bool bomChecked_ = false;

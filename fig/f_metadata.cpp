@@ -2,6 +2,7 @@
 
 #include "fig/TrazelTextStream.h"
 #include "model/FigObjects.h"
+#include "model/workPacing.h"
 
 #include <charconv>
 #include <climits>
@@ -84,6 +85,7 @@ namespace {
 // False as soon as an object has no id or one met before.
 bool addIds(QList<FigObject *> *list, FigIdTable *table) {
   for (FigObject *o : std::as_const(*list)) {
+    pacing::step();
     if (!o)
       continue;
     if (!table->insert(o->id, o))

@@ -21,6 +21,7 @@
 #include "model/u_msg.h"
 #include "model/u_translate.h"
 #include "model/w_layers.h"
+#include "model/workPacing.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <clocale>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,9 @@ void placeOnPage(CFigContext *ctx, FigDrawing *drawing, bool merge, bool corners
     objectlist_bound_stored_compounds(ctx, &drawing->objects, &box[0], &box[1], &box[2], &box[3]);
   else
     drawing->getBounds(ctx, &box[0], &box[1], &box[2], &box[3], false, true);
+  // A read given up while it was measured asks nothing.
+  if (pacing::stopped())
+    return;
   if (shift_figure_box(ctx, &drawing->objects, merge, box[0], box[1])) {
     drawing->getBounds(ctx, &drawing->upperLeft.x, &drawing->upperLeft.y, &drawing->lowerRight.x,
                        &drawing->lowerRight.y, false, true);
@@ -166,6 +171,8 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, const QString &fileName, Fi
 
   result = read_objects(ctx, in, drawing, version);
   comments.clear();
+  if (result == 0 && pacing::stopped())
+    result = READ_CANCELLED;
   if (result != 0) {
     finish(ctx);
     return result;
@@ -187,11 +194,11 @@ int readBody(CFigContext *ctx, TrazelTextStream &in, const QString &fileName, Fi
   }
   placeOnPage(ctx, drawing, merge, cornersHold);
   finish(ctx);
-  return 0;
+  return pacing::stopped() ? READ_CANCELLED : 0;
 }
 
 int openAndRead(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, bool merge, int dx,
-                int dy) {
+                int dy, const ReadProgress *progress = nullptr) {
   beginRead(ctx, fileName);
   int error = 0;
   const int fd = openRegularFile(fileName, &error);
@@ -204,6 +211,11 @@ int openAndRead(CFigContext *ctx, const QString &fileName, FigDrawing *drawing, 
   }
   TrazelTextStream in(&file, toEncoding(environmentPreferencesData.fileEncoding),
                       TrazelTextStream::Read);
+  std::optional<pacing::Scope> paced;
+  if (progress && *progress) {
+    const qint64 total = file.size();
+    paced.emplace([&in, total, progress] { return (*progress)(in.bytesRead(), total); });
+  }
   return readBody(ctx, in, fileName, drawing, merge, dx, dy);
 }
 
@@ -298,6 +310,13 @@ void read_fail_message(const QString &fileName, int result) {
 // ---- Whole file ---------------------------------------------------------------------
 
 bool load_file(CFigContext *ctx, const QString &fileName) {
+  return load_file(ctx, fileName, ReadProgress(), nullptr);
+}
+
+bool load_file(CFigContext *ctx, const QString &fileName, const ReadProgress &progress,
+               bool *cancelled) {
+  if (cancelled)
+    *cancelled = false;
   if (fileName.isEmpty()) {
     put_msg("Empty name");
     return false;
@@ -308,8 +327,39 @@ bool load_file(CFigContext *ctx, const QString &fileName) {
   bumpGeometryStamp();
   reset_layers(ctx);
   reset_depths(ctx);
-  const int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0);
-  add_depth(ctx, &ctx->drawing.objects);
+  // The layers panel shows the new document's layers once it is read: a read
+  // that is given up must leave it showing those of the document it shows.
+  ++defer_update_layers;
+  int result = openAndRead(ctx, fileName, &ctx->drawing, false, 0, 0, &progress);
+  if (result != READ_CANCELLED) {
+    // Counting the depths of a big figure takes slices too.
+    std::optional<pacing::Scope> paced;
+    if (progress)
+      paced.emplace([&progress] { return progress(0, 0); });
+    add_depth(ctx, &ctx->drawing.objects);
+    if (pacing::stopped()) {
+      reset_depths(ctx);
+      result = READ_CANCELLED;
+    }
+  }
+  if (result == READ_CANCELLED) {
+    --defer_update_layers;
+    {
+      // The window keeps its turns while what was read is let go, whatever
+      // progress says now.
+      const pacing::Scope lettingGo([&progress] {
+        progress(0, 0);
+        return true;
+      });
+      deleteObjectList(&ctx->drawing.objects);
+    }
+    endRead(result);
+    QLOG_INFO() << "reading" << fileName << "cancelled";
+    if (cancelled)
+      *cancelled = true;
+    return false;
+  }
+  --defer_update_layers;
   update_layers(ctx);
   if (result != 0) {
     endRead(result);
@@ -549,9 +599,12 @@ void record(FigMetadataList &list, FigObject *obj, FigMetadata &md) {
 void measureRead(CFigContext *ctx) {
   pf_textwidths(ctx, readTexts, ctx ? static_cast<double>(ctx->zoom) : 1.0);
   readTexts.clear();
-  for (FigCompound *c : readCompounds)
+  for (FigCompound *c : readCompounds) {
+    if (!pacing::step())
+      break;
     objectlist_bound_stored_compounds(ctx, c->members, &c->upperLeft.x, &c->upperLeft.y,
                                       &c->lowerRight.x, &c->lowerRight.y);
+  }
   readCompounds.clear();
 }
 
@@ -563,7 +616,7 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
   FigMetadataList metadata;
   FigMetadata md;
   QByteArrayView line;
-  while (read_line(in, &md, &line)) {
+  while (pacing::step() && read_line(in, &md, &line)) {
     int code = 0;
     if (!objectCode(line, &code)) {
       put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));
@@ -591,7 +644,14 @@ int read_objects(CFigContext *ctx, TrazelTextStream &in, FigDrawing *drawing, in
     }
     md.clear();
   }
+  if (pacing::stopped()) {
+    readTexts.clear();
+    readCompounds.clear();
+    return READ_CANCELLED;
+  }
   measureRead(ctx);
+  if (pacing::stopped())
+    return READ_CANCELLED;
 
   long last = getMaxId(&drawing->objects);
   last = completeObjectIds(&drawing->objects, last);
@@ -628,7 +688,7 @@ FigCompound *read_compoundobject(CFigContext *ctx, QByteArrayView line, TrazelTe
   bool closed = false;
   FigMetadata md;
   QByteArrayView l;
-  while (read_line(in, &md, &l)) {
+  while (pacing::step() && read_line(in, &md, &l)) {
     int code = 0;
     if (!objectCode(l, &code)) {
       put_msg("Incorrect object code at line %d.", static_cast<long>(line_no));

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class CFigContext;
 class FigDrawing;
@@ -41,6 +42,11 @@ constexpr int READ_REPORTED_FAILURE = -1;
 constexpr int READ_EMPTY_FILE = -2;
 // A named pipe, a device or a socket: never opened (a folder gives EISDIR).
 constexpr int READ_NOT_REGULAR_FILE = NOT_A_REGULAR_FILE;
+// The progress of the read asked it to stop.
+constexpr int READ_CANCELLED = -4;
+static_assert(READ_CANCELLED != READ_NOT_REGULAR_FILE && READ_CANCELLED != READ_EMPTY_FILE &&
+                  READ_CANCELLED != READ_REPORTED_FAILURE,
+              "every result of a read tells one thing");
 
 // With the "file encoding" setting UTF-8, a file that is not valid UTF-8
 // (and has no byte-order mark) is read as ISO 8859-1 as a whole, with the
@@ -49,6 +55,16 @@ constexpr int READ_NOT_REGULAR_FILE = NOT_A_REGULAR_FILE;
 
 // Opens fileName into ctx, a new document: true when the figure was read.
 bool load_file(CFigContext *ctx, const QString &fileName);
+
+// Told how far a read has got: bytes of the file taken so far and its size.
+// Called every few milliseconds of reading on the reading thread, so that
+// the window can answer between; false asks the read to stop.
+using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
+// The same, telling progress while it reads. A read that progress stopped
+// leaves ctx's drawing empty, shows no message, leaves the layers panel alone
+// and sets *cancelled.
+bool load_file(CFigContext *ctx, const QString &fileName, const ReadProgress &progress,
+               bool *cancelled);
 
 // Reads fileName into drawing (user colours always go into ctx's drawing).
 // merge is set for reads into an auxiliary context: orientation and units are

@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "model/u_geom.h"
+#include "model/workPacing.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -461,19 +462,22 @@ void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double
     const Item &head = items[first];
     // Metrics kept from earlier serve; others are made for this size and
     // let go after it, which keeps the application's font cache small.
-    std::optional<KeptMetrics> made;
-    const KeptMetrics *metrics = cache.metrics.find(head.key);
-    if (!metrics)
-      metrics = &made.emplace(screenFont(head.text->font, head.pixelSize));
+    // A copy: a big read lets the window paint between texts, and a paint
+    // may change the kept metrics.
+    const KeptMetrics *kept = cache.metrics.find(head.key);
+    const KeptMetrics metrics =
+        kept ? *kept : KeptMetrics(screenFont(head.text->font, head.pixelSize));
     QHash<QString, int> widths; // labels repeat
     std::size_t end = first;
     for (; end < items.size() && items[end].key == head.key; ++end) {
+      if (!pacing::step())
+        return;
       FigText *text = items[end].text;
       TextMeasures m;
       m.pixelSize = head.pixelSize;
-      m.ascent = metrics->ascent;
-      m.descent = metrics->descent;
-      m.height = metrics->height;
+      m.ascent = metrics.ascent;
+      m.descent = metrics.descent;
+      m.height = metrics.height;
       auto known = widths.constFind(text->text);
       if (known == widths.constEnd()) {
         const std::pair<quint64, QString> key(head.key, text->text);
@@ -486,7 +490,7 @@ void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double
           }
         }
         known =
-            widths.insert(text->text, w ? *w : metrics->metrics.boundingRect(text->text).width());
+            widths.insert(text->text, w ? *w : metrics.metrics.boundingRect(text->text).width());
       }
       m.width = *known;
       storeMeasures(ctx, text, zoom, m);

@@ -1,6 +1,7 @@
 #include "model/ObjectFunctions.h"
 
 #include "model/FigContext.h"
+#include "model/workPacing.h"
 
 #include <QHash>
 #include <functional>
@@ -218,9 +219,12 @@ int countObjects(QList<FigObject *> *list) {
   return n;
 }
 
+// The id walks run over every object of a figure being read: paced work lets
+// the window answer between (and completes whatever it is told).
 long getMaxId(QList<FigObject *> *list) {
   long maxId = 0;
   walkTree(list, [&](FigObject *obj) {
+    pacing::step();
     if (obj->id > maxId)
       maxId = obj->id;
   });
@@ -257,8 +261,12 @@ void deleteObjectList(QList<FigObject *> *list) {
   // made, the order their records lie in memory: a large drawing is taken
   // apart several times faster that way than back to front.
   const QList<FigObject *> objects = std::exchange(*list, QList<FigObject *>());
-  for (FigObject *obj : objects)
+  // Taking apart a big figure takes many slices: paced work (a read given up)
+  // lets the window answer between, and goes on to the end whatever it says.
+  for (FigObject *obj : objects) {
+    pacing::step();
     delete obj;
+  }
 }
 
 namespace {
@@ -382,12 +390,16 @@ QList<FigObject *> *cloneObjectsAndMaintainLinks(CFigContext *ctx, FigObject *ob
 // ---- ids and links
 
 long renumberObjectIds(QList<FigObject *> *list, long last) {
-  walkTree(list, [&](FigObject *obj) { obj->id = ++last; });
+  walkTree(list, [&](FigObject *obj) {
+    pacing::step();
+    obj->id = ++last;
+  });
   return last;
 }
 
 long completeObjectIds(QList<FigObject *> *list, long last) {
   walkTree(list, [&](FigObject *obj) {
+    pacing::step();
     if (obj->id == -1)
       obj->id = ++last;
   });

@@ -2,6 +2,7 @@
 #include "model/listBounds.h"
 
 #include "model/FigObjects.h"
+#include "model/workPacing.h"
 
 #include <QRect>
 #include <algorithm>
@@ -34,7 +35,11 @@ void unionMeasuringEdges(CFigContext *ctx, QList<FigObject *> *list, bool onlyTa
   auto taken = [&](const FigObject *obj) { return obj != nullptr && (!onlyTagged || obj->tagged); };
   std::vector<KnownBox> known(std::size_t(list->size()));
   Box inside;
+  // The whole figure is measured so as a big one is read: the window gets its
+  // turns between objects, and a read given up stops here.
   for (qsizetype i = 0; i < list->size(); ++i) {
+    if (!pacing::step())
+      return;
     FigObject *obj = list->at(i);
     if (!taken(obj))
       continue;
@@ -50,6 +55,8 @@ void unionMeasuringEdges(CFigContext *ctx, QList<FigObject *> *list, bool onlyTa
   // Every exact box is in `inside` already.
   box->add(inside.xmin, inside.ymin, inside.xmax, inside.ymax);
   for (qsizetype i = 0; i < list->size(); ++i) {
+    if (!pacing::step())
+      return;
     const KnownBox &k = known[std::size_t(i)];
     if (!taken(list->at(i)) || k.exact)
       continue;

@@ -4,6 +4,7 @@
 #include "model/ObjectFunctions.h"
 #include "model/globals.h"
 #include "model/hooks.h"
+#include "model/workPacing.h"
 
 #include <QHash>
 
@@ -48,6 +49,8 @@ bool countTree(CFigContext *ctx, QList<FigObject *> *list, int delta) {
   if (!list)
     return false;
   for (FigObject *obj : std::as_const(*list)) {
+    // Counting a figure just read lets the window answer between objects.
+    pacing::step();
     if (!obj)
       continue;
     if (QList<FigObject *> *m = membersOf(obj))

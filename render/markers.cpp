@@ -6,6 +6,7 @@
 #include "model/gfx_math.h"
 #include "model/globals.h"
 #include "model/w_layers.h"
+#include "model/workPacing.h"
 #include "render/figAreas.h"
 #include "render/gfx_lowlevel.h"
 #include "render/gfx_paint.h"
@@ -33,6 +34,9 @@ QPixmap *dotMarkerCompoundSmallTaggedBitmap = nullptr;
 namespace {
 
 const QColor markerBlue(0, 0, 255);
+
+// Objects marked in one go when a whole figure is marked: a few milliseconds.
+constexpr qsizetype MARKED_PER_SLICE = 4096;
 
 // A square of the given size: a border of one colour around a filling.
 QPixmap *drawnMarker(int size, QColor border, QColor inside) {
@@ -542,10 +546,16 @@ void show_pointmarker(CFigContext *ctx) {
   pointmarker_shown = true;
   if (!ctx)
     return;
-  const MarkerBatch batch(ctx);
-  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && obj->marked == 0)
-      showPointMarker(ctx, obj);
+  // A figure just read is marked in slices; its window is not shown yet, and
+  // no batch (which any marking would join) is open while the window takes
+  // its turn.
+  const QList<FigObject *> &root = *workingRoot(ctx);
+  for (qsizetype i = 0; i < root.size() && pacing::step(pacing::LOOK_NOW);) {
+    const MarkerBatch batch(ctx);
+    for (const qsizetype end = std::min(root.size(), i + MARKED_PER_SLICE); i < end; ++i)
+      if (FigObject *obj = root.at(i); obj && obj->marked == 0)
+        showPointMarker(ctx, obj);
+  }
 }
 
 void showTaggedMarkers(CFigContext *ctx, FigObject *except) {

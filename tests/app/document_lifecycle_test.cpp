@@ -733,8 +733,14 @@ TEST(LifecycleSession, CommandLineFileOpensOnceAndIsFoundAgain) {
   QString firstName;
   QString newName;
   ScriptedFileDialogs dialogs;
-  QTimer::singleShot(0, [&]() {
+  // The command line's figure is read once the event loop runs.
+  QTimer opened;
+  opened.setInterval(0);
+  QObject::connect(&opened, &QTimer::timeout, [&]() {
     QTMainFrm *w = mainWnd;
+    if (!w || !w->findMdiChild(fixture))
+      return;
+    opened.stop();
     const QList<QTChildFrm *> docs = w->documentWindows();
     for (QTChildFrm *doc : docs)
       titlesAtStart << doc->windowTitle();
@@ -761,6 +767,7 @@ TEST(LifecycleSession, CommandLineFileOpensOnceAndIsFoundAgain) {
       newName = current->currentFile;
     QApplication::closeAllWindows();
   });
+  opened.start();
   const QByteArray arg = fixture.toUtf8();
   char name[] = "trazel";
   char *argv[] = {name, const_cast<char *>(arg.constData()), nullptr};
