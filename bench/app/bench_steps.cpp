@@ -15,11 +15,14 @@
 //   Undo and Redo: that polyline undone and redone (the window's undo and
 //   redo, as Ctrl+Z and Ctrl+Y run them);
 // - Resize: the main window made 20 pixels narrower and lower, and back.
-// objects_painted counts the objects the step's repaints painted.
+// objects_painted counts the objects the step's repaints painted; freeze_ms
+// is the longest time in the step that the event loop got no turn (the
+// longest of the iterations), the manual time the whole busy time.
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
 #include "bench/app/appBench.h"
+#include "bench/app/freezeMeter.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"
 #include "model/u_undo.h"
@@ -31,6 +34,8 @@
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -110,15 +115,21 @@ void BM_OpenToIdle(benchmark::State &state) {
     return;
   }
   releaseSession();
+  FreezeMeter freeze;
+  double longest = 0;
   for (auto _ : state) {
     Session s;
     const quint64 painted = redrawnObjectCount();
     QElapsedTimer clock;
     clock.start();
+    freeze.start();
     const bool ok = startUp(s, file);
     const double windowMs = double(clock.nsecsElapsed()) / 1e6;
     const double idleMs = busyUntilIdle(clock);
+    freeze.stop();
+    longest = std::max(longest, freeze.longestFreezeMs());
     state.SetIterationTime(idleMs / 1000.0);
+    state.counters["freeze_ms"] = longest;
     state.counters["window_ms"] = windowMs;
     state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
     state.counters["resize_redraws"] = s.doc ? s.doc->resizeRedraws : 0;
@@ -136,14 +147,20 @@ void timedSteps(benchmark::State &state, Before before, Step step) {
   QTChildFrm *doc = prepare(state);
   if (!doc)
     return;
+  FreezeMeter freeze;
+  double longest = 0;
   for (auto _ : state) {
     before(doc);
     settle();
     const quint64 painted = redrawnObjectCount();
     QElapsedTimer clock;
     clock.start();
+    freeze.start();
     step(doc);
     state.SetIterationTime(busyUntilIdle(clock) / 1000.0);
+    freeze.stop();
+    longest = std::max(longest, freeze.longestFreezeMs());
+    state.counters["freeze_ms"] = longest;
     state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
   }
   cancelGestureInProgress(doc);

@@ -1,0 +1,53 @@
+// Measures the longest stretch without events on the GUI thread (see
+// freezeMeter.h).
+#include "bench/app/freezeMeter.h"
+
+#include <algorithm>
+
+namespace appbench {
+
+namespace {
+// Fine enough that a tick's own lateness stays far below the freezes that
+// matter (tens of milliseconds), coarse enough not to busy the loop.
+constexpr int HEARTBEAT_MS = 1;
+} // namespace
+
+FreezeMeter::FreezeMeter() {
+  heartbeat_.setTimerType(Qt::PreciseTimer);
+  heartbeat_.setInterval(HEARTBEAT_MS);
+  connect(&heartbeat_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+void FreezeMeter::start() {
+  longestNs_ = 0;
+  endNs_ = -1;
+  clock_.start();
+  lastTickNs_ = 0;
+  heartbeat_.start();
+}
+
+void FreezeMeter::tick() {
+  const qint64 now = clock_.nsecsElapsed();
+  longestNs_ = std::max(longestNs_, now - lastTickNs_);
+  lastTickNs_ = now;
+}
+
+void FreezeMeter::stop() {
+  if (!heartbeat_.isActive())
+    return;
+  tick();
+  endNs_ = lastTickNs_;
+  heartbeat_.stop();
+}
+
+double FreezeMeter::longestFreezeMs() const {
+  return longestNs_ / 1e6;
+}
+
+double FreezeMeter::busyMs() const {
+  if (endNs_ >= 0)
+    return endNs_ / 1e6;
+  return clock_.isValid() ? clock_.nsecsElapsed() / 1e6 : 0.0;
+}
+
+} // namespace appbench
