@@ -330,7 +330,9 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
       ctx->zoom = zoom;
       ctx->shiftX = static_cast<int>(realfigure::FIG_W / 2 * zoom / 15) - 260;
       ctx->shiftY = static_cast<int>(realfigure::FIG_H / 2 * zoom / 15) - 215;
+      // Only a finished whole redraw is shifted on a scroll.
       frame->redisplayCanvas();
+      frame->finishPaint();
       for (const ScrollStep &s : SCROLL_STEPS) {
         const unsigned shifted = frame->shiftedScrolls;
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
