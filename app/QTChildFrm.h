@@ -206,8 +206,9 @@ public:
   int lastPixelY = -1;
   int lastWidth = 0;
   int lastHeight = 0;
-  unsigned resizeRedraws = 0;  // whole redraws made by resizes, counted
-  unsigned shiftedScrolls = 0; // scrolls that shifted the canvas image, counted
+  unsigned resizeRedraws = 0;    // whole redraws made by resizes, counted
+  unsigned shiftedScrolls = 0;   // scrolls that shifted the canvas image, counted
+  unsigned wholePaintStarts = 0; // whole redraws begun or begun again, counted
 
   // Moves the view to the shift (x, y). The canvas image is shifted and
   // only the strips that come into view are painted when it holds nothing

@@ -51,6 +51,7 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
     painter.end();
   // A paint under way is for a view or a drawing that is gone.
   if (wholeRedraw) {
+    wholePaintStarts += unsigned(wholeRedraw->starts());
     spareCanvas = std::move(wholeRedraw->image());
     wholeRedraw.reset();
   }
@@ -77,6 +78,7 @@ bool QTChildFrm::takeFinishedPaint() {
     painter.end();
   backBuffer->swap(wholeRedraw->image());
   spareCanvas = std::move(wholeRedraw->image());
+  wholePaintStarts += unsigned(wholeRedraw->starts());
   canvasThinStrokeBoxes.clear();
   for (const QRect &box : wholeRedraw->thinStrokeBoxes())
     canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));

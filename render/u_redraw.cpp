@@ -1390,9 +1390,9 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   if (step == Step::Start) {
     // A redraw for a change of the drawing finds every kept box again, so
     // that whatever changed without telling shows right after it.
-    if (!viewOnly && !started)
+    if (!viewOnly && startCount == 0)
       bumpGeometryStamp();
-    started = true;
+    ++startCount;
     walk = std::make_unique<Walk>();
     const QRect all = target.rect();
     clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),

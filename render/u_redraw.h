@@ -106,6 +106,8 @@ public:
   // (negative: no limit); true when the image holds the whole redraw.
   bool run(qint64 budgetNs);
   bool done() const { return step == Step::Done; }
+  // How often the paint began, the first time and every start over.
+  int starts() const { return startCount; }
   // The image painted so far.
   QImage &image() { return target; }
   // The device boxes of the thin and dashed strokes painted (see
@@ -119,7 +121,7 @@ private:
   QImage target;
   bool antialias;
   bool viewOnly;
-  bool started = false;
+  int startCount = 0;
   Step step = Step::Start;
   std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
   unsigned changesAtStart = 0;

@@ -141,8 +141,10 @@ void viewSteps(benchmark::State &state, Step step, After after) {
       QElapsedTimer clock;
       clock.start();
       freeze.start();
+      const unsigned starts = doc->wholePaintStarts;
       step(s, doc);
       const bool painted = paintEnds(doc);
+      state.counters["paint_starts"] = doc->wholePaintStarts - starts;
       const double paintedMs = clock.nsecsElapsed() / 1e6;
       freeze.stop();
       longest = std::max(longest, freeze.longestFreezeMs());
