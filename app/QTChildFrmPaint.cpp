@@ -320,6 +320,11 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
       resizedFrom.swap(*backBuffer);
     delete backBuffer;
     backBuffer = new QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    // An ended painter still names its last device, and code outside a
+    // bracket asks it for the canvas size: it must not name the image just
+    // freed, now that a whole redraw paints with a painter of its own.
+    painter.begin(backBuffer);
+    painter.end();
     newMarkerLayer();
     updateSliders(w, h);
   }
