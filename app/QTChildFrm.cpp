@@ -11,6 +11,7 @@
 #include "modes/mode.h"
 #include "render/markers.h"
 #include "render/texBatch.h"
+#include <QTimer>
 #include <algorithm>
 
 QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(mainFrame) {
@@ -25,6 +26,10 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
                           QImage::Format_ARGB32_Premultiplied);
   newMarkerLayer();
   showListPreviewsOver(figContext, true);
+  sliceTimer = new QTimer(this);
+  sliceTimer->setSingleShot(true);
+  sliceTimer->setInterval(0);
+  connect(sliceTimer, &QTimer::timeout, this, [this] { paintSlice(); });
   connectScrollBars();
   setAttribute(Qt::WA_MouseTracking);
   viewport()->setMouseTracking(true);
@@ -47,6 +52,8 @@ QTChildFrm::~QTChildFrm() {
   childframe::stopCommentTip();
   pasteDocumentClosing(figContext);
   copyDocumentClosing(figContext);
+  // A paint under way is dropped, before the document it paints.
+  wholeRedraw.reset();
   if (painter.isActive())
     painter.end();
   // The context's painter pointer must not outlive the painter.

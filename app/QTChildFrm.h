@@ -14,11 +14,15 @@
 
 #include "fig/f_read.h"
 #include "modes/documentView.h"
+#include "render/u_redraw.h"
+
+#include <memory>
 
 class CFigContext;
 class ExportDlg;
 class FigObject;
 class QRuler;
+class QTimer;
 class QTMainFrm;
 class UndoQueue;
 
@@ -44,6 +48,12 @@ public:
   // Whether the canvas image holds a whole redraw of the current view, with
   // nothing painted over it since.
   bool holdsWholeRedraw() const;
+  // Whether a whole redraw of the current view is being painted a slice at
+  // a time (see redrawWholeCanvas).
+  bool wholeRedrawUnderWay() const;
+  // Paints the rest of a whole redraw under way at once, for whoever needs
+  // the finished canvas now.
+  void finishPaint();
   // Like redisplayCanvas, but the viewport update is queued.
   void redisplayCanvasUpdate();
   void clearCanvas();
@@ -202,7 +212,8 @@ public:
   QImage markerLayer;
   // The canvas as the window shows it: the canvas image with the markers
   // over it.
-  QImage shownCanvas() const;
+  // A whole redraw under way is finished first.
+  QImage shownCanvas();
   QString currentFile;
   bool untitled = true;
   int figX = 0;
@@ -213,8 +224,9 @@ public:
   int lastPixelY = -1;
   int lastWidth = 0;
   int lastHeight = 0;
-  unsigned resizeRedraws = 0;  // whole redraws made by resizes, counted
-  unsigned shiftedScrolls = 0; // scrolls that shifted the canvas image, counted
+  unsigned resizeRedraws = 0;    // whole redraws made by resizes, counted
+  unsigned shiftedScrolls = 0;   // scrolls that shifted the canvas image, counted
+  unsigned wholePaintStarts = 0; // whole redraws begun or begun again, counted
 
   // Moves the view to the shift (x, y). The canvas image is shifted and
   // only the strips that come into view are painted when it holds nothing
@@ -275,7 +287,34 @@ private:
   // Paints the whole canvas image and keeps what it was painted for. After
   // a change of the view alone (zoom, scroll, size) the drawing is as the
   // last paint left it, and the objects' kept boxes are trusted.
+  // A paint that does not fit in one slice of time goes on in slices from
+  // the event loop into an image of its own, while the window shows the
+  // picture before it moved and scaled to the new view (or, with none, what
+  // is painted so far); it takes the canvas image's place when done. A new
+  // whole redraw abandons it.
   void redrawWholeCanvas(bool viewOnly = false);
+  // The next slice of the whole redraw under way; the canvas image takes it
+  // when it is done.
+  void paintSlice();
+  bool takeFinishedPaint();
+  // The canvas image becomes the picture it showed, moved and scaled to the
+  // current view, while a whole redraw is painted.
+  void showMovedPicture();
+  std::unique_ptr<SlicedRedraw> wholeRedraw; // owns: the whole redraw under way, or null
+  QTimer *sliceTimer = nullptr;              // owned as child: runs the next slice
+  QImage spareCanvas;                        // the next whole redraw paints here
+  QImage resizedFrom; // the canvas image before a resize, until a redraw shows it moved
+  // The view the whole redraw under way paints.
+  CanvasView redrawView;
+  int redrawShiftX = 0;
+  int redrawShiftY = 0;
+  // Where the canvas image's picture lies: its scale and shift.
+  bool pictureKnown = false;
+  float pictureScaleX = 0.0f;
+  float pictureScaleY = 0.0f;
+  int pictureShiftX = 0;
+  int pictureShiftY = 0;
+  bool showPaintedSoFar = false; // the viewport shows the redraw's own image
   // A whole redraw after a change of the view alone, shown at once.
   void redisplayView();
   // Records that the canvas image holds a whole redraw of the current view.

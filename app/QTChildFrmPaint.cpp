@@ -5,6 +5,7 @@
 
 #include "model/settings.h"
 #include "modes/e_elastic.h"
+#include "render/gfx_lowlevel.h"
 #include "render/gfx_primitives.h"
 #include "render/markers.h"
 #include "render/strokeCache.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 
 // --- Paint bracket ---------------------------------------------------------
@@ -39,18 +41,129 @@ void QTChildFrm::endPaint() {
   viewport()->repaint();
 }
 
+namespace {
+// The longest stretch a whole redraw paints before the window handles its
+// events again.
+constexpr qint64 SLICE_NS = 30'000'000;
+} // namespace
+
 void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
-  beginPaint();
-  startThinStrokeBoxes();
-  if (viewOnly)
-    redisplay_canvas_kept(figContext, {backBuffer->rect()});
-  else
-    redisplay_canvas(figContext);
-  canvasThinStrokeBoxes.clear();
-  keepThinStrokeBoxes();
   if (painter.isActive())
     painter.end();
+  // A paint under way is for a view or a drawing that is gone.
+  if (wholeRedraw) {
+    wholePaintStarts += unsigned(wholeRedraw->starts());
+    spareCanvas = std::move(wholeRedraw->image());
+    wholeRedraw.reset();
+  }
+  sliceTimer->stop();
+  canvasWhole = false;
+  if (spareCanvas.size() != backBuffer->size() || spareCanvas.format() != backBuffer->format())
+    spareCanvas = QImage(backBuffer->size(), backBuffer->format());
+  wholeRedraw = std::make_unique<SlicedRedraw>(figContext, std::move(spareCanvas),
+                                               otherPreferencesData.antialiasing, viewOnly);
+  redrawView = currentView();
+  redrawShiftX = figContext->shiftX;
+  redrawShiftY = figContext->shiftY;
+  // A drawing that paints within the slice is shown at once, as before.
+  if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint())
+    return;
+  showMovedPicture();
+  sliceTimer->start();
+}
+
+bool QTChildFrm::takeFinishedPaint() {
+  if (!wholeRedraw || !wholeRedraw->done())
+    return false;
+  if (painter.isActive())
+    painter.end();
+  backBuffer->swap(wholeRedraw->image());
+  spareCanvas = std::move(wholeRedraw->image());
+  wholePaintStarts += unsigned(wholeRedraw->starts());
+  canvasThinStrokeBoxes.clear();
+  for (const QRect &box : wholeRedraw->thinStrokeBoxes())
+    canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
+  wholeRedraw.reset();
+  sliceTimer->stop();
+  resizedFrom = QImage();
+  showPaintedSoFar = false;
   keepCanvasView();
+  pictureKnown = true;
+  pictureScaleX = screenScaleX(figContext);
+  pictureScaleY = screenScaleY(figContext);
+  pictureShiftX = figContext->shiftX;
+  pictureShiftY = figContext->shiftY;
+  return true;
+}
+
+void QTChildFrm::paintSlice() {
+  if (!wholeRedraw)
+    return;
+  // A bracket left open by whoever runs a nested event loop is theirs: the
+  // paint waits until it closes.
+  if (painter.isActive()) {
+    sliceTimer->start();
+    return;
+  }
+  // The view changed without a redraw of its own: the paint starts again
+  // for the view as it is, trusting nothing kept.
+  if (!wholeRedrawUnderWay()) {
+    redrawWholeCanvas();
+    viewport()->update();
+    return;
+  }
+  if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
+    viewport()->update();
+    return;
+  }
+  if (showPaintedSoFar)
+    viewport()->update();
+  sliceTimer->start();
+}
+
+void QTChildFrm::showMovedPicture() {
+  const QImage &before = resizedFrom.isNull() ? *backBuffer : resizedFrom;
+  const float scaleX = screenScaleX(figContext);
+  const float scaleY = screenScaleY(figContext);
+  if (!pictureKnown || before.isNull() || pictureScaleX <= 0.0f || pictureScaleY <= 0.0f) {
+    showPaintedSoFar = true;
+    return;
+  }
+  // A pixel at x shows the page at (x + shift) / scale.
+  const qreal rx = qreal(scaleX) / pictureScaleX;
+  const qreal ry = qreal(scaleY) / pictureScaleY;
+  QImage moved(backBuffer->size(), backBuffer->format());
+  moved.fill(gridPreferences.backgroundColour);
+  {
+    QPainter onto(&moved);
+    onto.setTransform(QTransform(rx, 0, 0, ry, pictureShiftX * rx - figContext->shiftX,
+                                 pictureShiftY * ry - figContext->shiftY));
+    onto.drawImage(0, 0, before);
+  }
+  backBuffer->swap(moved);
+  resizedFrom = QImage();
+  pictureScaleX = scaleX;
+  pictureScaleY = scaleY;
+  pictureShiftX = figContext->shiftX;
+  pictureShiftY = figContext->shiftY;
+  showPaintedSoFar = false;
+}
+
+bool QTChildFrm::wholeRedrawUnderWay() const {
+  return wholeRedraw && redrawShiftX == figContext->shiftX && redrawShiftY == figContext->shiftY &&
+         currentView() == redrawView;
+}
+
+void QTChildFrm::finishPaint() {
+  if (!wholeRedraw)
+    return;
+  if (!wholeRedrawUnderWay())
+    redrawWholeCanvas();
+  if (wholeRedraw) {
+    wholeRedraw->run(-1);
+    takeFinishedPaint();
+  }
+  viewport()->update();
 }
 
 void QTChildFrm::redisplayCanvas() {
@@ -116,7 +229,8 @@ void QTChildFrm::newMarkerLayer() {
   setMarkerLayer(figContext, &markerLayer);
 }
 
-QImage QTChildFrm::shownCanvas() const {
+QImage QTChildFrm::shownCanvas() {
+  finishPaint();
   QImage shown = backBuffer->copy();
   QPainter over(&shown);
   paintListPreview(figContext, &over, backBuffer->size(), shown.rect());
@@ -187,7 +301,11 @@ void QTChildFrm::showSelectedPointMarker(int x, int y) {
 void QTChildFrm::paintEvent(QPaintEvent *event) {
   QPainter screen(viewport());
   const QRect area = event->rect();
-  screen.drawImage(area, *backBuffer, area);
+  const QImage &canvas =
+      showPaintedSoFar && wholeRedraw && wholeRedraw->image().size() == backBuffer->size()
+          ? wholeRedraw->image()
+          : *backBuffer;
+  screen.drawImage(area, canvas, area);
   // Objects floating with the pointer lie over the drawing, under the point
   // markers of the objects that stay.
   paintListPreview(figContext, &screen, backBuffer->size(), area);
@@ -202,13 +320,21 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
   if (w != lastWidth || h != lastHeight) {
     if (painter.isActive())
       painter.end();
+    // Kept to be shown moved while a redraw at the new size paints.
+    if (resizedFrom.isNull())
+      resizedFrom.swap(*backBuffer);
     delete backBuffer;
     backBuffer = new QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    // An ended painter still names its last device, and code outside a
+    // bracket asks it for the canvas size: it must not name the image just
+    // freed, now that a whole redraw paints with a painter of its own.
+    painter.begin(backBuffer);
+    painter.end();
     newMarkerLayer();
     updateSliders(w, h);
   }
   // A resize to the size the window had paints nothing new.
-  if (!holdsWholeRedraw())
+  if (!holdsWholeRedraw() && !wholeRedrawUnderWay())
     redrawWholeCanvas(true);
   viewport()->update();
   ++resizeRedraws;

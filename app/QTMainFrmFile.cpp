@@ -99,7 +99,7 @@ bool QTMainFrm::openInNewWindow(const QString &fileName) {
     // Showing the window sizes it, and its resize has painted the figure
     // already unless the size stayed as it was: painting it once more would
     // double the time a large figure takes to open.
-    if (child->holdsWholeRedraw())
+    if (child->holdsWholeRedraw() || child->wholeRedrawUnderWay())
       child->viewport()->update();
     else
       child->redisplayCanvas();

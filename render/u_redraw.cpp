@@ -18,6 +18,7 @@
 #include "render/redrawCount.h"
 #include "render/strokeCache.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QRect>
 #include <QSet>
@@ -308,6 +309,9 @@ private:
 };
 
 quint64 redrawnObjects = 0;
+// Repaints of a part of a canvas, counted: a whole redraw painted a slice at
+// a time starts over after one, as the drawing may have changed under it.
+quint64 partialRepaints = 0;
 
 // Paints one object unless its ink box lies wholly outside the visible area.
 void paintVisible(CFigContext *ctx, InkBoxes &inkBox, FigObject *obj, const QRect &visible) {
@@ -347,18 +351,22 @@ public:
       : boxes(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth) {}
 
   void collect(QList<FigObject *> *list, FigObject *skip) {
-    for (FigObject *obj : std::as_const(*list)) {
-      if (!obj || obj->ignore || obj == skip)
-        continue;
-      if (obj->objectType == O_COMPOUND) {
-        collect(static_cast<FigCompound *>(obj)->members, skip);
-      } else if (obj->depth >= 0 && obj->depth <= maxDepth && paintable[obj->depth]) {
-        QRect box;
-        if (boxes(obj, &box) && !visible.intersects(box))
-          continue;
-        leaves.push_back(obj);
-        ++counts[obj->depth];
-      }
+    for (FigObject *obj : std::as_const(*list))
+      add(obj, skip);
+  }
+
+  // One object of the tree, a compound with all its members.
+  void add(FigObject *obj, FigObject *skip) {
+    if (!obj || obj->ignore || obj == skip)
+      return;
+    if (obj->objectType == O_COMPOUND) {
+      collect(static_cast<FigCompound *>(obj)->members, skip);
+    } else if (obj->depth >= 0 && obj->depth <= maxDepth && paintable[obj->depth]) {
+      QRect box;
+      if (boxes(obj, &box) && !visible.intersects(box))
+        return;
+      leaves.push_back(obj);
+      ++counts[obj->depth];
     }
   }
 
@@ -463,6 +471,7 @@ void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObj
 void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *skipObject,
                     QList<FigObject *> *skipList, bool leaveOut, bool listForm,
                     QList<FigObject *> &kept) {
+  ++partialRepaints;
   QPainter *painter = ctx->painter;
   const QPoint s1 = toScreen(ctx, x1, y1);
   const QPoint s2 = toScreen(ctx, x2, y2);
@@ -612,6 +621,7 @@ void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *sk
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {
   if (!ctx || !list || !ctx->painter)
     return;
+  ++partialRepaints;
   bumpGeometryStamp();
   InkBoxes inkBox(ctx);
   paintObjectList(ctx, inkBox, list, depth, skip, visibleFigRect(ctx));
@@ -1342,4 +1352,113 @@ void installRedrawHooks() {
     h.redisplayObjectList = [](CFigContext *ctx, QList<FigObject *> *list, int depth) {
       redisplay_object_list(ctx, list, depth, nullptr);
     };
+}
+
+// --- A whole redraw in slices ---------------------------------------------
+
+struct SlicedRedraw::Walk {
+  FigAreas within;
+  std::array<bool, FIG_DEPTH_COUNT> paintable{};
+  int maxDepth = -1;
+  std::unique_ptr<DepthOrder> order; // owns: the objects gathered so far
+  qsizetype nextTop = 0;             // the next top-level object to gather
+  std::vector<FigObject *> sorted;   // the objects to paint, in depth order
+  std::size_t nextPaint = 0;         // the next of them to paint
+};
+
+SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
+    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {}
+
+SlicedRedraw::~SlicedRedraw() = default;
+
+bool SlicedRedraw::run(qint64 budgetNs) {
+  if (step == Step::Done)
+    return true;
+  if (!ctx || target.isNull()) {
+    step = Step::Done;
+    return true;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  auto spent = [&] { return budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs; };
+  // Whatever changed the drawing since the last slice may have freed objects
+  // gathered for painting, and what was painted may no longer be right:
+  // start over from a clear image.
+  if (step != Step::Start &&
+      (changeCount() != changesAtStart || partialRepaints != repaintsAtStart))
+    step = Step::Start;
+
+  QPainter *const canvasPainter = ctx->painter;
+  QPainter painter(&target);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  ctx->setPainter(&painter);
+  startThinStrokeBoxes();
+
+  if (step == Step::Start) {
+    // A redraw for a change of the drawing finds every kept box again, so
+    // that whatever changed without telling shows right after it.
+    if (!viewOnly && startCount == 0)
+      bumpGeometryStamp();
+    // The kept outlines learn which of them the view still uses once per
+    // whole paint: a start over is the same paint, and counting it again
+    // would let go of outlines the view needs.
+    if (startCount == 0)
+      startKeptOutlinePaint(qreal(ctx->zoom) * qreal(ctx->pixPerInchX) / 1200.0);
+    ++startCount;
+    walk = std::make_unique<Walk>();
+    const QRect all = target.rect();
+    clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
+                 all.bottom());
+    clearMarkerLayer(ctx, all);
+    walk->within = FigAreas(visibleFigRect(ctx));
+    clearAllIgnoreFlags(ctx);
+    drawGridAndBorders(ctx);
+    walk->maxDepth = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1);
+    for (int d = 0; d <= walk->maxDepth; ++d)
+      walk->paintable[d] =
+          ctx->depthCounts[d] != 0 && (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
+    walk->order =
+        std::make_unique<DepthOrder>(ctx, walk->within, walk->paintable.data(), walk->maxDepth);
+    changesAtStart = changeCount();
+    repaintsAtStart = partialRepaints;
+    step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
+  }
+  // The top-level objects are gathered a few at a time; a compound is
+  // gathered whole.
+  constexpr qsizetype GATHER_BETWEEN_CHECKS = 64;
+  while (step == Step::Gather && !spent()) {
+    const QList<FigObject *> &top = ctx->drawing.objects;
+    const qsizetype end = std::min(top.size(), walk->nextTop + GATHER_BETWEEN_CHECKS);
+    for (; walk->nextTop < end; ++walk->nextTop)
+      walk->order->add(top.at(walk->nextTop), nullptr);
+    if (walk->nextTop >= top.size()) {
+      walk->sorted = walk->order->sorted();
+      walk->order.reset();
+      redrawnObjects += walk->sorted.size();
+      step = Step::Paint;
+    }
+  }
+  // One object is the smallest unit: a single slow one runs past the budget.
+  while (step == Step::Paint && !spent()) {
+    if (walk->nextPaint >= walk->sorted.size()) {
+      step = Step::Finish;
+      break;
+    }
+    walk->sorted[walk->nextPaint++]->draw(ctx);
+  }
+  if (step == Step::Finish && !spent()) {
+    // Markers shown while the paint went on are shown again from the marks.
+    clearMarkerLayer(ctx, target.rect());
+    refresh_pointmarker_within(ctx, walk->within);
+    drawGestureBand(ctx);
+    walk.reset();
+    step = Step::Done;
+  }
+
+  for (const QRect &box : takeThinStrokeBoxes())
+    if (thinStrokes.size() <= THIN_STROKE_BOX_LIMIT)
+      thinStrokes.append(box);
+  painter.end();
+  ctx->setPainter(canvasPainter);
+  return step == Step::Done;
 }

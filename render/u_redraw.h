@@ -4,9 +4,12 @@
 // the rubber band of a gesture in progress. Nothing is painted while the
 // context has no painter. Every redraw leaves all ignore flags cleared.
 
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QVector>
+
+#include <memory>
 
 class CFigContext;
 class FigObject;
@@ -81,6 +84,50 @@ bool keptPointBox(FigObject *obj, QRect *box);
 
 int refreshMargin(CFigContext *ctx);
 int refreshMargin5(CFigContext *ctx);
+
+// A whole redraw of a document, as redisplay_canvas paints it, into an image
+// of its own a slice at a time, so that a window stays answering while a
+// large drawing paints. Between slices the caller's painter is free, and the
+// drawing may change: the next slice then starts the paint over, so it
+// never touches an object gathered before the change, and the finished
+// image is a whole redraw of the drawing as it is then. Markers go to the
+// document's marker layer as in a whole redraw.
+class SlicedRedraw {
+public:
+  // target (taken over) has the size and format of the document's canvas;
+  // with viewOnly only the view changed since the last paint, and the kept
+  // boxes of the objects are trusted.
+  SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly);
+  ~SlicedRedraw();
+  SlicedRedraw(const SlicedRedraw &) = delete;
+  SlicedRedraw &operator=(const SlicedRedraw &) = delete;
+
+  // Paints on until done, or until budgetNs nanoseconds have passed
+  // (negative: no limit); true when the image holds the whole redraw.
+  bool run(qint64 budgetNs);
+  bool done() const { return step == Step::Done; }
+  // How often the paint began, the first time and every start over.
+  int starts() const { return startCount; }
+  // The image painted so far.
+  QImage &image() { return target; }
+  // The device boxes of the thin and dashed strokes painted (see
+  // noteThinStrokes), at most one past THIN_STROKE_BOX_LIMIT.
+  const QVector<QRect> &thinStrokeBoxes() const { return thinStrokes; }
+
+private:
+  enum class Step { Start, Gather, Paint, Finish, Done };
+  struct Walk;
+  CFigContext *ctx; // borrows
+  QImage target;
+  bool antialias;
+  bool viewOnly;
+  int startCount = 0;
+  Step step = Step::Start;
+  std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
+  unsigned changesAtStart = 0;
+  quint64 repaintsAtStart = 0;
+  QVector<QRect> thinStrokes;
+};
 
 // Fills the repaint hooks of the drawing model (undo, redo, layers,
 // compounds) that are still empty with the redraws above.

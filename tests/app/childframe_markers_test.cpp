@@ -53,6 +53,7 @@ protected:
     ctx->shiftX = realfigure::DENSE.width / 30 - child->viewport()->width() / 2;
     ctx->shiftY = realfigure::DENSE.height / 30 - child->viewport()->height() / 2;
     child->redisplayCanvas();
+    child->finishPaint();
     QApplication::processEvents();
   }
   void TearDown() override {
@@ -78,6 +79,7 @@ protected:
   quint64 objectsInView() {
     const quint64 before = redrawnObjectCount();
     child->redisplayCanvas();
+    child->finishPaint();
     return redrawnObjectCount() - before;
   }
 

@@ -162,6 +162,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
       ctx->shiftX = -30;
       ctx->shiftY = -20;
       frame->redisplayCanvas();
+      frame->finishPaint();
       for (const Step &s : steps) {
         const int w = frame->backBuffer->width();
         const int h = frame->backBuffer->height();
@@ -204,6 +205,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
     ctx->shiftX = 0;
     ctx->shiftY = 0;
     frame->redisplayCanvas();
+    frame->finishPaint();
     for (const Step &s : {Step{40, 0}, Step{0, 37}, Step{-13, 21}, Step{3, -5}}) {
       frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
       const QPoint at = differenceFromWholeRedraw(frame.get());
@@ -229,6 +231,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
   };
   for (const Change &c : changes) {
     frame->redisplayCanvas();
+    frame->finishPaint();
     c.make();
     const unsigned shifted = frame->shiftedScrolls;
     frame->scrollCanvasTo(ctx->shiftX + 11, ctx->shiftY - 9);
@@ -298,6 +301,7 @@ TEST_F(ChildFrameTest, ScrollWithThinStrokesAcrossTheEdgesShiftsAndMatchesAWhole
       ctx->shiftX = 10;
       ctx->shiftY = 10;
       frame->redisplayCanvas();
+      frame->finishPaint();
       for (const ScrollStep &s : SCROLL_STEPS) {
         const unsigned shifted = frame->shiftedScrolls;
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);
@@ -330,7 +334,9 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
       ctx->zoom = zoom;
       ctx->shiftX = static_cast<int>(realfigure::FIG_W / 2 * zoom / 15) - 260;
       ctx->shiftY = static_cast<int>(realfigure::FIG_H / 2 * zoom / 15) - 215;
+      // Only a finished whole redraw is shifted on a scroll.
       frame->redisplayCanvas();
+      frame->finishPaint();
       for (const ScrollStep &s : SCROLL_STEPS) {
         const unsigned shifted = frame->shiftedScrolls;
         frame->scrollCanvasTo(ctx->shiftX + s.dx, ctx->shiftY + s.dy);

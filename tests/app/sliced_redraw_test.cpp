@@ -1,0 +1,235 @@
+// A whole redraw of a large drawing paints a slice at a time from the event
+// loop: the window handles its events between slices, a new view abandons
+// the paint under way, edits during the paint (one that frees an object
+// included) leave the canvas as a whole redraw paints it, and Escape, a tool
+// choice and closing the window do not wait for the paint. The figure is the
+// dense drawing-like one, read from a file into the real main window, with
+// all of it in view.
+#include "MainWindowFixture.h"
+
+#include "app/ShapesToolbar.h"
+#include "bench/realFigure.h"
+#include "model/FigContext.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "model/u_undo.h"
+#include "render/u_redraw.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+// Enough objects that their paint takes many slices in every build.
+constexpr int OBJECTS = 12000;
+// The dense layout is 60,000 x 45,000 units: 1000 x 750 pixels at this zoom.
+constexpr float WHOLE_FIGURE_ZOOM = 0.25f;
+constexpr qint64 PAINT_LIMIT_MS = 300000;
+
+class SlicedRedrawTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedHooks = hooks::windowHooks();
+    // The figure has objects off the page: reading it asks whether to shift
+    // them, and the default answer leaves them as they are.
+    hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
+                                         int def) { return def; };
+    savedGrid = gridPreferences;
+    gridPreferences.snapFlags = 0;
+    const QString path = testsupport::tempPath(QStringLiteral("dense-sliced.fig"));
+    ASSERT_TRUE(realfigure::write(path, OBJECTS, 0, realfigure::DENSE));
+    window->openFile(QFile::encodeName(path).constData());
+    child = active();
+    ASSERT_NE(child, nullptr);
+    ASSERT_FALSE(child->untitled);
+    ctx = child->figContext;
+    child->resize(1040, 800);
+    QApplication::processEvents();
+    ctx->gridOn = false;
+    ctx->zoom = WHOLE_FIGURE_ZOOM;
+    ctx->shiftX = ctx->shiftY = 0;
+    child->redisplayCanvas();
+    child->finishPaint();
+  }
+  void TearDown() override {
+    gridPreferences = savedGrid;
+    MainWindowTest::TearDown();
+    hooks::windowHooks() = savedHooks;
+  }
+
+  void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
+
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(child->viewport(), &event);
+  }
+  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, p, button, button);
+    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+  }
+  // A two-point polyline from a to b, finished with the right button.
+  void polyline(QPoint a, QPoint b) {
+    tool(cmd::Polyline);
+    clickAt(a);
+    clickAt(b);
+    clickAt(b, Qt::RightButton);
+  }
+
+  // Runs the event loop until the paint under way is done; false when it
+  // never ends.
+  bool paintEnds() {
+    QElapsedTimer clock;
+    clock.start();
+    while (child->wholeRedrawUnderWay() && clock.elapsed() < PAINT_LIMIT_MS)
+      QCoreApplication::processEvents();
+    return !child->wholeRedrawUnderWay() && child->holdsWholeRedraw();
+  }
+
+  // The canvas as a whole redraw paints the drawing in one go, through the
+  // document's own context, without slices.
+  QImage unslicedRedraw() {
+    EXPECT_FALSE(child->wholeRedrawUnderWay());
+    QImage image(child->backBuffer->size(), child->backBuffer->format());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+    QPainter *canvas = ctx->painter;
+    ctx->setPainter(&painter);
+    redisplay_canvas(ctx);
+    ctx->setPainter(canvas);
+    return image;
+  }
+
+  // The canvas image equals a paint in one go.
+  void expectWholeRedraw(const char *what) {
+    const QImage sliced = child->backBuffer->copy();
+    EXPECT_TRUE(sliced == unslicedRedraw()) << what;
+  }
+
+  GridPreferences savedGrid;
+  hooks::WindowHooks savedHooks;
+  QTChildFrm *child = nullptr; // borrows: the document read from the file
+  CFigContext *ctx = nullptr;  // borrows: its figure
+};
+
+} // namespace
+
+TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOnePaint) {
+  for (const bool antialiasing : {true, false}) {
+    otherPreferencesData.antialiasing = antialiasing;
+    int ticks = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(0);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+      if (child->wholeRedrawUnderWay())
+        ++ticks;
+    });
+    heartbeat.start();
+    child->redisplayCanvas();
+    ASSERT_TRUE(child->wholeRedrawUnderWay()) << "the paint returned before it was done";
+    EXPECT_FALSE(child->holdsWholeRedraw());
+    ASSERT_TRUE(paintEnds());
+    heartbeat.stop();
+    EXPECT_GE(ticks, 2) << "a timer fired between the slices";
+    expectWholeRedraw(antialiasing ? "antialiased" : "aliased");
+  }
+}
+
+TEST_F(SlicedRedrawTest, ASmallDrawingPaintsInOneGo) {
+  child = window->createMdiChild();
+  child->show();
+  QApplication::processEvents();
+  ctx = child->figContext;
+  polyline(QPoint(100, 100), QPoint(300, 200));
+  polyline(QPoint(120, 300), QPoint(250, 90));
+  tool(cmd::SelectObjects);
+  ASSERT_EQ(ctx->drawing.objects.size(), 2);
+  child->redisplayCanvas();
+  EXPECT_FALSE(child->wholeRedrawUnderWay());
+  EXPECT_TRUE(child->holdsWholeRedraw());
+  expectWholeRedraw("two polylines");
+}
+
+TEST_F(SlicedRedrawTest, ANewViewAbandonsThePaintUnderWay) {
+  child->redisplayCanvas();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  child->zoomIn();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  QCoreApplication::processEvents();
+  child->zoomOut();
+  ASSERT_TRUE(paintEnds());
+  EXPECT_FLOAT_EQ(ctx->zoom, WHOLE_FIGURE_ZOOM);
+  expectWholeRedraw("zoomed in and out during the paint");
+}
+
+// An edit, its undo, and a new edit that frees the undone polyline, each
+// while the paint goes on; under the sanitizer a paint that kept the freed
+// polyline stops the test.
+TEST_F(SlicedRedrawTest, EditsDuringThePaintEndPaintedRight) {
+  const QPoint a(300, 300), b(700, 500);
+  polyline(a, b);
+  const qsizetype objects = ctx->drawing.objects.size();
+  tool(cmd::SelectObjects);
+  child->redisplayCanvas();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  child->undo();
+  EXPECT_EQ(ctx->drawing.objects.size(), objects - 1);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  polyline(b, a + QPoint(0, 100));
+  EXPECT_EQ(ctx->drawing.objects.size(), objects);
+  EXPECT_TRUE(ctx->undoQueue.redoList.isEmpty()) << "the undone polyline is freed";
+  tool(cmd::SelectObjects);
+  ASSERT_TRUE(paintEnds());
+  expectWholeRedraw("after the edits");
+}
+
+TEST_F(SlicedRedrawTest, EscapeAndAToolChoiceDoNotWaitForThePaint) {
+  polyline(QPoint(300, 300), QPoint(700, 500));
+  tool(cmd::SelectObjects);
+  FigObject *line = ctx->drawing.objects.last();
+  line->tagged = true;
+  child->redisplayCanvas();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(child, &escape);
+  EXPECT_FALSE(line->tagged) << "Escape took the selection away";
+  EXPECT_TRUE(child->wholeRedrawUnderWay()) << "Escape waited for the paint";
+  tool(cmd::Polyline);
+  EXPECT_EQ(cur_command, cmd::Polyline);
+  EXPECT_TRUE(child->wholeRedrawUnderWay()) << "the tool choice waited for the paint";
+  tool(cmd::SelectObjects);
+  ASSERT_TRUE(paintEnds());
+  expectWholeRedraw("after Escape and the tool choices");
+}
+
+TEST_F(SlicedRedrawTest, ClosingTheWindowDuringThePaintEndsIt) {
+  child->redisplayCanvas();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  QPointer<QTChildFrm> closing(child);
+  window->closeActiveChild();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closing.isNull()) << "the window closed without waiting";
+  // No slice runs for the closed window.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 200)
+    QCoreApplication::processEvents();
+  child = nullptr;
+}
+
+} // namespace TRAZEL_UNITY_ID
