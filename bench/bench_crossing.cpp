@@ -15,23 +15,12 @@
 // nothing kept, as the engine alone paints.
 #include "bench/benchFolder.h"
 #include "bench/crossingFigure.h"
-#include "fig/externalPrograms.h"
-#include "fig/f_read.h"
-#include "model/FigContext.h"
-#include "model/gfx_math.h"
-#include "model/hooks.h"
-#include "model/settings.h"
-#include "render/colorFunctions.h"
-#include "render/font.h"
-#include "render/patterns.h"
+#include "bench/figurePaint.h"
 #include "render/strokeCache.h"
-#include "render/u_redraw.h"
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QMap>
-#include <QPainter>
-#include <QStandardPaths>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -40,8 +29,8 @@ namespace TRAZEL_UNITY_ID {
 
 namespace {
 
-constexpr int FRAME = 2; // pixels around the figure's bounds, as figrender leaves
-constexpr double SCALE = 80.0 / 1200.0;
+using figurepaint::Paint;
+using figurepaint::prepare;
 
 // The figure of `count` objects in the run's folder; empty when it could not
 // be written.
@@ -52,53 +41,6 @@ QString crossingFigurePath(int count) {
     paths.insert(count, crossingfigure::write(file, count) ? file : QString());
   }
   return paths.value(count);
-}
-
-// A document read from the figure's file, painted into an image of its
-// bounds as figrender paints it.
-struct Paint {
-  CFigContext ctx;
-  QImage image;
-  std::unique_ptr<QPainter> painter;
-  int width = 0;
-  int height = 0;
-
-  // False when the file could not be read.
-  bool read(const QString &path) {
-    if (path.isEmpty() || !load_file(&ctx, path))
-      return false;
-    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
-    ctx.zoom = 1.0f;
-    ctx.gridOn = false;
-    ctx.showMargin = false;
-    int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    ctx.drawing.getBounds(&ctx, &xmin, &ymin, &xmax, &ymax, true, true);
-    ctx.shiftX = round2(SCALE * xmin) - FRAME;
-    ctx.shiftY = round2(SCALE * ymin) - FRAME;
-    width = round2(SCALE * xmax) - ctx.shiftX + FRAME + 1;
-    height = round2(SCALE * ymax) - ctx.shiftY + FRAME + 1;
-    if (image.size() != QSize(width, height)) {
-      painter.reset();
-      image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    }
-    if (!painter) {
-      painter = std::make_unique<QPainter>(&image);
-      painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
-      painter->setRenderHint(QPainter::TextAntialiasing, otherPreferencesData.antialiasing);
-    }
-    ctx.setPainter(painter.get());
-    return true;
-  }
-  void paint() { redisplay_canvas(&ctx, 0, 0, width - 1, height - 1); }
-  ~Paint() { ctx.setPainter(nullptr); }
-};
-
-void prepare() {
-  set_colors();
-  initializePatternBitmaps();
-  installFontSubstitutions();
-  hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
-                                       int def) { return def; };
 }
 
 // Each iteration reads the file and paints it once, from an empty store
@@ -143,16 +85,21 @@ void BM_CrossingFigurePaintZoom1EngineOnly(benchmark::State &state) {
   readAndPaint(state, false);
 }
 
-// The view painted once untimed, reported as first_paint_ms, then again
-// and again.
-void BM_CrossingFigureRepaintZoom1(benchmark::State &state) {
+// The figure of state.range(0) objects read for repainting, from an empty
+// store; false, with the state skipped, when it could not be.
+bool readForRepaints(benchmark::State &state, Paint &paint) {
   prepare();
   setKeptOutlineBudget(-1);
-  Paint paint;
   if (!paint.read(crossingFigurePath(int(state.range(0))))) {
     state.SkipWithError("the figure could not be written or read");
-    return;
+    return false;
   }
+  return true;
+}
+
+// The view painted once untimed, reported as first_paint_ms, then again and
+// again.
+void timeRepaints(benchmark::State &state, Paint &paint) {
   QElapsedTimer first;
   first.start();
   paint.paint();
@@ -160,6 +107,12 @@ void BM_CrossingFigureRepaintZoom1(benchmark::State &state) {
   for (auto _ : state)
     paint.paint();
   state.counters["kept"] = double(keptOutlineCount());
+}
+
+void BM_CrossingFigureRepaintZoom1(benchmark::State &state) {
+  Paint paint;
+  if (readForRepaints(state, paint))
+    timeRepaints(state, paint);
 }
 
 // A window of 1400 x 1000 pixels on the middle of the page at zoom 2, as
@@ -167,63 +120,25 @@ void BM_CrossingFigureRepaintZoom1(benchmark::State &state) {
 // first_paint_ms, then again and again. Each shape's coverage is four times
 // as large as at zoom 1, more than the store holds in all.
 void BM_CrossingFigureRepaintZoom2Window(benchmark::State &state) {
-  prepare();
-  setKeptOutlineBudget(-1);
   Paint paint;
-  if (!paint.read(crossingFigurePath(int(state.range(0))))) {
-    state.SkipWithError("the figure could not be written or read");
+  if (!readForRepaints(state, paint))
     return;
-  }
+  constexpr int width = 1400, height = 1000;
   paint.ctx.zoom = 2.0f;
-  paint.width = 1400;
-  paint.height = 1000;
-  paint.ctx.shiftX = int(crossingfigure::PAGE_W * SCALE * 2) / 2 - paint.width / 2;
-  paint.ctx.shiftY = int(crossingfigure::PAGE_H * SCALE * 2) / 2 - paint.height / 2;
-  paint.ctx.setPainter(nullptr);
-  paint.painter.reset();
-  paint.image = QImage(paint.width, paint.height, QImage::Format_ARGB32_Premultiplied);
-  paint.painter = std::make_unique<QPainter>(&paint.image);
-  paint.painter->setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
-  paint.ctx.setPainter(paint.painter.get());
-  QElapsedTimer first;
-  first.start();
-  paint.paint();
-  state.counters["first_paint_ms"] = double(first.nsecsElapsed()) / 1e6;
-  for (auto _ : state)
-    paint.paint();
-  state.counters["kept"] = double(keptOutlineCount());
+  paint.ctx.shiftX = int(crossingfigure::PAGE_W * figurepaint::SCALE * 2) / 2 - width / 2;
+  paint.ctx.shiftY = int(crossingfigure::PAGE_H * figurepaint::SCALE * 2) / 2 - height / 2;
+  paint.paintInto(width, height);
+  timeRepaints(state, paint);
 }
 
 void BM_CrossingFigureFig2devPng(benchmark::State &state) {
-  const QString program = QStandardPaths::findExecutable(QStringLiteral("fig2dev"));
-  if (program.isEmpty()) {
-    state.SkipWithError("fig2dev is not installed");
-    return;
-  }
   const int count = int(state.range(0));
-  const QString path = crossingFigurePath(count);
-  if (path.isEmpty()) {
-    state.SkipWithError("the figure could not be written");
-    return;
-  }
   const QString output = benchfolder::path() + QStringLiteral("/crossing-%1.png").arg(count);
-  const QStringList arguments{QStringLiteral("-L"),
-                              QStringLiteral("png"),
-                              QStringLiteral("-S"),
-                              QStringLiteral("4"),
-                              path,
-                              output};
-  for (auto _ : state) {
-    const ProgramOutcome outcome = runProgram(program, arguments, 600000);
-    if (!outcome.succeeded()) {
-      state.SkipWithError(qPrintable(programFailureReport(program, arguments, outcome)));
-      return;
-    }
-  }
-  const QImage made(output);
-  state.counters["width"] = made.width();
-  state.counters["height"] = made.height();
-  state.counters["objects"] = count;
+  if (figurepaint::timeFig2devPng(
+          state, crossingFigurePath(count),
+          {QStringLiteral("-L"), QStringLiteral("png"), QStringLiteral("-S"), QStringLiteral("4")},
+          output, 600000))
+    state.counters["objects"] = count;
 }
 
 } // namespace

@@ -117,14 +117,11 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
     auto *e = new FigEllipse;
     e->subType = (i / 10) % 2 ? 3 : 1;
     const int cx = PAGE_W / 2 + rng.range(-1500, 1500), cy = PAGE_H / 2 + rng.range(-1500, 1500);
-    e->center = FigPoint(cx, cy);
     const int rx = rng.range(PAGE_W / 4, PAGE_W / 2);
     const int ry = e->subType == 3 ? rx : rng.range(PAGE_H / 4, PAGE_H / 2);
-    e->radii = FigPoint(rx, ry);
-    e->start = e->center;
-    e->end = FigPoint(cx + rx, cy + ry);
+    realfigure::ellipseAbout(e, cx, cy, rx, ry);
     if (i % 3 == 0)
-      e->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+      e->angle = realfigure::anyAngle(rng);
     o = e;
     break;
   }
@@ -133,14 +130,8 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
     a->subType = (i / 10) % 2 ? T_PIE_WEDGE_ARC : T_OPEN_ARC;
     const int cx = PAGE_W / 2 + rng.range(-1500, 1500), cy = PAGE_H / 2 + rng.range(-1500, 1500);
     const int r = rng.range(PAGE_W / 4, PAGE_W / 2);
-    a->centerX = static_cast<float>(cx);
-    a->centerY = static_cast<float>(cy);
     const double a0 = rng.range(0, 628) / 100.0, a1 = a0 + 1.0 + rng.range(0, 450) / 100.0;
-    const double am = (a0 + a1) / 2;
-    a->point[0] = FigPoint(cx + int(r * std::cos(a0)), cy - int(r * std::sin(a0)));
-    a->point[1] = FigPoint(cx + int(r * std::cos(am)), cy - int(r * std::sin(am)));
-    a->point[2] = FigPoint(cx + int(r * std::cos(a1)), cy - int(r * std::sin(a1)));
-    a->direction = 1;
+    realfigure::arcThrough(a, cx, cy, r, a0, a1);
     a->capStyle = i % 3;
     if (a->subType == T_OPEN_ARC) {
       a->forwardArrow = pageArrow(rng);
@@ -152,15 +143,12 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
   }
   default: { // texts in every font, some large
     auto *t = new FigText;
-    const bool postscript = (i / 10) % 3 != 0;
-    t->fontFlags = postscript ? 4 : 0;
-    t->font = postscript ? (i / 10) % 35 : (i / 10) % 6;
-    t->fontSize = (i / 10) % 4 == 0 ? rng.range(40, 72) : rng.range(10, 24);
+    realfigure::pageTextFont(t, i / 10, rng);
     t->subType = i % 3;
     t->x = rng.range(PAGE_W / 4, PAGE_W * 3 / 4);
     t->y = rng.range(MARGIN + 1000, PAGE_H - MARGIN);
     if (i % 7 == 0)
-      t->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+      t->angle = realfigure::anyAngle(rng);
     t->text = QStringLiteral("Crossing %1").arg(i);
     t->color = i % 32;
     pf_textwidth(ctx, t, 1.0);

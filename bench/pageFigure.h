@@ -91,14 +91,11 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
   case 4: { // ellipse or circle, some rotated
     auto *e = new FigEllipse;
     e->subType = (i / 10) % 2 ? 3 : 1;
-    e->center = FigPoint(cx, cy);
     const int rx = rng.range(1000, REACH - 50);
     const int ry = e->subType == 3 ? rx : rng.range(1000, REACH - 50);
-    e->radii = FigPoint(rx, ry);
-    e->start = e->center;
-    e->end = FigPoint(cx + rx, cy + ry);
+    realfigure::ellipseAbout(e, cx, cy, rx, ry);
     if (i % 3 == 0)
-      e->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+      e->angle = realfigure::anyAngle(rng);
     o = e;
     break;
   }
@@ -106,14 +103,8 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
     auto *a = new FigArc;
     a->subType = (i / 10) % 2 ? T_PIE_WEDGE_ARC : T_OPEN_ARC;
     const int r = rng.range(1500, REACH - 50);
-    a->centerX = static_cast<float>(cx);
-    a->centerY = static_cast<float>(cy);
     const double a0 = rng.range(0, 314) / 100.0, a1 = a0 + 0.8 + rng.range(0, 250) / 100.0;
-    const double am = (a0 + a1) / 2;
-    a->point[0] = FigPoint(cx + int(r * std::cos(a0)), cy - int(r * std::sin(a0)));
-    a->point[1] = FigPoint(cx + int(r * std::cos(am)), cy - int(r * std::sin(am)));
-    a->point[2] = FigPoint(cx + int(r * std::cos(a1)), cy - int(r * std::sin(a1)));
-    a->direction = 1;
+    realfigure::arcThrough(a, cx, cy, r, a0, a1);
     a->capStyle = i % 3;
     if (a->subType == T_OPEN_ARC) {
       a->forwardArrow = pageArrow(rng);
@@ -142,17 +133,14 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
   }
   default: { // texts in every font, some large
     auto *t = new FigText;
-    const bool postscript = (i / 10) % 3 != 0;
-    t->fontFlags = postscript ? 4 : 0;
-    t->font = postscript ? (i / 10) % 35 : (i / 10) % 6;
-    t->fontSize = (i / 10) % 4 == 0 ? rng.range(40, 72) : rng.range(10, 24);
+    realfigure::pageTextFont(t, i / 10, rng);
     t->subType = i % 3;
     // The anchor lies so that the text reaches about as far either side
     // of the centre.
     t->x = cx - (t->subType == 0 ? REACH : t->subType == 2 ? -REACH : 0);
     t->y = cy;
     if (i % 7 == 0)
-      t->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+      t->angle = realfigure::anyAngle(rng);
     t->text = QStringLiteral("Figure %1: page-sized parts").arg(i);
     t->color = i % 32;
     o = t;

@@ -129,6 +129,41 @@ inline void shapeFactors(FigSpline *s) {
   }
 }
 
+// An ellipse about (cx, cy) of radii rx and ry, its start at the centre and
+// its end on the corner of its box, as one drawn from the centre out.
+inline void ellipseAbout(FigEllipse *e, int cx, int cy, int rx, int ry) {
+  e->center = FigPoint(cx, cy);
+  e->radii = FigPoint(rx, ry);
+  e->start = e->center;
+  e->end = FigPoint(cx + rx, cy + ry);
+}
+
+// A counter-clockwise arc about (cx, cy) of radius r from angle a0 to a1
+// (radians, y up), through the point halfway between.
+inline void arcThrough(FigArc *a, int cx, int cy, int r, double a0, double a1) {
+  const double am = (a0 + a1) / 2;
+  a->centerX = static_cast<float>(cx);
+  a->centerY = static_cast<float>(cy);
+  a->point[0] = FigPoint(cx + int(r * std::cos(a0)), cy - int(r * std::sin(a0)));
+  a->point[1] = FigPoint(cx + int(r * std::cos(am)), cy - int(r * std::sin(am)));
+  a->point[2] = FigPoint(cx + int(r * std::cos(a1)), cy - int(r * std::sin(a1)));
+  a->direction = 1;
+}
+
+// Any angle in radians, to two places.
+inline float anyAngle(Rng &rng) {
+  return static_cast<float>(rng.range(0, 628)) / 100.0f;
+}
+
+// Text number `step` of a page-sized figure: two in three in one of the 35
+// PostScript fonts, the rest in one of the 6 LaTeX fonts, one in four large.
+inline void pageTextFont(FigText *t, int step, Rng &rng) {
+  const bool postscript = step % 3 != 0;
+  t->fontFlags = postscript ? 4 : 0;
+  t->font = postscript ? step % 35 : step % 6;
+  t->fontSize = step % 4 == 0 ? rng.range(40, 72) : rng.range(10, 24);
+}
+
 // Area fill of object i: a quarter unfilled, the rest cycling through every
 // shade, tint and pattern.
 inline int areaFillOf(int i) {
@@ -213,14 +248,11 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layo
   case 8: { // ellipse or circle, some rotated
     auto *e = new FigEllipse;
     e->subType = kind == 7 ? 1 : 3;
-    e->center = FigPoint(cx, cy);
     const int rx = rng.range(40, REACH - 10);
     const int ry = kind == 7 ? rng.range(40, REACH - 10) : rx;
-    e->radii = FigPoint(rx, ry);
-    e->start = e->center;
-    e->end = FigPoint(cx + rx, cy + ry);
+    ellipseAbout(e, cx, cy, rx, ry);
     if (i % 3 == 0)
-      e->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+      e->angle = anyAngle(rng);
     o = e;
     break;
   }
@@ -228,14 +260,8 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layo
     auto *a = new FigArc;
     a->subType = (i / 16) % 2 ? T_PIE_WEDGE_ARC : T_OPEN_ARC;
     const int r = rng.range(100, REACH - 10);
-    a->centerX = static_cast<float>(cx);
-    a->centerY = static_cast<float>(cy);
     const double a0 = rng.range(0, 314) / 100.0, a1 = a0 + 0.5 + rng.range(0, 250) / 100.0;
-    const double am = (a0 + a1) / 2;
-    a->point[0] = FigPoint(cx + int(r * std::cos(a0)), cy - int(r * std::sin(a0)));
-    a->point[1] = FigPoint(cx + int(r * std::cos(am)), cy - int(r * std::sin(am)));
-    a->point[2] = FigPoint(cx + int(r * std::cos(a1)), cy - int(r * std::sin(a1)));
-    a->direction = 1;
+    arcThrough(a, cx, cy, r, a0, a1);
     a->capStyle = i % 3;
     if (a->subType == T_OPEN_ARC) {
       a->forwardArrow = arrow(rng);
@@ -272,7 +298,7 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layo
     t->x = cx - (t->subType == 0 ? REACH / 2 : t->subType == 2 ? -REACH / 2 : 0);
     t->y = cy;
     if (i % 7 == 0)
-      t->angle = static_cast<float>(rng.range(0, 628)) / 100.0f;
+      t->angle = anyAngle(rng);
     t->text = latex ? QStringLiteral("$x_{%1}^2 + \\alpha$").arg(i % 1000)
                     : QStringLiteral("Part %1 / Qy").arg(i);
     t->color = i % 32;

@@ -142,6 +142,19 @@ void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
   state.counters["freeze_ms"] = longest;
 }
 
+// Each iteration moves by one of two offsets in turn, out and most of the
+// way back, timed as `timed` times a step.
+void timedSwings(benchmark::State &state, const std::function<void(QPoint)> &moveBy) {
+  FreezeMeter meter;
+  double longest = 0;
+  bool forward = true;
+  for (auto _ : state) {
+    timed(state, meter, longest,
+          [&moveBy, forward] { moveBy(forward ? QPoint(40, 20) : QPoint(-30, 10)); });
+    forward = !forward;
+  }
+}
+
 void BM_PasteManyCtrlV(benchmark::State &state) {
   PasteWindow w(state);
   if (!w.ok)
@@ -167,15 +180,7 @@ void BM_PasteManyMove(benchmark::State &state) {
     state.SkipWithError("the paste did not start");
     return;
   }
-  FreezeMeter meter;
-  double longest = 0;
-  bool forward = true;
-  for (auto _ : state) {
-    timed(state, meter, longest, [&w, forward] {
-      moveTo(w.s.doc, w.middle() + (forward ? QPoint(40, 20) : QPoint(-30, 10)));
-    });
-    forward = !forward;
-  }
+  timedSwings(state, [&w](QPoint offset) { moveTo(w.s.doc, w.middle() + offset); });
   click(w.s.doc, w.middle(), Qt::RightButton);
 }
 
@@ -220,16 +225,9 @@ void BM_DragManyMove(benchmark::State &state) {
     state.SkipWithError("the drag did not start");
     return;
   }
-  FreezeMeter meter;
-  double longest = 0;
-  bool forward = true;
-  for (auto _ : state) {
-    timed(state, meter, longest, [doc, grab, forward] {
-      mouse(doc, QEvent::MouseMove, grab + (forward ? QPoint(40, 20) : QPoint(-30, 10)),
-            Qt::NoButton, Qt::LeftButton);
-    });
-    forward = !forward;
-  }
+  timedSwings(state, [doc, grab](QPoint offset) {
+    mouse(doc, QEvent::MouseMove, grab + offset, Qt::NoButton, Qt::LeftButton);
+  });
   // Released where it started: no step.
   mouse(doc, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
 }

@@ -56,3 +56,17 @@ protected:
 
   std::unique_ptr<QTMainFrm> window;
 };
+
+// Runs the program as "trazel file" runs it, through run and its event
+// loop, then closes its log and puts back the working folder, which run
+// changes. Returns run's exit status.
+inline int runWithFile(const QString &file) {
+  const QString savedDir = QDir::currentPath();
+  const QByteArray arg = file.toUtf8();
+  char name[] = "trazel";
+  char *argv[] = {name, const_cast<char *>(arg.constData()), nullptr};
+  const int status = run(2, argv);
+  QsLogging::Logger::destroyInstance();
+  QDir::setCurrent(savedDir);
+  return status;
+}

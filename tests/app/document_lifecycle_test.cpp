@@ -104,6 +104,22 @@ protected:
     return sub ? qobject_cast<QTChildFrm *>(sub->widget()) : nullptr;
   }
 
+  // A way by which a file name reaches the window.
+  struct OpenRoute {
+    const char *name;
+    std::function<void()> open;
+  };
+  // Opening by `route` adds no window and shows one box, saying `text`.
+  void expectRefused(const OpenRoute &route, const QString &text) {
+    const QList<QTChildFrm *> windows = window->documentWindows();
+    ScriptedMessageBoxes boxes;
+    route.open();
+    deleteClosedWindows();
+    EXPECT_EQ(window->documentWindows(), windows);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, text);
+  }
+
   QString savedDir;
   GridPreferences savedGrid;
 };
@@ -234,10 +250,7 @@ TEST_F(LifecycleTest, AnUnreadableFileLeavesNoWindowAndTheRecentListAlone) {
   window->updateRecentFiles(missing);
   const QStringList before = recentFiles();
   ScriptedFileDialogs dialogs;
-  const struct {
-    const char *route;
-    std::function<void()> open;
-  } routes[] = {
+  const OpenRoute routes[] = {
       {"command line", [&] { window->openFile(missing.toUtf8().constData()); }},
       {"File > Open",
        [&] {
@@ -246,17 +259,11 @@ TEST_F(LifecycleTest, AnUnreadableFileLeavesNoWindowAndTheRecentListAlone) {
        }},
       {"recent entry", [&] { window->recentFileActions[0]->trigger(); }},
   };
-  for (const auto &route : routes) {
-    SCOPED_TRACE(route.route);
-    const QList<QTChildFrm *> windows = window->documentWindows();
-    ScriptedMessageBoxes boxes;
-    route.open();
-    deleteClosedWindows();
-    EXPECT_EQ(window->documentWindows(), windows);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text,
-              QStringLiteral("File \"%1\" is not accessible: %2.")
-                  .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
+  const QString text = QStringLiteral("File \"%1\" is not accessible: %2.")
+                           .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT)));
+  for (const OpenRoute &route : routes) {
+    SCOPED_TRACE(route.name);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(route, text));
     EXPECT_EQ(recentFiles(), before);
   }
 }
@@ -279,10 +286,7 @@ TEST_F(LifecycleTest, ANameThatIsNotUtf8IsToldAsSuch) {
                                       "not UTF-8. Rename the file to open it.")
                            .arg(name);
   ScriptedFileDialogs dialogs;
-  const struct {
-    const char *route;
-    std::function<void()> open;
-  } routes[] = {
+  const OpenRoute routes[] = {
       {"command line", [&] { window->openFile(bytes.constData()); }},
       {"File > Open",
        [&] {
@@ -290,15 +294,9 @@ TEST_F(LifecycleTest, ANameThatIsNotUtf8IsToldAsSuch) {
          window->ui.actionOpen->trigger();
        }},
   };
-  for (const auto &route : routes) {
-    SCOPED_TRACE(route.route);
-    const QList<QTChildFrm *> windows = window->documentWindows();
-    ScriptedMessageBoxes boxes;
-    route.open();
-    deleteClosedWindows();
-    EXPECT_EQ(window->documentWindows(), windows);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, text);
+  for (const OpenRoute &route : routes) {
+    SCOPED_TRACE(route.name);
+    ASSERT_NO_FATAL_FAILURE(expectRefused(route, text));
     EXPECT_EQ(message_line, text);
   }
   // A name with U+FFFD that leads to nothing at all is missing as any other.
@@ -722,7 +720,6 @@ TEST(LifecycleSession, CommandLineFileOpensOnceAndIsFoundAgain) {
   const QString dir = folder(QStringLiteral("session"));
   const QString fixture = figureFile(dir, QStringLiteral("fixture.fig"));
   const QString other = figureFile(dir, QStringLiteral("other.fig"));
-  const QString savedDir = QDir::currentPath();
 
   QStringList titlesAtStart;
   QString activeAtStart;
@@ -768,12 +765,7 @@ TEST(LifecycleSession, CommandLineFileOpensOnceAndIsFoundAgain) {
     QApplication::closeAllWindows();
   });
   opened.start();
-  const QByteArray arg = fixture.toUtf8();
-  char name[] = "trazel";
-  char *argv[] = {name, const_cast<char *>(arg.constData()), nullptr};
-  EXPECT_EQ(run(2, argv), 0);
-  QsLogging::Logger::destroyInstance();
-  QDir::setCurrent(savedDir);
+  EXPECT_EQ(runWithFile(fixture), 0);
 
   // The empty first document, then the file's own window, which is active.
   ASSERT_EQ(titlesAtStart.size(), 2);

@@ -323,12 +323,23 @@ int inkAround(QTChildFrm *child, QPoint centre, int half) {
   return ink;
 }
 
-TEST_F(EditCommandsTest, PastedObjectsFollowThePointer) {
-  CFigContext *ctx = first->figContext;
+// A thin box of 600 x 600 units on the clipboard, as if copied.
+void clipThinBox() {
   FigLine *box = makeBox(50, 0, 0, 600, 600);
   box->thickness = 1;
   clipObjects = new QList<FigObject *>{box};
-  const int half = static_cast<int>(300 * ctx->pixPerInchX / 1200 * ctx->zoom) + 3;
+}
+
+// Half the side in viewport pixels, and a little more, of the square about
+// the pointer that a pasted thin box covers.
+int thinBoxHalf(const CFigContext *ctx) {
+  return static_cast<int>(300 * ctx->pixPerInchX / 1200 * ctx->zoom) + 3;
+}
+
+TEST_F(EditCommandsTest, PastedObjectsFollowThePointer) {
+  CFigContext *ctx = first->figContext;
+  clipThinBox();
+  const int half = thinBoxHalf(ctx);
   const QPoint here(120, 120), there(260, 200);
   const int cleanHere = inkAround(first, here, half);
   const int cleanThere = inkAround(first, there, half);
@@ -354,10 +365,8 @@ TEST_F(EditCommandsTest, PastedObjectsFollowThePointer) {
 // them away.
 TEST_F(EditCommandsTest, PastedObjectsStayWherePutWhenTheViewScrolls) {
   CFigContext *ctx = first->figContext;
-  FigLine *box = makeBox(50, 0, 0, 600, 600);
-  box->thickness = 1;
-  clipObjects = new QList<FigObject *>{box};
-  const int half = static_cast<int>(300 * ctx->pixPerInchX / 1200 * ctx->zoom) + 3;
+  clipThinBox();
+  const int half = thinBoxHalf(ctx);
   const QPoint there(260, 200);
   cur_command = 67;
   moveTo(first, there);
@@ -390,9 +399,7 @@ TEST_F(EditCommandsTest, APasteTakesTheMarkersOffWithoutRepaintingTheSelection) 
     selection.append(box);
   }
   first->redisplayCanvas();
-  FigLine *copy = makeBox(50, 0, 0, 600, 600);
-  copy->thickness = 1;
-  clipObjects = new QList<FigObject *>{copy};
+  clipThinBox();
   cur_command = 67;
   moveTo(first, QPoint(260, 200));
   const QImage before = first->shownCanvas();

@@ -313,7 +313,6 @@ TEST(ReadProgressSession, TheWindowShowsBeforeTheCommandLineFigureIsRead) {
   pacing::setSliceMs(0);
   const QString dir = folder(QStringLiteral("readsession"));
   const QString big = bigFigure(dir);
-  const QString savedDir = QDir::currentPath();
 
   bool shownFirst = false;
   int documentsFirst = -1;
@@ -335,12 +334,7 @@ TEST(ReadProgressSession, TheWindowShowsBeforeTheCommandLineFigureIsRead) {
     QApplication::closeAllWindows();
   });
   done.start();
-  const QByteArray arg = big.toUtf8();
-  char name[] = "trazel";
-  char *argv[] = {name, const_cast<char *>(arg.constData()), nullptr};
-  EXPECT_EQ(run(2, argv), 0);
-  QsLogging::Logger::destroyInstance();
-  QDir::setCurrent(savedDir);
+  EXPECT_EQ(runWithFile(big), 0);
   FigureReadProgress::setShowDelayMs(savedDelay);
   pacing::setSliceMs(savedSlice);
   store().clear();

@@ -234,6 +234,15 @@ protected:
   QColor pixel(QPoint fig) const {
     return child->backBuffer->pixelColor(fig.x() / unitsPerPixel, fig.y() / unitsPerPixel);
   }
+  // A box drawn through the Box mode at `depth`, from (2100, 1200) to
+  // (2400, 1500).
+  void drawBox(int depth) {
+    cur_depth = depth;
+    window->toolPalette->buttonFor(cmd::Box)->click();
+    click({2100, 1200});
+    mouse(QEvent::MouseMove, {2400, 1500}, Qt::NoButton, Qt::NoButton);
+    click({2400, 1500});
+  }
   void closeAll() {
     for (QTChildFrm *frame : window->documentWindows()) {
       frame->figContext->resetModifiedflag();
@@ -326,11 +335,7 @@ TEST_F(LayersPanelTest, ToggleSwapsAndNoneLeavesANewDepthActive) {
   EXPECT_TRUE(ctx->activeLayers[70]) << "depths without objects keep their flags";
 
   // A box drawn at depth 70 joins the list with its own, untouched flag.
-  cur_depth = 70;
-  window->toolPalette->buttonFor(cmd::Box)->click();
-  click({2100, 1200});
-  mouse(QEvent::MouseMove, {2400, 1500}, Qt::NoButton, Qt::NoButton);
-  click({2400, 1500});
+  drawBox(70);
   ASSERT_EQ(ctx->drawing.objects.size(), 3);
   EXPECT_EQ(items(), QStringList({"50:0", "70:1", "100:0"}));
 
@@ -443,11 +448,7 @@ TEST_F(LayersPanelTest, HidingADepthLetsGoOfItsObjects) {
 // object gets.
 TEST_F(LayersPanelTest, HidingTheDepthOfANewObjectLetsGoOfIt) {
   ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("layers.fig"), TWO_DEPTHS));
-  cur_depth = 70;
-  window->toolPalette->buttonFor(cmd::Box)->click();
-  click({2100, 1200});
-  mouse(QEvent::MouseMove, {2400, 1500}, Qt::NoButton, Qt::NoButton);
-  click({2400, 1500});
+  drawBox(70);
   ASSERT_EQ(ctx->drawing.objects.size(), 3);
   auto *made = static_cast<FigLine *>(ctx->drawing.objects.at(2));
   ASSERT_EQ(ctx->curObject, made);
