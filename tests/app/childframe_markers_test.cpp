@@ -5,18 +5,12 @@
 // objects around it. Each time the canvas as the window shows it is what a
 // whole redraw shows. The figure is the dense drawing-like one, read from a
 // file into the real main window.
-#include "MainWindowFixture.h"
+#include "DenseFigureFixture.h"
 
-#include "app/ShapesToolbar.h"
-#include "bench/realFigure.h"
 #include "model/FigContext.h"
-#include "model/hooks.h"
-#include "model/settings.h"
 #include "render/redrawCount.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -28,51 +22,18 @@ namespace {
 // objects in a 1000 x 700 view at zoom 1.
 constexpr int OBJECTS = 6000;
 
-class MarkerLayerTest : public MainWindowTest {
+class MarkerLayerTest : public DenseFigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedHooks = hooks::windowHooks();
-    // The figure has objects off the page: reading it asks whether to shift
-    // them, and the default answer leaves them as they are.
-    hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
-                                         int def) { return def; };
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    const QString path = testsupport::tempPath(QStringLiteral("dense-markers.fig"));
-    ASSERT_TRUE(realfigure::write(path, OBJECTS, 0, realfigure::DENSE));
-    window->openFile(QFile::encodeName(path).constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ASSERT_FALSE(child->untitled);
-    ctx = child->figContext;
-    child->resize(1000, 700);
-    QApplication::processEvents();
-    ctx->gridOn = false;
+    ASSERT_NO_FATAL_FAILURE(
+        openDense(OBJECTS, QStringLiteral("dense-markers.fig"), QSize(1000, 700)));
     ctx->zoom = 1.0f;
     ctx->shiftX = realfigure::DENSE.width / 30 - child->viewport()->width() / 2;
     ctx->shiftY = realfigure::DENSE.height / 30 - child->viewport()->height() / 2;
     child->redisplayCanvas();
     child->finishPaint();
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
-    hooks::windowHooks() = savedHooks;
-  }
-
-  void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
-
-  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-    mouse(QEvent::MouseButtonPress, p, button, button);
-    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
   }
 
   // The objects a whole redraw of the view paints; the canvas holds it after.
@@ -95,11 +56,6 @@ protected:
           return QPoint(x, y);
     return QPoint(-1, -1);
   }
-
-  GridPreferences savedGrid;
-  hooks::WindowHooks savedHooks;
-  QTChildFrm *child = nullptr; // borrows: the document read from the file
-  CFigContext *ctx = nullptr;  // borrows: its figure
 };
 
 TEST_F(MarkerLayerTest, ToolMarkerStepsPaintNoObjectAndShowWhatAWholeRedrawShows) {

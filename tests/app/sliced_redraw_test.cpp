@@ -5,20 +5,14 @@
 // choice and closing the window do not wait for the paint. The figure is the
 // dense drawing-like one, read from a file into the real main window, with
 // all of it in view.
-#include "MainWindowFixture.h"
+#include "DenseFigureFixture.h"
 
-#include "app/ShapesToolbar.h"
-#include "bench/realFigure.h"
 #include "model/FigContext.h"
-#include "model/hooks.h"
-#include "model/settings.h"
 #include "model/u_undo.h"
 #include "render/u_redraw.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,50 +29,18 @@ constexpr int OBJECTS = 12000;
 constexpr float WHOLE_FIGURE_ZOOM = 0.25f;
 constexpr qint64 PAINT_LIMIT_MS = 300000;
 
-class SlicedRedrawTest : public MainWindowTest {
+class SlicedRedrawTest : public DenseFigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    savedHooks = hooks::windowHooks();
-    // The figure has objects off the page: reading it asks whether to shift
-    // them, and the default answer leaves them as they are.
-    hooks::windowHooks().messageBox = [](hooks::MessageKind, const QString &, const QString &, int,
-                                         int def) { return def; };
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    const QString path = testsupport::tempPath(QStringLiteral("dense-sliced.fig"));
-    ASSERT_TRUE(realfigure::write(path, OBJECTS, 0, realfigure::DENSE));
-    window->openFile(QFile::encodeName(path).constData());
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ASSERT_FALSE(child->untitled);
-    ctx = child->figContext;
-    child->resize(1040, 800);
-    QApplication::processEvents();
-    ctx->gridOn = false;
+    ASSERT_NO_FATAL_FAILURE(
+        openDense(OBJECTS, QStringLiteral("dense-sliced.fig"), QSize(1040, 800)));
     ctx->zoom = WHOLE_FIGURE_ZOOM;
     ctx->shiftX = ctx->shiftY = 0;
     child->redisplayCanvas();
     child->finishPaint();
   }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
-    hooks::windowHooks() = savedHooks;
-  }
 
-  void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
-
-  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-    mouse(QEvent::MouseButtonPress, p, button, button);
-    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
-  }
   // A two-point polyline from a to b, finished with the right button.
   void polyline(QPoint a, QPoint b) {
     tool(cmd::Polyline);
@@ -116,11 +78,6 @@ protected:
     const QImage sliced = child->backBuffer->copy();
     EXPECT_TRUE(sliced == unslicedRedraw()) << what;
   }
-
-  GridPreferences savedGrid;
-  hooks::WindowHooks savedHooks;
-  QTChildFrm *child = nullptr; // borrows: the document read from the file
-  CFigContext *ctx = nullptr;  // borrows: its figure
 };
 
 } // namespace
