@@ -533,6 +533,22 @@ namespace {
 void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *skip,
                         const FigAreas &visible);
 
+// The depths a whole paint shows, into paintable[0..]; returns the deepest
+// one to look at (-1: none). The drawing's own list counts its objects per
+// depth (counted): empty depths are not painted.
+int paintableDepths(const CFigContext *ctx, bool counted, bool *paintable) {
+  const int maxDepth = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1);
+  for (int d = 0; d <= maxDepth; ++d)
+    paintable[d] = !(counted && ctx->depthCounts[d] == 0) &&
+                   (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
+  return maxDepth;
+}
+
+// The screen pixels per FIG unit the kept outlines of a whole paint are for.
+qreal keptOutlineScale(const CFigContext *ctx) {
+  return qreal(ctx->zoom) * qreal(ctx->pixPerInchX) / 1200.0;
+}
+
 // Clears the screen rectangles clears to the background, then paints
 // everything that reaches the page areas within over them.
 void paintEverything(CFigContext *ctx, const QVector<QRect> &clears, const FigAreas &within) {
@@ -548,7 +564,7 @@ void paintEverything(CFigContext *ctx, const QVector<QRect> &clears, const FigAr
   if (const QPaintDevice *device = ctx->painter->device();
       device && clears.size() == 1 &&
       clears[0].contains(QRect(0, 0, device->width(), device->height())))
-    startKeptOutlinePaint(qreal(ctx->zoom) * qreal(ctx->pixPerInchX) / 1200.0);
+    startKeptOutlinePaint(keptOutlineScale(ctx));
   clearAllIgnoreFlags(ctx);
   drawGridAndBorders(ctx);
   paintObjectsWithin(ctx, &ctx->drawing.objects, nullptr, within);
@@ -594,14 +610,10 @@ void paintObjectsWithin(CFigContext *ctx, QList<FigObject *> *list, FigObject *s
                         const FigAreas &visible) {
   // The drawing's own list counts its objects per depth: empty depths are
   // not painted.
-  const bool counted = list == &ctx->drawing.objects;
-  const int maxDepth = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1);
+  bool paintable[FIG_DEPTH_COUNT];
+  const int maxDepth = paintableDepths(ctx, list == &ctx->drawing.objects, paintable);
   if (maxDepth < 0)
     return;
-  bool paintable[FIG_DEPTH_COUNT];
-  for (int d = 0; d <= maxDepth; ++d)
-    paintable[d] = !(counted && ctx->depthCounts[d] == 0) &&
-                   (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
   DepthOrder order(ctx, visible, paintable, maxDepth);
   order.collect(list, skip);
   const std::vector<FigObject *> sorted = order.sorted();
@@ -1403,7 +1415,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // whole paint: a start over is the same paint, and counting it again
     // would let go of outlines the view needs.
     if (startCount == 0)
-      startKeptOutlinePaint(qreal(ctx->zoom) * qreal(ctx->pixPerInchX) / 1200.0);
+      startKeptOutlinePaint(keptOutlineScale(ctx));
     ++startCount;
     walk = std::make_unique<Walk>();
     const QRect all = target.rect();
@@ -1413,10 +1425,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     walk->within = FigAreas(visibleFigRect(ctx));
     clearAllIgnoreFlags(ctx);
     drawGridAndBorders(ctx);
-    walk->maxDepth = std::min(ctx->maxDepth, FIG_DEPTH_COUNT - 1);
-    for (int d = 0; d <= walk->maxDepth; ++d)
-      walk->paintable[d] =
-          ctx->depthCounts[d] != 0 && (ctx->activeLayers[d] || ctx->paintMode != PaintHidden);
+    walk->maxDepth = paintableDepths(ctx, true, walk->paintable.data());
     walk->order =
         std::make_unique<DepthOrder>(ctx, walk->within, walk->paintable.data(), walk->maxDepth);
     changesAtStart = changeCount();
