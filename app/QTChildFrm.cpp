@@ -1,8 +1,11 @@
 #include "app/QTChildFrm.h"
 
+#include "model/freeInTurns.h"
+
 #include "app/QRuler.h"
 #include "app/childFrameHooks.h"
 #include "export/ExportDlg.h"
+#include "model/freeInTurns.h"
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "modes/e_clipboard.h"
@@ -13,6 +16,7 @@
 #include "render/texBatch.h"
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(mainFrame) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -60,6 +64,7 @@ QTChildFrm::~QTChildFrm() {
   figContext->setPainter(nullptr);
   setMarkerLayer(figContext, nullptr);
   showListPreviewsOver(figContext, false);
+  freeObjectsInTurns(std::exchange(figContext->drawing.objects, {}));
   delete figContext;
   delete backBuffer;
 }

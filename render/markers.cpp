@@ -762,6 +762,26 @@ void refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas) {
     refreshMarkersWithin(ctx, FarMarkers(ctx, areas), nullptr);
 }
 
+bool refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas, qsizetype *next,
+                                qsizetype count) {
+  if (!ctx || !next || areas.isEmpty())
+    return true;
+  const QList<FigObject *> &root = *workingRoot(ctx);
+  const qsizetype from = std::clamp<qsizetype>(*next, 0, root.size());
+  const qsizetype end = std::min(root.size(), from + std::max<qsizetype>(count, 1));
+  const FarMarkers far(ctx, areas);
+  const MarkerBatch batch(ctx);
+  for (qsizetype i = from; i < end; ++i)
+    if (FigObject *obj = root.at(i); obj && !obj->ignore && obj->marked != 0 && !far.skip(obj))
+      showPointMarker(ctx, obj);
+  *next = end;
+  if (end < root.size())
+    return false;
+  if (setcenter)
+    center_marker(ctx, setcenter_x, setcenter_y);
+  return true;
+}
+
 void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {
   if (!ctx)
     return;

@@ -127,6 +127,11 @@ void refresh_pointmarker(CFigContext *ctx);
 // The markers that can show in the given areas of the page; the others are
 // left off.
 void refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas);
+// The same for at most `count` objects of the working root from index
+// *next on, which moves past them; the centre cross comes with the last of
+// them. True once through.
+bool refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas, qsizetype *next,
+                                qsizetype count);
 
 // Draws or removes (drawing twice restores the image) the centre cross.
 void center_marker(CFigContext *ctx, int x, int y);

@@ -4,6 +4,7 @@
 #include "render/gfx_lowlevel.h"
 
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
@@ -35,6 +36,8 @@ constexpr int MAX_KEPT_POINTS = 4096;
 // under way nor the one before it, or were kept at another zoom, make room
 // for others.
 constexpr qsizetype MAX_KEPT_ELEMENTS = 4000000;
+// The longest a call spends letting stale outlines go.
+constexpr qint64 SWEEP_STEP_NS = 4000000;
 // Filling an outline with antialiasing works out how much of each pixel it
 // covers, which costs far more than laying a colour over pixels. Painted on
 // an image, an outline's coverage is worked out once, kept as runs of
@@ -78,6 +81,14 @@ enum class Kind {
   Fill,    // the inside of a polygon, filled odd-even
 };
 
+// The engine's outline of a pen two pixels wide with round caps or joins
+// depends on where the chain lies: made about the chain's first point and
+// moved there, its arcs round otherwise. Such an outline is made where the
+// chain lies and serves that place alone.
+bool outlinedInPlace(const QPen &pen) {
+  return (pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) && pen.width() < 3;
+}
+
 struct Outline {
   QVector<QPoint> shape; // the chain's points less its first
   bool closed = false;
@@ -88,7 +99,11 @@ struct Outline {
   Qt::PenCapStyle cap = Qt::FlatCap;
   Qt::PenJoinStyle join = Qt::MiterJoin;
   qreal miterLimit = 0;
-  QPainterPath path; // the outline about the first point; empty once runs are kept
+  // Made where the chain lies (see outlinedInPlace), at its first point
+  // `first`, and kept for that place alone.
+  bool inPlace = false;
+  QPoint first;
+  QPainterPath path; // the outline about the first point (or in place); empty once runs are kept
   Coverage runs;     // what the outline covers, worked out with the hints below
   bool hasRuns = false;
   bool runsAntialiased = false;
@@ -106,6 +121,7 @@ struct Outline {
     o.cap = pen.capStyle();
     o.join = pen.joinStyle();
     o.miterLimit = pen.miterLimit();
+    o.inPlace = outlinedInPlace(pen);
     return o;
   }
 };
@@ -118,33 +134,61 @@ struct KeptOutlines {
   qint64 made = 0;      // outlines worked out, kept or not
   qint64 paint = 0;     // whole paints begun
   qint64 freshFrom = 0; // outlines last used before this paint are of another zoom
-  qint64 sweptIn = -1;  // the paint the store last let stale outlines go in
-  qreal scale = 0;      // device pixels per FIG unit of the paint under way
+  qint64 sweptIn = -1;  // the paint the store last began letting stale outlines go in
+  // The keys of the outlines to look at, while stale ones are let go, and
+  // the next of them; outlines used in staleBefore or later stay.
+  std::vector<size_t> sweepKeys;
+  std::size_t sweepNext = 0;
+  qint64 staleBefore = 0;
+  qreal scale = 0; // device pixels per FIG unit of the paint under way
 };
 
 void empty(KeptOutlines &k) {
   k.outlines.clear();
   k.elements = 0;
+  std::vector<size_t>().swap(k.sweepKeys);
 }
 
 // Lets the outlines go that served neither this whole paint nor the one
 // before (or were kept at another zoom), once a paint, when the store is
 // full; true when there is room for `cost` then. Whatever serves stays:
 // repaints of a view with more outline than the store holds lay the same
-// kept outlines each time and work out only the others.
+// kept outlines each time and work out only the others. Letting tens of
+// thousands of outlines go takes a tenth of a second or more, which would
+// stop the window in the middle of one object's paint: the store lets them
+// go a few milliseconds at a time, on every call until it is through, and
+// outlines made meanwhile serve their own paint only.
 bool roomAfterLettingStaleGo(KeptOutlines &k, qsizetype cost) {
-  if (k.sweptIn == k.paint)
-    return false;
-  k.sweptIn = k.paint;
-  const qint64 staleBefore = std::max(k.freshFrom, k.paint - 1);
-  for (auto it = k.outlines.begin(); it != k.outlines.end();) {
-    if (it->usedInPaint < staleBefore) {
-      k.elements -= it->cost;
-      it = k.outlines.erase(it);
-    } else {
-      ++it;
-    }
+  if (k.sweepKeys.empty()) {
+    if (k.sweptIn == k.paint)
+      return false;
+    k.sweptIn = k.paint;
+    k.staleBefore = std::max(k.freshFrom, k.paint - 1);
+    const QList<size_t> keys = k.outlines.uniqueKeys();
+    k.sweepKeys.assign(keys.begin(), keys.end());
+    k.sweepNext = 0;
   }
+  QElapsedTimer clock;
+  clock.start();
+  constexpr std::size_t KEYS_BETWEEN_CHECKS = 256;
+  while (k.sweepNext < k.sweepKeys.size()) {
+    const std::size_t end = std::min(k.sweepKeys.size(), k.sweepNext + KEYS_BETWEEN_CHECKS);
+    for (; k.sweepNext < end; ++k.sweepNext) {
+      const size_t key = k.sweepKeys[k.sweepNext];
+      for (auto it = k.outlines.find(key); it != k.outlines.end() && it.key() == key;) {
+        if (it->usedInPaint < k.staleBefore) {
+          k.elements -= it->cost;
+          it = k.outlines.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    if (clock.nsecsElapsed() >= SWEEP_STEP_NS)
+      break;
+  }
+  if (k.sweepNext >= k.sweepKeys.size())
+    std::vector<size_t>().swap(k.sweepKeys);
   return k.elements + cost <= k.budget;
 }
 
@@ -159,7 +203,7 @@ bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, c
   if (o.kind != kind || o.closed != closed || o.shape.size() != count - 1 ||
       o.width != pen.width() || o.cap != pen.capStyle() || o.join != pen.joinStyle() ||
       o.miterLimit != pen.miterLimit() || o.dashOffset != pen.dashOffset() ||
-      o.dashes != pen.dashPattern())
+      o.dashes != pen.dashPattern() || (o.inPlace && o.first != points[0]))
     return false;
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i)
@@ -179,6 +223,8 @@ size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen,
   }
   for (qreal dash : pen.dashPattern())
     h = qHashMulti(h, dash);
+  if (kind == Kind::Chain && outlinedInPlace(pen))
+    h = qHashMulti(h, origin.x(), origin.y());
   return h;
 }
 
@@ -209,15 +255,21 @@ QImage *runTarget(QPainter *painter, QVector<QRect> *clip) {
   return image;
 }
 
+// Where the outline of the chain with pen is laid from: its first point, or
+// the device's origin for an outline made in place.
+QPoint outlineAt(const QPoint *points, const QPen &pen) {
+  return outlinedInPlace(pen) ? QPoint() : points[0];
+}
+
 QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen &pen,
                        QVector<QPoint> *shape) {
+  const QPoint at = outlineAt(points, pen);
   QPainterPath chain;
-  chain.moveTo(0, 0);
+  chain.moveTo(points[0] - at);
   for (int i = 1; i < count; ++i) {
-    const QPoint d = points[i] - points[0];
     if (shape)
-      shape->append(d);
-    chain.lineTo(d);
+      shape->append(points[i] - points[0]);
+    chain.lineTo(points[i] - at);
   }
   if (closed)
     chain.closeSubpath();
@@ -551,10 +603,6 @@ bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
   return keptOutlines().enabled && painter && count >= 2 && count <= MAX_KEPT_POINTS &&
          pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.width() > 1 &&
          pen.brush().style() == Qt::SolidPattern &&
-         // Round caps and joins of the narrowest pens come out otherwise from
-         // the engine's own stroke.
-         !((pen.capStyle() == Qt::RoundCap || pen.joinStyle() == Qt::RoundJoin) &&
-           pen.width() < 3) &&
          painter->transform().type() == QTransform::TxNone;
 }
 
@@ -579,10 +627,11 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   QImage *target = runTarget(painter, &clip);
   const QPainter::RenderHints hints = painter->renderHints();
   const QRgb colour = pen.brush().color().rgba();
+  const QPoint at = outlineAt(points, pen);
   if (found) {
     found->usedInPaint = k.paint;
     if (found->hasRuns && target && found->runsAntialiased == antialiased) {
-      layRuns(target, clip, found->runs, points[0], colour);
+      layRuns(target, clip, found->runs, at, colour);
       return true;
     }
     if (!found->hasRuns && target && coverageRuns(found->path, hints, &found->runs)) {
@@ -592,10 +641,10 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
       found->path = QPainterPath();
       k.elements += runCost(found->runs) - found->cost;
       found->cost = runCost(found->runs);
-      layRuns(target, clip, found->runs, points[0], colour);
+      layRuns(target, clip, found->runs, at, colour);
       return true;
     }
-    painter->translate(points[0]);
+    painter->translate(at);
     // Runs kept for other hints, or another kind of canvas: the outline is
     // made again for this paint.
     painter->fillPath(found->hasRuns ? outlineOf(points, count, closed, pen, nullptr) : found->path,
@@ -604,6 +653,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     return true;
   }
   Outline o = Outline::ofPen(pen, closed);
+  o.first = points[0];
   o.shape.reserve(count - 1);
   o.path = outlineOf(points, count, closed, pen, &o.shape);
   if (target && coverageRuns(o.path, hints, &o.runs)) {
@@ -616,9 +666,9 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   }
   const Outline &use = keptOrOwn(k, hash, o);
   if (use.hasRuns) {
-    layRuns(target, clip, use.runs, points[0], colour);
+    layRuns(target, clip, use.runs, at, colour);
   } else {
-    painter->translate(points[0]);
+    painter->translate(at);
     painter->fillPath(use.path, pen.brush());
     painter->resetTransform();
   }

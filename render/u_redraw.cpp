@@ -1376,6 +1376,7 @@ struct SlicedRedraw::Walk {
   qsizetype nextTop = 0;             // the next top-level object to gather
   std::vector<FigObject *> sorted;   // the objects to paint, in depth order
   std::size_t nextPaint = 0;         // the next of them to paint
+  qsizetype nextMarked = 0;          // the next top-level object to show the markers of
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
@@ -1456,12 +1457,20 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     walk->sorted[walk->nextPaint++]->draw(ctx);
   }
   if (step == Step::Finish && !spent()) {
-    // Markers shown while the paint went on are shown again from the marks.
+    // Markers shown while the paint went on are shown again from the marks,
+    // a few objects at a time: looking at the marks of two hundred thousand
+    // objects takes most of a tenth of a second.
     clearMarkerLayer(ctx, target.rect());
-    refresh_pointmarker_within(ctx, walk->within);
-    drawGestureBand(ctx);
-    walk.reset();
-    step = Step::Done;
+    walk->nextMarked = 0;
+    step = Step::Markers;
+  }
+  constexpr qsizetype MARKS_BETWEEN_CHECKS = 4096;
+  while (step == Step::Markers && !spent()) {
+    if (refresh_pointmarker_within(ctx, walk->within, &walk->nextMarked, MARKS_BETWEEN_CHECKS)) {
+      drawGestureBand(ctx);
+      walk.reset();
+      step = Step::Done;
+    }
   }
 
   for (const QRect &box : takeThinStrokeBoxes())

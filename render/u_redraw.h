@@ -115,7 +115,7 @@ public:
   const QVector<QRect> &thinStrokeBoxes() const { return thinStrokes; }
 
 private:
-  enum class Step { Start, Gather, Paint, Finish, Done };
+  enum class Step { Start, Gather, Paint, Finish, Markers, Done };
   struct Walk;
   CFigContext *ctx; // borrows
   QImage target;

@@ -8,7 +8,9 @@
 #include "DenseFigureFixture.h"
 
 #include "model/FigContext.h"
+#include "model/freeInTurns.h"
 #include "model/u_undo.h"
+#include "render/strokeCache.h"
 #include "render/u_redraw.h"
 
 #include <QApplication>
@@ -39,6 +41,14 @@ protected:
     ctx->shiftX = ctx->shiftY = 0;
     child->redisplayCanvas();
     child->finishPaint();
+  }
+
+  // A whole redraw that works out every outline again, as the first paint at
+  // a zoom does: from kept outlines the figure paints too fast to need
+  // slices in an optimised build.
+  void startPaint() {
+    setKeptOutlineBudget(-1);
+    child->redisplayCanvas();
   }
 
   // A two-point polyline from a to b, finished with the right button.
@@ -93,7 +103,7 @@ TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOne
         ++ticks;
     });
     heartbeat.start();
-    child->redisplayCanvas();
+    startPaint();
     ASSERT_TRUE(child->wholeRedrawUnderWay()) << "the paint returned before it was done";
     EXPECT_FALSE(child->holdsWholeRedraw());
     ASSERT_TRUE(paintEnds());
@@ -119,7 +129,7 @@ TEST_F(SlicedRedrawTest, ASmallDrawingPaintsInOneGo) {
 }
 
 TEST_F(SlicedRedrawTest, ANewViewAbandonsThePaintUnderWay) {
-  child->redisplayCanvas();
+  startPaint();
   QCoreApplication::processEvents();
   ASSERT_TRUE(child->wholeRedrawUnderWay());
   child->zoomIn();
@@ -139,7 +149,7 @@ TEST_F(SlicedRedrawTest, EditsDuringThePaintEndPaintedRight) {
   polyline(a, b);
   const qsizetype objects = ctx->drawing.objects.size();
   tool(cmd::SelectObjects);
-  child->redisplayCanvas();
+  startPaint();
   QCoreApplication::processEvents();
   ASSERT_TRUE(child->wholeRedrawUnderWay());
   child->undo();
@@ -159,7 +169,7 @@ TEST_F(SlicedRedrawTest, EscapeAndAToolChoiceDoNotWaitForThePaint) {
   tool(cmd::SelectObjects);
   FigObject *line = ctx->drawing.objects.last();
   line->tagged = true;
-  child->redisplayCanvas();
+  startPaint();
   ASSERT_TRUE(child->wholeRedrawUnderWay());
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(child, &escape);
@@ -173,19 +183,50 @@ TEST_F(SlicedRedrawTest, EscapeAndAToolChoiceDoNotWaitForThePaint) {
   expectWholeRedraw("after Escape and the tool choices");
 }
 
+// The marks of every object are looked at a few thousand at a time, after
+// the objects: the markers of objects anywhere in the drawing's list show,
+// as a paint in one go shows them.
+TEST_F(SlicedRedrawTest, MarkersShowOnceThePaintEnds) {
+  const QList<FigObject *> &objects = ctx->drawing.objects;
+  ASSERT_GT(objects.size(), 9000);
+  for (qsizetype i = 0; i < objects.size(); i += 97)
+    objects[i]->marked = 1;
+  child->finishPaint();
+  QImage oneGo = child->markerLayer.copy();
+  {
+    QPainter *canvas = ctx->painter;
+    QImage scratch(child->backBuffer->size(), child->backBuffer->format());
+    QPainter painter(&scratch);
+    ctx->setPainter(&painter);
+    redisplay_canvas(ctx);
+    ctx->setPainter(canvas);
+    oneGo = child->markerLayer.copy();
+  }
+  ASSERT_FALSE(oneGo.isNull());
+  child->markerLayer.fill(Qt::transparent);
+  startPaint();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  ASSERT_TRUE(paintEnds());
+  EXPECT_TRUE(child->markerLayer == oneGo);
+  EXPECT_FALSE(child->markerLayer == QImage(oneGo.size(), oneGo.format()));
+}
+
 TEST_F(SlicedRedrawTest, ClosingTheWindowDuringThePaintEndsIt) {
-  child->redisplayCanvas();
+  startPaint();
   QCoreApplication::processEvents();
   ASSERT_TRUE(child->wholeRedrawUnderWay());
   QPointer<QTChildFrm> closing(child);
   window->closeActiveChild();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(closing.isNull()) << "the window closed without waiting";
+  // Its objects are freed in turns from the event loop.
+  EXPECT_GE(objectsWaitingToBeFreed(), OBJECTS / 2);
   // No slice runs for the closed window.
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 200)
     QCoreApplication::processEvents();
+  EXPECT_EQ(objectsWaitingToBeFreed(), 0);
   child = nullptr;
 }
 

@@ -140,6 +140,43 @@ TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
   EXPECT_GT(keptStrokes, tried / 3);
 }
 
+// Pens two pixels wide with round caps or joins: the engine's outline of
+// them rounds its arcs by where the chain lies, and filling one through the
+// engine costs about the square of the chain's size (a page-sized dashed
+// chain took a third of a second). They are kept where they lie: the same
+// pixels as the engine's stroke at every place, served again at the same
+// place without a new outline.
+TEST(KeptOutlines, NarrowRoundPensAreKeptWhereTheyLie) {
+  const QPoint places[] = {{40, 60}, {41, 61}, {203, 9}};
+  QImage direct(420, 260, QImage::Format_RGB32);
+  QImage kept(420, 260, QImage::Format_RGB32);
+  for (const Chain &chain : chains())
+    for (int lineStyle : {0, 1, 2, 3})
+      for (int cap : {0, 1})
+        for (int join : {0, 1}) {
+          if (cap != 1 && join != 1)
+            continue;
+          QPen pen(QColor(30, 60, 200));
+          pen.setWidth(2);
+          setDashAndCapStyle(pen, 2, lineStyle, 5.0f, cap);
+          setLineJoin(pen, join);
+          for (QPoint at : places) {
+            SCOPED_TRACE(testing::Message()
+                         << chain.name << " style " << lineStyle << " cap " << cap << " join "
+                         << join << " at " << at.x() << "," << at.y());
+            paintInto(direct, chain, at, pen, true, false);
+            const int before = keptStrokes;
+            paintInto(kept, chain, at, pen, true, true);
+            EXPECT_EQ(keptStrokes, before + 1);
+            EXPECT_EQ(maxLevel(direct, kept), 0);
+            const qint64 made = keptOutlinesMade();
+            paintInto(kept, chain, at, pen, true, true);
+            EXPECT_EQ(keptOutlinesMade(), made);
+            EXPECT_EQ(maxLevel(direct, kept), 0);
+          }
+        }
+}
+
 TEST(KeptOutlines, ServeOnlyTheirOwnChainAndPen) {
   const Chain &box = chains()[2];
   QPen pen(Qt::black);
