@@ -16,7 +16,11 @@ constexpr qint64 TURN_NS = 8000000;
 constexpr qsizetype OBJECTS_BETWEEN_CHECKS = 64;
 
 struct Waiting {
-  QList<FigObject *> objects; // owns them, freed from the back
+  // Owns them from `next` on; they go in the order they were handed over,
+  // the order their records lie in memory, which takes a large drawing
+  // apart several times faster than back to front.
+  QList<FigObject *> objects;
+  qsizetype next = 0;
   bool turnAsked = false;
 };
 
@@ -26,15 +30,25 @@ Waiting &waiting() {
   return w;
 }
 
-void freeFromTheBack(qsizetype count) {
-  QList<FigObject *> &objects = waiting().objects;
-  const bool any = count > 0 && !objects.isEmpty();
-  for (qsizetype i = 0; i < count && !objects.isEmpty(); ++i)
-    delete objects.takeLast();
+bool anyWaiting() {
+  const Waiting &w = waiting();
+  return w.next < w.objects.size();
+}
+
+void freeNext(qsizetype count) {
+  Waiting &w = waiting();
+  if (count <= 0 || !anyWaiting())
+    return;
+  const qsizetype end = std::min(w.objects.size(), w.next + count);
+  while (w.next < end)
+    delete w.objects[w.next++];
+  if (anyWaiting())
+    return;
+  w.objects.clear();
+  w.next = 0;
   // What is kept about where objects lie must not take a new object made in
   // freed memory for one of these.
-  if (any && objects.isEmpty())
-    bumpGeometryStamp();
+  bumpGeometryStamp();
 }
 
 void turn() {
@@ -42,9 +56,9 @@ void turn() {
   w.turnAsked = false;
   QElapsedTimer clock;
   clock.start();
-  while (!w.objects.isEmpty() && clock.nsecsElapsed() < TURN_NS)
-    freeFromTheBack(OBJECTS_BETWEEN_CHECKS);
-  if (!w.objects.isEmpty() && QCoreApplication::instance()) {
+  while (anyWaiting() && clock.nsecsElapsed() < TURN_NS)
+    freeNext(OBJECTS_BETWEEN_CHECKS);
+  if (anyWaiting() && QCoreApplication::instance()) {
     w.turnAsked = true;
     QTimer::singleShot(0, QCoreApplication::instance(), turn);
   }
@@ -60,16 +74,17 @@ void freeObjectsInTurns(QList<FigObject *> objects) {
     freeWaitingObjects();
     return;
   }
-  if (!w.turnAsked && !w.objects.isEmpty()) {
+  if (!w.turnAsked && anyWaiting()) {
     w.turnAsked = true;
     QTimer::singleShot(0, QCoreApplication::instance(), turn);
   }
 }
 
 qsizetype objectsWaitingToBeFreed() {
-  return waiting().objects.size();
+  const Waiting &w = waiting();
+  return w.objects.size() - w.next;
 }
 
 void freeWaitingObjects() {
-  freeFromTheBack(waiting().objects.size());
+  freeNext(objectsWaitingToBeFreed());
 }
