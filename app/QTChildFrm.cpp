@@ -1,7 +1,5 @@
 #include "app/QTChildFrm.h"
 
-#include "model/freeInTurns.h"
-
 #include "app/QRuler.h"
 #include "app/childFrameHooks.h"
 #include "export/ExportDlg.h"

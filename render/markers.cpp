@@ -666,15 +666,24 @@ private:
   FigAreas visible;
 };
 
-// The markers of every marked object but except that far does not leave out,
-// and the centre cross.
-void refreshMarkersWithin(CFigContext *ctx, const FarMarkers &far, FigObject *except) {
+// The markers of the objects of the working root from index from up to end
+// (the root's size at most) that are marked, are not except, and that far
+// does not leave out; the centre cross with the root's last object. True
+// once through the root.
+bool refreshMarkersWithin(CFigContext *ctx, const FarMarkers &far, FigObject *except,
+                          qsizetype from = 0, qsizetype end = -1) {
+  const QList<FigObject *> &root = *workingRoot(ctx);
+  end = end < 0 ? root.size() : std::min(end, root.size());
   const MarkerBatch batch(ctx);
-  for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
+  for (qsizetype i = std::max<qsizetype>(from, 0); i < end; ++i)
+    if (FigObject *obj = root.at(i);
+        obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
       showPointMarker(ctx, obj);
+  if (end < root.size())
+    return false;
   if (setcenter)
     center_marker(ctx, setcenter_x, setcenter_y);
+  return true;
 }
 
 // The screen rectangle the markers of the objects take on the canvas, or
@@ -766,20 +775,9 @@ bool refresh_pointmarker_within(CFigContext *ctx, const FigAreas &areas, qsizety
                                 qsizetype count) {
   if (!ctx || !next || areas.isEmpty())
     return true;
-  const QList<FigObject *> &root = *workingRoot(ctx);
-  const qsizetype from = std::clamp<qsizetype>(*next, 0, root.size());
-  const qsizetype end = std::min(root.size(), from + std::max<qsizetype>(count, 1));
-  const FarMarkers far(ctx, areas);
-  const MarkerBatch batch(ctx);
-  for (qsizetype i = from; i < end; ++i)
-    if (FigObject *obj = root.at(i); obj && !obj->ignore && obj->marked != 0 && !far.skip(obj))
-      showPointMarker(ctx, obj);
-  *next = end;
-  if (end < root.size())
-    return false;
-  if (setcenter)
-    center_marker(ctx, setcenter_x, setcenter_y);
-  return true;
+  const qsizetype from = std::max<qsizetype>(*next, 0);
+  *next = from + std::max<qsizetype>(count, 1);
+  return refreshMarkersWithin(ctx, FarMarkers(ctx, areas), nullptr, from, *next);
 }
 
 void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {

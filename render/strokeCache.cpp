@@ -99,9 +99,8 @@ struct Outline {
   Qt::PenCapStyle cap = Qt::FlatCap;
   Qt::PenJoinStyle join = Qt::MiterJoin;
   qreal miterLimit = 0;
-  // Made where the chain lies (see outlinedInPlace), at its first point
-  // `first`, and kept for that place alone.
-  bool inPlace = false;
+  // The chain's first point: where an outline made in place (see
+  // outlinedInPlace) lies, and the only place it serves.
   QPoint first;
   QPainterPath path; // the outline about the first point (or in place); empty once runs are kept
   Coverage runs;     // what the outline covers, worked out with the hints below
@@ -121,7 +120,6 @@ struct Outline {
     o.cap = pen.capStyle();
     o.join = pen.joinStyle();
     o.miterLimit = pen.miterLimit();
-    o.inPlace = outlinedInPlace(pen);
     return o;
   }
 };
@@ -203,7 +201,7 @@ bool sameShape(const Outline &o, const QPoint *points, int count, bool closed, c
   if (o.kind != kind || o.closed != closed || o.shape.size() != count - 1 ||
       o.width != pen.width() || o.cap != pen.capStyle() || o.join != pen.joinStyle() ||
       o.miterLimit != pen.miterLimit() || o.dashOffset != pen.dashOffset() ||
-      o.dashes != pen.dashPattern() || (o.inPlace && o.first != points[0]))
+      o.dashes != pen.dashPattern() || (outlinedInPlace(pen) && o.first != points[0]))
     return false;
   const QPoint origin = points[0];
   for (int i = 1; i < count; ++i)
