@@ -2,6 +2,12 @@
 # Installs what is missing, builds, and runs the whole test suite.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-"$here/tools/setup.sh" build
+config=()
+# CI only runs the tests: the benchmark programs and full debug information
+# are build work it never uses (line tables still give a crash its lines).
+if [ "${CI:-}" = true ]; then
+  config=(-DTRAZEL_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+fi
+"$here/tools/setup.sh" build "${config[@]}"
 cd "$here/build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
