@@ -1,5 +1,7 @@
 #include "render/coverageRaster.h"
 
+#include "render/workInParts.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -34,9 +36,12 @@ inline long positionOf(qreal coordinate) {
 // crossing it, several records of one cell adding up.
 struct Cell {
   std::int64_t key; // row in the high half, column (made positive) in the low one
-  long area;
-  long cover;
+  std::int32_t area;
+  std::int32_t cover;
 };
+// What one record holds of a cell's area or cover: a cell crossed by very
+// many short edges in a row adds up to more, recorded in several.
+constexpr long RECORD_LIMIT = 0x40000000;
 constexpr std::int64_t COLUMN_BIAS = std::int64_t(1) << 31;
 
 constexpr std::int64_t ROW_STEP = std::int64_t(1) << 32;
@@ -126,8 +131,17 @@ public:
 
 private:
   void record() {
-    if (started_ && (area_ | cover_))
-      cells_->push_back(Cell{cellKey(cellX_, cellY_), area_, cover_});
+    if (!started_ || !(area_ | cover_))
+      return;
+    const std::int64_t key = cellKey(cellX_, cellY_);
+    while (std::abs(area_) > RECORD_LIMIT || std::abs(cover_) > RECORD_LIMIT) {
+      const long area = std::clamp(area_, -RECORD_LIMIT, RECORD_LIMIT);
+      const long cover = std::clamp(cover_, -RECORD_LIMIT, RECORD_LIMIT);
+      cells_->push_back(Cell{key, std::int32_t(area), std::int32_t(cover)});
+      area_ -= area;
+      cover_ -= cover;
+    }
+    cells_->push_back(Cell{key, std::int32_t(area_), std::int32_t(cover_)});
   }
 
   void setCell(long x, long y) {
@@ -273,6 +287,11 @@ template <typename LineTo> void flatten(const Cubic &curve, LineTo lineTo) {
   }
 }
 
+// Sorts the cells of one row by column.
+inline void sortRow(Cell *begin, Cell *end) {
+  std::sort(begin, end, [](const Cell &a, const Cell &b) { return a.key < b.key; });
+}
+
 // Sorts the cells by row, then by column: rows counted out first, since
 // a row holds few cells.
 void sortCells(std::vector<Cell> *cells) {
@@ -284,8 +303,8 @@ void sortCells(std::vector<Cell> *cells) {
     bottom = std::max(bottom, c.key >> 32);
   }
   // Kept from call to call, as the cells are.
-  static std::vector<std::size_t> &starts = *new std::vector<std::size_t>;
-  static std::vector<Cell> &sorted = *new std::vector<Cell>;
+  thread_local std::vector<std::size_t> starts;
+  thread_local std::vector<Cell> sorted;
   starts.assign(std::size_t(bottom - top) + 2, 0);
   for (const Cell &c : *cells)
     ++starts[std::size_t((c.key >> 32) - top) + 1];
@@ -298,8 +317,7 @@ void sortCells(std::vector<Cell> *cells) {
   std::size_t begin = 0;
   for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
     const std::size_t end = starts[row];
-    std::sort(sorted.begin() + std::ptrdiff_t(begin), sorted.begin() + std::ptrdiff_t(end),
-              [](const Cell &a, const Cell &b) { return a.key < b.key; });
+    sortRow(sorted.data() + begin, sorted.data() + end);
     begin = end;
   }
   cells->swap(sorted);
@@ -323,66 +341,11 @@ inline int coverageOf(long area, bool oddEven) {
   return int(c);
 }
 
-} // namespace
-
-bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
-                         std::vector<CoverageSpan> *spans) {
-  spans->clear();
-  const QRectF bounds = path.controlPointRect().translated(offset);
-  if (!(bounds.left() > -COORDINATE_LIMIT && bounds.right() < COORDINATE_LIMIT &&
-        bounds.top() > -COORDINATE_LIMIT && bounds.bottom() < COORDINATE_LIMIT))
-    return false;
-  // Kept from call to call: a page-sized outline touches many thousands.
-  static std::vector<Cell> &cells = *new std::vector<Cell>;
-  cells.clear();
-  EdgeWalker walker(&cells);
-  const int n = path.elementCount();
-  qreal startX = 0, startY = 0, lastX = 0, lastY = 0;
-  bool open = false;
-  const auto lineTo = [&](qreal x, qreal y) {
-    walker.lineTo(positionOf(x + offset.x()), positionOf(y + offset.y()));
-    lastX = x;
-    lastY = y;
-  };
-  // Each subpath ends back at its start.
-  const auto close = [&] {
-    if (open)
-      lineTo(startX, startY);
-  };
-  for (int i = 0; i < n; ++i) {
-    const QPainterPath::Element &e = path.elementAt(i);
-    switch (e.type) {
-    case QPainterPath::MoveToElement:
-      if (i == n - 1)
-        break;
-      close();
-      walker.moveTo(positionOf(e.x + offset.x()), positionOf(e.y + offset.y()));
-      startX = lastX = e.x;
-      startY = lastY = e.y;
-      open = true;
-      break;
-    case QPainterPath::LineToElement:
-      lineTo(e.x, e.y);
-      break;
-    case QPainterPath::CurveToElement: {
-      if (i + 2 >= n)
-        return false;
-      const QPainterPath::Element &c2 = path.elementAt(i + 1), &end = path.elementAt(i + 2);
-      flatten(Cubic{lastX, lastY, e.x, e.y, c2.x, c2.y, end.x, end.y}, lineTo);
-      i += 2;
-      break;
-    }
-    case QPainterPath::CurveToDataElement:
-      return false;
-    }
-  }
-  close();
-  walker.finish();
-  sortCells(&cells);
-  // Row by row, the cover carried from the left fills the pixels between
-  // cells; a cell's own pixel takes its area.
-  const bool oddEven = path.fillRule() == Qt::OddEvenFill;
-  const std::size_t count = cells.size();
+// Appends to `spans` what the cells of whole rows, sorted, cover: row by
+// row, the cover carried from the left fills the pixels between cells; a
+// cell's own pixel takes its area.
+void spansOfCells(const Cell *cells, std::size_t count, bool oddEven,
+                  std::vector<CoverageSpan> *spans) {
   std::size_t i = 0;
   while (i < count) {
     const std::int64_t rowKey = cells[i].key >> 32;
@@ -409,5 +372,232 @@ bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
       first = false;
     }
   }
+}
+
+// Hands the edges of a path to `sink` (moveTo and lineTo in 1/256 pixel)
+// as the engine takes them: each point moved by the offset and rounded,
+// curves flattened, every subpath closed. False for a path the engine's
+// steps are not followed for.
+template <typename Sink> bool traceEdges(const QPainterPath &path, QPointF offset, Sink &sink) {
+  const int n = path.elementCount();
+  qreal startX = 0, startY = 0, lastX = 0, lastY = 0;
+  bool open = false;
+  const auto lineTo = [&](qreal x, qreal y) {
+    sink.lineTo(positionOf(x + offset.x()), positionOf(y + offset.y()));
+    lastX = x;
+    lastY = y;
+  };
+  // Each subpath ends back at its start.
+  const auto close = [&] {
+    if (open)
+      lineTo(startX, startY);
+  };
+  for (int i = 0; i < n; ++i) {
+    const QPainterPath::Element &e = path.elementAt(i);
+    switch (e.type) {
+    case QPainterPath::MoveToElement:
+      if (i == n - 1)
+        break;
+      close();
+      sink.moveTo(positionOf(e.x + offset.x()), positionOf(e.y + offset.y()));
+      startX = lastX = e.x;
+      startY = lastY = e.y;
+      open = true;
+      break;
+    case QPainterPath::LineToElement:
+      lineTo(e.x, e.y);
+      break;
+    case QPainterPath::CurveToElement: {
+      if (i + 2 >= n)
+        return false;
+      const QPainterPath::Element &c2 = path.elementAt(i + 1), &end = path.elementAt(i + 2);
+      flatten(Cubic{lastX, lastY, e.x, e.y, c2.x, c2.y, end.x, end.y}, lineTo);
+      i += 2;
+      break;
+    }
+    case QPainterPath::CurveToDataElement:
+      return false;
+    }
+  }
+  close();
+  return true;
+}
+
+// The edges of a path kept as the points they join, for walking in parts.
+struct Step {
+  long x;
+  long y;
+  bool move;
+};
+
+struct StepRecorder {
+  std::vector<Step> *steps; // borrows
+  long length = 0;          // along the edges, in pixels, across and down added
+  long top = 0, bottom = 0; // the rows reached
+  long lastX = 0, lastY = 0;
+
+  void note(long x, long y) {
+    if (steps->empty()) {
+      top = bottom = pixelOf(y);
+    } else {
+      top = std::min(top, pixelOf(y));
+      bottom = std::max(bottom, pixelOf(y));
+    }
+    lastX = x;
+    lastY = y;
+  }
+  void moveTo(long x, long y) {
+    note(x, y);
+    steps->push_back(Step{x, y, true});
+  }
+  void lineTo(long x, long y) {
+    length += (std::abs(x - lastX) + std::abs(y - lastY)) >> PIXEL_BITS;
+    note(x, y);
+    steps->push_back(Step{x, y, false});
+  }
+};
+
+// Walks steps[begin, end) into the walker: a part that begins within a
+// subpath begins at the point the step before it ends at, where a walk of
+// all the steps would be then.
+void walkSteps(const std::vector<Step> &steps, std::size_t begin, std::size_t end,
+               EdgeWalker *walker) {
+  if (begin > 0 && begin < end && !steps[begin].move)
+    walker->moveTo(steps[begin - 1].x, steps[begin - 1].y);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (steps[i].move)
+      walker->moveTo(steps[i].x, steps[i].y);
+    else
+      walker->lineTo(steps[i].x, steps[i].y);
+  }
+  walker->finish();
+}
+
+// Below this many pixels of edge a shape is worked out in one part: the
+// parts would cost more to start than they save.
+constexpr long LENGTH_PER_PART = 2048;
+// A shape whose box is smaller across and down than this has too little
+// edge to be worth keeping as steps first.
+constexpr qreal SMALL_SHAPE = 512;
+
+// The coverage of the steps worked out in `parts` parts at once: the edges
+// are walked in parts, the cells counted out by row from every part, and
+// the rows sorted and turned into spans in bands. A cell crossed in two
+// parts is recorded in each, and the records add up as one cell's would.
+void coverageInParts(const std::vector<Step> &steps, long top, long bottom, int parts, bool oddEven,
+                     std::vector<CoverageSpan> *spans) {
+  // Kept from call to call by the calling thread. The parts name them
+  // through these references: a thread-local variable named in the parts
+  // would be the one of the thread running the part.
+  thread_local std::vector<std::vector<Cell>> keptPartCells;
+  thread_local std::vector<std::vector<std::size_t>> keptPartRows;
+  thread_local std::vector<Cell> keptSorted;
+  thread_local std::vector<std::size_t> keptRowStart;
+  thread_local std::vector<std::vector<CoverageSpan>> keptBandSpans;
+  std::vector<std::vector<Cell>> &partCells = keptPartCells;
+  std::vector<std::vector<std::size_t>> &partRows = keptPartRows;
+  std::vector<Cell> &sorted = keptSorted;
+  std::vector<std::size_t> &rowStart = keptRowStart;
+  std::vector<std::vector<CoverageSpan>> &bandSpans = keptBandSpans;
+  partCells.resize(std::size_t(parts));
+  partRows.resize(std::size_t(parts));
+  bandSpans.resize(std::size_t(parts));
+  const std::size_t rows = std::size_t(bottom - top) + 1;
+  const std::size_t stepsPerPart = (steps.size() + std::size_t(parts) - 1) / std::size_t(parts);
+
+  workInParts(parts, [&](int p) {
+    std::vector<Cell> &cells = partCells[std::size_t(p)];
+    cells.clear();
+    EdgeWalker walker(&cells);
+    const std::size_t begin = std::min(steps.size(), std::size_t(p) * stepsPerPart);
+    walkSteps(steps, begin, std::min(steps.size(), begin + stepsPerPart), &walker);
+    std::vector<std::size_t> &counts = partRows[std::size_t(p)];
+    counts.assign(rows, 0);
+    for (const Cell &c : cells)
+      ++counts[std::size_t((c.key >> 32) - top)];
+  });
+  // Where each part's cells of each row go: rows in order, the parts in
+  // order within a row.
+  rowStart.resize(rows + 1);
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < rows; ++r) {
+    rowStart[r] = total;
+    for (std::vector<std::size_t> &counts : partRows) {
+      const std::size_t n = counts[r];
+      counts[r] = total;
+      total += n;
+    }
+  }
+  rowStart[rows] = total;
+  sorted.resize(total);
+  workInParts(parts, [&](int p) {
+    std::vector<std::size_t> &next = partRows[std::size_t(p)];
+    for (const Cell &c : partCells[std::size_t(p)])
+      sorted[next[std::size_t((c.key >> 32) - top)]++] = c;
+  });
+  // Bands of rows holding about as many cells each.
+  std::vector<std::size_t> bandRow(std::size_t(parts) + 1, rows);
+  bandRow[0] = 0;
+  for (std::size_t r = 0, b = 1; r < rows && b < std::size_t(parts); ++r)
+    while (b < std::size_t(parts) && rowStart[r] >= total * b / std::size_t(parts))
+      bandRow[b++] = r;
+  workInParts(parts, [&](int b) {
+    std::vector<CoverageSpan> &out = bandSpans[std::size_t(b)];
+    out.clear();
+    const std::size_t first = bandRow[std::size_t(b)], last = bandRow[std::size_t(b) + 1];
+    for (std::size_t r = first; r < last; ++r)
+      sortRow(sorted.data() + rowStart[r], sorted.data() + rowStart[r + 1]);
+    if (first < last)
+      spansOfCells(sorted.data() + rowStart[first], rowStart[last] - rowStart[first], oddEven,
+                   &out);
+  });
+  std::size_t count = 0;
+  for (const std::vector<CoverageSpan> &band : bandSpans)
+    count += band.size();
+  spans->reserve(count);
+  for (const std::vector<CoverageSpan> &band : bandSpans)
+    spans->insert(spans->end(), band.begin(), band.end());
+}
+
+} // namespace
+
+bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
+                         std::vector<CoverageSpan> *spans) {
+  return antialiasedCoverage(path, offset, spans, 0);
+}
+
+bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
+                         int parts) {
+  spans->clear();
+  const QRectF bounds = path.controlPointRect().translated(offset);
+  if (!(bounds.left() > -COORDINATE_LIMIT && bounds.right() < COORDINATE_LIMIT &&
+        bounds.top() > -COORDINATE_LIMIT && bounds.bottom() < COORDINATE_LIMIT))
+    return false;
+  const bool oddEven = path.fillRule() == Qt::OddEvenFill;
+  // Kept from call to call: a page-sized outline touches many thousands.
+  thread_local std::vector<Cell> cells;
+  cells.clear();
+  if (parts == 0 && bounds.width() + bounds.height() < SMALL_SHAPE) {
+    EdgeWalker walker(&cells);
+    if (!traceEdges(path, offset, walker))
+      return false;
+    walker.finish();
+  } else {
+    thread_local std::vector<Step> steps;
+    steps.clear();
+    StepRecorder recorder{&steps};
+    if (!traceEdges(path, offset, recorder))
+      return false;
+    if (parts == 0)
+      parts = int(std::clamp<long>(recorder.length / LENGTH_PER_PART, 1, partThreads()));
+    if (parts > 1 && !steps.empty()) {
+      coverageInParts(steps, recorder.top, recorder.bottom, parts, oddEven, spans);
+      return true;
+    }
+    EdgeWalker walker(&cells);
+    walkSteps(steps, 0, steps.size(), &walker);
+  }
+  sortCells(&cells);
+  spansOfCells(cells.data(), cells.size(), oddEven, spans);
   return true;
 }

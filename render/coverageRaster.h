@@ -35,3 +35,9 @@ struct CoverageSpan {
 // what its fixed-point steps hold); the caller fills through the engine then.
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
                          std::vector<CoverageSpan> *spans);
+
+// The same with the work split in `parts` parts run at once (0: as many as
+// the length of the path's edges pays for). The pixels covered, and how
+// much, are the same whatever the split.
+bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
+                         int parts);

@@ -2,6 +2,7 @@
 
 #include "render/coverageRaster.h"
 #include "render/gfx_lowlevel.h"
+#include "render/workInParts.h"
 
 #include <QBrush>
 #include <QElapsedTimer>
@@ -459,25 +460,32 @@ inline void blendOver(QRgb *pixel, QRgb source, uint coverage) {
     *pixel = c + byteMul(*pixel, 255 - qAlpha(c));
 }
 
-// Calls lay(pixel, x, y, coverage, n) for each stretch of the runs about
-// `at` within the clip: n pixels from `pixel` at x, y, with the coverage of
-// each (null: all wholly covered). The clip's rectangles lie in bands from
-// the top, as a region's do, and do not overlap: each row of the runs is
-// laid once through the rectangles of its band (a line kept out of its
-// arrowheads is clipped to many, and going through the runs once for each
-// cost more than laying them).
+// Where laying a part of the runs begins: its first row, and that row's
+// first stretch and first level.
+struct RunsFrom {
+  qsizetype row = 0;
+  qsizetype run = 0;
+  qsizetype level = 0;
+};
+
+// Calls lay(pixel, x, y, coverage, n) for each stretch of the rows from
+// `from` up to `endRow` of the runs about `at` within the clip: n pixels
+// from `pixel` at x, y, with the coverage of each (null: all wholly
+// covered). The clip's rectangles lie in bands from the top, as a region's
+// do, and do not overlap: each row of the runs is laid once through the
+// rectangles of its band (a line kept out of its arrowheads is clipped to
+// many, and going through the runs once for each cost more than laying
+// them).
 template <typename Lay>
-void forRunsWithin(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
-                   Lay lay) {
-  uchar *bits = image->bits();
-  const qsizetype stride = image->bytesPerLine();
-  const uchar *levels = reinterpret_cast<const uchar *>(runs.levels.constData());
-  const Run *run = runs.runs.constData();
+void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, const Coverage &runs,
+                   QPoint at, RunsFrom from, qsizetype endRow, Lay &lay) {
+  const uchar *levels = reinterpret_cast<const uchar *>(runs.levels.constData()) + from.level;
+  const Run *run = runs.runs.constData() + from.run;
   const int origin = runs.left + at.x();
   const QRect *rects = clip.constData();
   const qsizetype rectCount = clip.size();
   qsizetype band = 0; // the first rectangle not wholly above the row
-  for (qsizetype r = 0; r < runs.rows.size(); ++r) {
+  for (qsizetype r = from.row; r < endRow; ++r) {
     const int y = runs.top + int(r) + at.y();
     const Run *end = run + runs.rows[r];
     while (band < rectCount && rects[band].bottom() < y)
@@ -507,6 +515,58 @@ void forRunsWithin(QImage *image, const QVector<QRect> &clip, const Coverage &ru
       }
     }
   }
+}
+
+// Below this many pixels runs are laid in one part: the parts would cost
+// more to start than they save.
+constexpr qsizetype PIXELS_PER_PART = 16384;
+
+// forRunsWithin over all the rows, a page-sized coverage in bands of rows
+// laid at once.
+template <typename Lay>
+void forRunsWithin(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
+                   Lay lay) {
+  // Once, here: bits() may copy the image, which the parts must not do.
+  uchar *bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  const qsizetype rows = runs.rows.size();
+  int parts = 1;
+  // A coverage of few rows is small, whatever its stretches.
+  if (rows >= 64 && partThreads() > 1) {
+    qsizetype pixels = 0;
+    for (const Run &run : runs.runs)
+      pixels += run.length & MAX_RUN_LENGTH;
+    parts = int(std::clamp<qsizetype>(pixels / PIXELS_PER_PART, 1, partThreads()));
+    if (parts > 1) {
+      // Bands of rows about as large as each other, by pixels laid.
+      std::vector<RunsFrom> bands(std::size_t(parts) + 1);
+      bands.back() = RunsFrom{rows, runs.runs.size(), runs.levels.size()};
+      RunsFrom at0;
+      qsizetype laid = 0;
+      std::size_t next = 1;
+      for (qsizetype r = 0; r < rows && next < std::size_t(parts); ++r) {
+        for (qsizetype i = 0; i < runs.rows[r]; ++i) {
+          const int length = runs.runs[at0.run + i].length;
+          laid += length & MAX_RUN_LENGTH;
+          if (!(length & FULL_RUN))
+            at0.level += length & MAX_RUN_LENGTH;
+        }
+        at0.run += runs.rows[r];
+        at0.row = r + 1;
+        while (next < std::size_t(parts) && laid >= pixels * qsizetype(next) / parts)
+          bands[next++] = at0;
+      }
+      for (; next < std::size_t(parts); ++next)
+        bands[next] = bands.back();
+      workInParts(parts, [&](int b) {
+        Lay own = lay;
+        forRunsWithin(bits, stride, clip, runs, at, bands[std::size_t(b)],
+                      bands[std::size_t(b) + 1].row, own);
+      });
+      return;
+    }
+  }
+  forRunsWithin(bits, stride, clip, runs, at, RunsFrom{}, rows, lay);
 }
 
 // Whether the rectangles lie in bands from the top, each wholly below or

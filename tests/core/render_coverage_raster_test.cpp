@@ -115,34 +115,64 @@ QImage spanFill(const std::vector<CoverageSpan> &spans) {
 
 TEST(CoverageRaster, IsTheEnginesAntialiasedFill) {
   std::vector<CoverageSpan> spans;
+  // Parts: as the size pays for; all in one; and split among threads, so
+  // that subpaths and cells are cut between parts.
   for (const Shape &shape : shapes())
-    for (QPointF offset : {QPointF(0, 0), QPointF(-7, 12), QPointF(3.37, -5.81)}) {
-      SCOPED_TRACE(testing::Message()
-                   << shape.name << " moved by " << offset.x() << "," << offset.y());
-      ASSERT_TRUE(antialiasedCoverage(shape.path, offset, &spans));
-      ASSERT_FALSE(spans.empty());
-      const QImage engine = engineFill(shape.path, offset);
-      const QImage own = spanFill(spans);
-      int differing = 0;
-      for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
-          differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
-      EXPECT_EQ(differing, 0);
-    }
+    for (QPointF offset : {QPointF(0, 0), QPointF(-7, 12), QPointF(3.37, -5.81)})
+      for (int parts : {0, 1, 2, 7}) {
+        SCOPED_TRACE(testing::Message() << shape.name << " moved by " << offset.x() << ","
+                                        << offset.y() << " in " << parts << " parts");
+        ASSERT_TRUE(antialiasedCoverage(shape.path, offset, &spans, parts));
+        ASSERT_FALSE(spans.empty());
+        const QImage engine = engineFill(shape.path, offset);
+        const QImage own = spanFill(spans);
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+          for (int x = 0; x < WIDTH; ++x)
+            differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
+        EXPECT_EQ(differing, 0);
+      }
 }
 
 // Rows from the top, each from the left, no pixel twice: the order the kept
 // coverage is built in.
 TEST(CoverageRaster, SpansComeRowByRowFromTheLeft) {
   std::vector<CoverageSpan> spans;
-  ASSERT_TRUE(antialiasedCoverage(shapes()[3].path, QPointF(), &spans));
-  ASSERT_FALSE(spans.empty());
-  for (std::size_t i = 1; i < spans.size(); ++i) {
-    const CoverageSpan &a = spans[i - 1], &b = spans[i];
-    EXPECT_TRUE(b.y > a.y || (b.y == a.y && b.x >= a.x + a.length)) << "span " << i;
-    EXPECT_GT(b.length, 0);
-    EXPECT_GT(b.coverage, 0);
-    EXPECT_LE(b.coverage, 255);
+  for (int parts : {1, 7}) {
+    ASSERT_TRUE(antialiasedCoverage(shapes()[3].path, QPointF(), &spans, parts));
+    ASSERT_FALSE(spans.empty());
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      const CoverageSpan &a = spans[i - 1], &b = spans[i];
+      EXPECT_TRUE(b.y > a.y || (b.y == a.y && b.x >= a.x + a.length))
+          << "span " << i << " in " << parts << " parts";
+      EXPECT_GT(b.length, 0);
+      EXPECT_GT(b.coverage, 0);
+      EXPECT_LE(b.coverage, 255);
+    }
+  }
+}
+
+// A path wound round inside one pixel thirty thousand times adds up there
+// to more area than one record of a cell holds: by winding, the pixel is
+// wholly covered, as the engine covers it, in one part and in several.
+TEST(CoverageRaster, PixelWoundManyTimesIsWhollyCovered) {
+  QPainterPath wound;
+  wound.moveTo(10.1, 10.1);
+  for (int i = 0; i < 30000; ++i) {
+    wound.lineTo(10.9, 10.1);
+    wound.lineTo(10.9, 10.9);
+    wound.lineTo(10.1, 10.9);
+    wound.lineTo(10.1, 10.1);
+  }
+  wound.setFillRule(Qt::WindingFill);
+  const QImage engine = engineFill(wound, QPointF());
+  std::vector<CoverageSpan> spans;
+  for (int parts : {1, 3}) {
+    ASSERT_TRUE(antialiasedCoverage(wound, QPointF(), &spans, parts));
+    const QImage own = spanFill(spans);
+    EXPECT_EQ(qAlpha(own.pixel(10, 10)), 255) << parts << " parts";
+    EXPECT_EQ(qAlpha(own.pixel(10, 10)), qAlpha(engine.pixel(10, 10))) << parts << " parts";
+    EXPECT_EQ(qAlpha(own.pixel(11, 10)), 0);
   }
 }
 

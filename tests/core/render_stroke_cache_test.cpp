@@ -382,6 +382,57 @@ TEST(KeptFills, CoverTheEnginesOwnFill) {
   EXPECT_GT(tried, 0);
 }
 
+// Page-sized shapes are worked out and laid in bands of rows at once: a
+// dashed wide chain and filled polygons strewn over the whole canvas, each
+// edge crossing it, in a translucent colour and in patterns, within a clip
+// of many rectangles, give the engine's own pixels.
+TEST(KeptOutlines, PageSizedShapesLaidInBands) {
+  set_colors();
+  initializePatternBitmaps();
+  CFigContext ctx;
+  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+  const Chain crossing{
+      "crossing",
+      {{0, 0}, {1150, 40}, {60, 880}, {1100, 700}, {300, 20}, {900, 890}, {10, 450}, {1180, 300}},
+      false};
+  const QPoint at(5, 3);
+  const QRegion clip = QRegion(QRect(0, 0, 1200, 900))
+                           .subtracted(QRegion(QRect(200, 150, 300, 200), QRegion::Ellipse));
+  QImage direct(1200, 900, QImage::Format_ARGB32_Premultiplied);
+  QImage kept(direct.size(), direct.format());
+  for (bool antialias : {true, false}) {
+    for (QColor colour : {QColor(30, 60, 200), QColor(200, 30, 60, 120)}) {
+      QPen pen(colour);
+      pen.setWidth(6);
+      setDashAndCapStyle(pen, 6, 1, 9.0f, 0);
+      setLineJoin(pen, 0);
+      for (bool throughKept : {false, true}) {
+        QImage &image = throughKept ? kept : direct;
+        image.fill(QColor(240, 230, 200, 200));
+        std::vector<QPoint> points = placed(crossing, at);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialias);
+        painter.setClipRegion(clip);
+        painter.setPen(pen);
+        if (!(throughKept &&
+              strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen)))
+          painter.drawPolyline(points.data(), int(points.size()));
+      }
+      SCOPED_TRACE(testing::Message() << "stroke, alpha " << colour.alpha() << " aa " << antialias);
+      EXPECT_LE(maxLevel(direct, kept), 1);
+      EXPECT_LE(maxAlphaLevel(direct, kept), 1);
+    }
+    for (int areaFill : {20, 47, 62}) {
+      SCOPED_TRACE(testing::Message() << "fill " << areaFill << " aa " << antialias);
+      fillInto(direct, ctx, crossing, at, areaFill, PaintNormal, antialias, false);
+      fillInto(kept, ctx, crossing, at, areaFill, PaintNormal, antialias, true);
+      EXPECT_EQ(keptOutlineCount(), 1);
+      EXPECT_LE(maxLevel(direct, kept), 1);
+      EXPECT_LE(maxAlphaLevel(direct, kept), 1);
+    }
+  }
+}
+
 } // namespace
 
 } // namespace TRAZEL_UNITY_ID
