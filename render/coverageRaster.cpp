@@ -2,7 +2,9 @@
 
 #include "render/workInParts.h"
 
+#include <QTransform>
 #include <QtGlobal>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,7 @@ constexpr long ONE_PIXEL = 1L << PIXEL_BITS;
 // filling, which is not followed here.
 constexpr qreal COORDINATE_LIMIT = 30000;
 // How far curves may stray from their flattened chords, as the engine
-// flattens them for an unscaled painter.
+// flattens them for a painter that does not scale.
 constexpr qreal CURVE_TOLERANCE = 0.25;
 constexpr int CURVE_SPLITS = 9;
 
@@ -256,7 +258,7 @@ struct Cubic {
 };
 
 // Calls lineTo(x, y) for the end of each chord the curve is flattened to.
-template <typename LineTo> void flatten(const Cubic &curve, LineTo lineTo) {
+template <typename LineTo> void flatten(const Cubic &curve, qreal tolerance, LineTo lineTo) {
   Cubic stack[CURVE_SPLITS + 1];
   int levels[CURVE_SPLITS + 1];
   stack[0] = curve;
@@ -276,7 +278,7 @@ template <typename LineTo> void flatten(const Cubic &curve, LineTo lineTo) {
           qAbs(b->x1 - b->x2) + qAbs(b->y1 - b->y2) + qAbs(b->x1 - b->x3) + qAbs(b->y1 - b->y3);
       length = 1.;
     }
-    if (distance < CURVE_TOLERANCE * length || levels[top] == 0) {
+    if (distance < tolerance * length || levels[top] == 0) {
       lineTo(b->x4, b->y4);
       --top;
     } else {
@@ -374,16 +376,43 @@ void spansOfCells(const Cell *cells, std::size_t count, bool oddEven,
   }
 }
 
+// A point of the path to the device as the engine maps it: moved only, or
+// turned (and sheared or scaled) too, in the engine's own arithmetic.
+struct Mapping {
+  QTransform matrix;
+  bool moveOnly;
+
+  explicit Mapping(const QTransform &m)
+      : matrix(m), moveOnly(m.type() <= QTransform::TxTranslate) {}
+  qreal x(qreal px, qreal py) const {
+    return moveOnly ? px + matrix.dx() : matrix.m11() * px + matrix.m21() * py + matrix.dx();
+  }
+  qreal y(qreal px, qreal py) const {
+    return moveOnly ? py + matrix.dy() : matrix.m12() * px + matrix.m22() * py + matrix.dy();
+  }
+  // The engine flattens curves before it maps them, finer by the matrix's
+  // scale.
+  qreal curveTolerance() const {
+    if (moveOnly)
+      return CURVE_TOLERANCE;
+    const qreal xScale = matrix.m11() * matrix.m11() + matrix.m21() * matrix.m21();
+    const qreal yScale = matrix.m12() * matrix.m12() + matrix.m22() * matrix.m22();
+    const qreal scale = qSqrt(qMax(xScale, yScale));
+    return scale == 0 ? CURVE_TOLERANCE : CURVE_TOLERANCE / scale;
+  }
+};
+
 // Hands the edges of a path to `sink` (moveTo and lineTo in 1/256 pixel)
-// as the engine takes them: each point moved by the offset and rounded,
-// curves flattened, every subpath closed. False for a path the engine's
-// steps are not followed for.
-template <typename Sink> bool traceEdges(const QPainterPath &path, QPointF offset, Sink &sink) {
+// as the engine takes them: curves flattened, then each point mapped by the
+// painter's matrix and rounded, every subpath closed. False for a path the
+// engine's steps are not followed for.
+template <typename Sink> bool traceEdges(const QPainterPath &path, const Mapping &map, Sink &sink) {
   const int n = path.elementCount();
   qreal startX = 0, startY = 0, lastX = 0, lastY = 0;
   bool open = false;
+  const qreal tolerance = map.curveTolerance();
   const auto lineTo = [&](qreal x, qreal y) {
-    sink.lineTo(positionOf(x + offset.x()), positionOf(y + offset.y()));
+    sink.lineTo(positionOf(map.x(x, y)), positionOf(map.y(x, y)));
     lastX = x;
     lastY = y;
   };
@@ -399,7 +428,7 @@ template <typename Sink> bool traceEdges(const QPainterPath &path, QPointF offse
       if (i == n - 1)
         break;
       close();
-      sink.moveTo(positionOf(e.x + offset.x()), positionOf(e.y + offset.y()));
+      sink.moveTo(positionOf(map.x(e.x, e.y)), positionOf(map.y(e.x, e.y)));
       startX = lastX = e.x;
       startY = lastY = e.y;
       open = true;
@@ -411,7 +440,7 @@ template <typename Sink> bool traceEdges(const QPainterPath &path, QPointF offse
       if (i + 2 >= n)
         return false;
       const QPainterPath::Element &c2 = path.elementAt(i + 1), &end = path.elementAt(i + 2);
-      flatten(Cubic{lastX, lastY, e.x, e.y, c2.x, c2.y, end.x, end.y}, lineTo);
+      flatten(Cubic{lastX, lastY, e.x, e.y, c2.x, c2.y, end.x, end.y}, tolerance, lineTo);
       i += 2;
       break;
     }
@@ -563,13 +592,22 @@ void coverageInParts(const std::vector<Step> &steps, long top, long bottom, int 
 
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
                          std::vector<CoverageSpan> *spans) {
-  return antialiasedCoverage(path, offset, spans, 0);
+  return antialiasedCoverage(path, QTransform::fromTranslate(offset.x(), offset.y()), spans, 0);
 }
 
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
                          int parts) {
+  return antialiasedCoverage(path, QTransform::fromTranslate(offset.x(), offset.y()), spans, parts);
+}
+
+bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
+                         std::vector<CoverageSpan> *spans, int parts) {
   spans->clear();
-  const QRectF bounds = path.controlPointRect().translated(offset);
+  // A perspective the engine maps otherwise.
+  if (matrix.type() == QTransform::TxProject)
+    return false;
+  const Mapping map(matrix);
+  const QRectF bounds = matrix.mapRect(path.controlPointRect());
   if (!(bounds.left() > -COORDINATE_LIMIT && bounds.right() < COORDINATE_LIMIT &&
         bounds.top() > -COORDINATE_LIMIT && bounds.bottom() < COORDINATE_LIMIT))
     return false;
@@ -579,14 +617,14 @@ bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<C
   cells.clear();
   if (parts == 0 && bounds.width() + bounds.height() < SMALL_SHAPE) {
     EdgeWalker walker(&cells);
-    if (!traceEdges(path, offset, walker))
+    if (!traceEdges(path, map, walker))
       return false;
     walker.finish();
   } else {
     thread_local std::vector<Step> steps;
     steps.clear();
     StepRecorder recorder{&steps};
-    if (!traceEdges(path, offset, recorder))
+    if (!traceEdges(path, map, recorder))
       return false;
     if (parts == 0)
       parts = int(std::clamp<long>(recorder.length / LENGTH_PER_PART, 1, partThreads()));

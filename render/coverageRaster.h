@@ -16,6 +16,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QTransform>
 
 #include <vector>
 
@@ -41,3 +42,9 @@ bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
 // much, are the same whatever the split.
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
                          int parts);
+
+// The same for a painter with `matrix` (turned, sheared or scaled, not in
+// perspective): curves flattened as the engine flattens them for that
+// matrix, then every point mapped by it.
+bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
+                         std::vector<CoverageSpan> *spans, int parts);

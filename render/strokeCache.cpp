@@ -379,13 +379,15 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
 // fill gives, worked out without the engine, whose cost grows with the
 // square of a shape's size. False where the box is too large or the path
 // is not one the coverage follows the engine for.
-bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, Coverage *runs) {
+bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransform &turn,
+                       Coverage *runs) {
   if (!boxFitsRuns(box))
     return false;
   static std::vector<CoverageSpan> &spans = *new std::vector<CoverageSpan>;
-  // Moved as the engine's fill onto the box's image is moved, so that each
-  // point rounds alike.
-  if (!antialiasedCoverage(path, -QPointF(box.topLeft()), &spans))
+  // Moved (and turned) as the engine's fill onto the box's image is, so
+  // that each point rounds alike.
+  const QTransform onto = turn * QTransform::fromTranslate(-box.x(), -box.y());
+  if (!antialiasedCoverage(path, onto, &spans, 0))
     return false;
   Gathered &g = Gathered::emptied();
   const int width = box.width(), height = box.height();
@@ -428,8 +430,7 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, Coverage *run
 bool coverageRuns(const QPainterPath &path, QPainter::RenderHints hints, Coverage *runs,
                   const QTransform &turn = QTransform()) {
   const QRect box = turn.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
-  if (turn.isIdentity() && hints.testFlag(QPainter::Antialiasing) &&
-      antialiasedRunsIn(box, path, runs))
+  if (hints.testFlag(QPainter::Antialiasing) && antialiasedRunsIn(box, path, turn, runs))
     return true;
   return coverageRunsIn(box, hints, runs, [&](QPainter &p) {
     p.setTransform(turn, true);
@@ -824,7 +825,7 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
       polygon.moveTo(made.shape[0]);
       for (int i = 1; i < count; ++i)
         polygon.lineTo(made.shape[i]);
-      covered = antialiasedRunsIn(box, polygon, &made.runs);
+      covered = antialiasedRunsIn(box, polygon, QTransform(), &made.runs);
     }
     if (!covered)
       covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {

@@ -134,6 +134,45 @@ TEST(CoverageRaster, IsTheEnginesAntialiasedFill) {
       }
 }
 
+// On a turned (or scaled, or sheared) painter the engine flattens curves
+// for the matrix's scale and then maps every point; the coverage follows it
+// pixel for pixel.
+TEST(CoverageRaster, TurnedPaintersFillAsTheEngine) {
+  std::vector<CoverageSpan> spans;
+  QTransform turned, quarter, scaled, sheared;
+  turned.translate(260.25, 215.5);
+  turned.rotate(-30);
+  turned.translate(-260, -215);
+  quarter.translate(430, 3);
+  quarter.rotate(90);
+  scaled.translate(-40, 20);
+  scaled.rotate(12);
+  scaled.scale(1.6, 1.6);
+  sheared.translate(10, 0);
+  sheared.shear(0.3, 0.1);
+  for (const Shape &shape : shapes())
+    for (const QTransform &matrix : {turned, quarter, scaled, sheared})
+      for (int parts : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << shape.name << " matrix " << matrix.m11() << ","
+                                        << matrix.m12() << " in " << parts << " parts");
+        QImage engine(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
+        engine.fill(Qt::transparent);
+        {
+          QPainter painter(&engine);
+          painter.setRenderHint(QPainter::Antialiasing);
+          painter.setTransform(matrix);
+          painter.fillPath(shape.path, Qt::white);
+        }
+        ASSERT_TRUE(antialiasedCoverage(shape.path, matrix, &spans, parts));
+        const QImage own = spanFill(spans);
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+          for (int x = 0; x < WIDTH; ++x)
+            differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
+        EXPECT_EQ(differing, 0);
+      }
+}
+
 // Rows from the top, each from the left, no pixel twice: the order the kept
 // coverage is built in.
 TEST(CoverageRaster, SpansComeRowByRowFromTheLeft) {
