@@ -3,10 +3,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 config=()
-# CI only runs the tests: the benchmark programs and full debug information
-# are build work it never uses (line tables still give a crash its lines).
+# CI only runs the tests once: the benchmark programs, full debug information
+# and the slower optimisation of -O2 are build work it never gets back (line
+# tables still give a crash its lines).
 if [ "${CI:-}" = true ]; then
-  config=(-DTRAZEL_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  config=(-DTRAZEL_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 fi
 "$here/tools/setup.sh" build "${config[@]}"
 cd "$here/build"

@@ -8,8 +8,9 @@ SECONDS_TO_RUN=${1:-60}
 BUILD=build-fuzz
 
 if [ ! -f "$BUILD/build.ninja" ]; then
+  # A minute of fuzzing gains less from -O2 than its build costs.
   CXX=clang++ CC=clang cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTRAZEL_FUZZ=ON -DTRAZEL_BENCH=OFF
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DTRAZEL_FUZZ=ON -DTRAZEL_BENCH=OFF
 fi
 cmake --build "$BUILD" --target fuzz_fig_reader --parallel "$(nproc)"
 
