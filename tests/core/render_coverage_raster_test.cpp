@@ -88,13 +88,14 @@ std::vector<Shape> shapes() {
   return all;
 }
 
-// The alpha the engine's antialiased fill in opaque white gives each pixel.
-QImage engineFill(const QPainterPath &path, QPointF offset) {
+// The alpha the engine's antialiased fill in opaque white gives each pixel,
+// on a painter with the matrix.
+QImage engineFill(const QPainterPath &path, const QTransform &matrix) {
   QImage image(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(offset);
+  painter.setTransform(matrix);
   painter.fillPath(path, Qt::white);
   return image;
 }
@@ -113,6 +114,14 @@ QImage spanFill(const std::vector<CoverageSpan> &spans) {
   return image;
 }
 
+int differingAlphas(const QImage &a, const QImage &b) {
+  int differing = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      differing += qAlpha(a.pixel(x, y)) != qAlpha(b.pixel(x, y));
+  return differing;
+}
+
 TEST(CoverageRaster, IsTheEnginesAntialiasedFill) {
   std::vector<CoverageSpan> spans;
   // Parts: as the size pays for; all in one; and split among threads, so
@@ -124,13 +133,10 @@ TEST(CoverageRaster, IsTheEnginesAntialiasedFill) {
                                         << offset.y() << " in " << parts << " parts");
         ASSERT_TRUE(antialiasedCoverage(shape.path, offset, &spans, parts));
         ASSERT_FALSE(spans.empty());
-        const QImage engine = engineFill(shape.path, offset);
-        const QImage own = spanFill(spans);
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y)
-          for (int x = 0; x < WIDTH; ++x)
-            differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingAlphas(
+                      engineFill(shape.path, QTransform::fromTranslate(offset.x(), offset.y())),
+                      spanFill(spans)),
+                  0);
       }
 }
 
@@ -155,21 +161,8 @@ TEST(CoverageRaster, TurnedPaintersFillAsTheEngine) {
       for (int parts : {1, 3}) {
         SCOPED_TRACE(testing::Message() << shape.name << " matrix " << matrix.m11() << ","
                                         << matrix.m12() << " in " << parts << " parts");
-        QImage engine(WIDTH, HEIGHT, QImage::Format_ARGB32_Premultiplied);
-        engine.fill(Qt::transparent);
-        {
-          QPainter painter(&engine);
-          painter.setRenderHint(QPainter::Antialiasing);
-          painter.setTransform(matrix);
-          painter.fillPath(shape.path, Qt::white);
-        }
         ASSERT_TRUE(antialiasedCoverage(shape.path, matrix, &spans, parts));
-        const QImage own = spanFill(spans);
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y)
-          for (int x = 0; x < WIDTH; ++x)
-            differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingAlphas(engineFill(shape.path, matrix), spanFill(spans)), 0);
       }
 }
 
@@ -204,7 +197,7 @@ TEST(CoverageRaster, PixelWoundManyTimesIsWhollyCovered) {
     wound.lineTo(10.1, 10.1);
   }
   wound.setFillRule(Qt::WindingFill);
-  const QImage engine = engineFill(wound, QPointF());
+  const QImage engine = engineFill(wound, QTransform());
   std::vector<CoverageSpan> spans;
   for (int parts : {1, 3}) {
     ASSERT_TRUE(antialiasedCoverage(wound, QPointF(), &spans, parts));

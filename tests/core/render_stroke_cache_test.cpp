@@ -104,6 +104,21 @@ QImage paint(const Chain &chain, QPoint at, const QPen &pen, bool antialias, boo
   return image;
 }
 
+// Strokes the open chain about `at` within the clip on a translucent
+// premultiplied canvas, through a kept outline (where one serves) or by the
+// engine.
+void strokeWithin(QImage &image, const Chain &chain, QPoint at, const QPen &pen,
+                  const QRegion &clip, bool antialias, bool kept) {
+  image.fill(QColor(240, 230, 200, 200));
+  std::vector<QPoint> points = placed(chain, at);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  painter.setClipRegion(clip);
+  painter.setPen(pen);
+  if (!(kept && strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen)))
+    painter.drawPolyline(points.data(), int(points.size()));
+}
+
 TEST(KeptOutlines, CoverTheEnginesOwnStroke) {
   const QPoint places[] = {{40, 60}, {-45, 171}, {203, 9}};
   QImage direct(420, 260, QImage::Format_RGB32);
@@ -212,15 +227,7 @@ TEST(KeptOutlines, LaidOnClippedPremultipliedCanvases) {
       QRegion(QRect(55, 70, 80, 60))};
   auto paintOn = [&](QPoint at, const QPen &pen, const QRegion &clip, bool antialias, bool kept) {
     QImage image(420, 260, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(240, 230, 200, 200));
-    std::vector<QPoint> points = placed(zigzag, at);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, antialias);
-    painter.setClipRegion(clip);
-    painter.setPen(pen);
-    if (!(kept &&
-          strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen)))
-      painter.drawPolyline(points.data(), int(points.size()));
+    strokeWithin(image, zigzag, at, pen, clip, antialias, kept);
     return image;
   };
   for (QColor colour : {QColor(30, 60, 200), QColor(200, 30, 60, 120)})
@@ -406,18 +413,8 @@ TEST(KeptOutlines, PageSizedShapesLaidInBands) {
       pen.setWidth(6);
       setDashAndCapStyle(pen, 6, 1, 9.0f, 0);
       setLineJoin(pen, 0);
-      for (bool throughKept : {false, true}) {
-        QImage &image = throughKept ? kept : direct;
-        image.fill(QColor(240, 230, 200, 200));
-        std::vector<QPoint> points = placed(crossing, at);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, antialias);
-        painter.setClipRegion(clip);
-        painter.setPen(pen);
-        if (!(throughKept &&
-              strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen)))
-          painter.drawPolyline(points.data(), int(points.size()));
-      }
+      strokeWithin(direct, crossing, at, pen, clip, antialias, false);
+      strokeWithin(kept, crossing, at, pen, clip, antialias, true);
       SCOPED_TRACE(testing::Message() << "stroke, alpha " << colour.alpha() << " aa " << antialias);
       EXPECT_LE(maxLevel(direct, kept), 1);
       EXPECT_LE(maxAlphaLevel(direct, kept), 1);
