@@ -18,7 +18,11 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -294,8 +298,8 @@ struct Gathered {
   std::vector<char> levels;
 
   static Gathered &emptied() {
-    // Never destroyed: it needs nothing of the application.
-    static Gathered &g = *new Gathered;
+    // One for each thread that works out coverage.
+    thread_local Gathered g;
     g.rows.clear();
     g.stretches.clear();
     g.levels.clear();
@@ -328,8 +332,9 @@ template <typename Fill>
 bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *runs, Fill fill) {
   if (!boxFitsRuns(box))
     return false;
-  // Never destroyed: a QImage needs nothing of the application.
-  static QImage *scratch = new QImage;
+  // One for each thread that works out coverage.
+  thread_local QImage kept;
+  QImage *scratch = &kept;
   if (scratch->width() < box.width() || scratch->height() < box.height())
     *scratch =
         QImage(std::max(scratch->width(), box.width()), std::max(scratch->height(), box.height()),
@@ -383,7 +388,7 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransf
                        Coverage *runs) {
   if (!boxFitsRuns(box))
     return false;
-  static std::vector<CoverageSpan> &spans = *new std::vector<CoverageSpan>;
+  thread_local std::vector<CoverageSpan> spans;
   // Moved (and turned) as the engine's fill onto the box's image is, so
   // that each point rounds alike.
   const QTransform onto = turn * QTransform::fromTranslate(-box.x(), -box.y());
@@ -656,6 +661,212 @@ const Outline &keptOrOwn(KeptOutlines &k, size_t hash, Outline &o) {
   return *k.outlines.insert(hash, std::move(o));
 }
 
+// --- Working out what an outline covers -------------------------------------
+// The same steps serve a paint that works an outline out when it meets it,
+// and the render threads working it out ahead of the paint: what they make
+// is the same to the pixel.
+
+// The outline of the chain with pen, about its first point (or in place).
+Outline chainOutline(const QPoint *points, int count, bool closed, const QPen &pen) {
+  Outline o = Outline::ofPen(pen, closed);
+  o.first = points[0];
+  o.shape.reserve(count - 1);
+  o.path = outlineOf(points, count, closed, pen, &o.shape);
+  return o;
+}
+
+// What the outline's path covers with the hints, in place of the path, on
+// an image (`onImage`): elsewhere the path is kept.
+void coverOutline(Outline &o, QPainter::RenderHints hints, bool onImage) {
+  if (onImage && coverageRuns(o.path, hints, &o.runs)) {
+    o.hasRuns = true;
+    o.runsAntialiased = hints.testFlag(QPainter::Antialiasing);
+    o.path = QPainterPath();
+    o.cost = runCost(o.runs);
+  } else {
+    o.cost = o.path.elementCount();
+  }
+}
+
+// The ellipse's key shape: its box's corner and size, and its turn.
+Outline ellipseOutline(const QPoint shape[4], const QPen &pen) {
+  Outline o = Outline::ofPen(pen, true);
+  o.kind = Kind::Ellipse;
+  o.shape = {shape[1], shape[2], shape[3]};
+  return o;
+}
+
+// What the pen's outline of the ellipse in rect, turned by degrees, covers;
+// false where no runs fit.
+bool coverEllipse(Outline &o, const QRect &rect, int degrees, const QPen &pen,
+                  QPainter::RenderHints hints) {
+  QPainterPath path;
+  path.addEllipse(QRectF(rect));
+  QTransform turn;
+  turn.rotate(degrees);
+  if (!coverageRuns(QPainterPathStroker(pen).createStroke(path), hints, &o.runs, turn))
+    return false;
+  o.hasRuns = true;
+  o.runsAntialiased = hints.testFlag(QPainter::Antialiasing);
+  o.cost = runCost(o.runs);
+  return true;
+}
+
+// The points of the polygon of count points about the first one.
+QVector<QPoint> aboutFirst(const QPoint *points, int count) {
+  QVector<QPoint> about;
+  about.reserve(count);
+  for (int i = 0; i < count; ++i)
+    about.append(points[i] - points[0]);
+  return about;
+}
+
+// The key of the polygon `about` (aboutFirst), filled: its points but the
+// first.
+Outline fillOutline(const QVector<QPoint> &about) {
+  Outline made = Outline::ofPen(QPen(Qt::NoPen), true);
+  made.kind = Kind::Fill;
+  made.shape = about.mid(1);
+  return made;
+}
+
+// What the polygon `about` (aboutFirst) covers within box, about its first
+// point; false where no runs fit.
+bool coverFill(Outline &made, const QVector<QPoint> &about, const QRect &box,
+               QPainter::RenderHints hints) {
+  const int count = int(about.size());
+  const bool antialiased = hints.testFlag(QPainter::Antialiasing);
+  bool covered = false;
+  if (antialiased) {
+    QPainterPath polygon;
+    polygon.setFillRule(Qt::OddEvenFill);
+    polygon.moveTo(about[0]);
+    for (int i = 1; i < count; ++i)
+      polygon.lineTo(about[i]);
+    covered = antialiasedRunsIn(box, polygon, QTransform(), &made.runs);
+  }
+  if (!covered)
+    covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawPolygon(about.constData(), count, Qt::OddEvenFill);
+    });
+  if (!covered)
+    return false;
+  made.hasRuns = true;
+  made.runsAntialiased = antialiased;
+  made.cost = runCost(made.runs);
+  return true;
+}
+
+// --- Outlines worked out ahead ----------------------------------------------
+// A whole paint shows the outlines the next objects will stroke and fill to
+// the render threads before it paints them: the threads work out what they
+// cover, the longest part of a first paint, while the paint lays the ones
+// before. A paint that meets an outline asked for takes it (waiting for it
+// while a thread works on it, or working it out itself while none has begun
+// it yet).
+
+struct AheadJob {
+  enum State : int { Waiting, Working, Done, Dropped };
+  size_t hash = 0;
+  Outline o;              // the key fields set when asked for; the work adds the coverage
+  QVector<QPoint> points; // stroke: the chain's points; fill: the polygon's, about the first
+  QPen pen;
+  QRect rect; // ellipse: its box about the centre; fill: the coverage's box
+  int degrees = 0;
+  QPainter::RenderHints hints;
+  bool covered = false; // whether the work made runs (or, for a chain, its path)
+  std::atomic<int> state{Waiting};
+  std::mutex mutex;
+  std::condition_variable done;
+
+  void work() {
+    switch (o.kind) {
+    case Kind::Chain:
+      o.path = outlineOf(points.constData(), int(points.size()), o.closed, pen, nullptr);
+      coverOutline(o, hints, true);
+      covered = true;
+      break;
+    case Kind::Ellipse:
+      covered = coverEllipse(o, rect, degrees, pen, hints);
+      break;
+    case Kind::Fill:
+      covered = coverFill(o, points, rect, hints);
+      break;
+    }
+  }
+
+  // Runs the work unless it was taken or dropped; wakes whoever waits.
+  void workIfWaiting() {
+    int expected = Waiting;
+    if (!state.compare_exchange_strong(expected, Working))
+      return;
+    work();
+    std::lock_guard<std::mutex> lock(mutex);
+    state = Done;
+    done.notify_all();
+  }
+
+  // The work, done here when no thread has begun it, or waited for.
+  void finish() {
+    workIfWaiting();
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [this] { return state == Done; });
+  }
+};
+
+struct Ahead {
+  bool asking = false; // the calls below only ask for outlines
+  QMultiHash<size_t, std::shared_ptr<AheadJob>> jobs;
+  qint64 asked = 0;
+};
+
+Ahead &ahead() {
+  // Never destroyed: the jobs a thread still works on hold their own share.
+  static Ahead *a = new Ahead;
+  return *a;
+}
+
+void dropAhead() {
+  Ahead &a = ahead();
+  for (const std::shared_ptr<AheadJob> &job : std::as_const(a.jobs)) {
+    int expected = AheadJob::Waiting;
+    job->state.compare_exchange_strong(expected, AheadJob::Dropped);
+  }
+  a.jobs.clear();
+}
+
+// Asks the render threads for the outline of job.
+void askAhead(std::shared_ptr<AheadJob> job) {
+  Ahead &a = ahead();
+  ++a.asked;
+  a.jobs.insert(job->hash, job);
+  runOnRenderThread([job] { job->workIfWaiting(); });
+}
+
+// The job asked for of the outline `matches` accepts, taken from those
+// asked for and finished; null when none was asked for.
+template <typename Matches> std::shared_ptr<AheadJob> takeAhead(size_t hash, Matches matches) {
+  Ahead &a = ahead();
+  for (auto it = a.jobs.find(hash); it != a.jobs.end() && it.key() == hash; ++it)
+    if (matches(**it)) {
+      std::shared_ptr<AheadJob> job = *it;
+      a.jobs.erase(it);
+      job->finish();
+      return job;
+    }
+  return nullptr;
+}
+
+template <typename Matches> bool askedAhead(size_t hash, Matches matches) {
+  const Ahead &a = ahead();
+  for (auto it = a.jobs.constFind(hash); it != a.jobs.constEnd() && it.key() == hash; ++it)
+    if (matches(**it))
+      return true;
+  return false;
+}
+
 } // namespace
 
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen) {
@@ -672,7 +883,8 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   KeptOutlines &k = keptOutlines();
   const size_t hash = shapeHash(points, count, closed, pen);
   Outline *found = nullptr;
-  const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+  const QPainter::RenderHints hints = painter->renderHints();
+  const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   // What an outline covers differs with and without antialiasing: each is
   // kept apart.
   for (auto it = k.outlines.find(hash); it != k.outlines.end() && it.key() == hash; ++it)
@@ -681,10 +893,29 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
       found = &*it;
       break;
     }
+  const auto asked = [&](const AheadJob &job) {
+    return job.o.kind == Kind::Chain && job.hints == hints &&
+           sameShape(job.o, points, count, closed, pen);
+  };
+  if (ahead().asking) {
+    if (!found && !askedAhead(hash, asked)) {
+      auto job = std::make_shared<AheadJob>();
+      job->hash = hash;
+      job->o = Outline::ofPen(pen, closed);
+      job->o.first = points[0];
+      job->o.shape.reserve(count - 1);
+      for (int i = 1; i < count; ++i)
+        job->o.shape.append(points[i] - points[0]);
+      job->points = QVector<QPoint>(points, points + count);
+      job->pen = pen;
+      job->hints = hints;
+      askAhead(std::move(job));
+    }
+    return true;
+  }
   // Never destroyed: a QVector needs nothing of the application.
   static QVector<QRect> &clip = *new QVector<QRect>;
   QImage *target = runTarget(painter, &clip);
-  const QPainter::RenderHints hints = painter->renderHints();
   const QRgb colour = pen.brush().color().rgba();
   const QPoint at = outlineAt(points, pen);
   if (found) {
@@ -711,17 +942,13 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     painter->resetTransform();
     return true;
   }
-  Outline o = Outline::ofPen(pen, closed);
-  o.first = points[0];
-  o.shape.reserve(count - 1);
-  o.path = outlineOf(points, count, closed, pen, &o.shape);
-  if (target && coverageRuns(o.path, hints, &o.runs)) {
-    o.hasRuns = true;
-    o.runsAntialiased = antialiased;
-    o.path = QPainterPath();
-    o.cost = runCost(o.runs);
+  Outline o;
+  const std::shared_ptr<AheadJob> job = takeAhead(hash, asked);
+  if (job && target) {
+    o = std::move(job->o);
   } else {
-    o.cost = o.path.elementCount();
+    o = chainOutline(points, count, closed, pen);
+    coverOutline(o, hints, target != nullptr);
   }
   const Outline &use = keptOrOwn(k, hash, o);
   if (use.hasRuns) {
@@ -750,23 +977,39 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
   const size_t hash = shapeHash(shape, 4, true, pen, Kind::Ellipse);
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
-  if (const Outline *found = keptCoverage(k, hash, shape, 4, pen, Kind::Ellipse, antialiased)) {
+  const Outline *found = keptCoverage(k, hash, shape, 4, pen, Kind::Ellipse, antialiased);
+  const auto asked = [&](const AheadJob &job) {
+    return job.o.kind == Kind::Ellipse && job.hints == hints &&
+           sameShape(job.o, shape, 4, true, pen, Kind::Ellipse);
+  };
+  if (ahead().asking) {
+    if (!found && !askedAhead(hash, asked)) {
+      auto job = std::make_shared<AheadJob>();
+      job->hash = hash;
+      job->o = ellipseOutline(shape, pen);
+      job->pen = pen;
+      job->rect = rect;
+      job->degrees = degrees;
+      job->hints = hints;
+      askAhead(std::move(job));
+    }
+    return true;
+  }
+  if (found) {
     found->usedInPaint = k.paint;
     layRuns(target, clip, found->runs, centre, pen.brush().color().rgba());
     return true;
   }
-  Outline o = Outline::ofPen(pen, true);
-  o.kind = Kind::Ellipse;
-  o.shape = {shape[1], shape[2], shape[3]};
-  QPainterPath path;
-  path.addEllipse(QRectF(rect));
-  QTransform turn;
-  turn.rotate(degrees);
-  if (!coverageRuns(QPainterPathStroker(pen).createStroke(path), hints, &o.runs, turn))
-    return false;
-  o.hasRuns = true;
-  o.runsAntialiased = antialiased;
-  o.cost = runCost(o.runs);
+  Outline o;
+  if (const std::shared_ptr<AheadJob> job = takeAhead(hash, asked)) {
+    if (!job->covered)
+      return false;
+    o = std::move(job->o);
+  } else {
+    o = ellipseOutline(shape, pen);
+    if (!coverEllipse(o, rect, degrees, pen, hints))
+      return false;
+  }
   layRuns(target, clip, keptOrOwn(k, hash, o).runs, centre, pen.brush().color().rgba());
   return true;
 }
@@ -806,39 +1049,38 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   const Outline *found = keptCoverage(k, hash, points, count, none, Kind::Fill, antialiased);
+  const QRect box = QRect(QPoint(left, top) - points[0], QPoint(right, bottom) - points[0])
+                        .adjusted(-2, -2, 2, 2);
+  const auto asked = [&](const AheadJob &job) {
+    return job.o.kind == Kind::Fill && job.hints == hints &&
+           sameShape(job.o, points, count, true, none, Kind::Fill);
+  };
+  if (ahead().asking) {
+    if (!found && !askedAhead(hash, asked)) {
+      auto job = std::make_shared<AheadJob>();
+      job->hash = hash;
+      job->points = aboutFirst(points, count);
+      job->o = fillOutline(job->points);
+      job->rect = box;
+      job->hints = hints;
+      askAhead(std::move(job));
+    }
+    return true;
+  }
   Outline made;
   if (found) {
     found->usedInPaint = k.paint;
   } else {
-    made = Outline::ofPen(none, true);
-    made.kind = Kind::Fill;
-    made.shape.reserve(count);
-    made.shape.append(QPoint());
-    for (int i = 1; i < count; ++i)
-      made.shape.append(points[i] - points[0]);
-    const QRect box = QRect(QPoint(left, top) - points[0], QPoint(right, bottom) - points[0])
-                          .adjusted(-2, -2, 2, 2);
-    bool covered = false;
-    if (antialiased) {
-      QPainterPath polygon;
-      polygon.setFillRule(Qt::OddEvenFill);
-      polygon.moveTo(made.shape[0]);
-      for (int i = 1; i < count; ++i)
-        polygon.lineTo(made.shape[i]);
-      covered = antialiasedRunsIn(box, polygon, QTransform(), &made.runs);
+    if (const std::shared_ptr<AheadJob> job = takeAhead(hash, asked)) {
+      if (!job->covered)
+        return false;
+      made = std::move(job->o);
+    } else {
+      const QVector<QPoint> about = aboutFirst(points, count);
+      made = fillOutline(about);
+      if (!coverFill(made, about, box, hints))
+        return false;
     }
-    if (!covered)
-      covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawPolygon(made.shape.constData(), count, Qt::OddEvenFill);
-      });
-    made.shape.removeFirst();
-    if (!covered)
-      return false;
-    made.hasRuns = true;
-    made.runsAntialiased = antialiased;
-    made.cost = runCost(made.runs);
     found = &keptOrOwn(k, hash, made);
   }
   for (int i = 0; i < brushCount; ++i) {
@@ -850,6 +1092,26 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
     }
   }
   return true;
+}
+
+void beginOutlinesAhead() {
+  ahead().asking = keptOutlines().enabled && partThreads() > 1;
+}
+
+void endOutlinesAhead() {
+  ahead().asking = false;
+}
+
+bool askingOutlinesAhead() {
+  return ahead().asking;
+}
+
+void dropOutlinesAhead() {
+  dropAhead();
+}
+
+qint64 outlinesAskedAhead() {
+  return ahead().asked;
 }
 
 void startKeptOutlinePaint(qreal scale) {
@@ -866,6 +1128,7 @@ qint64 keptOutlinesMade() {
 }
 
 void setKeptOutlinesEnabled(bool enabled) {
+  dropAhead();
   KeptOutlines &k = keptOutlines();
   k.enabled = enabled;
   if (!enabled)
@@ -873,6 +1136,7 @@ void setKeptOutlinesEnabled(bool enabled) {
 }
 
 void setKeptOutlineBudget(qsizetype elements) {
+  dropAhead();
   KeptOutlines &k = keptOutlines();
   empty(k);
   k.budget = elements < 0 ? MAX_KEPT_ELEMENTS : elements;
@@ -899,8 +1163,8 @@ bool collectingThinStrokes = false;
 
 void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen) {
   // One box past the limit tells the collector there were too many.
-  if (!collectingThinStrokes || thinStrokeBoxes.size() > THIN_STROKE_BOX_LIMIT || count <= 0 ||
-      pen.style() == Qt::NoPen)
+  if (!collectingThinStrokes || ahead().asking || thinStrokeBoxes.size() > THIN_STROKE_BOX_LIMIT ||
+      count <= 0 || pen.style() == Qt::NoPen)
     return;
   if (pen.style() == Qt::SolidLine && pen.widthF() > 1.0 && !pen.isCosmetic())
     return;

@@ -56,6 +56,21 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
 // `pen` on the painter (rather than returning false).
 bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen);
 
+// Outlines asked for ahead of a paint. Between beginOutlinesAhead and
+// endOutlinesAhead the three calls above paint nothing: where they would
+// work out an outline's coverage, they ask the render threads for it and
+// return true. A later paint of the same chain, ellipse or polygon with the
+// same pen and hints takes what was asked for (waiting while a thread works
+// on it), which is what it would have worked out itself. Asking does
+// nothing on a single core or with kept outlines off. dropOutlinesAhead
+// forgets what was asked for and not taken (a paint ended, abandoned or
+// started over); outlinesAskedAhead counts what was ever asked for.
+void beginOutlinesAhead();
+void endOutlinesAhead();
+bool askingOutlinesAhead();
+void dropOutlinesAhead();
+qint64 outlinesAskedAhead();
+
 // Begins a whole paint of the canvas at `scale` (device pixels per FIG
 // unit). Once the store is full, kept outlines that served neither this
 // paint nor the one before it, or were kept at another scale, make room for

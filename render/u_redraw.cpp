@@ -1376,13 +1376,49 @@ struct SlicedRedraw::Walk {
   qsizetype nextTop = 0;             // the next top-level object to gather
   std::vector<FigObject *> sorted;   // the objects to paint, in depth order
   std::size_t nextPaint = 0;         // the next of them to paint
+  std::size_t nextAhead = 0;         // the next of them to ask the outlines of
   qsizetype nextMarked = 0;          // the next top-level object to show the markers of
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
     : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {}
 
-SlicedRedraw::~SlicedRedraw() = default;
+SlicedRedraw::~SlicedRedraw() {
+  if (walk)
+    dropOutlinesAhead();
+}
+
+namespace {
+
+// How many objects ahead of the paint the outlines are asked for: enough to
+// keep the render threads busy while the paint lays those before.
+constexpr std::size_t ASK_AHEAD = 96;
+
+// Asks for the outlines of objects[next, end) by painting them on a painter
+// of one pixel with the hints of the paint: only chains, ellipses and
+// polygons ask, and nothing reaches the canvas. Texts and pictures would do
+// their own work twice and are passed over.
+void askOutlinesAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std::size_t *next,
+                      std::size_t end, QPainter::RenderHints hints) {
+  QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter aside(&dot);
+  aside.setRenderHints(QPainter::RenderHints(~hints), false);
+  aside.setRenderHints(hints, true);
+  QPainter *const painter = ctx->painter;
+  ctx->setPainter(&aside);
+  beginOutlinesAhead();
+  for (; *next < end; ++*next) {
+    FigObject *obj = objects[*next];
+    const bool picture = obj->objectType == O_POLYLINE && obj->subType == T_PICTURE;
+    if ((obj->objectType == O_POLYLINE && !picture) || obj->objectType == O_SPLINE ||
+        obj->objectType == O_ELLIPSE || obj->objectType == O_ARC)
+      obj->draw(ctx);
+  }
+  endOutlinesAhead();
+  ctx->setPainter(painter);
+}
+
+} // namespace
 
 bool SlicedRedraw::run(qint64 budgetNs) {
   if (step == Step::Done)
@@ -1418,6 +1454,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     if (startCount == 0)
       startKeptOutlinePaint(keptOutlineScale(ctx));
     ++startCount;
+    dropOutlinesAhead();
     walk = std::make_unique<Walk>();
     const QRect all = target.rect();
     clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
@@ -1451,9 +1488,15 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // One object is the smallest unit: a single slow one runs past the budget.
   while (step == Step::Paint && !spent()) {
     if (walk->nextPaint >= walk->sorted.size()) {
+      dropOutlinesAhead();
       step = Step::Finish;
       break;
     }
+    // Asked for again once half of what was asked for is painted.
+    if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2)
+      askOutlinesAhead(ctx, walk->sorted, &walk->nextAhead,
+                       std::min(walk->sorted.size(), walk->nextPaint + ASK_AHEAD),
+                       painter.renderHints());
     walk->sorted[walk->nextPaint++]->draw(ctx);
   }
   if (step == Step::Finish && !spent()) {

@@ -63,9 +63,16 @@ void workInParts(int parts, const std::function<void(int)> &work) {
   job->work = &work;
   job->parts = parts;
   QThreadPool &pool = renderThreads();
+  // Before work merely queued (outlines asked for ahead): this caller waits
+  // for its parts.
+  constexpr int BEFORE_QUEUED_WORK = 1;
   for (int h = 0; h < helpers; ++h)
-    pool.start([job] { job->takeParts(); });
+    pool.start([job] { job->takeParts(); }, BEFORE_QUEUED_WORK);
   job->takeParts();
   std::unique_lock<std::mutex> lock(job->mutex);
   job->allDone.wait(lock, [&] { return job->done == job->parts; });
+}
+
+void runOnRenderThread(std::function<void()> task) {
+  renderThreads().start(std::move(task));
 }

@@ -15,3 +15,6 @@ void workInParts(int parts, const std::function<void(int)> &work);
 // How many threads the parts may run on at once, the calling one among
 // them: at least 1.
 int partThreads();
+
+// Runs task on a render thread once one is free.
+void runOnRenderThread(std::function<void()> task);

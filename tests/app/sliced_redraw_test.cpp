@@ -12,6 +12,7 @@
 #include "model/u_undo.h"
 #include "render/strokeCache.h"
 #include "render/u_redraw.h"
+#include "render/workInParts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,9 +71,12 @@ protected:
   }
 
   // The canvas as a whole redraw paints the drawing in one go, through the
-  // document's own context, without slices.
+  // document's own context, without slices, working out every outline
+  // afresh: what the render threads worked out ahead of a sliced paint is
+  // held against the paint's own.
   QImage unslicedRedraw() {
     EXPECT_FALSE(child->wholeRedrawUnderWay());
+    setKeptOutlineBudget(-1);
     QImage image(child->backBuffer->size(), child->backBuffer->format());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
@@ -103,12 +107,16 @@ TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOne
         ++ticks;
     });
     heartbeat.start();
+    const qint64 askedBefore = outlinesAskedAhead();
     startPaint();
     ASSERT_TRUE(child->wholeRedrawUnderWay()) << "the paint returned before it was done";
     EXPECT_FALSE(child->holdsWholeRedraw());
     ASSERT_TRUE(paintEnds());
     heartbeat.stop();
     EXPECT_GE(ticks, 2) << "a timer fired between the slices";
+    if (partThreads() > 1) {
+      EXPECT_GT(outlinesAskedAhead(), askedBefore) << "outlines were worked out ahead";
+    }
     expectWholeRedraw(antialiasing ? "antialiased" : "aliased");
   }
 }
