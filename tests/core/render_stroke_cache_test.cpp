@@ -8,6 +8,7 @@
 #include "render/paintMode.h"
 #include "render/patterns.h"
 #include "render/strokeCache.h"
+#include "render/workInParts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -428,6 +429,70 @@ TEST(KeptOutlines, PageSizedShapesLaidInBands) {
       EXPECT_LE(maxAlphaLevel(direct, kept), 1);
     }
   }
+}
+
+// Outlines asked for ahead of a paint are worked out on the render threads
+// and laid by the paint that meets them: a dashed chain, a turned dashed
+// ellipse and a filled polygon in a tiled pattern give the pixels they give
+// when the paint works them out itself. Asking paints nothing, and what was
+// asked for and dropped is worked out by the paint again.
+TEST(KeptOutlines, OutlinesAskedAheadAreThePaintsOwn) {
+  if (partThreads() < 2)
+    GTEST_SKIP() << "one core: nothing is asked for ahead";
+  const Chain &zigzag = chains()[0];
+  QPen pen(QColor(30, 60, 200));
+  pen.setWidth(5);
+  setDashAndCapStyle(pen, 5, 1, 6.0f, 0);
+  setLineJoin(pen, 0);
+  QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+  tile.fill(Qt::transparent);
+  for (int i = 0; i < 8; ++i)
+    tile.setPixel(i, i, qPremultiply(qRgba(200, 30, 60, 255)));
+  const QBrush brushes[2] = {QBrush(QColor(250, 240, 120)), QBrush(tile)};
+  const std::vector<QPoint> polygon = {{30, 200}, {400, 20}, {380, 250}, {150, 120}};
+  // Paints the three; with `asking`, on a painter of one pixel, only asks.
+  auto paintAll = [&](QPainter &painter) {
+    std::vector<QPoint> points = placed(zigzag, {40, 60});
+    EXPECT_TRUE(strokeThroughKeptOutline(&painter, points.data(), int(points.size()), false, pen));
+    EXPECT_TRUE(
+        strokeEllipseThroughKeptOutline(&painter, {210, 130}, QRect(-90, -50, 180, 100), 30, pen));
+    EXPECT_TRUE(fillThroughKeptCoverage(&painter, polygon.data(), int(polygon.size()), brushes, 2,
+                                        QPoint(3, 5)));
+  };
+  auto paintFresh = [&] {
+    QImage image(420, 260, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(240, 230, 200, 200));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintAll(painter);
+    return image;
+  };
+  auto ask = [&] {
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    QPainter aside(&dot);
+    aside.setRenderHint(QPainter::Antialiasing);
+    beginOutlinesAhead();
+    paintAll(aside);
+    endOutlinesAhead();
+    aside.end();
+    EXPECT_EQ(dot.pixel(0, 0), 0u) << "asking painted";
+  };
+  setKeptOutlineBudget(-1);
+  const QImage own = paintFresh();
+  for (bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "taken");
+    setKeptOutlineBudget(-1);
+    const qint64 asked = outlinesAskedAhead();
+    ask();
+    EXPECT_EQ(outlinesAskedAhead(), asked + 3);
+    EXPECT_EQ(keptOutlineCount(), 0);
+    if (dropped)
+      dropOutlinesAhead();
+    EXPECT_TRUE(paintFresh() == own);
+    EXPECT_EQ(keptOutlineCount(), 3);
+  }
+  setKeptOutlineBudget(-1);
 }
 
 } // namespace
