@@ -1114,6 +1114,10 @@ qint64 outlinesAskedAhead() {
   return ahead().asked;
 }
 
+qsizetype outlinesWaitingAhead() {
+  return ahead().jobs.size();
+}
+
 void startKeptOutlinePaint(qreal scale) {
   KeptOutlines &k = keptOutlines();
   ++k.paint;

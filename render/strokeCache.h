@@ -70,6 +70,8 @@ void endOutlinesAhead();
 bool askingOutlinesAhead();
 void dropOutlinesAhead();
 qint64 outlinesAskedAhead();
+// Outlines asked for and not yet taken or dropped.
+qsizetype outlinesWaitingAhead();
 
 // Begins a whole paint of the canvas at `scale` (device pixels per FIG
 // unit). Once the store is full, kept outlines that served neither this

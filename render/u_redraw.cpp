@@ -1391,8 +1391,11 @@ SlicedRedraw::~SlicedRedraw() {
 namespace {
 
 // How many objects ahead of the paint the outlines are asked for: enough to
-// keep the render threads busy while the paint lays those before.
+// keep the render threads busy while the paint lays those before. What they
+// work out waits until the paint takes it: page-sized outlines cover a few
+// megabytes each, so fewer are asked for while many wait.
 constexpr std::size_t ASK_AHEAD = 96;
+constexpr qsizetype MAX_WAITING_AHEAD = 48;
 
 // Asks for the outlines of objects[next, end) by painting them on a painter
 // of one pixel with the hints of the paint: only chains, ellipses and
@@ -1407,7 +1410,7 @@ void askOutlinesAhead(CFigContext *ctx, const std::vector<FigObject *> &objects,
   QPainter *const painter = ctx->painter;
   ctx->setPainter(&aside);
   beginOutlinesAhead();
-  for (; *next < end; ++*next) {
+  for (; *next < end && outlinesWaitingAhead() < MAX_WAITING_AHEAD; ++*next) {
     FigObject *obj = objects[*next];
     const bool picture = obj->objectType == O_POLYLINE && obj->subType == T_PICTURE;
     if ((obj->objectType == O_POLYLINE && !picture) || obj->objectType == O_SPLINE ||
@@ -1492,6 +1495,10 @@ bool SlicedRedraw::run(qint64 budgetNs) {
       step = Step::Finish;
       break;
     }
+    // Once every object asked for is painted, whatever it did not take (an
+    // outline another object put in the store meanwhile) goes.
+    if (walk->nextAhead <= walk->nextPaint && outlinesWaitingAhead() > 0)
+      dropOutlinesAhead();
     // Asked for again once half of what was asked for is painted.
     if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2)
       askOutlinesAhead(ctx, walk->sorted, &walk->nextAhead,
