@@ -1094,8 +1094,12 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
   return true;
 }
 
+bool outlinesAheadServe() {
+  return keptOutlines().enabled && partThreads() > 1;
+}
+
 void beginOutlinesAhead() {
-  ahead().asking = keptOutlines().enabled && partThreads() > 1;
+  ahead().asking = outlinesAheadServe();
 }
 
 void endOutlinesAhead() {

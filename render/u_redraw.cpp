@@ -1500,7 +1500,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     if (walk->nextAhead <= walk->nextPaint && outlinesWaitingAhead() > 0)
       dropOutlinesAhead();
     // Asked for again once half of what was asked for is painted.
-    if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2)
+    if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2 &&
+        outlinesWaitingAhead() < MAX_WAITING_AHEAD && outlinesAheadServe())
       askOutlinesAhead(ctx, walk->sorted, &walk->nextAhead,
                        std::min(walk->sorted.size(), walk->nextPaint + ASK_AHEAD),
                        painter.renderHints());
