@@ -11,11 +11,18 @@
 
 namespace {
 
+// The cores this process may run on.
+int cores() {
+  static const int n = std::max(1, QThread::idealThreadCount());
+  return n;
+}
+
 QThreadPool &renderThreads() {
-  // Never destroyed: idle threads wait on it until the process ends.
+  // Never destroyed: idle threads wait on it until the process ends. The
+  // calling thread works too: one thread fewer than there are cores.
   static QThreadPool *pool = [] {
     auto *p = new QThreadPool;
-    p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    p->setMaxThreadCount(std::max(1, cores() - 1));
     return p;
   }();
   return *pool;
@@ -47,7 +54,7 @@ struct Job {
 } // namespace
 
 int partThreads() {
-  return renderThreads().maxThreadCount() + 1;
+  return cores();
 }
 
 void workInParts(int parts, const std::function<void(int)> &work) {
