@@ -243,41 +243,27 @@ void BM_SlicedClose(benchmark::State &state) {
   }
 }
 
+// Each figure once, one run each, in the step's own (manual) time.
+void onBothFigures(benchmark::internal::Benchmark *b) {
+  b->ArgNames({"crossing"})
+      ->Arg(Dense)
+      ->Arg(Crossing)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+}
+
 } // namespace
 
-BENCHMARK(BM_SlicedOpen)
-    ->ArgNames({"crossing"})
-    ->Arg(Dense)
-    ->Arg(Crossing)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_SlicedOpen)->Apply(onBothFigures);
 BENCHMARK(BM_SlicedZoomStep)
     ->ArgNames({"crossing", "in"})
     ->ArgsProduct({{Dense, Crossing}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_SlicedResize)
-    ->ArgNames({"crossing"})
-    ->Arg(Dense)
-    ->Arg(Crossing)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_SlicedEscape)
-    ->ArgNames({"crossing"})
-    ->Arg(Dense)
-    ->Arg(Crossing)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_SlicedClose)
-    ->ArgNames({"crossing"})
-    ->Arg(Dense)
-    ->Arg(Crossing)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_SlicedResize)->Apply(onBothFigures);
+BENCHMARK(BM_SlicedEscape)->Apply(onBothFigures);
+BENCHMARK(BM_SlicedClose)->Apply(onBothFigures);
 
 } // namespace TRAZEL_UNITY_ID
