@@ -376,25 +376,18 @@ void spansOfCells(const Cell *cells, std::size_t count, bool oddEven,
   }
 }
 
-// A point of the path to the device as the engine maps it: moved only, or
-// turned (and sheared or scaled) too, in the engine's own arithmetic.
+// A point of the path to the device as the engine maps it, in the engine's
+// own arithmetic (for a matrix that only moves, 1 * x + 0 * y + dx is
+// x + dx to the bit).
 struct Mapping {
   QTransform matrix;
-  bool moveOnly;
 
-  explicit Mapping(const QTransform &m)
-      : matrix(m), moveOnly(m.type() <= QTransform::TxTranslate) {}
-  qreal x(qreal px, qreal py) const {
-    return moveOnly ? px + matrix.dx() : matrix.m11() * px + matrix.m21() * py + matrix.dx();
-  }
-  qreal y(qreal px, qreal py) const {
-    return moveOnly ? py + matrix.dy() : matrix.m12() * px + matrix.m22() * py + matrix.dy();
-  }
+  explicit Mapping(const QTransform &m) : matrix(m) {}
+  qreal x(qreal px, qreal py) const { return matrix.m11() * px + matrix.m21() * py + matrix.dx(); }
+  qreal y(qreal px, qreal py) const { return matrix.m12() * px + matrix.m22() * py + matrix.dy(); }
   // The engine flattens curves before it maps them, finer by the matrix's
-  // scale.
+  // scale (1 for a matrix that only moves).
   qreal curveTolerance() const {
-    if (moveOnly)
-      return CURVE_TOLERANCE;
     const qreal xScale = matrix.m11() * matrix.m11() + matrix.m21() * matrix.m21();
     const qreal yScale = matrix.m12() * matrix.m12() + matrix.m22() * matrix.m22();
     const qreal scale = qSqrt(qMax(xScale, yScale));
@@ -589,11 +582,6 @@ void coverageInParts(const std::vector<Step> &steps, long top, long bottom, int 
 }
 
 } // namespace
-
-bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
-                         std::vector<CoverageSpan> *spans) {
-  return antialiasedCoverage(path, QTransform::fromTranslate(offset.x(), offset.y()), spans, 0);
-}
 
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
                          int parts) {

@@ -34,17 +34,14 @@ struct CoverageSpan {
 // no pixel twice, none left uncovered. False, with no spans, where the path
 // holds more than the engine's fill would take at once (coordinates beyond
 // what its fixed-point steps hold); the caller fills through the engine then.
-bool antialiasedCoverage(const QPainterPath &path, QPointF offset,
-                         std::vector<CoverageSpan> *spans);
-
-// The same with the work split in `parts` parts run at once (0: as many as
-// the length of the path's edges pays for). The pixels covered, and how
-// much, are the same whatever the split.
+// The work is split in `parts` parts run at once (0: as many as the length
+// of the path's edges pays for); the pixels covered, and how much, are the
+// same whatever the split.
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
-                         int parts);
+                         int parts = 0);
 
 // The same for a painter with `matrix` (turned, sheared or scaled, not in
 // perspective): curves flattened as the engine flattens them for that
 // matrix, then every point mapped by it.
 bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
-                         std::vector<CoverageSpan> *spans, int parts);
+                         std::vector<CoverageSpan> *spans, int parts = 0);

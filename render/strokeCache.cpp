@@ -264,16 +264,12 @@ QPoint outlineAt(const QPoint *points, const QPen &pen) {
   return outlinedInPlace(pen) ? QPoint() : points[0];
 }
 
-QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen &pen,
-                       QVector<QPoint> *shape) {
+QPainterPath outlineOf(const QPoint *points, int count, bool closed, const QPen &pen) {
   const QPoint at = outlineAt(points, pen);
   QPainterPath chain;
   chain.moveTo(points[0] - at);
-  for (int i = 1; i < count; ++i) {
-    if (shape)
-      shape->append(points[i] - points[0]);
+  for (int i = 1; i < count; ++i)
     chain.lineTo(points[i] - at);
-  }
   if (closed)
     chain.closeSubpath();
   QPainterPathStroker stroker(pen);
@@ -392,7 +388,7 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransf
   // Moved (and turned) as the engine's fill onto the box's image is, so
   // that each point rounds alike.
   const QTransform onto = turn * QTransform::fromTranslate(-box.x(), -box.y());
-  if (!antialiasedCoverage(path, onto, &spans, 0))
+  if (!antialiasedCoverage(path, onto, &spans))
     return false;
   Gathered &g = Gathered::emptied();
   const int width = box.width(), height = box.height();
@@ -666,12 +662,14 @@ const Outline &keptOrOwn(KeptOutlines &k, size_t hash, Outline &o) {
 // and the render threads working it out ahead of the paint: what they make
 // is the same to the pixel.
 
-// The outline of the chain with pen, about its first point (or in place).
-Outline chainOutline(const QPoint *points, int count, bool closed, const QPen &pen) {
+// The key of the chain with pen: its points about the first one, and where
+// it lies.
+Outline chainKey(const QPoint *points, int count, bool closed, const QPen &pen) {
   Outline o = Outline::ofPen(pen, closed);
   o.first = points[0];
   o.shape.reserve(count - 1);
-  o.path = outlineOf(points, count, closed, pen, &o.shape);
+  for (int i = 1; i < count; ++i)
+    o.shape.append(points[i] - points[0]);
   return o;
 }
 
@@ -784,7 +782,7 @@ struct AheadJob {
   void work() {
     switch (o.kind) {
     case Kind::Chain:
-      o.path = outlineOf(points.constData(), int(points.size()), o.closed, pen, nullptr);
+      o.path = outlineOf(points.constData(), int(points.size()), o.closed, pen);
       coverOutline(o, hints, true);
       covered = true;
       break;
@@ -826,15 +824,6 @@ Ahead &ahead() {
   // Never destroyed: the jobs a thread still works on hold their own share.
   static Ahead *a = new Ahead;
   return *a;
-}
-
-void dropAhead() {
-  Ahead &a = ahead();
-  for (const std::shared_ptr<AheadJob> &job : std::as_const(a.jobs)) {
-    int expected = AheadJob::Waiting;
-    job->state.compare_exchange_strong(expected, AheadJob::Dropped);
-  }
-  a.jobs.clear();
 }
 
 // Asks the render threads for the outline of job.
@@ -901,11 +890,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     if (!found && !askedAhead(hash, asked)) {
       auto job = std::make_shared<AheadJob>();
       job->hash = hash;
-      job->o = Outline::ofPen(pen, closed);
-      job->o.first = points[0];
-      job->o.shape.reserve(count - 1);
-      for (int i = 1; i < count; ++i)
-        job->o.shape.append(points[i] - points[0]);
+      job->o = chainKey(points, count, closed, pen);
       job->points = QVector<QPoint>(points, points + count);
       job->pen = pen;
       job->hints = hints;
@@ -937,7 +922,7 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
     painter->translate(at);
     // Runs kept for other hints, or another kind of canvas: the outline is
     // made again for this paint.
-    painter->fillPath(found->hasRuns ? outlineOf(points, count, closed, pen, nullptr) : found->path,
+    painter->fillPath(found->hasRuns ? outlineOf(points, count, closed, pen) : found->path,
                       pen.brush());
     painter->resetTransform();
     return true;
@@ -947,7 +932,8 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   if (job && target) {
     o = std::move(job->o);
   } else {
-    o = chainOutline(points, count, closed, pen);
+    o = chainKey(points, count, closed, pen);
+    o.path = outlineOf(points, count, closed, pen);
     coverOutline(o, hints, target != nullptr);
   }
   const Outline &use = keptOrOwn(k, hash, o);
@@ -1106,12 +1092,13 @@ void endOutlinesAhead() {
   ahead().asking = false;
 }
 
-bool askingOutlinesAhead() {
-  return ahead().asking;
-}
-
 void dropOutlinesAhead() {
-  dropAhead();
+  Ahead &a = ahead();
+  for (const std::shared_ptr<AheadJob> &job : std::as_const(a.jobs)) {
+    int expected = AheadJob::Waiting;
+    job->state.compare_exchange_strong(expected, AheadJob::Dropped);
+  }
+  a.jobs.clear();
 }
 
 qint64 outlinesAskedAhead() {
@@ -1136,7 +1123,7 @@ qint64 keptOutlinesMade() {
 }
 
 void setKeptOutlinesEnabled(bool enabled) {
-  dropAhead();
+  dropOutlinesAhead();
   KeptOutlines &k = keptOutlines();
   k.enabled = enabled;
   if (!enabled)
@@ -1144,7 +1131,7 @@ void setKeptOutlinesEnabled(bool enabled) {
 }
 
 void setKeptOutlineBudget(qsizetype elements) {
-  dropAhead();
+  dropOutlinesAhead();
   KeptOutlines &k = keptOutlines();
   empty(k);
   k.budget = elements < 0 ? MAX_KEPT_ELEMENTS : elements;

@@ -65,13 +65,12 @@ bool keptOutlineServes(const QPainter *painter, int count, const QPen &pen);
 // nothing on a single core or with kept outlines off. dropOutlinesAhead
 // forgets what was asked for and not taken (a paint ended, abandoned or
 // started over); outlinesAskedAhead counts what was ever asked for.
+void beginOutlinesAhead();
+void endOutlinesAhead();
+void dropOutlinesAhead();
 // Whether asking serves: more than one core, and kept outlines on. A paint
 // that asks where it does not would paint its objects twice.
 bool outlinesAheadServe();
-void beginOutlinesAhead();
-void endOutlinesAhead();
-bool askingOutlinesAhead();
-void dropOutlinesAhead();
 qint64 outlinesAskedAhead();
 // Outlines asked for and not yet taken or dropped.
 qsizetype outlinesWaitingAhead();
