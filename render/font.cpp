@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -89,12 +90,13 @@ bool laidOutAs(const LaidOutText &entry, const FigText *text, int pixelSize,
          entry.text == text->text;
 }
 
-void layOut(LaidOutText &entry, const FigText *text, int pixelSize, Qt::LayoutDirection direction) {
-  entry.font = text->font;
+void layOut(LaidOutText &entry, const QString &chars, int font, int pixelSize,
+            Qt::LayoutDirection direction, const QFont &screenFont) {
+  entry.font = font;
   entry.pixelSize = pixelSize;
   entry.direction = direction;
-  entry.text = text->text;
-  QTextLayout layout(text->text, cachedScreenFont(text->font, pixelSize));
+  entry.text = chars;
+  QTextLayout layout(chars, screenFont);
   const QTextLine line = layOutOnOneLine(layout, direction);
   entry.ascent = line.isValid() ? line.ascent() : 0.0;
   entry.runs = layout.glyphRuns();
@@ -104,6 +106,11 @@ void layOut(LaidOutText &entry, const FigText *text, int pixelSize, Qt::LayoutDi
     ink |= run.boundingRect();
   const qreal reach = pixelSize / 3.0 + 1.0;
   entry.inkBox = ink.translated(0, -entry.ascent).adjusted(-reach, -reach, reach, reach);
+}
+
+void paintLaidOut(QPainter *painter, const LaidOutText &laid) {
+  for (const QGlyphRun &run : laid.runs)
+    painter->drawGlyphRun(QPointF(0, -laid.ascent), run);
 }
 
 // Valid until the next call.
@@ -126,7 +133,8 @@ const LaidOutText &laidOut(const FigText *text, int pixelSize, Qt::LayoutDirecti
     it = cache.texts.insert(text, LaidOutSizes());
   }
   std::swap(it->sizes[0], it->sizes[1]);
-  layOut(it->sizes[0], text, pixelSize, direction);
+  layOut(it->sizes[0], text->text, text->font, pixelSize, direction,
+         cachedScreenFont(text->font, pixelSize));
   return it->sizes[0];
 }
 
@@ -171,6 +179,61 @@ void paintLongText(QPainter *painter, const FigText *text, int pixelSize) {
   }
 }
 
+// Fonts kept on a thread that lays out texts at most; they start afresh
+// when there are more. A figure's texts in 35 fonts at twenty sizes each
+// need 700 at one zoom.
+constexpr qsizetype MAX_THREAD_FONTS = 2048;
+
+// The screen font to lay a text out with on the thread that runs this: the
+// paint's own on the GUI thread, elsewhere one kept on that thread. A font
+// made afresh for each text would find its glyphs afresh each time, and the
+// application's font cache would let go of fonts no text holds.
+QFont layoutFontHere(int font, int pixelSize) {
+  const QCoreApplication *app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread())
+    return cachedScreenFont(font, pixelSize);
+  thread_local QHash<quint64, QFont> kept;
+  const quint64 key = (quint64(quint32(font)) << 32) | quint32(pixelSize);
+  const auto it = kept.constFind(key);
+  if (it != kept.constEnd())
+    return *it;
+  if (kept.size() >= MAX_THREAD_FONTS)
+    kept.clear();
+  return *kept.insert(key, screenFont(font, pixelSize));
+}
+
+TextSpriteKey spriteKey(CFigContext *ctx, const FigText *text, int mode, int pixelSize, int degrees,
+                        Qt::LayoutDirection direction) {
+  TextSpriteKey key;
+  key.owner = text;
+  key.pixelSize = pixelSize;
+  key.degrees = degrees;
+  key.colour = getQColor(&ctx->drawing.shades, text->color, mode, true).rgba();
+  key.direction = direction;
+  return key;
+}
+
+// Asks a render thread for the text's image. The thread lays the text out
+// on its own, with a font of its own: the laid-out texts kept here, and the
+// fonts kept, are the paint's.
+void askTextSprite(CFigContext *ctx, const FigText *text, int mode, int pixelSize, int degrees,
+                   QPoint origin) {
+  QPainter *painter = ctx->painter;
+  const Qt::LayoutDirection direction = painter->layoutDirection();
+  const QString chars = text->text;
+  const int font = text->font;
+  auto laid = std::make_shared<LaidOutText>();
+  const auto glyphs = [=]() -> const LaidOutText & {
+    if (laid->pixelSize == 0)
+      layOut(*laid, chars, font, pixelSize, direction, layoutFontHere(font, pixelSize));
+    return *laid;
+  };
+  paintTextSprite(
+      painter, spriteKey(ctx, text, mode, pixelSize, degrees, direction), chars, font,
+      cachedScreenFont(font, pixelSize), origin, [glyphs]() { return glyphs().inkBox; },
+      [glyphs](QPainter *p) { paintLaidOut(p, glyphs()); });
+}
+
 } // namespace
 
 void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
@@ -201,6 +264,11 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
   const int degrees = round2(-static_cast<double>(text->angle) * 180.0 / M_PI);
   const bool paints =
       mode == PaintNormal || mode == PaintDimmed || mode == PaintGrayed || mode == PaintBlackWhite;
+  if (askingTextSpritesAhead()) {
+    if (paints && pixelSize < LARGEST_LAID_OUT_PIXELS && !isLongText(text->text))
+      askTextSprite(ctx, text, mode, pixelSize, degrees, QPoint(ox, oy));
+    return;
+  }
   if (paints && isLongText(text->text)) {
     // Never kept as an image: it would be far too large.
     painter->translate(ox, oy);
@@ -211,7 +279,6 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
     return;
   }
   if (paints && pixelSize < LARGEST_LAID_OUT_PIXELS) {
-    const QColor colour = getQColor(&ctx->drawing.shades, text->color, mode, true);
     // A kept image needs neither the glyphs nor their box: the text is laid
     // out only when its image is made.
     const LaidOutText *glyphs = nullptr;
@@ -221,20 +288,11 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
         glyphs = &laidOut(text, pixelSize, direction);
       return *glyphs;
     };
-    TextSpriteKey key;
-    key.owner = text;
-    key.pixelSize = pixelSize;
-    key.degrees = degrees;
-    key.colour = colour.rgba();
-    key.direction = direction;
     if (paintTextSprite(
-            painter, key, text->text, text->font, cachedScreenFont(text->font, pixelSize),
-            QPoint(ox, oy), [&glyphsOfText]() { return glyphsOfText().inkBox; },
-            [&glyphsOfText](QPainter *p) {
-              const LaidOutText &laid = glyphsOfText();
-              for (const QGlyphRun &run : laid.runs)
-                p->drawGlyphRun(QPointF(0, -laid.ascent), run);
-            }))
+            painter, spriteKey(ctx, text, mode, pixelSize, degrees, direction), text->text,
+            text->font, cachedScreenFont(text->font, pixelSize), QPoint(ox, oy),
+            [&glyphsOfText]() { return glyphsOfText().inkBox; },
+            [&glyphsOfText](QPainter *p) { paintLaidOut(p, glyphsOfText()); }))
       return;
   }
   painter->translate(ox, oy);
@@ -245,9 +303,7 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
       painter->setFont(cachedScreenFont(text->font, pixelSize));
       painter->drawText(0, 0, text->text);
     } else {
-      const LaidOutText &glyphs = laidOut(text, pixelSize, painter->layoutDirection());
-      for (const QGlyphRun &run : glyphs.runs)
-        painter->drawGlyphRun(QPointF(0, -glyphs.ascent), run);
+      paintLaidOut(painter, laidOut(text, pixelSize, painter->layoutDirection()));
     }
   }
   painter->resetTransform();

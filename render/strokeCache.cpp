@@ -765,8 +765,7 @@ bool coverFill(Outline &made, const QVector<QPoint> &about, const QRect &box,
 // while a thread works on it, or working it out itself while none has begun
 // it yet).
 
-struct AheadJob {
-  enum State : int { Waiting, Working, Done, Dropped };
+struct AheadJob : WorkAhead {
   size_t hash = 0;
   Outline o;              // the key fields set when asked for; the work adds the coverage
   QVector<QPoint> points; // stroke: the chain's points; fill: the polygon's, about the first
@@ -775,11 +774,9 @@ struct AheadJob {
   int degrees = 0;
   QPainter::RenderHints hints;
   bool covered = false; // whether the work made runs (or, for a chain, its path)
-  std::atomic<int> state{Waiting};
-  std::mutex mutex;
-  std::condition_variable done;
 
-  void work() {
+protected:
+  void work() override {
     switch (o.kind) {
     case Kind::Chain:
       o.path = outlineOf(points.constData(), int(points.size()), o.closed, pen);
@@ -793,24 +790,6 @@ struct AheadJob {
       covered = coverFill(o, points, rect, hints);
       break;
     }
-  }
-
-  // Runs the work unless it was taken or dropped; wakes whoever waits.
-  void workIfWaiting() {
-    int expected = Waiting;
-    if (!state.compare_exchange_strong(expected, Working))
-      return;
-    work();
-    std::lock_guard<std::mutex> lock(mutex);
-    state = Done;
-    done.notify_all();
-  }
-
-  // The work, done here when no thread has begun it, or waited for.
-  void finish() {
-    workIfWaiting();
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [this] { return state == Done; });
   }
 };
 
@@ -831,7 +810,7 @@ void askAhead(std::shared_ptr<AheadJob> job) {
   Ahead &a = ahead();
   ++a.asked;
   a.jobs.insert(job->hash, job);
-  runOnRenderThread([job] { job->workIfWaiting(); });
+  WorkAhead::ask(job);
 }
 
 // The job asked for of the outline `matches` accepts, taken from those
@@ -1094,10 +1073,8 @@ void endOutlinesAhead() {
 
 void dropOutlinesAhead() {
   Ahead &a = ahead();
-  for (const std::shared_ptr<AheadJob> &job : std::as_const(a.jobs)) {
-    int expected = AheadJob::Waiting;
-    job->state.compare_exchange_strong(expected, AheadJob::Dropped);
-  }
+  for (const std::shared_ptr<AheadJob> &job : std::as_const(a.jobs))
+    job->drop();
   a.jobs.clear();
 }
 

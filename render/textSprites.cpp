@@ -1,6 +1,7 @@
 #include "render/textSprites.h"
 
 #include "fig/fontMetrics.h"
+#include "render/workInParts.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -85,6 +87,10 @@ struct Kept {
   // while the font numbers stand for the same fonts.
   QHash<TrialKey, bool> triedByNumber;
   int triedGeneration = -1;
+  // Images asked for ahead and not yet taken.
+  bool asking = false;
+  QHash<Key, std::shared_ptr<struct SpriteJob>> ahead;
+  qint64 asked = 0;
 };
 
 Kept &kept() {
@@ -148,6 +154,50 @@ QRect inkBounds(const QImage &image) {
   }
   return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+// A text's image as kept: only the pixels with ink. `fits` is false, and
+// nothing made, where the image would be too large to be worth keeping.
+struct MadeSprite {
+  bool fits = false;
+  qint64 bytes = 0; // what the image takes before its blank edges go
+  QPoint offset;    // the image's top left from the base line start
+  QImage image;     // null: the text has no ink
+};
+
+MadeSprite makeSprite(const Key &key, const std::function<QRectF()> &inkBox,
+                      const std::function<void(QPainter *)> &paintGlyphs) {
+  MadeSprite made;
+  const QRect rect = spriteRect(inkBox(), key.text.degrees);
+  if (qint64(rect.width()) * rect.height() > MAX_SPRITE_PIXELS)
+    return made;
+  made.fits = true;
+  made.bytes = qint64(rect.width()) * rect.height() * 4;
+  const QImage full = renderSprite(rect, key.text.degrees, key.text.colour,
+                                   QPainter::RenderHints(key.hints), paintGlyphs);
+  const QRect ink = inkBounds(full);
+  made.offset = rect.topLeft() + ink.topLeft();
+  if (!ink.isEmpty())
+    made.image = full.copy(ink);
+  return made;
+}
+
+// An image made on a render thread. The text's own layout, which its two
+// calls hold, goes on the thread that made it.
+struct SpriteJob : WorkAhead {
+  Key key;
+  QString text;
+  int font = 0;
+  std::function<QRectF()> inkBox;
+  std::function<void(QPainter *)> paintGlyphs;
+  MadeSprite made;
+
+protected:
+  void work() override {
+    made = makeSprite(key, inkBox, paintGlyphs);
+    inkBox = nullptr;
+    paintGlyphs = nullptr;
+  }
+};
 
 // On an opaque ground every 32-bit format holds the colour as it is.
 bool nearlyEqual(const QImage &x, const QImage &y) {
@@ -247,6 +297,8 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
     k.sprites.erase(it);
     it = k.sprites.end();
   }
+  if (it != k.sprites.end() && k.asking)
+    return true;
   if (it != k.sprites.end())
     ++k.hits;
   if (it == k.sprites.end()) {
@@ -275,35 +327,86 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
     if (!*answer)
       return false;
 
-    const QRect rect = spriteRect(inkBox(), key.degrees);
-    if (qint64(rect.width()) * rect.height() > MAX_SPRITE_PIXELS)
+    if (k.asking) {
+      auto asked = k.ahead.find(hashKey);
+      if (asked == k.ahead.end() || (*asked)->font != font || (*asked)->text != text) {
+        auto job = std::make_shared<SpriteJob>();
+        job->key = hashKey;
+        job->text = text;
+        job->font = font;
+        job->inkBox = inkBox;
+        job->paintGlyphs = paintGlyphs;
+        if (asked != k.ahead.end())
+          (*asked)->drop();
+        k.ahead.insert(hashKey, job);
+        ++k.asked;
+        WorkAhead::ask(job, WorkAhead::Threads::Text);
+      }
+      return true;
+    }
+    MadeSprite made;
+    const auto asked = k.ahead.find(hashKey);
+    if (asked != k.ahead.end()) {
+      const std::shared_ptr<SpriteJob> job = *asked;
+      k.ahead.erase(asked);
+      if (job->font == font && job->text == text) {
+        job->finish();
+        made = std::move(job->made);
+      } else {
+        job->drop();
+        made = makeSprite(hashKey, inkBox, paintGlyphs);
+      }
+    } else {
+      made = makeSprite(hashKey, inkBox, paintGlyphs);
+    }
+    if (!made.fits)
       return false;
     if (!k.cleanupInstalled) {
       qAddPostRoutine(clearAtExit);
       k.cleanupInstalled = true;
     }
-    const qint64 bytes = qint64(rect.width()) * rect.height() * 4;
-    if (k.bytes + bytes > k.budget && !roomAfterJudging(k)) {
-      const QImage full = renderSprite(rect, key.degrees, key.colour, hints, paintGlyphs);
-      const QRect ink = inkBounds(full);
-      if (!ink.isEmpty())
-        painter->drawImage(origin + rect.topLeft() + ink.topLeft(), full, ink);
+    if (k.bytes + made.bytes > k.budget && !roomAfterJudging(k)) {
+      if (!made.image.isNull())
+        painter->drawImage(origin + made.offset, made.image);
       return true;
     }
     it = k.sprites.insert(hashKey, Sprite());
     it->text = text;
     it->font = font;
-    const QImage full = renderSprite(rect, key.degrees, key.colour, hints, paintGlyphs);
-    // Only the pixels with ink are kept and copied.
-    const QRect ink = inkBounds(full);
-    it->offset = rect.topLeft() + ink.topLeft();
-    if (!ink.isEmpty())
-      it->image = full.copy(ink);
+    it->offset = made.offset;
+    it->image = std::move(made.image);
     k.bytes += it->image.sizeInBytes();
   }
   if (!it->image.isNull())
     painter->drawImage(origin + it->offset, it->image);
   return true;
+}
+
+void beginTextSpritesAhead() {
+  kept().asking = kept().enabled && partThreads() > 1;
+}
+
+void endTextSpritesAhead() {
+  kept().asking = false;
+}
+
+void dropTextSpritesAhead() {
+  Kept &k = kept();
+  for (const std::shared_ptr<SpriteJob> &job : std::as_const(k.ahead))
+    job->drop();
+  k.ahead.clear();
+}
+
+bool askingTextSpritesAhead() {
+  return kept().asking;
+}
+
+qint64 textSpritesAskedAhead() {
+  return kept().asked;
+}
+
+qsizetype textSpritesWaitingAhead() {
+  return kept().ahead.size();
 }
 
 void setTextSpriteBudget(qint64 bytes) {
@@ -322,6 +425,7 @@ void setTextSpritesEnabled(bool enabled) {
 }
 
 void clearTextSprites() {
+  dropTextSpritesAhead();
   Kept &k = kept();
   k.sprites.clear();
   k.bytes = 0;

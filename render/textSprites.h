@@ -47,6 +47,24 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
                      const QFont &screenFont, QPoint origin, const std::function<QRectF()> &inkBox,
                      const std::function<void(QPainter *)> &paintGlyphs);
 
+// Images asked for ahead of a paint. Between beginTextSpritesAhead and
+// endTextSpritesAhead, paintTextSprite paints nothing: where it would make a
+// text's image, it asks a render thread to make it and returns true. The
+// thread calls `inkBox` and `paintGlyphs`, so those of an asking call must
+// lay the text out for themselves, touching nothing the paint uses. A later
+// paintTextSprite of the text at the same key takes the image (waiting while
+// a thread makes it), which is the image it would have made itself. Asking
+// does nothing on a single core or with kept images off;
+// dropTextSpritesAhead forgets the images asked for and not taken.
+void beginTextSpritesAhead();
+void endTextSpritesAhead();
+void dropTextSpritesAhead();
+// Whether paintTextSprite only asks now.
+bool askingTextSpritesAhead();
+qint64 textSpritesAskedAhead();
+// Asked for and neither taken nor dropped.
+qsizetype textSpritesWaitingAhead();
+
 // Images kept now.
 qsizetype keptTextSpriteCount();
 // Empties the images and keeps at most `bytes` of them from now on; a

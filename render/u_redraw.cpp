@@ -17,6 +17,7 @@
 #include "render/paintMode.h"
 #include "render/redrawCount.h"
 #include "render/strokeCache.h"
+#include "render/textSprites.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -1383,40 +1384,60 @@ struct SlicedRedraw::Walk {
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
     : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {}
 
+namespace {
+
+// Drops whatever was asked for ahead and not taken.
+void dropWorkAhead() {
+  dropOutlinesAhead();
+  dropTextSpritesAhead();
+}
+
+} // namespace
+
 SlicedRedraw::~SlicedRedraw() {
   if (walk)
-    dropOutlinesAhead();
+    dropWorkAhead();
 }
 
 namespace {
 
-// How many objects ahead of the paint the outlines are asked for: enough to
-// keep the render threads busy while the paint lays those before. What they
-// work out waits until the paint takes it: page-sized outlines cover a few
-// megabytes each, so fewer are asked for while many wait.
+// How many objects ahead of the paint their outlines and text images are
+// asked for: enough to keep the render threads busy while the paint lays
+// those before. What they work out waits until the paint takes it:
+// page-sized outlines cover a few megabytes each, so fewer are asked for
+// while many wait.
 constexpr std::size_t ASK_AHEAD = 96;
 constexpr qsizetype MAX_WAITING_AHEAD = 48;
 
-// Asks for the outlines of objects[next, end) by painting them on a painter
-// of one pixel with the hints of the paint: only chains, ellipses and
-// polygons ask, and nothing reaches the canvas. Texts and pictures would do
-// their own work twice and are passed over.
-void askOutlinesAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std::size_t *next,
-                      std::size_t end, QPainter::RenderHints hints) {
-  QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+// Asks for the outlines and text images of objects[next, end) by painting
+// them on a painter of one pixel with the hints and format of the paint:
+// only chains, ellipses, polygons and texts of the screen fonts ask, and
+// nothing reaches the canvas. Pictures and LaTeX texts would do their own
+// work twice and are passed over.
+void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std::size_t *next,
+                  std::size_t end, QPainter::RenderHints hints, const QImage &target) {
+  QImage dot(1, 1, target.format());
   QPainter aside(&dot);
   aside.setRenderHints(QPainter::RenderHints(~hints), false);
   aside.setRenderHints(hints, true);
+  // Objects are passed over where they would not reach the paint's canvas,
+  // which they judge by the painter's clip or device: the one pixel
+  // clips what the canvas would show.
+  aside.setClipRect(target.rect());
   QPainter *const painter = ctx->painter;
   ctx->setPainter(&aside);
   beginOutlinesAhead();
+  beginTextSpritesAhead();
   for (; *next < end && outlinesWaitingAhead() < MAX_WAITING_AHEAD; ++*next) {
     FigObject *obj = objects[*next];
     const bool picture = obj->objectType == O_POLYLINE && obj->subType == T_PICTURE;
+    const bool screenText =
+        obj->objectType == O_TEXT && !(static_cast<FigText *>(obj)->fontFlags & 2);
     if ((obj->objectType == O_POLYLINE && !picture) || obj->objectType == O_SPLINE ||
-        obj->objectType == O_ELLIPSE || obj->objectType == O_ARC)
+        obj->objectType == O_ELLIPSE || obj->objectType == O_ARC || screenText)
       obj->draw(ctx);
   }
+  endTextSpritesAhead();
   endOutlinesAhead();
   ctx->setPainter(painter);
 }
@@ -1457,7 +1478,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     if (startCount == 0)
       startKeptOutlinePaint(keptOutlineScale(ctx));
     ++startCount;
-    dropOutlinesAhead();
+    dropWorkAhead();
     walk = std::make_unique<Walk>();
     const QRect all = target.rect();
     clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
@@ -1491,20 +1512,21 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // One object is the smallest unit: a single slow one runs past the budget.
   while (step == Step::Paint && !spent()) {
     if (walk->nextPaint >= walk->sorted.size()) {
-      dropOutlinesAhead();
+      dropWorkAhead();
       step = Step::Finish;
       break;
     }
     // Once every object asked for is painted, whatever it did not take (an
     // outline another object put in the store meanwhile) goes.
-    if (walk->nextAhead <= walk->nextPaint && outlinesWaitingAhead() > 0)
-      dropOutlinesAhead();
+    if (walk->nextAhead <= walk->nextPaint &&
+        (outlinesWaitingAhead() > 0 || textSpritesWaitingAhead() > 0))
+      dropWorkAhead();
     // Asked for again once half of what was asked for is painted.
     if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2 &&
         outlinesWaitingAhead() < MAX_WAITING_AHEAD && outlinesAheadServe())
-      askOutlinesAhead(ctx, walk->sorted, &walk->nextAhead,
-                       std::min(walk->sorted.size(), walk->nextPaint + ASK_AHEAD),
-                       painter.renderHints());
+      askWorkAhead(ctx, walk->sorted, &walk->nextAhead,
+                   std::min(walk->sorted.size(), walk->nextPaint + ASK_AHEAD),
+                   painter.renderHints(), target);
     walk->sorted[walk->nextPaint++]->draw(ctx);
   }
   if (step == Step::Finish && !spent()) {

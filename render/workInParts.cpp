@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,9 @@ QThreadPool &renderThreads() {
   }();
   return *pool;
 }
+
+// Helpers asked for the parts of a shape that have not begun yet.
+std::atomic<int> partsQueued{0};
 
 // Shared with the threads asked to help: one that starts after the work is
 // done still reads `next`, so the job outlives the call.
@@ -73,13 +77,121 @@ void workInParts(int parts, const std::function<void(int)> &work) {
   // Before work merely queued (outlines asked for ahead): this caller waits
   // for its parts.
   constexpr int BEFORE_QUEUED_WORK = 1;
+  partsQueued += helpers;
   for (int h = 0; h < helpers; ++h)
-    pool.start([job] { job->takeParts(); }, BEFORE_QUEUED_WORK);
+    pool.start(
+        [job] {
+          --partsQueued;
+          job->takeParts();
+        },
+        BEFORE_QUEUED_WORK);
   job->takeParts();
   std::unique_lock<std::mutex> lock(job->mutex);
   job->allDone.wait(lock, [&] { return job->done == job->parts; });
 }
 
-void runOnRenderThread(std::function<void()> task) {
-  renderThreads().start(std::move(task));
+namespace {
+
+QThreadPool &textThread() {
+  // Never destroyed, as the render threads. Its thread goes when idle for a
+  // while, and the fonts it kept with it.
+  static QThreadPool *pool = [] {
+    auto *p = new QThreadPool;
+    p->setMaxThreadCount(1);
+    return p;
+  }();
+  return *pool;
+}
+
+// Work asked for ahead, waiting for a thread. A paint asks for hundreds of
+// pieces at a time: handing each to the pool on its own woke a thread for
+// each, which cost the paint more than the work it handed over. A thread
+// that runs out of work takes the next waiting piece instead.
+struct AheadQueue {
+  QThreadPool *pool = nullptr; // borrows: never destroyed
+  int maxRunners = 1;
+  bool makesWayForParts = false; // runs on the threads that take parts
+  std::mutex mutex;
+  std::deque<std::shared_ptr<WorkAhead>> waiting;
+  int runners = 0; // threads taking from `waiting`
+};
+
+AheadQueue &aheadQueue(WorkAhead::Threads threads) {
+  // Never destroyed: runners still hold them while the process ends.
+  static AheadQueue *render = [] {
+    auto *q = new AheadQueue;
+    q->pool = &renderThreads();
+    q->maxRunners = renderThreads().maxThreadCount();
+    q->makesWayForParts = true;
+    return q;
+  }();
+  static AheadQueue *text = [] {
+    auto *q = new AheadQueue;
+    q->pool = &textThread();
+    return q;
+  }();
+  return threads == WorkAhead::Threads::Text ? *text : *render;
+}
+
+void runAhead(AheadQueue &q) {
+  for (;;) {
+    // Parts of a shape some thread waits for go first: the runner makes way
+    // and queues itself behind them.
+    if (q.makesWayForParts && partsQueued.load() > 0) {
+      q.pool->start([&q] { runAhead(q); });
+      return;
+    }
+    std::shared_ptr<WorkAhead> next;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      if (q.waiting.empty()) {
+        --q.runners;
+        return;
+      }
+      next = std::move(q.waiting.front());
+      q.waiting.pop_front();
+    }
+    next->runIfWaiting();
+  }
+}
+
+} // namespace
+
+void WorkAhead::ask(const std::shared_ptr<WorkAhead> &work, Threads threads) {
+  AheadQueue &q = aheadQueue(threads);
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.waiting.push_back(work);
+    if (q.runners >= q.maxRunners)
+      return;
+    ++q.runners;
+  }
+  q.pool->start([&q] { runAhead(q); });
+}
+
+void WorkAhead::runIfWaiting() {
+  workIf(Waiting);
+}
+
+bool WorkAhead::workIf(int from) {
+  int expected = from;
+  if (!state.compare_exchange_strong(expected, Working))
+    return false;
+  work();
+  std::lock_guard<std::mutex> lock(mutex);
+  state = Done;
+  done.notify_all();
+  return true;
+}
+
+void WorkAhead::finish() {
+  if (!workIf(Waiting))
+    workIf(Dropped);
+  std::unique_lock<std::mutex> lock(mutex);
+  done.wait(lock, [this] { return state == Done; });
+}
+
+void WorkAhead::drop() {
+  int expected = Waiting;
+  state.compare_exchange_strong(expected, Dropped);
 }

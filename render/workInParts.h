@@ -4,7 +4,11 @@
 // takes tens of milliseconds to work out and to lay on, alone; the parts of
 // it take as long on each core.
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 // Calls work(i) once for each i from 0 to parts - 1, some of them on other
 // threads, and returns once every call has returned. The calls must write
@@ -16,5 +20,38 @@ void workInParts(int parts, const std::function<void(int)> &work);
 // them: at least 1.
 int partThreads();
 
-// Runs task on a render thread once one is free.
-void runOnRenderThread(std::function<void()> task);
+// Work handed to the render threads ahead of the moment its result is
+// needed. Whoever comes first does it: a render thread, or the one that
+// needs it while no thread has begun it yet; that one waits while a thread
+// is on it. Work dropped before anyone began it is never done by a thread.
+class WorkAhead {
+public:
+  virtual ~WorkAhead() = default;
+  // Texts are laid out on one thread of their own: each thread that lays
+  // out texts keeps fonts of its own, whose glyphs it finds and renders
+  // afresh, and one thread does that once.
+  enum class Threads { Render, Text };
+  // Hands the work to a render thread (or the text thread), which holds a
+  // share of it until it has run. Work asked for is begun in the order
+  // asked, after the parts of shapes (workInParts).
+  static void ask(const std::shared_ptr<WorkAhead> &work, Threads threads = Threads::Render);
+  // Does the work here unless a thread has begun it, then waits until it is
+  // done: afterwards its result is there.
+  void finish();
+  // Leaves the work undone unless somebody has begun it.
+  void drop();
+  // Does the work here unless somebody has begun or dropped it.
+  void runIfWaiting();
+
+protected:
+  // Runs once, on whichever thread comes first.
+  virtual void work() = 0;
+
+private:
+  enum State : int { Waiting, Working, Done, Dropped };
+  // Runs the work when it is still `from`; true when it ran here.
+  bool workIf(int from);
+  std::atomic<int> state{Waiting};
+  std::mutex mutex;
+  std::condition_variable done;
+};

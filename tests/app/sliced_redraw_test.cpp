@@ -11,6 +11,7 @@
 #include "model/freeInTurns.h"
 #include "model/u_undo.h"
 #include "render/strokeCache.h"
+#include "render/textSprites.h"
 #include "render/u_redraw.h"
 #include "render/workInParts.h"
 
@@ -44,11 +45,12 @@ protected:
     child->finishPaint();
   }
 
-  // A whole redraw that works out every outline again, as the first paint at
-  // a zoom does: from kept outlines the figure paints too fast to need
-  // slices in an optimised build.
+  // A whole redraw that works out every outline and text image again, as the
+  // first paint at a zoom does: from kept outlines the figure paints too
+  // fast to need slices in an optimised build.
   void startPaint() {
     setKeptOutlineBudget(-1);
+    clearTextSprites();
     child->redisplayCanvas();
   }
 
@@ -71,12 +73,13 @@ protected:
   }
 
   // The canvas as a whole redraw paints the drawing in one go, through the
-  // document's own context, without slices, working out every outline
-  // afresh: what the render threads worked out ahead of a sliced paint is
-  // held against the paint's own.
+  // document's own context, without slices, working out every outline and
+  // text image afresh: what the render threads worked out ahead of a sliced
+  // paint is held against the paint's own.
   QImage unslicedRedraw() {
     EXPECT_FALSE(child->wholeRedrawUnderWay());
     setKeptOutlineBudget(-1);
+    clearTextSprites();
     QImage image(child->backBuffer->size(), child->backBuffer->format());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
@@ -108,6 +111,7 @@ TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOne
     });
     heartbeat.start();
     const qint64 askedBefore = outlinesAskedAhead();
+    const qint64 textsAskedBefore = textSpritesAskedAhead();
     startPaint();
     ASSERT_TRUE(child->wholeRedrawUnderWay()) << "the paint returned before it was done";
     EXPECT_FALSE(child->holdsWholeRedraw());
@@ -116,6 +120,7 @@ TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOne
     EXPECT_GE(ticks, 2) << "a timer fired between the slices";
     if (partThreads() > 1) {
       EXPECT_GT(outlinesAskedAhead(), askedBefore) << "outlines were worked out ahead";
+      EXPECT_GT(textSpritesAskedAhead(), textsAskedBefore) << "text images were made ahead";
     }
     expectWholeRedraw(antialiasing ? "antialiased" : "aliased");
   }

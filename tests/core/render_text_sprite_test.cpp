@@ -9,6 +9,7 @@
 #include "render/font.h"
 #include "render/paintMode.h"
 #include "render/textSprites.h"
+#include "render/workInParts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -65,13 +66,17 @@ std::vector<std::unique_ptr<FigText>> sheet() {
   return texts;
 }
 
+// 80 pixels per inch: 15 FIG units a pixel at zoom 1.
+QSize sheetSize(float zoom) {
+  return QSize(int(9600 * zoom / 15) + 60, int(6500 * zoom / 15) + 60);
+}
+
 QImage paintSheet(std::vector<std::unique_ptr<FigText>> &texts, QImage::Format format, float zoom,
                   bool antialias, int repeats) {
   CFigContext ctx;
   ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
   ctx.zoom = zoom;
-  // 80 pixels per inch: 15 FIG units a pixel at zoom 1.
-  QImage image(int(9600 * zoom / 15) + 60, int(6500 * zoom / 15) + 60, format);
+  QImage image(sheetSize(zoom), format);
   for (int r = 0; r < repeats; ++r) {
     image.fill(QColor(250, 240, 200));
     QPainter painter(&image);
@@ -83,6 +88,30 @@ QImage paintSheet(std::vector<std::unique_ptr<FigText>> &texts, QImage::Format f
     ctx.setPainter(nullptr);
   }
   return image;
+}
+
+// Asks for the images of the sheet's texts ahead of a paint, as a paint of
+// the sheet does: on a painter of one pixel clipped to the sheet. True when
+// nothing reached that pixel.
+bool askSheet(std::vector<std::unique_ptr<FigText>> &texts, QImage::Format format, float zoom,
+              bool antialias) {
+  CFigContext ctx;
+  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+  ctx.zoom = zoom;
+  QImage dot(1, 1, format);
+  dot.fill(Qt::white);
+  QPainter aside(&dot);
+  aside.setRenderHint(QPainter::Antialiasing, antialias);
+  aside.setRenderHint(QPainter::TextAntialiasing, antialias);
+  aside.setClipRect(QRect(QPoint(), sheetSize(zoom)));
+  ctx.setPainter(&aside);
+  beginTextSpritesAhead();
+  for (auto &t : texts)
+    pw_text(&ctx, t->x, t->y, PaintNormal, t.get());
+  endTextSpritesAhead();
+  ctx.setPainter(nullptr);
+  aside.end();
+  return dot.pixel(0, 0) == qRgb(255, 255, 255);
 }
 
 class TextSpriteTest : public ::testing::Test {
@@ -132,6 +161,37 @@ TEST_F(TextSpriteTest, ChangedTextIsPaintedAfresh) {
   setTextSpritesEnabled(false);
   const QImage direct = paintSheet(texts, QImage::Format_RGB32, 1.0f, true, 1);
   EXPECT_LE(compare(direct, copied).maxLevel, 1);
+}
+
+// Text images asked for ahead of a paint are made on the text thread and
+// copied by the paint that meets them: pixel for pixel the images the paint
+// makes itself, whether it takes them or they were dropped. Asking paints
+// nothing.
+TEST_F(TextSpriteTest, ImagesAskedAheadAreThePaintsOwn) {
+  if (partThreads() < 2)
+    GTEST_SKIP() << "one core: nothing is asked for ahead";
+  auto texts = sheet();
+  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+    for (bool antialias : {false, true}) {
+      clearTextSprites();
+      const QImage own = paintSheet(texts, format, 1.0f, antialias, 1);
+      const qsizetype made = keptTextSpriteCount();
+      ASSERT_GT(made, qsizetype(texts.size() / 2));
+      for (bool dropped : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "format " << format << " antialias " << antialias
+                                        << (dropped ? " dropped" : " taken"));
+        clearTextSprites();
+        const qint64 asked = textSpritesAskedAhead();
+        EXPECT_TRUE(askSheet(texts, format, 1.0f, antialias)) << "asking painted";
+        EXPECT_EQ(textSpritesAskedAhead() - asked, made);
+        EXPECT_EQ(keptTextSpriteCount(), 0);
+        if (dropped)
+          dropTextSpritesAhead();
+        EXPECT_TRUE(paintSheet(texts, format, 1.0f, antialias, 1) == own);
+        EXPECT_EQ(textSpritesWaitingAhead(), 0);
+        EXPECT_EQ(keptTextSpriteCount(), made);
+      }
+    }
 }
 
 // A canvas showing more texts than the store holds keeps the images it has
