@@ -185,9 +185,11 @@ void paintLongText(QPainter *painter, const FigText *text, int pixelSize) {
 constexpr qsizetype MAX_THREAD_FONTS = 2048;
 
 // The screen font to lay a text out with on the thread that runs this: the
-// paint's own on the GUI thread, elsewhere one kept on that thread. A font
-// made afresh for each text would find its glyphs afresh each time, and the
-// application's font cache would let go of fonts no text holds.
+// paint's own on the GUI thread, elsewhere (the text thread, which never
+// ends) one kept on that thread. A font made afresh for each text would find
+// its glyphs afresh each time, and the application's font cache would let
+// go of fonts no text holds. When full, the kept fonts go here, on their
+// own thread, while its font data is there.
 QFont layoutFontHere(int font, int pixelSize) {
   const QCoreApplication *app = QCoreApplication::instance();
   if (app && QThread::currentThread() == app->thread())

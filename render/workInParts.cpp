@@ -93,11 +93,13 @@ void workInParts(int parts, const std::function<void(int)> &work) {
 namespace {
 
 QThreadPool &textThread() {
-  // Never destroyed, as the render threads. Its thread goes when idle for a
-  // while, and the fonts it kept with it.
+  // Never destroyed, as the render threads, and its thread never ends: the
+  // fonts it keeps must go before the thread's own font data, which a
+  // thread that ended would let go first.
   static QThreadPool *pool = [] {
     auto *p = new QThreadPool;
     p->setMaxThreadCount(1);
+    p->setExpiryTimeout(-1);
     return p;
   }();
   return *pool;
