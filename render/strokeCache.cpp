@@ -1072,10 +1072,7 @@ void endOutlinesAhead() {
 }
 
 void dropOutlinesAhead() {
-  Ahead &a = ahead();
-  for (const std::shared_ptr<AheadJob> &job : std::as_const(a.jobs))
-    job->drop();
-  a.jobs.clear();
+  dropAllAhead(ahead().jobs);
 }
 
 qint64 outlinesAskedAhead() {

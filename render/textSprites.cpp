@@ -391,10 +391,7 @@ void endTextSpritesAhead() {
 }
 
 void dropTextSpritesAhead() {
-  Kept &k = kept();
-  for (const std::shared_ptr<SpriteJob> &job : std::as_const(k.ahead))
-    job->drop();
-  k.ahead.clear();
+  dropAllAhead(kept().ahead);
 }
 
 bool askingTextSpritesAhead() {

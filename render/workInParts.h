@@ -55,3 +55,11 @@ private:
   std::mutex mutex;
   std::condition_variable done;
 };
+
+// Drops every piece of work a container holds (by shared pointer) and
+// empties it.
+template <typename Jobs> void dropAllAhead(Jobs &jobs) {
+  for (const auto &job : jobs)
+    job->drop();
+  jobs.clear();
+}

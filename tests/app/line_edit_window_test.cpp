@@ -4,7 +4,7 @@
 // nothing) and the delete point tool with presses on the canvas, the
 // document saved with the real save and read back.
 #include "Builders.h"
-#include "MainWindowFixture.h"
+#include "DocumentWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
@@ -34,37 +34,13 @@ QList<QPoint> pointsOf(const FigPath *path) {
   return points;
 }
 
-class LineEditWindowTest : public MainWindowTest {
+class LineEditWindowTest : public DocumentWindowTest {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // One pixel is one FIG unit.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 15.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
+    DocumentWindowTest::SetUp();
+    pixelPerUnit();
   }
 
-  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-    mouse(QEvent::MouseButtonPress, p, button, button);
-    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
-  }
   int steps() const { return int(ctx->undoQueue.undoList.size()); }
   void convert() {
     EXPECT_TRUE(window->ui.actionConvertLineSpline->isEnabled());
@@ -87,9 +63,6 @@ protected:
     return reopened->drawing.objects.first();
   }
 
-  GridPreferences savedGrid;
-  QTChildFrm *child = nullptr; // borrows: the main window's document
-  CFigContext *ctx = nullptr;  // borrows: the document's figure
   ScriptedFileDialogs files;
 };
 

@@ -100,6 +100,7 @@ protected:
 } // namespace
 
 TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOnePaint) {
+  const bool savedAntialiasing = otherPreferencesData.antialiasing;
   for (const bool antialiasing : {true, false}) {
     otherPreferencesData.antialiasing = antialiasing;
     int ticks = 0;
@@ -124,6 +125,7 @@ TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOne
     }
     expectWholeRedraw(antialiasing ? "antialiased" : "aliased");
   }
+  otherPreferencesData.antialiasing = savedAntialiasing;
 }
 
 TEST_F(SlicedRedrawTest, ASmallDrawingPaintsInOneGo) {
@@ -205,7 +207,7 @@ TEST_F(SlicedRedrawTest, MarkersShowOnceThePaintEnds) {
   for (qsizetype i = 0; i < objects.size(); i += 97)
     objects[i]->marked = 1;
   child->finishPaint();
-  QImage oneGo = child->markerLayer.copy();
+  QImage oneGo;
   {
     QPainter *canvas = ctx->painter;
     QImage scratch(child->backBuffer->size(), child->backBuffer->format());

@@ -3,7 +3,7 @@
 // from the menu, the document saved with the real save and read back. A tool
 // change or Close in the middle of a trace abandons it without a trace; Save
 // writes the drawing without it and lets it go on.
-#include "MainWindowFixture.h"
+#include "DocumentWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
@@ -30,42 +30,17 @@ namespace TRAZEL_UNITY_ID {
 
 namespace {
 
-class TraceModesTest : public MainWindowTest {
+class TraceModesTest : public DocumentWindowTest {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    DocumentWindowTest::SetUp();
     savedDir = QDir::currentPath();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    child = active();
-    ASSERT_NE(child, nullptr);
-    ctx = child->figContext;
-    // One pixel is one FIG unit.
-    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
-    ctx->zoom = 15.0f;
-    ctx->shiftX = ctx->shiftY = 0;
-    child->redisplayCanvas();
-    QApplication::processEvents();
+    pixelPerUnit();
   }
   void TearDown() override {
-    gridPreferences = savedGrid;
     QDir::setCurrent(savedDir);
-    MainWindowTest::TearDown();
+    DocumentWindowTest::TearDown();
   }
-
-  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      modifiers);
-    QApplication::sendEvent(child->viewport(), &event);
-  }
-  void moveTo(QPoint p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
-  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-    moveTo(p);
-    mouse(QEvent::MouseButtonPress, p, button, button);
-    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
-  }
-  void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
 
   QImage canvas() const { return child->backBuffer->copy(); }
   int steps() const { return int(ctx->undoQueue.undoList.size()); }
@@ -81,9 +56,6 @@ protected:
   }
 
   QString savedDir;
-  GridPreferences savedGrid;
-  QTChildFrm *child = nullptr; // borrows: the main window's document
-  CFigContext *ctx = nullptr;  // borrows: the document's figure
   ScriptedFileDialogs files;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+// The real main window with its document, snapping off, and the pointer
+// driven through the document's viewport as a user drives it.
+
+#include "MainWindowFixture.h"
+
+#include "app/ShapesToolbar.h"
+#include "model/FigContext.h"
+#include "model/settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+
+class DocumentWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedGrid = gridPreferences;
+    gridPreferences.snapFlags = 0;
+    child = active();
+    ASSERT_NE(child, nullptr);
+    ctx = child->figContext;
+  }
+  void TearDown() override {
+    gridPreferences = savedGrid;
+    MainWindowTest::TearDown();
+  }
+
+  // One canvas pixel to a FIG unit (80 pixels an inch at zoom 15) from the
+  // origin, painted: presses land on the units sent.
+  void pixelPerUnit() {
+    ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
+    ctx->zoom = 15.0f;
+    ctx->shiftX = ctx->shiftY = 0;
+    child->redisplayCanvas();
+    QApplication::processEvents();
+  }
+
+  void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
+
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
+                      modifiers);
+    QApplication::sendEvent(child->viewport(), &event);
+  }
+  void moveTo(QPoint p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+  void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+    moveTo(p);
+    mouse(QEvent::MouseButtonPress, p, button, button);
+    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+  }
+
+  GridPreferences savedGrid;
+  QTChildFrm *child = nullptr; // borrows: the main window's document
+  CFigContext *ctx = nullptr;  // borrows: the document's figure
+};
