@@ -18,6 +18,7 @@
 #include "render/redrawCount.h"
 #include "render/strokeCache.h"
 #include "render/textSprites.h"
+#include "render/workInParts.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -1411,9 +1412,9 @@ constexpr qsizetype MAX_WAITING_AHEAD = 48;
 
 // Asks for the outlines and text images of objects[next, end) by painting
 // them on a painter of one pixel with the hints and format of the paint:
-// only chains, ellipses, polygons and texts of the screen fonts ask, and
-// nothing reaches the canvas. Pictures and LaTeX texts would do their own
-// work twice and are passed over.
+// chains, ellipses, polygons, pictures (their frames and names) and texts of
+// the screen fonts ask, and nothing reaches the canvas. LaTeX texts would do
+// their own work twice and are passed over.
 void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std::size_t *next,
                   std::size_t end, QPainter::RenderHints hints, const QImage &target) {
   QImage dot(1, 1, target.format());
@@ -1428,15 +1429,16 @@ void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std
   ctx->setPainter(&aside);
   beginOutlinesAhead();
   beginTextSpritesAhead();
+  WorkAhead::holdStarts();
   for (; *next < end && outlinesWaitingAhead() < MAX_WAITING_AHEAD; ++*next) {
     FigObject *obj = objects[*next];
-    const bool picture = obj->objectType == O_POLYLINE && obj->subType == T_PICTURE;
     const bool screenText =
         obj->objectType == O_TEXT && !(static_cast<FigText *>(obj)->fontFlags & 2);
-    if ((obj->objectType == O_POLYLINE && !picture) || obj->objectType == O_SPLINE ||
+    if (obj->objectType == O_POLYLINE || obj->objectType == O_SPLINE ||
         obj->objectType == O_ELLIPSE || obj->objectType == O_ARC || screenText)
       obj->draw(ctx);
   }
+  WorkAhead::startHeld();
   endTextSpritesAhead();
   endOutlinesAhead();
   ctx->setPainter(painter);

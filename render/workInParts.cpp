@@ -157,6 +157,23 @@ void runAhead(AheadQueue &q) {
   }
 }
 
+// Starts as many runners as the waiting work needs, up to the most the
+// queue has.
+void startRunners(AheadQueue &q) {
+  int starts = 0;
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    starts = int(std::min<qsizetype>(q.maxRunners - q.runners, qsizetype(q.waiting.size())));
+    if (starts <= 0)
+      return;
+    q.runners += starts;
+  }
+  for (int i = 0; i < starts; ++i)
+    q.pool->start([&q] { runAhead(q); });
+}
+
+bool startsHeld = false;
+
 } // namespace
 
 void WorkAhead::ask(const std::shared_ptr<WorkAhead> &work, Threads threads) {
@@ -164,11 +181,19 @@ void WorkAhead::ask(const std::shared_ptr<WorkAhead> &work, Threads threads) {
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.waiting.push_back(work);
-    if (q.runners >= q.maxRunners)
-      return;
-    ++q.runners;
   }
-  q.pool->start([&q] { runAhead(q); });
+  if (!startsHeld)
+    startRunners(q);
+}
+
+void WorkAhead::holdStarts() {
+  startsHeld = true;
+}
+
+void WorkAhead::startHeld() {
+  startsHeld = false;
+  startRunners(aheadQueue(Threads::Render));
+  startRunners(aheadQueue(Threads::Text));
 }
 
 void WorkAhead::runIfWaiting() {

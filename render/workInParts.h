@@ -35,6 +35,11 @@ public:
   // share of it until it has run. Work asked for is begun in the order
   // asked, after the parts of shapes (workInParts).
   static void ask(const std::shared_ptr<WorkAhead> &work, Threads threads = Threads::Render);
+  // While held, work asked for only waits; letting go starts the threads it
+  // needs at once. Asking for many pieces in a row so wakes each thread once
+  // rather than once a piece. For the thread that asks.
+  static void holdStarts();
+  static void startHeld();
   // Does the work here unless a thread has begun it, then waits until it is
   // done: afterwards its result is there.
   void finish();
