@@ -87,8 +87,8 @@ struct Kept {
   // while the font numbers stand for the same fonts.
   QHash<TrialKey, bool> triedByNumber;
   int triedGeneration = -1;
+  bool asking = false; // paintTextSprite only asks for images
   // Images asked for ahead and not yet taken.
-  bool asking = false;
   QHash<Key, std::shared_ptr<struct SpriteJob>> ahead;
   qint64 asked = 0;
 };

@@ -2,6 +2,7 @@
 // The real main window with its document, snapping off, and the pointer
 // driven through the document's viewport as a user drives it.
 
+#include "ChildFrameFixture.h"
 #include "MainWindowFixture.h"
 
 #include "app/ShapesToolbar.h"
@@ -10,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 
 class DocumentWindowTest : public MainWindowTest {
 protected:
@@ -41,15 +41,12 @@ protected:
 
   void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(p), child->viewport()->mapToGlobal(QPointF(p)), button, buttons,
-                      modifiers);
-    QApplication::sendEvent(child->viewport(), &event);
+    childframetest::mouse(child, type, p, button, buttons, modifiers);
   }
-  void moveTo(QPoint p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+  void moveTo(QPoint p) { childframetest::moveTo(child, p); }
   void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
     moveTo(p);
-    mouse(QEvent::MouseButtonPress, p, button, button);
-    mouse(QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+    childframetest::click(child, p, button);
   }
 
   GridPreferences savedGrid;

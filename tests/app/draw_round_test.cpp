@@ -5,9 +5,8 @@
 // trace.
 
 #include "Builders.h"
-#include "ChildFrameFixture.h"
+#include "DocumentWindowFixture.h"
 #include "FigLines.h"
-#include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "app/ShapesToolbar.h"
@@ -69,22 +68,13 @@ QByteArray written(CFigContext *ctx, const QString &name) {
   return testsupport::readFile(path);
 }
 
-class RoundDrawingTest : public MainWindowTest {
+class RoundDrawingTest : public DocumentWindowTest {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
-    frame = active();
-    ASSERT_NE(frame, nullptr);
-    ctx = frame->figContext;
+    DocumentWindowTest::SetUp();
     // One pixel of the canvas is one FIG unit.
     ctx->zoom = 15.0f;
-    frame->redisplayCanvas();
-  }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
+    child->redisplayCanvas();
   }
 
   void choose(int command) {
@@ -97,17 +87,13 @@ protected:
   void play(const std::vector<Step> &steps) {
     for (const Step &s : steps) {
       if (s.kind == Step::Press)
-        click(frame, s.at);
+        childframetest::click(child, s.at);
       else
-        moveTo(frame, s.at);
+        moveTo(s.at);
     }
   }
 
-  QImage backBuffer() const { return frame->backBuffer->copy(); }
-
-  QTChildFrm *frame = nullptr; // borrows: the main window's document
-  CFigContext *ctx = nullptr;  // borrows: the document of frame
-  GridPreferences savedGrid;
+  QImage backBuffer() const { return child->backBuffer->copy(); }
 };
 
 Step press(int x, int y) {
@@ -162,18 +148,18 @@ TEST_F(RoundDrawingTest, EachShapeIsOneStepThatTheSavedFileKeeps) {
     EXPECT_FALSE(gestureInProgress());
     EXPECT_EQ(cur_command, shape.command) << "the tool stays";
   }
-  EXPECT_TRUE(frame->isWindowModified());
+  EXPECT_TRUE(child->isWindowModified());
 
   // Nothing of the gestures is left on the canvas.
   const QImage drawn = backBuffer();
-  frame->redisplayCanvas();
+  child->redisplayCanvas();
   EXPECT_EQ(difference(backBuffer(), drawn), "");
 
   ScriptedFileDialogs dialogs;
   const QString file = testsupport::tempPath(QStringLiteral("round-shapes.fig"));
   dialogs.answers.push_back(file);
-  ASSERT_TRUE(frame->save());
-  EXPECT_FALSE(frame->isWindowModified());
+  ASSERT_TRUE(child->save());
+  EXPECT_FALSE(child->isWindowModified());
   EXPECT_EQ(objectLines(testsupport::readFile(file)), expected);
 
   CFigContext reread;
@@ -229,8 +215,8 @@ TEST_F(RoundDrawingTest, ARightPressOrAToolChangeDuringAGestureLeavesNoTrace) {
   under->thickness = 2;
   list_add(ctx, ctx->getWorkingRoot(), under);
   ctx->modified = false;
-  frame->setWindowModified(false);
-  frame->redisplayCanvas();
+  child->setWindowModified(false);
+  child->redisplayCanvas();
 
   for (Leave leave : {Leave::RightPress, Leave::ToolChange}) {
     for (const auto &g : GESTURES) {
@@ -242,8 +228,8 @@ TEST_F(RoundDrawingTest, ARightPressOrAToolChangeDuringAGestureLeavesNoTrace) {
       ASSERT_TRUE(gestureInProgress());
       EXPECT_NE(difference(backBuffer(), before), "") << "the gesture shows";
       if (leave == Leave::RightPress) {
-        mouse(frame, QEvent::MouseButtonPress, QPoint(300, 200), Qt::RightButton, Qt::RightButton);
-        mouse(frame, QEvent::MouseButtonRelease, QPoint(300, 200), Qt::RightButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, QPoint(300, 200), Qt::RightButton, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, QPoint(300, 200), Qt::RightButton, Qt::NoButton);
       } else {
         // Another tool that paints nothing when it is chosen.
         choose(g.command == cmd::CircularArc ? cmd::CirclyByRadius : cmd::CircularArc);
@@ -252,7 +238,7 @@ TEST_F(RoundDrawingTest, ARightPressOrAToolChangeDuringAGestureLeavesNoTrace) {
       EXPECT_EQ(ctx->drawing.objects.size(), 1);
       EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
       EXPECT_FALSE(ctx->modified);
-      EXPECT_FALSE(frame->isWindowModified());
+      EXPECT_FALSE(child->isWindowModified());
       EXPECT_EQ(difference(backBuffer(), before), "") << "band, centre cross and chords are gone";
     }
   }

@@ -5,8 +5,7 @@
 // dialog opens on a new picture box and its image shows.
 
 #include "Builders.h"
-#include "ChildFrameFixture.h"
-#include "MainWindowFixture.h"
+#include "DocumentWindowFixture.h"
 #include "ScriptedDialogs.h"
 #include "app/ShapesToolbar.h"
 #include "attributes/PictureDlg.h"
@@ -56,37 +55,27 @@ QList<int> inkRuns(const QImage &image, int y, int x0, int x1) {
   return runs;
 }
 
-class ShapeToolsTest : public MainWindowTest {
+class ShapeToolsTest : public DocumentWindowTest {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    savedGrid = gridPreferences;
-    gridPreferences.snapFlags = 0;
+    DocumentWindowTest::SetUp();
     window->resize(1100, 850);
     QApplication::processEvents();
-    frame = active();
-    ASSERT_NE(frame, nullptr);
-    ctx = frame->figContext;
     // One pixel is one FIG unit.
     ctx->zoom = 15.0f;
     ctx->shiftX = ctx->shiftY = 0;
     folder = testsupport::tempPath(QStringLiteral("shape-tools-%1").arg(counter++));
     QDir().mkpath(folder);
   }
-  void TearDown() override {
-    gridPreferences = savedGrid;
-    MainWindowTest::TearDown();
-  }
-
   void choose(int command) {
     window->toolPalette->buttonFor(command)->click();
     QApplication::processEvents();
   }
   void press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    childframetest::mouse(frame, QEvent::MouseButtonPress, {x, y}, button, button);
-    childframetest::mouse(frame, QEvent::MouseButtonRelease, {x, y}, button, Qt::NoButton);
+    childframetest::mouse(child, QEvent::MouseButtonPress, {x, y}, button, button);
+    childframetest::mouse(child, QEvent::MouseButtonRelease, {x, y}, button, Qt::NoButton);
   }
-  void moveTo(int x, int y) { childframetest::moveTo(frame, {x, y}); }
+  void moveTo(int x, int y) { childframetest::moveTo(child, {x, y}); }
 
   // Answers the picture dialog when it opens: runs the steps, then Close.
   void whenPictureDialogOpens(const std::function<void(PictureDlg *)> &steps) {
@@ -103,7 +92,7 @@ protected:
   // The drawing as the program's reader reads the saved file.
   QList<QList<QPoint>> savedAndReadBack(const QString &name) {
     const QString path = folder + "/" + name;
-    EXPECT_TRUE(frame->saveFile(path));
+    EXPECT_TRUE(child->saveFile(path));
     CFigContext reread(nullptr);
     EXPECT_TRUE(load_file(&reread, path));
     QList<QList<QPoint>> result;
@@ -114,9 +103,6 @@ protected:
   }
 
   static inline int counter = 0;
-  GridPreferences savedGrid;
-  QTChildFrm *frame = nullptr; // borrows: the main window's active document
-  CFigContext *ctx = nullptr;  // borrows
   QString folder;
   int dialogsRun = 0;
 };
@@ -177,17 +163,17 @@ TEST_F(ShapeToolsTest, EachToolDrawsOneStepThatIsSavedAndUndone) {
     EXPECT_EQ(shape->subType, c.subType);
     EXPECT_EQ(pointsOf(shape), c.points);
     EXPECT_EQ(ctx->undoQueue.undoList.size(), steps + 1);
-    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_TRUE(child->isWindowModified());
     EXPECT_EQ(cur_command, c.command) << "the tool stays";
     EXPECT_EQ(autoforwardarrow_mode, !c.arrowsOff);
     EXPECT_EQ(autobackwardarrow_mode, !c.arrowsOff);
 
     EXPECT_TRUE(savedAndReadBack(QString::fromLatin1(c.name) + ".fig").contains(c.points));
-    EXPECT_FALSE(frame->isWindowModified());
-    frame->undo();
+    EXPECT_FALSE(child->isWindowModified());
+    child->undo();
     EXPECT_EQ(ctx->drawing.objects.size(), before);
     EXPECT_FALSE(savedAndReadBack(QStringLiteral("undone.fig")).contains(c.points));
-    frame->redo();
+    child->redo();
     ASSERT_EQ(ctx->drawing.objects.size(), before + 1);
     EXPECT_EQ(pointsOf(static_cast<FigLine *>(ctx->drawing.objects.last())), c.points);
   }
@@ -205,7 +191,7 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGestureAndSaveKeepsIt)
   under->fillColor = 2;
   under->areaFill = 20;
   list_add(ctx, ctx->getWorkingRoot(), under);
-  frame->redisplayCanvas();
+  child->redisplayCanvas();
   ASSERT_EQ(savedAndReadBack(QStringLiteral("under.fig")).size(), 1);
   enum class End { RightPress, ToolChange, Save };
   const std::pair<End, const char *> ends[] = {
@@ -215,14 +201,14 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGestureAndSaveKeepsIt)
       for (bool modified : {false, true}) {
         SCOPED_TRACE(std::string(c.name) + ", " + endName + (modified ? ", modified" : ""));
         ctx->modified = modified;
-        frame->setWindowModified(modified);
+        child->setWindowModified(modified);
         choose(c.command);
-        const QImage before = frame->backBuffer->copy();
+        const QImage before = child->backBuffer->copy();
         const int steps = ctx->undoQueue.undoList.size();
         press(c.first.x(), c.first.y());
         moveTo(330, 250);
         moveTo(c.second.x(), c.second.y());
-        const QImage during = frame->backBuffer->copy();
+        const QImage during = child->backBuffer->copy();
         ASSERT_NE(during, before) << "the band shows";
         switch (end) {
         case End::RightPress:
@@ -232,19 +218,19 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGestureAndSaveKeepsIt)
           choose(cmd::Polyline);
           break;
         case End::Save:
-          ASSERT_TRUE(frame->save());
+          ASSERT_TRUE(child->save());
           EXPECT_EQ(action_on, 1);
-          EXPECT_EQ(*frame->backBuffer, during) << "the band went";
+          EXPECT_EQ(*child->backBuffer, during) << "the band went";
           press(c.second.x(), c.second.y(), Qt::RightButton);
           break;
         }
 
-        EXPECT_EQ(*frame->backBuffer, before);
+        EXPECT_EQ(*child->backBuffer, before);
         EXPECT_EQ(ctx->drawing.objects.size(), 1);
         EXPECT_EQ(ctx->undoQueue.undoList.size(), steps);
         const bool modifiedAfter = modified && end != End::Save;
         EXPECT_EQ(ctx->modified, modifiedAfter);
-        EXPECT_EQ(frame->isWindowModified(), modifiedAfter);
+        EXPECT_EQ(child->isWindowModified(), modifiedAfter);
         EXPECT_EQ(action_on, 0);
         EXPECT_EQ(dialogsRun, 0);
         if (end == End::Save) {
@@ -270,7 +256,7 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   moveTo(420, 330);
   moveTo(300, 250);
   // A dotted band: the top edge alternates ink and gaps of three pixels.
-  const QList<int> runs = inkRuns(*frame->backBuffer, 250, 305, 495);
+  const QList<int> runs = inkRuns(*child->backBuffer, 250, 305, 495);
   EXPECT_GE(runs.size(), 25);
   for (int length : runs)
     EXPECT_LE(length, 3);
@@ -298,12 +284,12 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   ASSERT_NE(box->pic, nullptr);
   EXPECT_EQ(box->pic->fileName, png);
   EXPECT_EQ(box->pic->imageWidth, 40);
-  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000)
+  EXPECT_GT(pixelsOf(*child->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000)
       << "the image fills the box";
   EXPECT_EQ(ctx->undoQueue.undoList.size(), 1) << "the box with its file is one step";
 
   const QString fig = folder + "/picture.fig";
-  ASSERT_TRUE(frame->saveFile(fig));
+  ASSERT_TRUE(child->saveFile(fig));
   EXPECT_TRUE(testsupport::readFile(fig).contains("\t0 " + png.toUtf8() + "\n"));
   CFigContext reread(nullptr);
   ASSERT_TRUE(load_file(&reread, fig));
@@ -317,22 +303,22 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   // Drawn from the lower right: resizing grows it to the left and upwards.
   const int steps = ctx->undoQueue.undoList.size();
   ASSERT_TRUE(resizePic(ctx, box, 300, 250));
-  frame->redisplayCanvas();
+  child->redisplayCanvas();
   EXPECT_EQ(ctx->undoQueue.undoList.size(), steps + 1);
   EXPECT_EQ(pointsOf(box),
             (QList<QPoint>{{500, 400}, {500, 150}, {200, 150}, {200, 400}, {500, 400}}));
-  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(200, 150, 100, 100)), 9000)
+  EXPECT_GT(pixelsOf(*child->backBuffer, GREEN, QRect(200, 150, 100, 100)), 9000)
       << "the image follows the box";
-  frame->undo();
+  child->undo();
   EXPECT_EQ(pointsOf(box), drawn);
 
-  frame->undo();
+  child->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
-  EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN, QRect(200, 150, 301, 251)), 0);
-  frame->redo();
+  EXPECT_EQ(pixelsOf(*child->backBuffer, GREEN, QRect(200, 150, 301, 251)), 0);
+  child->redo();
   ASSERT_EQ(ctx->drawing.objects.size(), 1);
   EXPECT_EQ(box->pic->fileName, png);
-  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000);
+  EXPECT_GT(pixelsOf(*child->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000);
 }
 
 TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {
@@ -343,8 +329,8 @@ TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {
                                            "Single\n-2\n1200 2\n"
                                            "4 0 0 50 -1 0 12 0.0000 4 150 600 150 600 " +
                                                text));
-  ASSERT_TRUE(frame->loadFile(path));
-  ctx = frame->figContext;
+  ASSERT_TRUE(child->loadFile(path));
+  ctx = child->figContext;
   ctx->zoom = 15.0f;
   ctx->shiftX = ctx->shiftY = 0;
   cur_numsides = 4;
@@ -358,7 +344,7 @@ TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {
   press(400, 50);
   ASSERT_EQ(ctx->drawing.objects.size(), 3);
 
-  ASSERT_TRUE(frame->save());
+  ASSERT_TRUE(child->save());
   const QByteArray saved = testsupport::readFile(path);
   EXPECT_TRUE(saved.contains(" " + text)) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\t 400 400 300 300 200 400 300 500 400 400\n"));
