@@ -109,6 +109,12 @@ const FamilySubstitution familySubstitutions[] = {
     {"Dingbats", "D050000L"},
 };
 
+struct FontHeights {
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+};
+
 // A font's metrics with the numbers a text's box takes from them: asking the
 // metrics goes through the font's engine lookup every time.
 struct KeptMetrics {
@@ -127,14 +133,6 @@ struct KeptMetrics {
 // the texts measured. Holds only while the text's characters and font are
 // the ones stored; another text at the address of a deleted one with the
 // same characters and font measures the same.
-struct TextMeasures {
-  int pixelSize = 0;
-  int width = 0;
-  int ascent = 0;
-  int descent = 0;
-  int height = 0;
-};
-
 struct MeasuredText {
   QString text;
   int font = 0;
@@ -239,6 +237,10 @@ struct MetricsCache {
   QHash<std::pair<quint64, QString>, int> widths;
   QHash<std::pair<quint64, QString>, int> olderWidths;
   QHash<const FigText *, MeasuredText> texts;
+  // Ascent, descent and height by font and pixel size, from the metrics
+  // kept or from measures made on another thread: a text whose width is
+  // known then needs no font engine here.
+  QHash<quint64, FontHeights> heights;
   RecentZooms zooms;
   bool cleanupInstalled = false;
   // Counts the changes of what the font numbers stand for.
@@ -253,6 +255,8 @@ constexpr qsizetype MAX_CACHED_WIDTHS = 200000;
 constexpr qsizetype KEPT_FONT_SIZES = 2048;
 // Texts whose measures are kept; they start afresh when there are more.
 constexpr qsizetype MAX_MEASURED_TEXTS = 400000;
+// Heights of fonts by size; a few numbers each, so many zooms' worth.
+constexpr qsizetype MAX_KEPT_HEIGHTS = 16 * 2048;
 
 MetricsCache &metricsCache() {
   // Never destroyed: it is emptied before the application goes.
@@ -266,6 +270,7 @@ void clearMetricsCache() {
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
   metricsCache().texts.clear();
+  metricsCache().heights.clear();
   metricsCache().cleanupInstalled = false;
 }
 
@@ -288,6 +293,14 @@ const KeptMetrics &screenFontMetrics(int font, int pixelSize) {
                            [&] { return KeptMetrics(screenFont(font, pixelSize)); });
 }
 
+void keepWidth(MetricsCache &cache, std::pair<quint64, QString> key, int width) {
+  if (cache.widths.size() >= MAX_CACHED_WIDTHS) {
+    cache.olderWidths = std::move(cache.widths);
+    cache.widths.clear();
+  }
+  cache.widths.insert(std::move(key), width);
+}
+
 // The width of the text's bounding rectangle in the screen font, in pixels.
 int screenTextWidth(int font, int pixelSize, const QString &text) {
   MetricsCache &cache = metricsCache();
@@ -299,12 +312,21 @@ int screenTextWidth(int font, int pixelSize, const QString &text) {
   const int w = older != cache.olderWidths.constEnd()
                     ? *older
                     : screenFontMetrics(font, pixelSize).metrics.boundingRect(text).width();
-  if (cache.widths.size() >= MAX_CACHED_WIDTHS) {
-    cache.olderWidths = std::move(cache.widths);
-    cache.widths.clear();
-  }
-  cache.widths.insert(std::move(key), w);
+  keepWidth(cache, std::move(key), w);
   return w;
+}
+
+const FontHeights &fontHeights(int font, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  const quint64 key = metricsKey(font, pixelSize);
+  auto it = cache.heights.constFind(key);
+  if (it == cache.heights.constEnd()) {
+    const KeptMetrics &metrics = screenFontMetrics(font, pixelSize);
+    if (cache.heights.size() >= MAX_KEPT_HEIGHTS)
+      cache.heights.clear();
+    it = cache.heights.insert(key, FontHeights{metrics.ascent, metrics.descent, metrics.height});
+  }
+  return *it;
 }
 
 // The text's measures at the pixel size.
@@ -318,10 +340,10 @@ TextMeasures measureText(const FigText *text, int pixelSize) {
   }
   TextMeasures m;
   {
-    const KeptMetrics &metrics = screenFontMetrics(text->font, pixelSize);
-    m.ascent = metrics.ascent;
-    m.descent = metrics.descent;
-    m.height = metrics.height;
+    const FontHeights &heights = fontHeights(text->font, pixelSize);
+    m.ascent = heights.ascent;
+    m.descent = heights.descent;
+    m.height = heights.height;
   }
   m.pixelSize = pixelSize;
   // A long text is not shaped as a whole; as a whole key it would also be
@@ -356,6 +378,41 @@ qsizetype keptScreenFontSizes() {
   return metricsCache().metrics.size() + metricsCache().fonts.size();
 }
 
+TextMeasures measureScreenText(const QFont &font, int pixelSize, const QString &chars) {
+  const QFontMetrics metrics(font);
+  TextMeasures m;
+  m.pixelSize = pixelSize;
+  m.ascent = metrics.ascent();
+  m.descent = metrics.descent();
+  m.height = metrics.height();
+  m.width = metrics.boundingRect(chars).width();
+  return m;
+}
+
+bool textMeasuresKept(int font, int pixelSize, const QString &chars) {
+  const MetricsCache &cache = metricsCache();
+  const quint64 key = metricsKey(font, pixelSize);
+  if (!cache.heights.contains(key))
+    return false;
+  const std::pair<quint64, QString> widthKey(key, chars);
+  return cache.widths.contains(widthKey) || cache.olderWidths.contains(widthKey);
+}
+
+void keepTextMeasures(int font, const QString &chars, const TextMeasures &m) {
+  if (m.pixelSize <= 0 || isLongText(chars))
+    return;
+  MetricsCache &cache = metricsCache();
+  const quint64 key = metricsKey(font, m.pixelSize);
+  if (!cache.heights.contains(key)) {
+    if (cache.heights.size() >= MAX_KEPT_HEIGHTS)
+      cache.heights.clear();
+    cache.heights.insert(key, FontHeights{m.ascent, m.descent, m.height});
+  }
+  std::pair<quint64, QString> widthKey(key, chars);
+  if (!cache.widths.contains(widthKey))
+    keepWidth(cache, std::move(widthKey), m.width);
+}
+
 void installFontSubstitutions() {
   ++metricsCache().generation;
   metricsCache().metrics.clear();
@@ -363,6 +420,7 @@ void installFontSubstitutions() {
   metricsCache().widths.clear();
   metricsCache().olderWidths.clear();
   metricsCache().texts.clear();
+  metricsCache().heights.clear();
   clearLongTextLayouts();
   for (const FamilySubstitution &s : familySubstitutions) {
     const QString oldFamily = QString::fromLatin1(s.oldFamily);

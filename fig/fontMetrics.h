@@ -62,6 +62,27 @@ QFont cachedScreenFont(int font, int pixelSize);
 // The fonts and font metrics kept by font number and pixel size.
 qsizetype keptScreenFontSizes();
 
+// What measuring a text gives, in pixels.
+struct TextMeasures {
+  int pixelSize = 0;
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+};
+
+// Measures `chars` with `font`, the screen font of a FIG font number at
+// `pixelSize` (screenFont) made on the calling thread, as pf_textwidth does
+// for a text that is not long (isLongText). Any thread may call it: a paint
+// has texts measured on another thread ahead of it.
+TextMeasures measureScreenText(const QFont &font, int pixelSize, const QString &chars);
+// Whether pf_textwidth finds the measures of the characters in the font at
+// the pixel size kept, rather than measuring them.
+bool textMeasuresKept(int font, int pixelSize, const QString &chars);
+// Keeps measures that measureScreenText made (on another thread) for
+// pf_textwidth to find. Long texts are not kept.
+void keepTextMeasures(int font, const QString &chars, const TextMeasures &m);
+
 // Measures the text with its screen font at `zoom` and stores width, ascent,
 // length (FIG units), descent and height (pixels) and the zoom in it.
 void pf_textwidth(CFigContext *ctx, FigText *text, double zoom);

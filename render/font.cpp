@@ -9,11 +9,13 @@
 #include "render/gfx_lowlevel.h"
 #include "render/paintMode.h"
 #include "render/textSprites.h"
+#include "render/workInParts.h"
 
 #include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
 #include <QThread>
 
@@ -309,4 +311,100 @@ void pw_text(CFigContext *ctx, int x, int y, int mode, FigText *text) {
     }
   }
   painter->resetTransform();
+}
+
+// The measures of the texts of a run of objects, made on the text thread.
+// The job holds the characters, not the texts: an edit during the paint
+// leaves it measuring characters nobody shows any more, which is harmless.
+struct MeasureJob : WorkAhead {
+  struct Item {
+    int font = 0;
+    QString chars;
+    TextMeasures measures;
+    bool findsFont = false; // the first of its font and size the paint has not found
+    QString foundFont;
+  };
+  std::vector<Item> items;
+  std::size_t from = 0; // the first object it measures texts of
+  int generation = 0;   // of the screen fonts, when asked
+
+  void work() override {
+    for (Item &item : items) {
+      const QFont screen = layoutFontHere(item.font, item.measures.pixelSize);
+      item.measures = measureScreenText(screen, item.measures.pixelSize, item.chars);
+      if (item.findsFont)
+        item.foundFont = foundFontName(screen);
+    }
+  }
+};
+
+TextMeasuresAhead::~TextMeasuresAhead() {
+  drop();
+}
+
+void TextMeasuresAhead::ask(CFigContext *ctx, const std::vector<FigObject *> &objects,
+                            std::size_t from, std::size_t to) {
+  if (!ctx || from >= to)
+    return;
+  auto job = std::make_shared<MeasureJob>();
+  job->from = from;
+  job->generation = screenFontGeneration();
+  // Figures repeat their labels, in few fonts and sizes.
+  QSet<std::pair<quint64, QString>> asked;
+  QSet<quint64> fonts;
+  for (std::size_t i = from; i < to && i < objects.size(); ++i) {
+    if (objects[i]->objectType != O_TEXT)
+      continue;
+    const auto *text = static_cast<const FigText *>(objects[i]);
+    // What pw_text measures: LaTeX texts show their own pictures.
+    if ((text->fontFlags & 2) || ctx->zoom == text->cachedZoom || isLongText(text->text))
+      continue;
+    const int pixelSize = textPixelSize(ctx, text->fontSize, ctx->zoom);
+    if (pixelSize <= 0 || textMeasuresKept(text->font, pixelSize, text->text))
+      continue;
+    const quint64 fontKey = (quint64(quint32(text->font)) << 32) | quint32(pixelSize);
+    std::pair<quint64, QString> key(fontKey, text->text);
+    if (asked.contains(key))
+      continue;
+    asked.insert(std::move(key));
+    MeasureJob::Item item;
+    item.font = text->font;
+    item.chars = text->text;
+    item.measures.pixelSize = pixelSize;
+    // The images of the texts need the font found too.
+    if (!fonts.contains(fontKey)) {
+      fonts.insert(fontKey);
+      item.findsFont = !foundFontNameKept(text->font, pixelSize);
+    }
+    job->items.push_back(std::move(item));
+  }
+  if (job->items.empty())
+    return;
+  WorkAhead::ask(job, WorkAhead::Threads::Text);
+  this->asked.push_back(std::move(job));
+}
+
+void TextMeasuresAhead::takeBefore(std::size_t end) {
+  while (!asked.empty() && asked.front()->from < end) {
+    const std::shared_ptr<MeasureJob> job = std::move(asked.front());
+    asked.pop_front();
+    // Work not done yet is left to the paint, which measures a text at a
+    // time between its checks of the time: a run's first sizes of fonts
+    // take tens of milliseconds to load.
+    if (!job->hasRun()) {
+      job->drop();
+      continue;
+    }
+    if (job->generation != screenFontGeneration())
+      continue;
+    for (const MeasureJob::Item &item : job->items) {
+      keepTextMeasures(item.font, item.chars, item.measures);
+      if (item.findsFont)
+        keepFoundFontName(item.font, item.measures.pixelSize, job->generation, item.foundFont);
+    }
+  }
+}
+
+void TextMeasuresAhead::drop() {
+  dropAllAhead(asked);
 }

@@ -32,6 +32,9 @@ constexpr qint64 MAX_SPRITE_PIXELS = 300000;
 // texts than are refused (a zoom step asks every text for another size),
 // the store starts afresh.
 constexpr qint64 MAX_KEPT_BYTES = 128LL * 1024 * 1024;
+// Found fonts' names kept by font number and pixel size: a few dozen fonts
+// at the sizes of many zooms; they start afresh when there are more.
+constexpr qsizetype MAX_FOUND_NAMES = 16 * 2048;
 
 struct Key {
   TextSpriteKey text;
@@ -86,6 +89,8 @@ struct Kept {
   // naming the font found costs more than copying a kept image. They hold
   // while the font numbers stand for the same fonts.
   QHash<TrialKey, bool> triedByNumber;
+  // Found fonts' names by font number and pixel size.
+  QHash<quint64, QString> foundNames;
   int triedGeneration = -1;
   bool asking = false; // paintTextSprite only asks for images
   // Images asked for ahead and not yet taken.
@@ -101,6 +106,24 @@ Kept &kept() {
 
 void clearAtExit() {
   clearTextSprites();
+}
+
+quint64 fontSizeKey(int font, int pixelSize) {
+  return (quint64(quint32(font)) << 32) | quint32(pixelSize);
+}
+
+QHash<quint64, QString>::const_iterator keepFoundName(Kept &k, quint64 key, const QString &name) {
+  if (k.foundNames.size() >= MAX_FOUND_NAMES)
+    k.foundNames.clear();
+  return k.foundNames.insert(key, name);
+}
+
+void forgetTrialsOfOldFonts(Kept &k) {
+  if (k.triedGeneration != screenFontGeneration()) {
+    k.triedByNumber.clear();
+    k.foundNames.clear();
+    k.triedGeneration = screenFontGeneration();
+  }
 }
 
 QRect spriteRect(const QRectF &inkBox, int degrees) {
@@ -303,22 +326,18 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
     ++k.hits;
   if (it == k.sprites.end()) {
     const QImage::Format format = static_cast<QImage *>(painter->device())->format();
-    if (k.triedGeneration != screenFontGeneration()) {
-      k.triedByNumber.clear();
-      k.triedGeneration = screenFontGeneration();
-    }
+    forgetTrialsOfOldFonts(k);
     const TrialKey numberKey{font, key.pixelSize, int(format), int(hints)};
     auto answer = k.triedByNumber.constFind(numberKey);
     if (answer == k.triedByNumber.constEnd()) {
       // By the font found for it: fonts of several numbers and sizes are
       // one font tried once.
-      const QFontInfo found(screenFont);
-      const QString trialKey = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                                   .arg(int(format))
-                                   .arg(int(hints))
-                                   .arg(found.family(), found.styleName())
-                                   .arg(found.weight())
-                                   .arg(int(found.style()));
+      const quint64 nameKey = fontSizeKey(font, key.pixelSize);
+      auto name = k.foundNames.constFind(nameKey);
+      if (name == k.foundNames.constEnd())
+        name = keepFoundName(k, nameKey, foundFontName(screenFont));
+      const QString trialKey =
+          QStringLiteral("%1 %2 %3").arg(int(format)).arg(int(hints)).arg(*name);
       auto works = k.tried.find(trialKey);
       if (works == k.tried.end())
         works = k.tried.insert(trialKey, copiesLookAlike(format, hints, screenFont));
@@ -380,6 +399,28 @@ bool paintTextSprite(QPainter *painter, const TextSpriteKey &key, const QString 
   if (!it->image.isNull())
     painter->drawImage(origin + it->offset, it->image);
   return true;
+}
+
+QString foundFontName(const QFont &screenFont) {
+  const QFontInfo found(screenFont);
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(found.family(), found.styleName())
+      .arg(found.weight())
+      .arg(int(found.style()));
+}
+
+bool foundFontNameKept(int font, int pixelSize) {
+  Kept &k = kept();
+  forgetTrialsOfOldFonts(k);
+  return k.foundNames.contains(fontSizeKey(font, pixelSize));
+}
+
+void keepFoundFontName(int font, int pixelSize, int fontGeneration, const QString &name) {
+  Kept &k = kept();
+  forgetTrialsOfOldFonts(k);
+  if (fontGeneration != k.triedGeneration)
+    return;
+  keepFoundName(k, fontSizeKey(font, pixelSize), name);
 }
 
 void beginTextSpritesAhead() {

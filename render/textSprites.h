@@ -65,6 +65,15 @@ qint64 textSpritesAskedAhead();
 // Asked for and neither taken nor dropped.
 qsizetype textSpritesWaitingAhead();
 
+// The font a screen font resolves to, named as the trial of copies knows
+// fonts by (several numbers and sizes are one font, tried once). Finding it
+// loads the font's engine on the calling thread: any thread may call it,
+// and a name found on another thread may be kept for the paint (by font
+// number and pixel size) while the font numbers stand for the same fonts.
+QString foundFontName(const QFont &screenFont);
+bool foundFontNameKept(int font, int pixelSize);
+void keepFoundFontName(int font, int pixelSize, int fontGeneration, const QString &name);
+
 // Images kept now.
 qsizetype keptTextSpriteCount();
 // Empties the images and keeps at most `bytes` of them from now on; a

@@ -1379,7 +1379,9 @@ struct SlicedRedraw::Walk {
   std::vector<FigObject *> sorted;   // the objects to paint, in depth order
   std::size_t nextPaint = 0;         // the next of them to paint
   std::size_t nextAhead = 0;         // the next of them to ask the outlines of
-  qsizetype nextMarked = 0;          // the next top-level object to show the markers of
+  std::size_t nextMeasured = 0;      // the next of them to ask the text measures of
+  TextMeasuresAhead measures;
+  qsizetype nextMarked = 0; // the next top-level object to show the markers of
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
@@ -1409,6 +1411,10 @@ namespace {
 // while many wait.
 constexpr std::size_t ASK_AHEAD = 96;
 constexpr qsizetype MAX_WAITING_AHEAD = 48;
+// Texts are measured further ahead, before their images are asked for
+// (which needs their measures), a run of objects at a time.
+constexpr std::size_t MEASURE_AHEAD = 512;
+constexpr std::size_t MEASURE_RUN = 128;
 
 // Asks for the outlines and text images of objects[next, end) by painting
 // them on a painter of one pixel with the hints and format of the paint:
@@ -1524,11 +1530,22 @@ bool SlicedRedraw::run(qint64 budgetNs) {
         (outlinesWaitingAhead() > 0 || textSpritesWaitingAhead() > 0))
       dropWorkAhead();
     // Asked for again once half of what was asked for is painted.
+    const std::size_t objects = walk->sorted.size();
     if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2 &&
-        outlinesWaitingAhead() < MAX_WAITING_AHEAD && outlinesAheadServe())
-      askWorkAhead(ctx, walk->sorted, &walk->nextAhead,
-                   std::min(walk->sorted.size(), walk->nextPaint + ASK_AHEAD),
-                   painter.renderHints(), target);
+        outlinesWaitingAhead() < MAX_WAITING_AHEAD && outlinesAheadServe()) {
+      const std::size_t askEnd = std::min(objects, walk->nextPaint + ASK_AHEAD);
+      // What this asks for is needed at once: the paint measures it.
+      walk->nextMeasured = std::max(walk->nextMeasured, askEnd);
+      for (const std::size_t end = std::min(objects, walk->nextPaint + MEASURE_AHEAD);
+           walk->nextMeasured < end;) {
+        const std::size_t from = walk->nextMeasured;
+        walk->nextMeasured = std::min(end, from + MEASURE_RUN);
+        walk->measures.ask(ctx, walk->sorted, from, walk->nextMeasured);
+      }
+      walk->measures.takeBefore(askEnd);
+      askWorkAhead(ctx, walk->sorted, &walk->nextAhead, askEnd, painter.renderHints(), target);
+    }
+    walk->measures.takeBefore(walk->nextPaint + 1);
     walk->sorted[walk->nextPaint++]->draw(ctx);
   }
   if (step == Step::Finish && !spent()) {

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -108,15 +110,23 @@ QThreadPool &textThread() {
 // Work asked for ahead, waiting for a thread. A paint asks for hundreds of
 // pieces at a time: handing each to the pool on its own woke a thread for
 // each, which cost the paint more than the work it handed over. A thread
-// that runs out of work takes the next waiting piece instead.
+// that runs out of work takes the next waiting piece instead, and waits a
+// moment for more before it ends: a paint asks again every few
+// milliseconds, and waking a sleeping thread costs the asking thread far
+// more than handing work to one that is awake.
 struct AheadQueue {
   QThreadPool *pool = nullptr; // borrows: never destroyed
   int maxRunners = 1;
   bool makesWayForParts = false; // runs on the threads that take parts
   std::mutex mutex;
   std::deque<std::shared_ptr<WorkAhead>> waiting;
-  int runners = 0; // threads taking from `waiting`
+  std::atomic<qsizetype> queued{0}; // the size of `waiting`, read without the lock
+  int runners = 0;                  // threads taking from `waiting`
+  int idle = 0;                     // runners waiting a moment for more
 };
+
+// How long a runner that ran out of work waits for more.
+constexpr std::chrono::milliseconds LINGER{4};
 
 AheadQueue &aheadQueue(WorkAhead::Threads threads) {
   // Never destroyed: runners still hold them while the process ends.
@@ -135,6 +145,19 @@ AheadQueue &aheadQueue(WorkAhead::Threads threads) {
   return threads == WorkAhead::Threads::Text ? *text : *render;
 }
 
+// Waits a moment (LINGER) for work to come or for parts that need the
+// thread; true when either came.
+bool moreWorkSoon(const AheadQueue &q) {
+  const auto until = std::chrono::steady_clock::now() + LINGER;
+  do {
+    if (q.queued.load(std::memory_order_relaxed) > 0 ||
+        (q.makesWayForParts && partsQueued.load(std::memory_order_relaxed) > 0))
+      return true;
+    std::this_thread::yield();
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 void runAhead(AheadQueue &q) {
   for (;;) {
     // Parts of a shape some thread waits for go first: the runner makes way
@@ -144,32 +167,47 @@ void runAhead(AheadQueue &q) {
       return;
     }
     std::shared_ptr<WorkAhead> next;
+    bool another = false;
     {
       std::lock_guard<std::mutex> lock(q.mutex);
-      if (q.waiting.empty()) {
+      if (!q.waiting.empty()) {
+        next = std::move(q.waiting.front());
+        q.waiting.pop_front();
+        q.queued = qsizetype(q.waiting.size());
+        another = !q.waiting.empty() && q.idle == 0 && q.runners < q.maxRunners;
+        if (another)
+          ++q.runners;
+      } else {
+        ++q.idle;
+      }
+    }
+    if (!next) {
+      const bool more = moreWorkSoon(q);
+      std::lock_guard<std::mutex> lock(q.mutex);
+      --q.idle;
+      if (!more && q.waiting.empty()) {
         --q.runners;
         return;
       }
-      next = std::move(q.waiting.front());
-      q.waiting.pop_front();
+      continue;
     }
+    if (another)
+      q.pool->start([&q] { runAhead(q); });
     next->runIfWaiting();
   }
 }
 
-// Starts as many runners as the waiting work needs, up to the most the
-// queue has.
-void startRunners(AheadQueue &q) {
-  int starts = 0;
+// Starts one more runner when there is waiting work, room for one and no
+// runner waiting for work: the runners themselves start the others (see
+// runAhead), so the asking thread wakes at most one thread.
+void startRunner(AheadQueue &q) {
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    starts = int(std::min<qsizetype>(q.maxRunners - q.runners, qsizetype(q.waiting.size())));
-    if (starts <= 0)
+    if (q.idle > 0 || q.runners >= q.maxRunners || q.waiting.empty())
       return;
-    q.runners += starts;
+    ++q.runners;
   }
-  for (int i = 0; i < starts; ++i)
-    q.pool->start([&q] { runAhead(q); });
+  q.pool->start([&q] { runAhead(q); });
 }
 
 bool startsHeld = false;
@@ -181,9 +219,10 @@ void WorkAhead::ask(const std::shared_ptr<WorkAhead> &work, Threads threads) {
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     q.waiting.push_back(work);
+    q.queued = qsizetype(q.waiting.size());
   }
   if (!startsHeld)
-    startRunners(q);
+    startRunner(q);
 }
 
 void WorkAhead::holdStarts() {
@@ -192,8 +231,8 @@ void WorkAhead::holdStarts() {
 
 void WorkAhead::startHeld() {
   startsHeld = false;
-  startRunners(aheadQueue(Threads::Render));
-  startRunners(aheadQueue(Threads::Text));
+  startRunner(aheadQueue(Threads::Render));
+  startRunner(aheadQueue(Threads::Text));
 }
 
 void WorkAhead::runIfWaiting() {

@@ -45,6 +45,8 @@ public:
   void finish();
   // Leaves the work undone unless somebody has begun it.
   void drop();
+  // Whether the work has run: its result is there.
+  bool hasRun() const { return state.load() == Done; }
   // Does the work here unless somebody has begun or dropped it.
   void runIfWaiting();
 

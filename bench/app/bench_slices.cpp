@@ -79,6 +79,7 @@ void report(benchmark::State &state, const FreezeMeter &freeze, double paintedMs
   state.SetIterationTime(paintedMs / 1000.0);
   state.counters["freeze_ms"] = freeze.longestFreezeMs();
   state.counters["painted_ms"] = paintedMs;
+  state.counters["gui_cpu_ms"] = freeze.guiCpuMs();
 }
 
 void BM_SlicedOpen(benchmark::State &state) {

@@ -3,6 +3,7 @@
 #include "bench/app/freezeMeter.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace appbench {
 
@@ -10,6 +11,12 @@ namespace {
 // Fine enough that a tick's own lateness stays far below the freezes that
 // matter (tens of milliseconds), coarse enough not to busy the loop.
 constexpr int HEARTBEAT_MS = 1;
+
+qint64 threadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 } // namespace
 
 FreezeMeter::FreezeMeter() {
@@ -23,6 +30,8 @@ void FreezeMeter::start() {
   endNs_ = -1;
   clock_.start();
   lastTickNs_ = 0;
+  cpuStartNs_ = threadCpuNs();
+  cpuEndNs_ = -1;
   heartbeat_.start();
 }
 
@@ -37,6 +46,7 @@ void FreezeMeter::stop() {
     return;
   tick();
   endNs_ = lastTickNs_;
+  cpuEndNs_ = threadCpuNs();
   heartbeat_.stop();
 }
 
@@ -48,6 +58,10 @@ double FreezeMeter::busyMs() const {
   if (endNs_ >= 0)
     return endNs_ / 1e6;
   return clock_.isValid() ? clock_.nsecsElapsed() / 1e6 : 0.0;
+}
+
+double FreezeMeter::guiCpuMs() const {
+  return ((cpuEndNs_ >= 0 ? cpuEndNs_ : threadCpuNs()) - cpuStartNs_) / 1e6;
 }
 
 } // namespace appbench

@@ -2,7 +2,9 @@
 // How long the GUI thread goes without handling events: a fine heartbeat
 // timer ticks whenever the event loop gets a turn, and the longest gap between
 // two ticks is the longest time a user's input would have waited ("freeze").
-// The busy time beside it is the whole span measured.
+// The busy time beside it is the whole span measured, and the processor
+// time the GUI thread itself spent in it: the part of a step that more
+// threads do not shorten.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -27,6 +29,7 @@ public:
   // while running).
   double longestFreezeMs() const;
   double busyMs() const;
+  double guiCpuMs() const;
 
 private:
   void tick();
@@ -36,6 +39,8 @@ private:
   qint64 lastTickNs_ = 0;
   qint64 longestNs_ = 0;
   qint64 endNs_ = -1; // the span when stopped, -1 while running
+  qint64 cpuStartNs_ = 0;
+  qint64 cpuEndNs_ = -1; // the GUI thread's processor time, -1 while running
 };
 
 } // namespace appbench

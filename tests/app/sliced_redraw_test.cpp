@@ -7,7 +7,9 @@
 // all of it in view.
 #include "DenseFigureFixture.h"
 
+#include "fig/fontMetrics.h"
 #include "model/FigContext.h"
+#include "model/FigObjects.h"
 #include "model/freeInTurns.h"
 #include "model/u_undo.h"
 #include "render/strokeCache.h"
@@ -37,6 +39,9 @@ class SlicedRedrawTest : public DenseFigureWindowTest {
 protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    // As the program does at its start: the measures let go of below are
+    // then measured again with the same fonts.
+    installFontSubstitutions();
     ASSERT_NO_FATAL_FAILURE(
         openDense(OBJECTS, QStringLiteral("dense-sliced.fig"), QSize(1040, 800)));
     ctx->zoom = WHOLE_FIGURE_ZOOM;
@@ -45,13 +50,29 @@ protected:
     child->finishPaint();
   }
 
-  // A whole redraw that works out every outline and text image again, as the
-  // first paint at a zoom does: from kept outlines the figure paints too
-  // fast to need slices in an optimised build.
+  // A whole redraw that works out every outline, text measure and text image
+  // again, as the first paint at a zoom does: from kept outlines the figure
+  // paints too fast to need slices in an optimised build.
   void startPaint() {
     setKeptOutlineBudget(-1);
     clearTextSprites();
+    measureTextsAfresh();
     child->redisplayCanvas();
+  }
+
+  // Lets go of every text measure, kept and stored in the texts.
+  void measureTextsAfresh() {
+    installFontSubstitutions();
+    std::vector<QList<FigObject *> *> lists{&ctx->drawing.objects};
+    while (!lists.empty()) {
+      QList<FigObject *> *list = lists.back();
+      lists.pop_back();
+      for (FigObject *obj : *list)
+        if (FigCompound *c = asCompound(obj))
+          lists.push_back(c->members);
+        else if (obj->objectType == O_TEXT)
+          static_cast<FigText *>(obj)->cachedZoom = 0.0f;
+    }
   }
 
   // A two-point polyline from a to b, finished with the right button.
@@ -73,13 +94,14 @@ protected:
   }
 
   // The canvas as a whole redraw paints the drawing in one go, through the
-  // document's own context, without slices, working out every outline and
-  // text image afresh: what the render threads worked out ahead of a sliced
-  // paint is held against the paint's own.
+  // document's own context, without slices, working out every outline, text
+  // measure and text image afresh: what the render threads worked out ahead
+  // of a sliced paint is held against the paint's own.
   QImage unslicedRedraw() {
     EXPECT_FALSE(child->wholeRedrawUnderWay());
     setKeptOutlineBudget(-1);
     clearTextSprites();
+    measureTextsAfresh();
     QImage image(child->backBuffer->size(), child->backBuffer->format());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
