@@ -125,8 +125,10 @@ struct AheadQueue {
   int idle = 0;                     // runners waiting a moment for more
 };
 
-// How long a runner that ran out of work waits for more.
+// How long a runner that ran out of work waits for more, and how often it
+// looks.
 constexpr std::chrono::milliseconds LINGER{4};
+constexpr std::chrono::microseconds LOOK_AGAIN{50};
 
 AheadQueue &aheadQueue(WorkAhead::Threads threads) {
   // Never destroyed: runners still hold them while the process ends.
@@ -146,16 +148,18 @@ AheadQueue &aheadQueue(WorkAhead::Threads threads) {
 }
 
 // Waits a moment (LINGER) for work to come or for parts that need the
-// thread; true when either came.
+// thread; true when either came. It looks now and then, sleeping between:
+// spinning would take the cores the paint's own thread needs.
 bool moreWorkSoon(const AheadQueue &q) {
   const auto until = std::chrono::steady_clock::now() + LINGER;
-  do {
+  for (;;) {
     if (q.queued.load(std::memory_order_relaxed) > 0 ||
         (q.makesWayForParts && partsQueued.load(std::memory_order_relaxed) > 0))
       return true;
-    std::this_thread::yield();
-  } while (std::chrono::steady_clock::now() < until);
-  return false;
+    if (std::chrono::steady_clock::now() >= until)
+      return false;
+    std::this_thread::sleep_for(LOOK_AGAIN);
+  }
 }
 
 void runAhead(AheadQueue &q) {

@@ -65,22 +65,34 @@ void waitForTextThread() {
   ASSERT_TRUE(mark->hasRun());
 }
 
-TEST(TextMeasuresAheadTest, TheThreadMeasuresAsThePaint) {
-  CFigContext ctx;
-  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
-  ctx.zoom = 1.0f;
+std::vector<FigObject *> objectsOf(const std::vector<std::unique_ptr<FigText>> &texts) {
+  std::vector<FigObject *> objects;
+  for (const auto &t : texts)
+    objects.push_back(t.get());
+  return objects;
+}
 
+// 80 pixels per inch at zoom 1, with the program's fonts and nothing
+// measured yet.
+class TextMeasuresAheadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+    ctx.zoom = 1.0f;
+    installFontSubstitutions();
+  }
+  CFigContext ctx;
+};
+
+TEST_F(TextMeasuresAheadTest, TheThreadMeasuresAsThePaint) {
   // What the paint measures itself, with nothing kept.
-  installFontSubstitutions();
   auto own = texts();
   for (auto &t : own)
     pf_textwidth(&ctx, t.get(), ctx.zoom);
 
   installFontSubstitutions();
   auto ahead = texts();
-  std::vector<FigObject *> objects;
-  for (auto &t : ahead)
-    objects.push_back(t.get());
+  std::vector<FigObject *> objects = objectsOf(ahead);
   // Neither LaTeX texts nor long ones nor texts measured at this zoom are
   // the thread's to measure.
   FigText latex, measured, longText;
@@ -118,15 +130,9 @@ TEST(TextMeasuresAheadTest, TheThreadMeasuresAsThePaint) {
 
 // Measures asked for and not yet made when the paint comes to them are left
 // to the paint; measures asked for before the fonts changed are not kept.
-TEST(TextMeasuresAheadTest, LateOrStaleMeasuresAreNotKept) {
-  CFigContext ctx;
-  ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
-  ctx.zoom = 1.0f;
-  installFontSubstitutions();
+TEST_F(TextMeasuresAheadTest, LateOrStaleMeasuresAreNotKept) {
   auto all = texts();
-  std::vector<FigObject *> objects;
-  for (auto &t : all)
-    objects.push_back(t.get());
+  const std::vector<FigObject *> objects = objectsOf(all);
   const FigText &first = *all.front();
   const int pixelSize = textPixelSize(&ctx, first.fontSize, ctx.zoom);
 
