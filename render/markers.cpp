@@ -247,6 +247,18 @@ private:
   std::vector<Converted> converted;
 };
 
+// The size of the largest marker image.
+QSize largestMarker() {
+  QSize size;
+  for (const QPixmap *image :
+       {dotMarkerSmallNormalBitmap, dotMarkerSmallTaggedBitmap, dotMarkerSmallTaggedBitmap2,
+        dotMarkerSmallLinkedBitmap, dotMarkerCompoundSmallNormalBitmap,
+        dotMarkerCompoundSmallTaggedBitmap})
+    if (image)
+      size = size.expandedTo(image->size());
+  return size;
+}
+
 MarkerCopier *liveCopier = nullptr; // owned by the live MarkerBatch
 // While set, markers are not drawn: the screen rectangles they would take
 // are added up here.
@@ -258,8 +270,11 @@ void drawMarker(CFigContext *ctx, QPixmap *const *slot, int x, int y) {
   if (!ctx || !*slot)
     return;
   if (markerRecord) {
+    // The image shown may not be the one the object would get now: its tag,
+    // or a point's selection or link, may have changed since its markers
+    // were drawn. The largest image's place holds whichever it was.
     const QPoint p = toScreen(ctx, x, y);
-    *markerRecord |= QRect(p.x() - 2, p.y() - 2, (*slot)->width(), (*slot)->height());
+    *markerRecord |= QRect(QPoint(p.x() - 2, p.y() - 2), largestMarker());
     return;
   }
   if (!ctx->painter)
@@ -687,7 +702,8 @@ bool refreshMarkersWithin(CFigContext *ctx, const FarMarkers &far, FigObject *ex
 }
 
 // The screen rectangle the markers of the objects take on the canvas, or
-// would take if they were shown; nothing is painted.
+// would take if they were shown, whichever images they show; nothing is
+// painted.
 QRect markerArea(CFigContext *ctx, const QList<FigObject *> &objects) {
   const FarMarkers far(ctx);
   QRect area;

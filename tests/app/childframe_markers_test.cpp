@@ -4,8 +4,11 @@
 // object's edit (a polyline finished, undone, redone) paints only the
 // objects around it. Each time the canvas as the window shows it is what a
 // whole redraw shows. The figure is the dense drawing-like one, read from a
-// file into the real main window.
+// file into the real main window. Markers that change their image as their
+// object is selected or deselected (a larger one for a selected object)
+// leave nothing behind either.
 #include "DenseFigureFixture.h"
+#include "DocumentWindowFixture.h"
 
 #include "model/FigContext.h"
 #include "render/redrawCount.h"
@@ -13,6 +16,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
+
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -21,6 +27,19 @@ namespace {
 // A sixth of the objects of the dense layout over its whole area: about 200
 // objects in a 1000 x 700 view at zoom 1.
 constexpr int OBJECTS = 6000;
+
+// The first pixel where the canvas as shown differs from a whole redraw, or
+// (-1, -1); the canvas holds the whole redraw afterwards.
+QPoint firstDifferenceFromWholeRedraw(QTChildFrm *child) {
+  const QImage shown = child->shownCanvas();
+  child->redisplayCanvas();
+  const QImage redrawn = child->shownCanvas();
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != redrawn.pixel(x, y))
+        return QPoint(x, y);
+  return QPoint(-1, -1);
+}
 
 class MarkerLayerTest : public DenseFigureWindowTest {
 protected:
@@ -44,17 +63,24 @@ protected:
     return redrawnObjectCount() - before;
   }
 
-  // The first pixel where the canvas as shown differs from a whole redraw,
-  // or (-1, -1); the canvas holds the whole redraw afterwards.
-  QPoint differenceFromWholeRedraw() {
-    const QImage shown = child->shownCanvas();
-    child->redisplayCanvas();
-    const QImage redrawn = child->shownCanvas();
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x)
-        if (shown.pixel(x, y) != redrawn.pixel(x, y))
-          return QPoint(x, y);
-    return QPoint(-1, -1);
+  QPoint differenceFromWholeRedraw() { return firstDifferenceFromWholeRedraw(child); }
+};
+
+// An empty document in the main window, driven by its key bindings.
+class MarkerImageTest : public DocumentWindowTest {
+protected:
+  void SetUp() override {
+    DocumentWindowTest::SetUp();
+    window->resize(1000, 800);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    child->setFocus();
+    QApplication::processEvents();
+  }
+  void keys(std::initializer_list<Qt::Key> sequence) {
+    for (Qt::Key key : sequence)
+      QTest::keyClick(child, key);
+    QApplication::processEvents();
   }
 };
 
@@ -111,6 +137,39 @@ TEST_F(MarkerLayerTest, APolylineFinishedUndoneAndRedoneRepaintsTheObjectsAround
     EXPECT_LT(redrawnObjectCount() - before, inView / 5) << "redoing polyline " << round;
     at = differenceFromWholeRedraw();
     EXPECT_EQ(at, QPoint(-1, -1)) << "after redoing polyline " << round;
+  }
+}
+
+TEST_F(MarkerImageTest, AMarkerShownLargerForASelectedObjectLeavesNothingWhenItShrinks) {
+  // A box drawn with the box tool is selected: its corners show the larger
+  // selected image until Escape or a click beside it deselects it.
+  const QPoint from(100, 100), to(200, 160);
+  keys({Qt::Key_B, Qt::Key_O});
+  ASSERT_EQ(cur_command, cmd::Box);
+  clickAt(from);
+  moveTo((from + to) / 2);
+  moveTo(to);
+  clickAt(to);
+  ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  FigObject *box = ctx->drawing.objects.first();
+  ASSERT_TRUE(box->tagged);
+  const struct {
+    const char *step;
+    std::function<void()> run;
+    bool tagged;
+  } steps[] = {
+      {"Escape", [&] { keys({Qt::Key_Escape}); }, false},
+      {"the select tool", [&] { keys({Qt::Key_S}); }, false},
+      {"a click on the box", [&] { clickAt(QPoint((from.x() + to.x()) / 2, from.y())); }, true},
+      {"a click beside it", [&] { clickAt(to + QPoint(150, 150)); }, false},
+  };
+  for (const auto &step : steps) {
+    step.run();
+    EXPECT_EQ(box->tagged, step.tagged) << "after " << step.step;
+    EXPECT_NE(box->marked, 0) << "after " << step.step;
+    const QPoint at = firstDifferenceFromWholeRedraw(child);
+    EXPECT_EQ(at, QPoint(-1, -1)) << "after " << step.step << ", pixel " << at.x() << ", " << at.y()
+                                  << " differs from a whole redraw";
   }
 }
 
