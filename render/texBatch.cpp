@@ -10,6 +10,7 @@
 #include "render/colorFunctions.h"
 #include "render/gfx_paint.h"
 #include "render/paintMode.h"
+#include "render/u_bound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -210,6 +211,26 @@ const int PREVIEW_MODES[] = {PaintNormal, PaintDimmed, PaintGrayed, PaintBlackWh
 
 QColor previewColour(CFigContext *ctx, FigText *text, int mode) {
   return getQColor(&ctx->drawing.shades, text->color == -1 ? 0 : text->color, mode, true);
+}
+
+// The page area (FIG units) that changes when a text's preview `image`
+// replaces its plain text: what the plain text covered, as painted at the
+// view's zoom, and where the image goes. Neither depends on what the text
+// holds yet: an area repainted for another text may already have given it
+// the image, which makes its own bounds the image's, and a right-justified
+// or centred plain text reaches further than its preview.
+QRect previewArrivalArea(CFigContext *ctx, FigText *text, const QPixmap &image) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  plainTextBounds(ctx, text, true, &x1, &y1, &x2, &y2);
+  // The image reaches at most its diagonal (with the drop below the base
+  // line of texts with descenders) from the anchor, whatever the
+  // justification and angle.
+  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  const int reach =
+      static_cast<int>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) + 1;
+  return QRect(QPoint(x1, y1), QPoint(x2, y2))
+      .united(QRect(QPoint(text->x - reach, text->y - reach),
+                    QPoint(text->x + reach, text->y + reach)));
 }
 
 template <typename Fn> void forEachText(QList<FigObject *> *list, Fn fn) {
@@ -758,18 +779,8 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
     const QPixmap *pix = image(source, resolution);
     if (!pix)
       continue;
-    // The image reaches at most its diagonal from the anchor, whatever the
-    // justification and angle.
-    const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-    const int reach =
-        static_cast<int>(std::ceil(std::hypot(pix->width(), pix->height() * 1.31) * unit)) + 1;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    text->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
-    x1 = std::min(x1, text->x - reach);
-    y1 = std::min(y1, text->y - reach);
-    x2 = std::max(x2, text->x + reach);
-    y2 = std::max(y2, text->y + reach);
-    hooks::refreshArea(ctx, x1, y1, x2, y2);
+    const QRect area = previewArrivalArea(ctx, text, *pix);
+    hooks::refreshArea(ctx, area.left(), area.top(), area.right(), area.bottom());
   }
 }
 

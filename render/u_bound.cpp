@@ -644,23 +644,31 @@ void FigEllipse::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, in
   *ymax = ceilToInt(cy + hy);
 }
 
-void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
-                        bool withDescent, bool) {
+namespace {
+
+// The box of the text as painted at the view's zoom: as its LaTeX preview
+// where `preview` is set and the text holds one at the view's resolution,
+// else as plain text.
+void textBounds(CFigContext *ctx, FigText *text, bool withDescent, bool preview, int *xmin,
+                int *ymin, int *xmax, int *ymax) {
+  const int x = text->x, y = text->y;
   if (ctx == nullptr || !(ctx->zoom > 0.0f)) {
     *xmin = *xmax = x;
     *ymin = *ymax = y;
     return;
   }
   const float zoom = ctx->zoom;
-  if (zoom != cachedZoom)
-    pf_textwidth(ctx, this, zoom);
+  if (zoom != text->cachedZoom)
+    pf_textwidth(ctx, text, zoom);
   const float toFigX = 1200.0f / ctx->pixPerInchX / zoom;
   const float toFigY = 1200.0f / ctx->pixPerInchY / zoom;
+  const int descent = text->descent, ascent = text->ascent, subType = text->subType;
+  const float angle = text->angle;
 
-  int w = width, d = 0;
-  if (texViewPreferencesData.renderSpecialTextUsingTex) {
+  int w = text->width, d = 0;
+  if (preview && texViewPreferencesData.renderSpecialTextUsingTex) {
     const int key = round2(double(zoom * ctx->pixPerInchX));
-    for (const auto &cache : images) {
+    for (const auto &cache : text->images) {
       const QPixmap *image = cache.value(key, nullptr);
       if (image == nullptr)
         continue;
@@ -677,7 +685,8 @@ void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   else if (subType == T_RIGHT_JUSTIFIED)
     left = x - w;
   const int right = left + w;
-  const int o = round2(double((float(fontSize) - float(descent) / zoom) * unitsPerPixelY(ctx)));
+  const int o =
+      round2(double((float(text->fontSize) - float(descent) / zoom) * unitsPerPixelY(ctx)));
   if (d - g < o)
     d = g + o;
   // Text is painted larger than its point size taken as pixels (72 against
@@ -694,6 +703,18 @@ void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
     box.add(x + round2(double(c * dx - s * dy)), y + round2(double(s * dx + c * dy)));
   }
   box.store(xmin, ymin, xmax, ymax);
+}
+
+} // namespace
+
+void FigText::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                        bool withDescent, bool) {
+  textBounds(ctx, this, withDescent, true, xmin, ymin, xmax, ymax);
+}
+
+void plainTextBounds(CFigContext *ctx, FigText *text, bool withDescent, int *xmin, int *ymin,
+                     int *xmax, int *ymax) {
+  textBounds(ctx, text, withDescent, false, xmin, ymin, xmax, ymax);
 }
 
 void FigCompound::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,

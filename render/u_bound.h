@@ -14,6 +14,7 @@ class CFigContext;
 class FigObject;
 class FigPoint;
 class FigSpline;
+class FigText;
 class QRect;
 
 // The box of a point chain; (0, 0, 0, 0) for an empty chain.
@@ -33,3 +34,8 @@ void general_spline_bound(FigSpline *spline, int *xmin, int *ymin, int *xmax, in
 // computed leaves the box as it is.
 void arrow_bound(CFigContext *ctx, int kind, FigObject *obj, int *xmin, int *ymin, int *xmax,
                  int *ymax);
+
+// The box of the text as painted as plain text at the view's zoom, even
+// where its LaTeX preview shows (getBounds then gives the preview's box).
+void plainTextBounds(CFigContext *ctx, FigText *text, bool withDescent, int *xmin, int *ymin,
+                     int *xmax, int *ymax);
