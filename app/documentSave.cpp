@@ -35,38 +35,28 @@ int saveShowDelay = SAVE_SHOW_DELAY_MS;
 DocumentSave *currentSave = nullptr;      // borrows: the save under way
 QList<QPointer<QWidget>> closesAfterSave; // borrows: windows to close once it ends
 
-// Keeps what the writer hands over, and gives the window a turn once a slice
-// of time has gone by; after a cancel it only counts.
+// Keeps what the writer hands over, and lets the window have its turns
+// between two slices of the work; after a cancel it only counts.
 class PacedSaveSink : public QIODevice {
 public:
-  PacedSaveSink(std::function<bool()> turn, QList<QByteArray> *kept)
-      : turn_(std::move(turn)), kept_(kept) {
-    slice_.start();
-  }
+  PacedSaveSink(const std::atomic<bool> *cancel, QList<QByteArray> *kept)
+      : cancel_(cancel), kept_(kept) {}
   bool isSequential() const override { return true; }
   qint64 total = 0;
 
 protected:
   qint64 readData(char *, qint64) override { return -1; }
   qint64 writeData(const char *data, qint64 len) override {
-    if (keeping_)
+    if (!cancel_->load())
       kept_->append(QByteArray(data, len));
     total += len;
-    if (slice_.elapsed() >= pacing::sliceMs()) {
-      if (!turn_() && keeping_) {
-        keeping_ = false;
-        kept_->clear();
-      }
-      slice_.restart();
-    }
+    pacing::step(pacing::LOOK_NOW);
     return len;
   }
 
 private:
-  std::function<bool()> turn_;
-  QList<QByteArray> *kept_; // borrows
-  QElapsedTimer slice_;
-  bool keeping_ = true;
+  const std::atomic<bool> *cancel_; // borrows: set once the save is given up
+  QList<QByteArray> *kept_;         // borrows
 };
 
 bool isHeldInput(QEvent::Type type) {
@@ -160,9 +150,17 @@ DocumentSave::~DocumentSave() {
 }
 
 void DocumentSave::layOut(CFigContext *ctx) {
-  PacedSaveSink sink([this] { return turn(false); }, &bytes_);
+  PacedSaveSink sink(&cancel_, &bytes_);
   sink.open(QIODevice::WriteOnly);
-  writeFigure(ctx, &sink, &unencodable_);
+  {
+    // The pacer never stops the writer: after a cancel the rest is laid out
+    // as the window goes on answering, and dropped.
+    const pacing::Scope paced([this] {
+      turn(false);
+      return true;
+    });
+    writeFigure(ctx, &sink, &unencodable_);
+  }
   objects_ = num_object;
   byteCount_ = sink.total;
   laidOut_ = !cancel_.load();
@@ -176,16 +174,20 @@ bool DocumentSave::finish() {
                 << backupProblem_;
   }
   SavedBytesOutcome outcome; // cancelled unless written
-  if (laidOut_ && !cancel_.load()) {
-    writing_ = true;
-    std::unique_ptr<QThread> writer(QThread::create(
-        [this, &outcome] { outcome = writeSavedBytes(fileName_, bytes_, cancel_, &written_); }));
-    writer->start();
-    waitFor(writer.get());
-    writer->wait();
-    writing_ = false;
-  }
+  const bool write = laidOut_ && !cancel_.load();
+  writing_ = write;
+  // The bytes are let go on the worker too: a quarter gigabyte takes a while.
+  std::unique_ptr<QThread> writer(
+      QThread::create([this, write, &outcome, bytes = std::move(bytes_)]() mutable {
+        if (write)
+          outcome = writeSavedBytes(fileName_, bytes, cancel_, &written_);
+        bytes = QList<QByteArray>();
+      }));
   bytes_.clear();
+  writer->start();
+  waitFor(writer.get());
+  writer->wait();
+  writing_ = false;
   endHold();
   return reportSavedBytes(fileName_, outcome, objects_, unencodable_);
 }

@@ -11,6 +11,7 @@
 #include "model/logging.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
+#include "model/workPacing.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,8 @@ constexpr int FACTORS_PER_LINE = 8;
 void addIds(QList<FigObject *> *list, std::vector<long> *ids) {
   for (FigObject *o : *list) {
     ids->push_back(o->id);
+    // A million objects take longer than the window may wait.
+    pacing::step();
     if (o->objectType == O_COMPOUND)
       addIds(static_cast<FigCompound *>(o)->members, ids);
   }
