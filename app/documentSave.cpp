@@ -7,7 +7,7 @@
 #include "model/logging.h"
 #include "model/workPacing.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -112,14 +112,18 @@ DocumentSave::DocumentSave(QWidget *window, const QString &fileName)
   clock_.start();
   if (!currentSave)
     currentSave = this;
-  hold_ = std::make_unique<SaveInputHold>([this](QObject *receiver) {
-    QProgressDialog *dialog = dialog_.get();
-    if (!dialog || !receiver)
-      return false;
-    if (receiver->isWidgetType())
-      return receiver == dialog || dialog->isAncestorOf(static_cast<QWidget *>(receiver));
-    return receiver == dialog->windowHandle();
-  });
+  // The dialog takes its Cancel, and a question that something shown during
+  // the save asks on top of it its answer.
+  hold_ = std::make_unique<SaveInputHold>(
+      [this,
+       modalBefore = QPointer<QWidget>(QApplication::activeModalWidget())](QObject *receiver) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!dialog_ || !receiver || !modal || modal == modalBefore)
+          return false;
+        if (receiver->isWidgetType())
+          return static_cast<QWidget *>(receiver)->window() == modal;
+        return receiver == modal->windowHandle();
+      });
   // The backup holds the file's previous content: replaced only by a
   // complete copy, so a full disk leaves the earlier one.
   backup_.reset(QThread::create([this, file = fileName_] {
