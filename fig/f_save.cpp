@@ -64,7 +64,10 @@ bool FigIdSet::contains(long id) {
   if (!built_) {
     if (all_)
       addIds(all_, &ids_);
-    std::sort(ids_.begin(), ids_.end());
+    // Ids are mostly handed out in drawing order: sorting a sorted million
+    // still took a slice of its own.
+    if (!std::is_sorted(ids_.begin(), ids_.end()))
+      std::sort(ids_.begin(), ids_.end());
     built_ = true;
   }
   return id != -1 && std::binary_search(ids_.begin(), ids_.end(), id);
