@@ -180,6 +180,8 @@ public:
   // Set by the main window when maybeSave() was answered before the close
   // that follows: that close asks nothing more.
   bool closeAgreed = false;
+  // The document is being saved: a close waits for the save's end.
+  bool savingNow = false;
   void setCurrentFile(const QString &fileName);
   QString userFriendlyCurrentFile() const;
   static QString strippedName(const QString &fullFileName);

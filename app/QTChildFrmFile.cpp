@@ -3,15 +3,15 @@
 #include "app/QTChildFrm.h"
 
 #include "app/QTMainFrm.h"
+#include "app/documentSave.h"
 #include "app/fileDialogs.h"
 #include "export/ExportDlg.h"
-#include "fig/FigSaveFile.h"
 #include "fig/f_read.h"
-#include "fig/f_save.h"
 #include "model/actions.h"
 #include "model/globals.h"
 #include "model/hooks.h"
 #include "model/logging.h"
+#include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "model/workPacing.h"
 #include "modes/e_clipboard.h"
@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -126,25 +127,27 @@ bool QTChildFrm::saveAs() {
 }
 
 bool QTChildFrm::saveFile(const QString &fileName) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString backup = fileName + QStringLiteral(".bak");
-  // The backup holds the file's previous content: replaced only by a complete
-  // copy, so a full disk leaves the earlier one.
-  QString why;
-  if (!QFile::exists(fileName)) {
-    QFile::remove(backup);
-  } else if (!backUpFile(fileName, backup, &why)) {
-    QLOG_WARN() << "Couldn't back up" << fileName << "as" << backup << why;
+  if (DocumentSave::running()) {
+    // Reached only from outside the held input (a script, a timer).
+    put_msg("Still saving a figure: save \"%s\" once it is written", fileName.toUtf8().constData());
+    return false;
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   bool ok = false;
   {
-    // A gesture in progress goes on after the save; what it has not placed
-    // yet is not written.
-    const GestureSetAside uncommitted(figContext);
-    ok = write_file(figContext, fileName);
+    DocumentSave saving(mainFrame ? static_cast<QWidget *>(mainFrame) : this, fileName);
+    savingNow = true;
+    {
+      // A gesture in progress goes on after the save; what it has not
+      // placed yet is not written.
+      const GestureSetAside uncommitted(figContext);
+      saving.layOut(figContext);
+    }
+    ok = saving.finish();
+    if (ok)
+      figContext->resetModifiedflag();
+    savingNow = false;
   }
-  if (ok)
-    figContext->resetModifiedflag();
   QApplication::restoreOverrideCursor();
   // A document that was not written keeps its name: naming it after a file
   // that does not hold it would let the next Save write somewhere unasked.
@@ -169,6 +172,13 @@ bool QTChildFrm::maybeSave() {
 }
 
 void QTChildFrm::closeEvent(QCloseEvent *event) {
+  if (savingNow) {
+    // The file being written is finished first; then the window closes.
+    event->ignore();
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    DocumentSave::closeWhenDone(frame ? frame : this);
+    return;
+  }
   // A gesture of a closing document ends here, before its handlers could
   // reach a document that is gone or the question below counts its traces.
   cancelGesture();

@@ -5,6 +5,7 @@
 
 #include "app/QTChildFrm.h"
 #include "app/ShapesToolbar.h"
+#include "app/documentSave.h"
 #include "app/figureReadProgress.h"
 #include "app/fileDialogs.h"
 #include "fig/f_read.h"
@@ -237,6 +238,13 @@ QString QTMainFrm::currentFile() const {
 }
 
 void QTMainFrm::closeEvent(QCloseEvent *event) {
+  if (DocumentSave::running()) {
+    // The file being written is finished first; then the program closes as
+    // asked.
+    event->ignore();
+    DocumentSave::closeWhenDone(this);
+    return;
+  }
   if (FigureReadProgress::running()) {
     // The document being read goes first; then the program closes as asked.
     FigureReadProgress::stopRunning();

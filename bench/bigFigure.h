@@ -178,6 +178,25 @@ inline FigObject *makeObject(CFigContext *ctx, int i, long *lastBoxId,
   return o;
 }
 
+// Adds the figure's user colour and its count objects (a multiple of GROUP)
+// to ctx, texts measured. Text measuring needs a GUI application.
+inline void fill(CFigContext *ctx, int count, Pictures pictures = Pictures::Present) {
+  ctx->drawing.userColors.insert(0, QColor(10, 20, 30));
+  long lastBox = 0;
+  for (int i = 0; i < count; i += GROUP) {
+    auto *c = new FigCompound;
+    c->id = ctx->getNextId();
+    for (int k = 0; k < GROUP; ++k)
+      c->members->append(makeObject(ctx, i + k, &lastBox, pictures));
+    c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
+                 true);
+    for (FigObject *m : *c->members)
+      if (m->objectType == O_TEXT)
+        pf_textwidth(ctx, static_cast<FigText *>(m), 1.0);
+    ctx->drawing.objects.append(c);
+  }
+}
+
 // Writes the figure (and its picture tile) to path; false when the figure
 // could not be written. count (a multiple of GROUP) makes a smaller figure of
 // the same mix. Text measuring needs a GUI application.
@@ -187,21 +206,7 @@ inline bool write(const QString &path, int count = OBJECT_COUNT,
   tile.fill(Qt::blue);
   tile.save(QFileInfo(path).absolutePath() + QStringLiteral("/tile.png"));
   CFigContext ctx;
-  ctx.drawing.userColors.insert(0, QColor(10, 20, 30));
-  long lastBox = 0;
-  for (int i = 0; i < count; i += GROUP) {
-    auto *c = new FigCompound;
-    c->id = ctx.getNextId();
-    for (int k = 0; k < GROUP; ++k)
-      c->members->append(makeObject(&ctx, i + k, &lastBox, pictures));
-    c->getBounds(&ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
-                 true);
-    ctx.drawing.objects.append(c);
-  }
-  for (FigObject *c : ctx.drawing.objects)
-    for (FigObject *m : *static_cast<FigCompound *>(c)->members)
-      if (m->objectType == O_TEXT)
-        pf_textwidth(&ctx, static_cast<FigText *>(m), 1.0);
+  fill(&ctx, count, pictures);
   return write_file(&ctx, path);
 }
 

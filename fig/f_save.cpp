@@ -11,6 +11,7 @@
 #include "model/logging.h"
 #include "model/settings.h"
 #include "model/u_msg.h"
+#include "model/workPacing.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,8 @@ constexpr int FACTORS_PER_LINE = 8;
 void addIds(QList<FigObject *> *list, std::vector<long> *ids) {
   for (FigObject *o : *list) {
     ids->push_back(o->id);
+    // A million objects take longer than the window may wait.
+    pacing::step();
     if (o->objectType == O_COMPOUND)
       addIds(static_cast<FigCompound *>(o)->members, ids);
   }
@@ -61,7 +64,10 @@ bool FigIdSet::contains(long id) {
   if (!built_) {
     if (all_)
       addIds(all_, &ids_);
-    std::sort(ids_.begin(), ids_.end());
+    // Ids are mostly handed out in drawing order: sorting a sorted million
+    // still took a slice of its own.
+    if (!std::is_sorted(ids_.begin(), ids_.end()))
+      std::sort(ids_.begin(), ids_.end());
     built_ = true;
   }
   return id != -1 && std::binary_search(ids_.begin(), ids_.end(), id);
