@@ -224,7 +224,7 @@ void readSettings() {
   ExternalProgramsPreferences &x = externalProgramsPreferences;
   x.pdfViewerPath = unquoteFileToken(readText(s, "pdf viewer path", x.pdfViewerPath));
   x.psViewerPath = unquoteFileToken(readText(s, "ps viewer path", x.psViewerPath));
-  x.ghostScriptProgram = QStringLiteral("gs");
+  x.ghostScriptProgram = ExternalProgramsPreferences().ghostScriptProgram;
 
   EpsViewPreferencesData &e = epsViewPreferencesData;
   e.generateEpsPreview = readBool(s, "generate eps preview", e.generateEpsPreview);

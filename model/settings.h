@@ -100,7 +100,10 @@ struct ExternalProgramsPreferences {
   QString psViewerPath = QStringLiteral("evince FILENAME");
   bool autoGhostScript = true;     // never stored
   QString autoGhostScriptLocation; // never stored
-  QString ghostScriptProgram;      // never stored; readSettings sets "gs"
+  // Never stored. Every program that paints figures (the editor, figrender,
+  // figround, the benchmarks) reads EPS pictures with it, whether or not it
+  // reads the settings.
+  QString ghostScriptProgram = QStringLiteral("gs");
 };
 
 struct ExportPreferences {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -353,6 +354,33 @@ TEST_F(PictureTest, EpsIsRenderedByGhostScript) {
   }
   EXPECT_TRUE(records->errors.isEmpty());
   EXPECT_TRUE(conversionFolders().isEmpty());
+}
+
+// The tools that paint figures read no settings, yet show EPS pictures as
+// the program does.
+TEST_F(PictureTest, FigrenderPaintsAnEpsPicture) {
+  writeEps("two halves.eps");
+  const QString fig = folder + QStringLiteral("/picture.fig");
+  const QString png = folder + QStringLiteral("/picture.png");
+  ASSERT_TRUE(testsupport::writeFile(
+      fig, "#FIG 3.2\nLandscape\nCenter\nInches\nLetter  \n100.00\nSingle\n-2\n1200 2\n"
+           "2 5 0 1 0 -1 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+           "\t0 two halves.eps\n"
+           "\t 0 0 2400 0 2400 1200 0 1200 0 0\n"));
+  QProcess render;
+  render.setWorkingDirectory(folder);
+  render.start(QStringLiteral(TRAZEL_BINARY_DIR "/figrender"), {fig, png});
+  render.closeWriteChannel();
+  ASSERT_TRUE(render.waitForFinished(120000));
+  const QString errors = QString::fromLocal8Bit(render.readAllStandardError());
+  ASSERT_EQ(render.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(render.exitCode(), 0) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("Could not execute"))) << errors.toStdString();
+  // 160 by 80 pixels at 80 pixels an inch, two pixels in from the corner.
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(near(image.pixelColor(2 + 40, 2 + 40), kRed)) << errors.toStdString();
+  EXPECT_TRUE(near(image.pixelColor(2 + 120, 2 + 40), kBlue)) << errors.toStdString();
 }
 
 TEST_F(PictureTest, AwkwardFileNameReachesGhostScriptAsOneArgument) {
