@@ -3,6 +3,7 @@
 #include "fig/FigSaveFile.h"
 #include "fig/TrazelTextStream.h"
 #include "fig/f_metadata.h"
+#include "fig/fontMetrics.h"
 #include "fig/globals.h"
 #include "fig/paper.h"
 #include "model/FigContext.h"
@@ -159,7 +160,7 @@ int writeObjects(CFigContext *ctx, TrazelTextStream &out) {
   for (FigObject *o : ctx->drawing.objects) {
     if (o->objectType != O_COMPOUND)
       ++num_object;
-    writeObject(out, ids, o);
+    writeObject(ctx, out, ids, o);
   }
   return 0;
 }
@@ -211,7 +212,7 @@ void writeComments(TrazelTextStream &out, const QString &comment) {
   }
 }
 
-void writeObject(TrazelTextStream &out, FigIdSet &ids, FigObject *obj) {
+void writeObject(CFigContext *ctx, TrazelTextStream &out, FigIdSet &ids, FigObject *obj) {
   out << "# METADATA <id>" << obj->id << "</id>\n";
   writeLinks(out, ids, obj);
   switch (obj->objectType) {
@@ -225,13 +226,13 @@ void writeObject(TrazelTextStream &out, FigIdSet &ids, FigObject *obj) {
     writeSpline(out, static_cast<FigSpline *>(obj));
     break;
   case O_TEXT:
-    writeText(out, static_cast<FigText *>(obj));
+    writeText(ctx, out, static_cast<FigText *>(obj));
     break;
   case O_ARC:
     writeArc(out, static_cast<FigArc *>(obj));
     break;
   case O_COMPOUND:
-    writeCompound(out, ids, static_cast<FigCompound *>(obj));
+    writeCompound(ctx, out, ids, static_cast<FigCompound *>(obj));
     break;
   default:
     break;
@@ -327,15 +328,16 @@ void writeSpline(TrazelTextStream &out, FigSpline *s) {
   out << '\n';
 }
 
-void writeText(TrazelTextStream &out, FigText *t) {
+void writeText(CFigContext *ctx, TrazelTextStream &out, FigText *t) {
   if (t->text.isEmpty())
     return;
   writeComments(out, t->comment);
   out << "4 " << t->subType << ' ' << t->color << ' ' << t->depth << ' ' << t->penStyle << ' '
       << t->font << ' ' << t->fontSize << ' ';
+  const SavedTextMetrics metrics = savedTextMetrics(ctx, t);
   out.setRealNumberPrecision(4);
-  out << t->angle << ' ' << t->fontFlags << ' ' << (t->ascent + t->descent) << ' ' << t->length
-      << ' ' << t->x << ' ' << t->y << ' ' << escapeFigText(t->text) << "\\001\n";
+  out << t->angle << ' ' << t->fontFlags << ' ' << metrics.height << ' ' << metrics.length << ' '
+      << t->x << ' ' << t->y << ' ' << escapeFigText(t->text) << "\\001\n";
 }
 
 void writeArc(TrazelTextStream &out, FigArc *a) {
@@ -352,14 +354,14 @@ void writeArc(TrazelTextStream &out, FigArc *a) {
   writeArrows(out, a->forwardArrow, a->backwardArrow);
 }
 
-void writeCompound(TrazelTextStream &out, FigIdSet &ids, FigCompound *c) {
+void writeCompound(CFigContext *ctx, TrazelTextStream &out, FigIdSet &ids, FigCompound *c) {
   writeComments(out, c->comment);
   out << "6 " << c->upperLeft.x << ' ' << c->upperLeft.y << ' ' << c->lowerRight.x << ' '
       << c->lowerRight.y << '\n';
   for (FigObject *m : *c->members) {
     if (m->objectType != O_COMPOUND)
       ++num_object;
-    writeObject(out, ids, m);
+    writeObject(ctx, out, ids, m);
   }
   out << "-6\n";
 }

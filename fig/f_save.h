@@ -52,16 +52,18 @@ bool writeFigure(CFigContext *ctx, QIODevice *device, int *unencodable);
 void writeFigHeader(CFigContext *ctx, TrazelTextStream &out);
 void writeColordefs(CFigContext *ctx, TrazelTextStream &out);
 int writeObjects(CFigContext *ctx, TrazelTextStream &out);
-void writeObject(TrazelTextStream &out, FigIdSet &ids, FigObject *obj);
+void writeObject(CFigContext *ctx, TrazelTextStream &out, FigIdSet &ids, FigObject *obj);
 void writeLinks(TrazelTextStream &out, FigIdSet &ids, FigObject *obj);
 void writeComments(TrazelTextStream &out, const QString &comment);
 void writeArrows(TrazelTextStream &out, FigArrow *forward, FigArrow *backward);
 void writeEllipse(TrazelTextStream &out, FigEllipse *e);
 void writeLine(TrazelTextStream &out, FigLine *l);
 void writeSpline(TrazelTextStream &out, FigSpline *s);
-void writeText(TrazelTextStream &out, FigText *t);
+// A text's height and length are its measures at SAVED_METRICS_ZOOM, not at
+// the view's zoom.
+void writeText(CFigContext *ctx, TrazelTextStream &out, FigText *t);
 void writeArc(TrazelTextStream &out, FigArc *a);
-void writeCompound(TrazelTextStream &out, FigIdSet &ids, FigCompound *c);
+void writeCompound(CFigContext *ctx, TrazelTextStream &out, FigIdSet &ids, FigCompound *c);
 
 // A text as it stands in a FIG text line: backslashes doubled, control
 // characters as a backslash and three octal digits.

@@ -137,6 +137,10 @@ struct MeasuredText {
   QString text;
   int font = 0;
   TextMeasures sizes[2]; // the latest first; a pixel size of 0 is unused
+  // At SAVED_METRICS_ZOOM, apart from the view's sizes: a save after a few
+  // zoom steps finds it there rather than shaping every text of the figure
+  // again. A pixel size of 0 is unused.
+  TextMeasures saved;
 };
 
 // The zooms texts were measured at last, each with a number that the fonts
@@ -329,15 +333,34 @@ const FontHeights &fontHeights(int font, int pixelSize) {
   return *it;
 }
 
-// The text's measures at the pixel size.
-TextMeasures measureText(const FigText *text, int pixelSize) {
-  MetricsCache &cache = metricsCache();
+// The measures kept for the text, emptied when its characters or font are
+// no longer the ones they were made for; made when there are none.
+MeasuredText &measuredText(MetricsCache &cache, const FigText *text) {
   auto it = cache.texts.find(text);
-  if (it != cache.texts.end() && it->font == text->font && it->text == text->text) {
-    for (const TextMeasures &m : it->sizes)
-      if (m.pixelSize == pixelSize)
-        return m;
+  if (it == cache.texts.end()) {
+    if (cache.texts.size() >= MAX_MEASURED_TEXTS)
+      cache.texts.clear();
+    it = cache.texts.insert(text, MeasuredText());
   }
+  if (it->font != text->font || it->text != text->text) {
+    it->font = text->font;
+    it->text = text->text;
+    it->sizes[0] = it->sizes[1] = it->saved = TextMeasures();
+  }
+  return *it;
+}
+
+// The measures kept for the text when they are for its characters and font.
+const MeasuredText *keptMeasuredText(const MetricsCache &cache, const FigText *text) {
+  const auto it = cache.texts.constFind(text);
+  if (it == cache.texts.constEnd() || it->font != text->font || it->text != text->text)
+    return nullptr;
+  return &*it;
+}
+
+// The text's measures at the pixel size, measured without looking at what
+// the text itself keeps.
+TextMeasures measureTextAfresh(const FigText *text, int pixelSize) {
   TextMeasures m;
   {
     const FontHeights &heights = fontHeights(text->font, pixelSize);
@@ -350,19 +373,28 @@ TextMeasures measureText(const FigText *text, int pixelSize) {
   // hashed and kept anew after every edit.
   m.width = isLongText(text->text) ? longTextWidth(text->text, text->font, pixelSize)
                                    : screenTextWidth(text->font, pixelSize, text->text);
-  if (it == cache.texts.end()) {
-    if (cache.texts.size() >= MAX_MEASURED_TEXTS)
-      cache.texts.clear();
-    it = cache.texts.insert(text, MeasuredText());
-  }
-  if (it->font != text->font || it->text != text->text) {
-    it->font = text->font;
-    it->text = text->text;
-    it->sizes[0] = TextMeasures();
-  }
-  it->sizes[1] = it->sizes[0];
-  it->sizes[0] = m;
   return m;
+}
+
+// The text's measures at the pixel size.
+TextMeasures measureText(const FigText *text, int pixelSize) {
+  MetricsCache &cache = metricsCache();
+  if (const MeasuredText *kept = keptMeasuredText(cache, text)) {
+    for (const TextMeasures &m : kept->sizes)
+      if (m.pixelSize == pixelSize)
+        return m;
+  }
+  const TextMeasures m = measureTextAfresh(text, pixelSize);
+  MeasuredText &kept = measuredText(cache, text);
+  kept.sizes[1] = kept.sizes[0];
+  kept.sizes[0] = m;
+  return m;
+}
+
+// Keeps what the text measures at SAVED_METRICS_ZOOM for the next save.
+void keepSavedMeasures(const FigText *text, double zoom, const TextMeasures &m) {
+  if (zoom == SAVED_METRICS_ZOOM)
+    measuredText(metricsCache(), text).saved = m;
 }
 
 } // namespace
@@ -467,16 +499,37 @@ void useZoom(double zoom) {
   }
 }
 
-void storeMeasures(CFigContext *ctx, FigText *text, double zoom, const TextMeasures &m) {
+// What a text keeps of its measures at a zoom: width, ascent and length in
+// FIG units, descent and height in pixels, as FIG files have always had them.
+struct KeptTextMeasures {
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+  int length = 0;
+};
+
+KeptTextMeasures keptMeasures(const CFigContext *ctx, double zoom, const TextMeasures &m) {
   const int w = m.width;
   const float toFigX = 1200.0f / ctx->pixPerInchX / static_cast<float>(zoom);
   const float toFigY = 1200.0f / ctx->pixPerInchY / static_cast<float>(zoom);
-  text->width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
-  text->ascent = round2(static_cast<double>(static_cast<float>(m.ascent) * toFigY));
+  KeptTextMeasures k;
+  k.width = round2(static_cast<double>(static_cast<float>(w) * toFigX));
+  k.ascent = round2(static_cast<double>(static_cast<float>(m.ascent) * toFigY));
+  k.descent = m.descent;
+  k.height = m.height;
+  k.length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
+  return k;
+}
+
+void storeMeasures(CFigContext *ctx, FigText *text, double zoom, const TextMeasures &m) {
+  const KeptTextMeasures k = keptMeasures(ctx, zoom, m);
+  text->width = k.width;
+  text->ascent = k.ascent;
   text->cachedZoom = static_cast<float>(zoom);
-  text->descent = m.descent;
-  text->height = m.height;
-  text->length = round2((w + 1.0) * static_cast<double>(1200.0f / ctx->pixPerInchX) / zoom);
+  text->descent = k.descent;
+  text->height = k.height;
+  text->length = k.length;
 }
 
 } // namespace
@@ -490,7 +543,9 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom) {
   if (pixelSize <= 0 || zoom <= 0.0)
     return;
   useZoom(zoom);
-  storeMeasures(ctx, text, zoom, measureText(text, pixelSize));
+  const TextMeasures m = measureText(text, pixelSize);
+  keepSavedMeasures(text, zoom, m);
+  storeMeasures(ctx, text, zoom, m);
 }
 
 void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double zoom) {
@@ -547,12 +602,42 @@ void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double
             break;
           }
         }
-        known =
-            widths.insert(text->text, w ? *w : metrics.metrics.boundingRect(text->text).width());
+        // A long text as measureText takes it: the same text must not
+        // measure differently when read and when edited.
+        if (!w)
+          w = isLongText(text->text) ? longTextWidth(text->text, text->font, head.pixelSize)
+                                     : metrics.metrics.boundingRect(text->text).width();
+        known = widths.insert(text->text, *w);
       }
       m.width = *known;
+      keepSavedMeasures(text, zoom, m);
       storeMeasures(ctx, text, zoom, m);
     }
     first = end;
   }
+}
+
+SavedTextMetrics savedTextMetrics(CFigContext *ctx, const FigText *text) {
+  if (!text)
+    return {};
+  // Measured at the saving zoom already (a figure read and saved without
+  // zooming): nothing to measure.
+  const SavedTextMetrics held{text->ascent + text->descent, text->length};
+  if (!ctx || text->cachedZoom == static_cast<float>(SAVED_METRICS_ZOOM))
+    return held;
+  const int pixelSize = textPixelSize(ctx, text->fontSize, SAVED_METRICS_ZOOM);
+  // As pf_textwidth: a text too small to show keeps what it measured last.
+  if (pixelSize <= 0)
+    return held;
+  MetricsCache &cache = metricsCache();
+  const MeasuredText *kept = keptMeasuredText(cache, text);
+  TextMeasures m;
+  if (kept && kept->saved.pixelSize == pixelSize) {
+    m = kept->saved;
+  } else {
+    m = measureTextAfresh(text, pixelSize);
+    measuredText(cache, text).saved = m;
+  }
+  const KeptTextMeasures k = keptMeasures(ctx, SAVED_METRICS_ZOOM, m);
+  return {k.ascent + k.descent, k.length};
 }

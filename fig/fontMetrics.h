@@ -91,3 +91,18 @@ void pf_textwidth(CFigContext *ctx, FigText *text, double zoom);
 // (a figure read holds its texts in every order, and the application's font
 // cache grows slower with every font it holds).
 void pf_textwidths(CFigContext *ctx, const std::vector<FigText *> &texts, double zoom);
+
+// The zoom at which the text metrics written to FIG files are measured.
+constexpr double SAVED_METRICS_ZOOM = 1.0;
+
+// The height and length a FIG file holds for a text.
+struct SavedTextMetrics {
+  int height = 0; // ascent + descent
+  int length = 0;
+};
+
+// The text's height and length as pf_textwidth gives them at
+// SAVED_METRICS_ZOOM, whatever zoom the text was last measured at for the
+// view, which they leave as it is: a saved file must not depend on the view.
+// Measures kept for the characters, font and size are used again.
+SavedTextMetrics savedTextMetrics(CFigContext *ctx, const FigText *text);

@@ -130,7 +130,7 @@ TEST_F(FigReadMeasures, MovedAndRescaledReadsMeasureTheirBoxAnew) {
 
 // Texts are measured once the whole file is read, a font size at a time;
 // each must measure what it measures on its own, in every font, size and
-// string, repeated labels and texts inside compounds included.
+// string, repeated labels, texts inside compounds and a long text included.
 TEST_F(FigReadMeasures, TextsMeasureWhatTheyMeasureOneByOne) {
   QByteArray file = header32() + "6 0 0 0 0\n";
   const char *strings[] = {"Part 1 / Qy", "label", "Wg,jq", "label", "x"};
@@ -144,6 +144,10 @@ TEST_F(FigReadMeasures, TextsMeasureWhatTheyMeasureOneByOne) {
       if (++count == 60)
         file += "-6\n";
     }
+  // A long text, measured without being shaped as a whole.
+  file += "4 0 0 50 -1 0 12 0.0000 4 1 1 300 1200 " + QByteArray("long words ").repeated(450) +
+          "\\001\n";
+  ++count;
   CFigContext ctx;
   ASSERT_TRUE(figtest::loadBytes(&ctx, file));
   QList<FigText *> texts;
