@@ -7,79 +7,79 @@ ScriptCalls::ScriptCalls(ScriptChannel *channel, TrazelScript *target)
     : channel_(channel), target_(target) {}
 
 void ScriptCalls::setBaseDPI(int dpi) {
-  channel_->carry([&] { target_->setBaseDPI(dpi); });
+  channel_->post([t = target_, dpi] { t->setBaseDPI(dpi); });
 }
 
 void ScriptCalls::setUnit(const QString &name) {
-  channel_->carry([&] { target_->setUnit(name); });
+  channel_->post([t = target_, name] { t->setUnit(name); });
 }
 
 void ScriptCalls::setCenter(int x, int y) {
-  channel_->carry([&] { target_->setCenter(x, y); });
+  channel_->post([t = target_, x, y] { t->setCenter(x, y); });
 }
 
 void ScriptCalls::setDirection(const QString &name) {
-  channel_->carry([&] { target_->setDirection(name); });
+  channel_->post([t = target_, name] { t->setDirection(name); });
 }
 
 void ScriptCalls::setColors(const QVariantMap &colors) {
-  channel_->carry([&] { target_->setColors(colors); });
+  channel_->post([t = target_, colors] { t->setColors(colors); });
 }
 
 void ScriptCalls::setPen(const QVariantMap &pen) {
-  channel_->carry([&] { target_->setPen(pen); });
+  channel_->post([t = target_, pen] { t->setPen(pen); });
 }
 
 void ScriptCalls::drawPoint(int x, int y) {
-  channel_->carry([&] { target_->drawPoint(x, y); });
+  channel_->post([t = target_, x, y] { t->drawPoint(x, y); });
 }
 
 void ScriptCalls::drawPolyline(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawPolyline(obj); });
+  channel_->post([t = target_, obj] { t->drawPolyline(obj); });
 }
 
 void ScriptCalls::drawSpline(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawSpline(obj); });
+  channel_->post([t = target_, obj] { t->drawSpline(obj); });
 }
 
 void ScriptCalls::drawRectangle(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawRectangle(obj); });
+  channel_->post([t = target_, obj] { t->drawRectangle(obj); });
 }
 
 void ScriptCalls::drawPicture(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawPicture(obj); });
+  channel_->post([t = target_, obj] { t->drawPicture(obj); });
 }
 
 void ScriptCalls::drawRegularPolygon(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawRegularPolygon(obj); });
+  channel_->post([t = target_, obj] { t->drawRegularPolygon(obj); });
 }
 
 void ScriptCalls::drawCircle(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawCircle(obj); });
+  channel_->post([t = target_, obj] { t->drawCircle(obj); });
 }
 
 void ScriptCalls::drawEllipse(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawEllipse(obj); });
+  channel_->post([t = target_, obj] { t->drawEllipse(obj); });
 }
 
 void ScriptCalls::drawArc(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawArc(obj); });
+  channel_->post([t = target_, obj] { t->drawArc(obj); });
 }
 
 void ScriptCalls::drawText(const QVariantMap &obj) {
-  channel_->carry([&] { target_->drawText(obj); });
+  channel_->post([t = target_, obj] { t->drawText(obj); });
 }
 
 void ScriptCalls::beginCompound() {
-  channel_->carry([&] { target_->beginCompound(); });
+  channel_->post([t = target_] { t->beginCompound(); });
 }
 
 void ScriptCalls::finishCompound() {
-  channel_->carry([&] { target_->finishCompound(); });
+  channel_->post([t = target_] { t->finishCompound(); });
 }
 
 void ScriptCalls::rotate(const QVariantMap &obj) {
-  channel_->carry([&] { target_->rotate(obj); });
+  channel_->post([t = target_, obj] { t->rotate(obj); });
 }
 
 qint64 ScriptCalls::test(qint64 value) {
@@ -95,17 +95,17 @@ QVariantMap ScriptCalls::test2(const QVariantMap &obj) {
 }
 
 void ScriptCalls::test3(const QVariantMap &obj) {
-  channel_->carry([&] { target_->test3(obj); });
+  channel_->post([t = target_, obj] { t->test3(obj); });
 }
 
 void ScriptCalls::newFile() {
-  channel_->carry([&] { target_->newFile(); });
+  channel_->post([t = target_] { t->newFile(); });
 }
 
 void ScriptCalls::save(const QString &name) {
-  channel_->carry([&] { target_->save(name); });
+  channel_->post([t = target_, name] { t->save(name); });
 }
 
 void ScriptCalls::quit() {
-  channel_->carry([&] { target_->quit(); });
+  channel_->post([t = target_] { t->quit(); });
 }

@@ -1,10 +1,11 @@
 #pragma once
 // What a script's engine sees as the global "trazel": the scripting
 // object's interface on the engine's thread. Every call is carried whole to
-// the GUI thread, where the scripting object does the work; the engine
-// waits for each before the script goes on, so an attribute a call sets is
-// in force for the next. Once the run is stopped, calls do nothing and
-// return empty values.
+// the GUI thread, where the scripting object does the work, in the order
+// the script made them, so an attribute a call sets is in force for the
+// next. A call that gives the script nothing back is queued with copies of
+// its arguments and the script goes on; one with a result is waited for.
+// Once the run is stopped, calls do nothing and return empty values.
 
 #include <QObject>
 #include <QString>

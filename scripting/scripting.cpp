@@ -212,6 +212,8 @@ void ScriptRun::evaluate(const std::weak_ptr<ScriptRun> &weak) {
       RunWatchdog watchdog(&engine, limit_);
       watchdog_.store(&watchdog);
       result = engine.evaluate(source_, name_, 1);
+      // The calls the script queued are part of its run.
+      channel_->flush();
       watchdog_.store(nullptr);
       // A limit passing just as the script ended interrupts nothing.
       outcome.stopped = watchdog.fired() && result.isError();
