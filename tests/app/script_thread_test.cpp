@@ -104,4 +104,31 @@ TEST_F(ScriptWindowTest, ManyCallsLeaveEveryObjectAsOneUndoStepEach) {
   EXPECT_EQ(steps(), COUNT - 1);
 }
 
+// The user undoes a member of a compound the script has open (here while
+// the script asks a question): the compound takes only the members still in
+// the figure.
+TEST_F(ScriptWindowTest, AMemberUndoneWhileTheScriptRunsStaysOutOfItsCompound) {
+  const QString other = testsupport::tempPath(QStringLiteral("undo-during-run.fig"));
+  ASSERT_TRUE(testsupport::writeFile(other, "keep me\n"));
+  const auto scripted = hooks::windowHooks().messageBox;
+  hooks::windowHooks().messageBox = [&](hooks::MessageKind kind, const QString &title,
+                                        const QString &text, int buttons, int defaultButton) {
+    window->ui.actionUndo->trigger();
+    return scripted(kind, title, text, buttons, defaultButton);
+  };
+  run(QStringLiteral("trazel.beginCompound();\n"
+                     "trazel.drawPolyline({points: [{x: 0, y: 0}, {x: 600, y: 0}]});\n"
+                     "trazel.drawPolyline({points: [{x: 0, y: 300}, {x: 600, y: 300}]});\n"
+                     "trazel.save('%1');\n"
+                     "trazel.finishCompound();\n")
+          .arg(other));
+  ASSERT_EQ(boxes->shown.size(), 1);
+  ASSERT_EQ(objectCount(), 2);
+  FigCompound *compound = asCompound(last());
+  ASSERT_NE(compound, nullptr);
+  ASSERT_EQ(compound->members->size(), 1);
+  EXPECT_EQ(linePoints(compound->members->first()), (QList<QPoint>{{0, 0}, {600, 0}}));
+  EXPECT_EQ(steps(), 2);
+}
+
 } // namespace TRAZEL_UNITY_ID
