@@ -69,10 +69,12 @@ protected:
     FigureWindowTest::TearDown();
   }
 
-  // Runs source from the console, to its end.
+  // Runs source from the console, to its end and the end of the repaint it
+  // starts (which the event loop may still be painting in slices).
   void run(const QString &source) {
     EXPECT_TRUE(executeScript(ctx, source, QStringLiteral("console")));
     scripttest::waitForScript();
+    child->finishPaint();
   }
   QStringList errors() const { return records->at(QsLogging::ErrorLevel); }
   QStringList infos() const { return records->at(QsLogging::InfoLevel); }
