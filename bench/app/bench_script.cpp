@@ -120,6 +120,10 @@ void runScript(benchmark::State &state, SessionKind kind, int calls = CALLS, boo
   double callsLongest = 0.0;
   double guiCpuMs = 0.0;
   FreezeMeter meter;
+  // Each run starts on a finished view, as after a user's last step: a whole
+  // paint still under way would start over at every slice of calls that
+  // changes the drawing.
+  doc->finishPaint();
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -148,6 +152,8 @@ void runScript(benchmark::State &state, SessionKind kind, int calls = CALLS, boo
     steps = ctx->undoQueue.undoList.size();
     const bool complete = ctx->drawing.objects.size() == before + calls;
     removeRun(ctx, before);
+    doc->redisplayCanvas();
+    doc->finishPaint();
     if (!complete) {
       state.SkipWithError("the script did not add its polylines");
       break;
