@@ -15,6 +15,7 @@
 #include "scripting/scripting.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 // A step taken back or again may bring back or take away tagged objects.
 void QTMainFrm::undo() {
@@ -223,9 +224,18 @@ void QTMainFrm::onExecuteScript() {
   QTChildFrm *child = activeMdiChild();
   if (!child)
     return;
-  executeScript(child->figContext, ui.scriptEdit->toPlainText(), QStringLiteral("console"));
-  // A script may have added, removed or tagged objects.
-  followActiveDocument();
+  // One run at a time: the button comes back when this one has ended.
+  const bool started =
+      executeScript(child->figContext, ui.scriptEdit->toPlainText(), QStringLiteral("console"),
+                    [window = QPointer<QTMainFrm>(this)] {
+                      if (!window)
+                        return;
+                      window->ui.executeScriptButton->setEnabled(true);
+                      // A script may have added, removed or tagged objects.
+                      window->followActiveDocument();
+                    });
+  if (started)
+    ui.executeScriptButton->setEnabled(false);
 }
 
 void QTMainFrm::onClearScript() {

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalMapper>
 #include <QStyle>
 
@@ -228,9 +229,12 @@ void QTMainFrm::runScript() {
   QTChildFrm *child = activeMdiChild();
   if (!action || !child)
     return;
-  executeScriptFile(child->figContext, action->data().toString());
-  // A script may have added, removed or tagged objects.
-  followActiveDocument();
+  executeScriptFile(child->figContext, action->data().toString(),
+                    [window = QPointer<QTMainFrm>(this)] {
+                      // A script may have added, removed or tagged objects.
+                      if (window)
+                        window->followActiveDocument();
+                    });
 }
 
 void QTMainFrm::about() {

@@ -17,6 +17,7 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -64,6 +65,15 @@ void reportArrowChanges(const QVariantMap &arrow, const ValuePlace &place, int n
                   QString::number(double(cur_arrowheight) / FIG_PER_LINE_UNIT),
                   QStringLiteral("an arrowhead's height lies from 0 to %1")
                       .arg(mostHeight / FIG_PER_LINE_UNIT));
+}
+
+// Drops the members of compound that list does not hold.
+void keepMembersIn(FigCompound *compound, const QList<FigObject *> &list) {
+  QSet<FigObject *> absent(compound->members->cbegin(), compound->members->cend());
+  for (FigObject *obj : list)
+    if (absent.remove(obj) && absent.isEmpty())
+      return;
+  compound->members->removeIf([&absent](FigObject *obj) { return absent.contains(obj); });
 }
 
 // Connects a signal of the scripting object to a slot of the same argument
@@ -409,6 +419,11 @@ void TrazelScript::finishCompound() {
     return;
   }
   FigCompound *compound = openCompounds.takeLast();
+  // The window answers while a script runs: the user may have undone or
+  // deleted a member meanwhile, or begun editing inside another compound.
+  // Only members still in the list the compound goes into are taken; the
+  // others belong to whatever holds them now.
+  keepMembersIn(compound, *figContext->getWorkingRoot());
   if (compound->members->isEmpty()) {
     delete compound;
     QLOG_WARN() << "Empty compound, ignored!";

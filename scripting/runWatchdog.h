@@ -1,9 +1,9 @@
 #pragma once
 // Stops a script that runs too long: a thread that waits for the run to end
 // and, when the time limit passes first, interrupts the engine (the one call
-// of the engine that may come from another thread). Evaluation itself stays
-// on the GUI thread. The limit counts the script's time only: while the run
-// waits for the user (a question is open) it stands still.
+// of the engine that may come from another thread). The limit counts the
+// script's time only: while the run waits for the user (a question is open)
+// it stands still.
 
 #include <chrono>
 #include <condition_variable>

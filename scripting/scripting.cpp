@@ -8,15 +8,24 @@
 #include "scripting/TrazelScript.h"
 #include "scripting/nameTables.h"
 #include "scripting/runWatchdog.h"
+#include "scripting/scriptCalls.h"
+#include "scripting/scriptChannel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 std::atomic<int> timeLimitMs{SCRIPT_TIME_LIMIT_MS};
@@ -25,9 +34,9 @@ QString limitText(int ms) {
   return QString::number(double(ms) / 1000.0, 'g', 6);
 }
 
-// The questions a run asks (the message-box hooks) stop the run's clock
-// while they are open: the user's time to answer is not the script's. The
-// hooks in place before come back when the object goes.
+// The questions a call of the script asks (the message-box hooks) stop the
+// run's clock while they are open: the user's time to answer is not the
+// script's. The hooks in place before come back when the object goes.
 class QuestionsStopTheClock {
 public:
   explicit QuestionsStopTheClock(RunWatchdog *watchdog)
@@ -66,7 +75,7 @@ private:
 QString scriptErrorText(const QString &error) {
   static const QRegularExpression nativeObject(
       QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_:]*)\\(0x[0-9a-fA-F]+(?:, \"[^\"]*\")?\\)"));
-  const QString ours = QLatin1String(TrazelScript::staticMetaObject.className());
+  const QString ours = QLatin1String(ScriptCalls::staticMetaObject.className());
   QString text;
   qsizetype done = 0;
   for (auto it = nativeObject.globalMatch(error); it.hasNext();) {
@@ -90,77 +99,241 @@ public:
 private:
   QString saved_;
 };
+
+// The current objects of the script's document and of the active one are
+// none during a call: the attribute slots the script's settings reach apply
+// a change to the active document's current object, and a script's
+// settings must change no existing object. Both come back afterwards.
+class CurrentObjectsAside {
+public:
+  explicit CurrentObjectsAside(CFigContext *ctx) {
+    EditorWindow *window = editorWindow();
+    CFigContext *active = window ? window->activeDocument() : nullptr;
+    for (CFigContext *doc : {ctx, active != ctx ? active : nullptr})
+      if (doc)
+        saved_.push_back({doc, std::exchange(doc->curObject, nullptr)});
+  }
+  ~CurrentObjectsAside() {
+    for (const auto &[doc, current] : saved_)
+      doc->curObject = current;
+  }
+  CurrentObjectsAside(const CurrentObjectsAside &) = delete;
+  CurrentObjectsAside &operator=(const CurrentObjectsAside &) = delete;
+
+private:
+  std::vector<std::pair<CFigContext *, FigObject *>> saved_;
+};
+
+// How a run's evaluation ended, as the engine's thread hands it over.
+struct Outcome {
+  bool stopped = false; // by the time limit
+  bool failed = false;
+  int line = 0;
+  QString error;
+};
+
+// One run: the scripting object on the GUI thread, the engine on a thread
+// of its own, and the channel between them.
+class ScriptRun {
+public:
+  ScriptRun(CFigContext *ctx, QString source, QString name, QString folder,
+            std::function<void()> finished);
+  // Stops the run and waits for its thread; nothing is reported.
+  ~ScriptRun();
+  ScriptRun(const ScriptRun &) = delete;
+  ScriptRun &operator=(const ScriptRun &) = delete;
+
+  // GUI thread: starts the engine's thread; weak is this run.
+  void start(const std::weak_ptr<ScriptRun> &weak);
+
+private:
+  void evaluate(const std::weak_ptr<ScriptRun> &weak); // the engine's thread
+  void perform(const std::function<void()> &call);     // GUI thread, each call
+  void finish(const Outcome &outcome);                 // GUI thread, once
+
+  CFigContext *ctx_; // borrows: null once the document's window is gone
+  const QString source_;
+  const QString name_;
+  const QString folder_; // where relative names resolve; empty: the current folder
+  const int limit_;
+  std::function<void()> finished_;
+  QPointer<QWidget> document_;           // the window showing ctx_, when there is one
+  QObject tie_;                          // receives the window's end
+  std::unique_ptr<TrazelScript> script_; // owns; lives on the GUI thread
+  std::shared_ptr<ScriptChannel> channel_;
+  std::atomic<RunWatchdog *> watchdog_{nullptr}; // borrows: set while the engine evaluates
+  bool documentClosed_ = false;
+  std::thread thread_;
+};
+
+// The run under way; GUI thread only.
+std::shared_ptr<ScriptRun> current;
+
+ScriptRun::ScriptRun(CFigContext *ctx, QString source, QString name, QString folder,
+                     std::function<void()> finished)
+    : ctx_(ctx), source_(std::move(source)), name_(std::move(name)), folder_(std::move(folder)),
+      limit_(timeLimitMs.load()), finished_(std::move(finished)),
+      script_(std::make_unique<TrazelScript>(ctx)),
+      channel_(std::make_shared<ScriptChannel>(
+          [this](const std::function<void()> &call) { perform(call); })) {
+  if (EditorWindow *window = editorWindow())
+    document_ = window->documentWidget(ctx);
+  // The document goes with its window: no call may reach it afterwards.
+  if (document_)
+    QObject::connect(document_, &QObject::destroyed, &tie_, [this] {
+      ctx_ = nullptr;
+      documentClosed_ = true;
+      channel_->stop();
+    });
+}
+
+ScriptRun::~ScriptRun() {
+  channel_->stop();
+  if (thread_.joinable())
+    thread_.join();
+}
+
+void ScriptRun::start(const std::weak_ptr<ScriptRun> &weak) {
+  thread_ = std::thread([this, weak] { evaluate(weak); });
+}
+
+void ScriptRun::evaluate(const std::weak_ptr<ScriptRun> &weak) {
+  Outcome outcome;
+  {
+    QJSEngine engine;
+    // The run keeps the object the engine sees: the engine must never
+    // delete it. It goes before the engine.
+    ScriptCalls calls(channel_.get(), script_.get());
+    QJSEngine::setObjectOwnership(&calls, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("trazel"), engine.newQObject(&calls));
+    channel_->setEngine(&engine);
+    QJSValue result;
+    {
+      RunWatchdog watchdog(&engine, limit_);
+      watchdog_.store(&watchdog);
+      result = engine.evaluate(source_, name_, 1);
+      // The calls the script queued are part of its run.
+      channel_->flush();
+      watchdog_.store(nullptr);
+      // A limit passing just as the script ended interrupts nothing.
+      outcome.stopped = watchdog.fired() && result.isError();
+    }
+    channel_->setEngine(nullptr);
+    if (result.isError()) {
+      outcome.failed = true;
+      outcome.error = scriptErrorText(result.toString());
+      outcome.line = result.property(QStringLiteral("lineNumber")).toInt();
+    }
+  }
+  // A run dropped meanwhile (the program ends) reports nothing.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [weak, outcome] {
+        if (const std::shared_ptr<ScriptRun> run = weak.lock())
+          run->finish(outcome);
+      },
+      Qt::QueuedConnection);
+}
+
+void ScriptRun::perform(const std::function<void()> &call) {
+  if (!ctx_)
+    return;
+  QuestionsStopTheClock questions(watchdog_.load());
+  // The program's current folder is the script's only while its call runs.
+  std::optional<CurrentFolder> folder;
+  if (!folder_.isEmpty()) {
+    folder.emplace();
+    QDir::setCurrent(folder_);
+  }
+  CurrentObjectsAside aside(ctx_);
+  call();
+}
+
+void ScriptRun::finish(const Outcome &outcome) {
+  if (thread_.joinable())
+    thread_.join();
+  QString message;
+  if (documentClosed_) {
+    const QString reason = QStringLiteral("its document was closed");
+    QLOG_ERROR().noquote() << QStringLiteral("script %1 stopped: %2").arg(name_, reason);
+    message = QStringLiteral("script %1 failed: %2").arg(name_, reason);
+  } else if (outcome.stopped) {
+    const QString reason = QStringLiteral("stopped after %1 s").arg(limitText(limit_));
+    QLOG_ERROR().noquote() << QStringLiteral("script %1 %2").arg(name_, reason);
+    message = QStringLiteral("script %1 failed: %2").arg(name_, reason);
+  } else if (outcome.failed) {
+    QLOG_ERROR().noquote()
+        << QStringLiteral("script %1 line %2: %3").arg(name_).arg(outcome.line).arg(outcome.error);
+    message = QStringLiteral("script %1 failed: line %2: %3")
+                  .arg(name_)
+                  .arg(outcome.line)
+                  .arg(outcome.error);
+  } else {
+    message = QStringLiteral("script %1 executed.").arg(name_);
+  }
+  if (ctx_)
+    hooks::redisplayCanvas(ctx_);
+  put_msg(message.toUtf8().constData());
+  if (script_->userColorsAdded)
+    if (EditorWindow *window = editorWindow())
+      window->refreshUserColorBoxes();
+  QLOG_INFO().noquote() << message;
+  script_.reset();
+  // The next run may start from here on, also from finished_.
+  const std::function<void()> finished = std::move(finished_);
+  if (current.get() == this)
+    current.reset();
+  if (finished)
+    finished();
+}
+
+bool startRun(CFigContext *ctx, const QString &source, const QString &name, const QString &folder,
+              std::function<void()> finished) {
+  if (current) {
+    const QString message =
+        QStringLiteral("script %1 not run: another script is still running.").arg(name);
+    QLOG_WARN().noquote() << message;
+    put_msg(message.toUtf8().constData());
+    return false;
+  }
+  current = std::make_shared<ScriptRun>(ctx, source, name, folder, std::move(finished));
+  current->start(current);
+  return true;
+}
 } // namespace
 
 void initScripting() {
   fillScriptNameTables();
 }
 
-void shutdownScripting() {}
+void shutdownScripting() {
+  current.reset();
+}
 
 int setScriptTimeLimit(int milliseconds) {
   return timeLimitMs.exchange(milliseconds);
 }
 
-void executeScript(CFigContext *ctx, const QString &source, const QString &name) {
+bool executeScript(CFigContext *ctx, const QString &source, const QString &name,
+                   std::function<void()> finished) {
   if (!ctx)
-    return;
-  auto engine = std::make_unique<QJSEngine>();
-  // The runner keeps the scripting object: the engine must never delete it.
-  auto script = std::make_unique<TrazelScript>(ctx);
-  QJSEngine::setObjectOwnership(script.get(), QJSEngine::CppOwnership);
-  engine->globalObject().setProperty(QStringLiteral("trazel"), engine->newQObject(script.get()));
-
-  // The attribute slots apply a change to the current object: a script's
-  // settings must change no existing object.
-  FigObject *current = ctx->curObject;
-  ctx->curObject = nullptr;
-  QJSValue result;
-  bool stopped = false;
-  const int limit = timeLimitMs.load();
-  {
-    RunWatchdog watchdog(engine.get(), limit);
-    QuestionsStopTheClock questions(&watchdog);
-    result = engine->evaluate(source, name, 1);
-    // A limit passing just as the script ended interrupts nothing.
-    stopped = watchdog.fired() && result.isError();
-  }
-  engine->setInterrupted(false);
-  ctx->curObject = current;
-
-  QString message;
-  if (stopped) {
-    const QString reason = QStringLiteral("stopped after %1 s").arg(limitText(limit));
-    QLOG_ERROR().noquote() << QStringLiteral("script %1 %2").arg(name, reason);
-    message = QStringLiteral("script %1 failed: %2").arg(name, reason);
-  } else if (result.isError()) {
-    const QString error = scriptErrorText(result.toString());
-    const int line = result.property(QStringLiteral("lineNumber")).toInt();
-    QLOG_ERROR().noquote()
-        << QStringLiteral("script %1 line %2: %3").arg(name).arg(line).arg(error);
-    message = QStringLiteral("script %1 failed: line %2: %3").arg(name).arg(line).arg(error);
-  } else {
-    message = QStringLiteral("script %1 executed.").arg(name);
-  }
-  hooks::redisplayCanvas(ctx);
-  put_msg(message.toUtf8().constData());
-  if (script->userColorsAdded)
-    if (EditorWindow *window = editorWindow())
-      window->refreshUserColorBoxes();
-  QLOG_INFO().noquote() << message;
-  script.reset();
-  engine.reset();
+    return false;
+  return startRun(ctx, source, name, QString(), std::move(finished));
 }
 
-void executeScriptFile(CFigContext *ctx, const QString &path) {
+bool executeScriptFile(CFigContext *ctx, const QString &path, std::function<void()> finished) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     QLOG_INFO().noquote() << QStringLiteral("Could not open script file ") + path;
-    return;
+    return false;
   }
   const QString source = QString::fromUtf8(file.readAll());
   file.close();
-  CurrentFolder folder;
-  QDir::setCurrent(QFileInfo(path).absolutePath());
-  executeScript(ctx, source, path);
+  if (!ctx)
+    return false;
+  return startRun(ctx, source, path, QFileInfo(path).absolutePath(), std::move(finished));
+}
+
+bool scriptRunning() {
+  return current != nullptr;
 }

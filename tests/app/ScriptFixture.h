@@ -11,6 +11,7 @@
 #include "model/u_msg.h"
 #include "scripting/scripting.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStatusBar>
 #include <memory>
@@ -42,6 +43,13 @@ public:
   QList<QPair<QsLogging::Level, QString>> lines;
 };
 
+// Lets the event loop run until the run under way has ended and been
+// reported.
+inline void waitForScript() {
+  while (scriptRunning())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace scripttest
 
 class ScriptWindowTest : public FigureWindowTest {
@@ -54,13 +62,20 @@ protected:
     boxes = std::make_unique<ScriptedMessageBoxes>();
   }
   void TearDown() override {
+    // A run a test left behind ends before its document does.
+    shutdownScripting();
     setScriptTimeLimit(SCRIPT_TIME_LIMIT_MS);
     boxes.reset();
     FigureWindowTest::TearDown();
   }
 
-  // Runs source from the console.
-  void run(const QString &source) { executeScript(ctx, source, QStringLiteral("console")); }
+  // Runs source from the console, to its end and the end of the repaint it
+  // starts (which the event loop may still be painting in slices).
+  void run(const QString &source) {
+    EXPECT_TRUE(executeScript(ctx, source, QStringLiteral("console")));
+    scripttest::waitForScript();
+    child->finishPaint();
+  }
   QStringList errors() const { return records->at(QsLogging::ErrorLevel); }
   QStringList infos() const { return records->at(QsLogging::InfoLevel); }
   QStringList warnings() const { return records->at(QsLogging::WarnLevel); }

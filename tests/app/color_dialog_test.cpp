@@ -5,6 +5,7 @@
 // through fig2dev.
 
 #include "FigureWindowFixture.h"
+#include "ScriptFixture.h"
 #include "ScriptedDialogs.h"
 
 #include "model/FigContext.h"
@@ -549,6 +550,7 @@ TEST_F(ColorDialogTest, ColoursAScriptAddsReachTheBoxes) {
                 QStringLiteral("trazel.setColors({penColor: {rgb: {r: 12, g: 34, b: 56}}});\n"
                                "trazel.setColors({fillColor: {rgb: {r: 12, g: 34, b: 56}}});"),
                 QStringLiteral("colours"));
+  scripttest::waitForScript();
   const QList<int> after = keysOf("userPenColor");
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_EQ(keysOf("userFillColor"), after);

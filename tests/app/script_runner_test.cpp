@@ -112,6 +112,7 @@ TEST_F(ScriptWindowTest, FileRunWorksInTheScriptsFolderAndRestoresTheCurrentOne)
   for (int i = 0; i < 2; ++i) {
     records->lines.clear();
     sub->actions().at(i)->trigger();
+    scripttest::waitForScript();
     EXPECT_EQ(QDir::currentPath(), home) << i;
     ASSERT_EQ(objectCount(), 2 + i);
     auto *pic = static_cast<FigLine *>(last());
@@ -144,6 +145,7 @@ TEST_F(ScriptWindowTest, ConsoleButtonRunsTheEditorText) {
   window->ui.scriptEdit->setPlainText(
       QStringLiteral("trazel.drawRectangle({p1: {x: 0, y: 0}, p2: {x: 600, y: 300}});"));
   window->ui.executeScriptButton->click();
+  scripttest::waitForScript();
   EXPECT_EQ(objectCount(), 2);
   EXPECT_EQ(status(), QStringLiteral("script console executed."));
 }

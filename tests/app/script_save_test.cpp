@@ -80,7 +80,8 @@ TEST_F(ScriptWindowTest, SaveWithARelativeNameWritesIntoTheScriptsFolder) {
                                      "trazel.drawCircle({center: {x: 600, y: 600}, radius: 300});\n"
                                      "trazel.save('result.fig');\n"));
   const QString home = QDir::currentPath();
-  executeScriptFile(ctx, file);
+  ASSERT_TRUE(executeScriptFile(ctx, file));
+  scripttest::waitForScript();
   const QString written = QFileInfo(folder + QStringLiteral("/result.fig")).canonicalFilePath();
   ASSERT_FALSE(written.isEmpty());
   EXPECT_EQ(window->currentFile(), written);
