@@ -1,0 +1,216 @@
+// Deleting many objects in one step (Delete, Cut): the step run as one pass
+// must leave the drawing, the recorded places and the detached links exactly
+// as deleting the objects one after the other does, and its undo and redo
+// must give back the files saved before and after it byte for byte. The
+// drawing links lines to kept and to deleted targets, from inside and from
+// outside compounds, and between deleted objects.
+
+#include "drawing_fixtures.h"
+#include "fig_test_util.h"
+
+#include "model/ObjectFunctions.h"
+#include "model/actions.h"
+#include "model/w_layers.h"
+#include "modes/e_clipboard.h"
+
+#include <QPoint>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+using fixtures::linkPoint;
+using fixtures::makeCompound;
+using fixtures::makeEllipse;
+using fixtures::makeLine;
+
+// Targets (boxes, ellipses, compounds holding targets) and open lines whose
+// ends link to targets a few places back or ahead, so that a deletion meets
+// links from kept lines, from deleted lines and from lines inside compounds.
+void buildDrawing(CFigContext *ctx, int groups) {
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  QList<FigObject *> targets;
+  for (int g = 0; g < groups; ++g) {
+    const int x = g * 2000;
+    FigLine *box =
+        makeLine(ctx, 40 + g % 7, {{x, 0}, {x + 900, 0}, {x + 900, 600}, {x, 600}, {x, 0}}, T_BOX);
+    FigEllipse *ellipse = makeEllipse(ctx, 30 + g % 5, x + 400, 1500);
+    FigLine *inner =
+        makeLine(ctx, 20, {{x, 3000}, {x + 600, 3000}, {x + 600, 3600}, {x, 3000}}, T_POLYGON);
+    FigLine *innerLine = makeLine(ctx, 21, {{x + 100, 3100}, {x + 800, 4000}});
+    FigCompound *group = makeCompound(ctx, {inner, innerLine});
+    targets.append({box, ellipse, inner});
+    list_add(ctx, top, box);
+    list_add(ctx, top, ellipse);
+    list_add(ctx, top, group);
+    if (targets.size() > 4)
+      linkPoint(innerLine->points, targets.at(targets.size() - 5));
+  }
+  // Lines after all targets, each linking to two of them; some land inside
+  // compounds with the objects they link to.
+  for (int k = 0; k < targets.size(); ++k) {
+    FigLine *line = makeLine(ctx, 10 + k % 3, {{k * 100, 5000}, {k * 100 + 50, 5600}});
+    linkPoint(line->points, targets.at(k));
+    linkPoint(line->points->next, targets.at((k * 7 + 3) % targets.size()));
+    if (k % 5 == 4) {
+      FigEllipse *partner = makeEllipse(ctx, 12, k * 100, 6000);
+      FigLine *other = makeLine(ctx, 13, {{k * 100, 6500}, {k * 100 + 40, 6900}});
+      linkPoint(other->points, partner);
+      list_add(ctx, top, makeCompound(ctx, {line, partner, other}));
+    } else {
+      list_add(ctx, top, line);
+    }
+  }
+}
+
+// Where each link a deletion detached starts: the id of the line carrying it
+// and the place of its point on the line.
+QList<QPair<long, int>> linkSources(const DeleteAction *d, CFigContext *ctx) {
+  QList<QPair<long, int>> out;
+  for (FigLink *link : d->removedLinks) {
+    long owner = -1;
+    int place = -1;
+    // The line is out of the drawing or in it: search both the drawing and
+    // the deleted objects.
+    std::function<void(FigObject *)> find = [&](FigObject *obj) {
+      if (FigPath *path = pathOf(obj)) {
+        int i = 0;
+        for (FigPoint *p = path->points; p; p = p->next, ++i)
+          if (p == link->srcPoint) {
+            owner = obj->id;
+            place = i;
+          }
+      } else if (QList<FigObject *> *m = membersOf(obj)) {
+        for (FigObject *member : std::as_const(*m))
+          find(member);
+      }
+    };
+    walkTree(&ctx->drawing.objects, [&](FigObject *obj) { find(obj); });
+    for (ActionItem *a : ctx->undoQueue.undoList.isEmpty() ? QList<ActionItem *>()
+                                                           : *ctx->undoQueue.undoList.last())
+      if (a->object)
+        find(a->object);
+    out.append({owner, place});
+  }
+  return out;
+}
+
+struct Selection {
+  const char *name;
+  std::function<bool(int place, FigObject *obj)> picks;
+  bool reversed; // the step deletes the picked objects from the last up
+};
+
+class BulkDeleteTest : public ::testing::TestWithParam<Selection> {};
+
+// The step a Delete of the picked objects records, not yet run.
+QList<ActionItem *> *deleteStep(CFigContext *ctx, const Selection &sel) {
+  auto *step = new QList<ActionItem *>;
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  for (int i = 0; i < top->size(); ++i)
+    if (sel.picks(i, top->at(i)))
+      step->append(new DeleteAction(top->at(i), top));
+  if (sel.reversed)
+    std::reverse(step->begin(), step->end());
+  return step;
+}
+
+TEST_P(BulkDeleteTest, OnePassLeavesWhatDeletingOneByOneLeaves) {
+  const Selection &sel = GetParam();
+  CFigContext single, together;
+  buildDrawing(&single, 12);
+  buildDrawing(&together, 12);
+  reset_depths(&single);
+  add_depth(&single, &single.drawing.objects);
+  reset_depths(&together);
+  add_depth(&together, &together.drawing.objects);
+  const QByteArray before = figtest::figureBytes(&single);
+  ASSERT_EQ(figtest::figureBytes(&together), before);
+  ASSERT_TRUE(before.contains("<link")) << "the drawing carries links";
+
+  QList<ActionItem *> *one = deleteStep(&single, sel);
+  QList<ActionItem *> *all = deleteStep(&together, sel);
+  ASSERT_GT(one->size(), 1);
+  fixtures::recordStep(&single, one);
+  ASSERT_TRUE(executeDeletesTogether(&together, *all));
+  together.undoQueue.addActionList(all);
+
+  const QByteArray done = figtest::figureBytes(&single);
+  ASSERT_NE(done, before);
+  EXPECT_EQ(figtest::figureBytes(&together), done);
+  EXPECT_EQ(fixtures::depthMismatch(&together), "");
+  int detached = 0;
+  for (int i = 0; i < one->size(); ++i) {
+    auto *a = static_cast<DeleteAction *>(one->at(i));
+    auto *b = static_cast<DeleteAction *>(all->at(i));
+    EXPECT_EQ(b->formerIndex, a->formerIndex) << "deletion " << i;
+    EXPECT_EQ(linkSources(b, &together), linkSources(a, &single)) << "deletion " << i;
+    detached += int(a->removedLinks.size());
+  }
+  EXPECT_GT(detached, 0) << "the deletions detach links";
+
+  // The undo of the one-pass step against the actions undone one by one.
+  for (auto it = one->crbegin(); it != one->crend(); ++it)
+    (*it)->undo(&single);
+  ASSERT_EQ(figtest::figureBytes(&single), before);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    together.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&together), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
+    together.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&together), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
+  }
+  // Put the one-by-one document back in its executed state for its queue.
+  for (ActionItem *a : std::as_const(*one))
+    a->execute(&single);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, BulkDeleteTest,
+    ::testing::Values(
+        Selection{"Everything", [](int, FigObject *) { return true; }, false},
+        Selection{"EveryOther", [](int i, FigObject *) { return i % 2 == 0; }, false},
+        Selection{"TargetsOnly",
+                  [](int, FigObject *obj) {
+                    return obj->objectType != O_POLYLINE || obj->subType != T_POLYLINE;
+                  },
+                  false},
+        Selection{"LinesAndCompounds",
+                  [](int i, FigObject *obj) { return obj->objectType == O_COMPOUND || i % 3 == 1; },
+                  false},
+        Selection{"EveryThirdFromTheEnd", [](int i, FigObject *) { return i % 3 != 2; }, true}),
+    [](const ::testing::TestParamInfo<Selection> &info) { return std::string(info.param.name); });
+
+// Cut takes the tagged objects as one step through the same pass; undo and
+// redo give back the files byte for byte.
+TEST(BulkCutTest, CutOfTaggedObjectsUndoesAndRedoesByteForByte) {
+  CFigContext ctx;
+  buildDrawing(&ctx, 10);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  QList<FigObject *> *top = &ctx.drawing.objects;
+  for (int i = 0; i < top->size(); ++i)
+    top->at(i)->tagged = i % 4 != 1;
+  const QByteArray before = figtest::figureBytes(&ctx);
+  QList<FigObject *> *cut = cutTaggedOjects(&ctx);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_GT(cut->size(), 1);
+  delete cut; // the list only: the objects belong to the step
+  ASSERT_EQ(ctx.undoQueue.undoList.size(), 1);
+  const QByteArray done = figtest::figureBytes(&ctx);
+  EXPECT_NE(done, before);
+  EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
+  }
+}
+
+} // namespace
+
+} // namespace TRAZEL_UNITY_ID
