@@ -6,7 +6,8 @@
 //   press that lifts the tagged objects and the release that drops them),
 //   group (create compound), break (of the compound of everything), flip
 //   (of that compound, up/down) and an attribute change (the update tool on
-//   that compound: pen colour and depth),
+//   that compound: pen colour and depth); KeyMoveTargets is the key move
+//   of everything but the linked lines, which follow their pictures,
 // each timed as its step, as its undo and as its redo; the kernel only, no
 // canvas to paint into. The times must grow with the objects, not faster.
 // SingleObject: one small line drawn, one object moved by a nudge, one
@@ -39,7 +40,7 @@ namespace TRAZEL_UNITY_ID {
 
 namespace {
 
-enum Step : int { Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute };
+enum Step : int { Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets };
 enum Phase : int { Do, Undo, Redo };
 
 // Lines linked to every fourth picture, from the middle of its right side.
@@ -76,6 +77,7 @@ struct Scene {
     // Lines are added to a quarter of the pictures (an eighth of the
     // objects): the count holds them.
     realfigure::build(&ctx, count - count / 32, 0, realfigure::DENSE);
+    linesFrom = top()->size();
     linkPictures(&ctx);
     resolveLinkPoints(&ctx.drawing.objects);
     reset_depths(&ctx);
@@ -88,6 +90,12 @@ struct Scene {
     for (FigObject *obj : std::as_const(*top()))
       obj->tagged = true;
   }
+  // Everything but the linked lines (the tail of the list).
+  void tagTargets() {
+    for (qsizetype i = 0; i < top()->size(); ++i)
+      top()->at(i)->tagged = i < linesFrom;
+  }
+  qsizetype linesFrom = 0; // where the linked lines begin
   void untagAll() {
     for (FigObject *obj : std::as_const(*top()))
       obj->tagged = false;
@@ -128,6 +136,10 @@ void runStep(Scene *s, Step step) {
   }
   case KeyMove:
     s->tagAll();
+    moveTaggedObjects(ctx, 150, 0);
+    break;
+  case KeyMoveTargets:
+    s->tagTargets();
     moveTaggedObjects(ctx, 150, 0);
     break;
   case Drag:
@@ -213,7 +225,7 @@ void BM_WholeFigureStep(benchmark::State &state) {
 BENCHMARK(BM_WholeFigureStep)
     ->ArgNames({"objects", "step", "phase"})
     ->ArgsProduct({{10000, 20000, 155000},
-                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute},
+                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets},
                    {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

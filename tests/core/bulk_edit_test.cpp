@@ -1,17 +1,27 @@
-// Deleting many objects in one step (Delete, Cut): the step run as one pass
-// must leave the drawing, the recorded places and the detached links exactly
-// as deleting the objects one after the other does, and its undo and redo
-// must give back the files saved before and after it byte for byte. The
-// drawing links lines to kept and to deleted targets, from inside and from
-// outside compounds, and between deleted objects.
+// Edits of many objects at once. Deleting many objects in one step (Delete,
+// Cut): the step run as one pass must leave the drawing, the recorded places
+// and the detached links exactly as deleting the objects one after the other
+// does. Every whole-selection edit (Delete, Cut, key move, drag, group,
+// break, flip, update tool) keeps links and ids, and its undo and redo give
+// back the files saved before and after it byte for byte. The drawing links
+// lines to kept and to deleted targets, from inside and from outside
+// compounds, and between deleted objects.
 
 #include "drawing_fixtures.h"
 #include "fig_test_util.h"
 
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
+#include "model/editorState.h"
+#include "model/u_compound.h"
 #include "model/w_layers.h"
 #include "modes/e_clipboard.h"
+#include "modes/e_compound.h"
+#include "modes/e_flip.h"
+#include "modes/e_select.h"
+#include "modes/e_update.h"
+#include "modes/mode.h"
+#include "modes/u_attrUpdate.h"
 
 #include <QPoint>
 #include <functional>
@@ -63,6 +73,10 @@ void buildDrawing(CFigContext *ctx, int groups) {
       list_add(ctx, top, line);
     }
   }
+  // Compounds carry their measured corners, as read from a file.
+  for (FigObject *obj : std::as_const(*top))
+    if (FigCompound *c = asCompound(obj))
+      recomputeCompoundBounds(ctx, c);
 }
 
 // Where each link a deletion detached starts: the id of the line carrying it
@@ -210,6 +224,163 @@ TEST(BulkCutTest, CutOfTaggedObjectsUndoesAndRedoesByteForByte) {
     ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
   }
 }
+
+// ---- Whole-selection edits through the modes' own calls
+
+bool isOpenLine(FigObject *obj) {
+  return obj->objectType == O_POLYLINE && obj->subType == T_POLYLINE;
+}
+
+// The lines linked to targets stay unselected, so that they follow: the top
+// level ones and the compounds whose first member is one.
+bool isTargetSide(FigObject *obj) {
+  if (isOpenLine(obj))
+    return false;
+  QList<FigObject *> *m = membersOf(obj);
+  return !(m && !m->isEmpty() && isOpenLine(m->first()));
+}
+
+FigObject *lastCompound(CFigContext *ctx) {
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  return !top->isEmpty() && top->last()->objectType == O_COMPOUND ? top->last() : nullptr;
+}
+
+void tagAll(CFigContext *ctx, bool targetsOnly) {
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    obj->tagged = !targetsOnly || isTargetSide(obj);
+}
+
+struct WholeStep {
+  const char *name;
+  bool targetsOnly; // the linked lines stay unselected and follow
+  bool onCompound;  // the step works on a compound of everything, made first
+  bool keepsLinks;  // every link of the file is still there after the step
+  bool moves;       // the selection moves by (150, 75)
+  std::function<void(CFigContext *)> run;
+};
+
+class WholeSelectionTest : public ::testing::TestWithParam<WholeStep> {
+protected:
+  void TearDown() override {
+    setClipboard(nullptr);
+    clearCanvasHandlers();
+    resetEditorState();
+  }
+};
+
+// The point lists of the untagged top-level lines.
+QList<QList<QPoint>> untaggedLinePoints(CFigContext *ctx) {
+  QList<QList<QPoint>> out;
+  for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
+    if (obj->tagged)
+      continue;
+    FigObject *line = obj;
+    if (!isOpenLine(obj) && membersOf(obj) && !membersOf(obj)->isEmpty())
+      line = membersOf(obj)->first();
+    if (!line || !isOpenLine(line))
+      continue;
+    QList<QPoint> points;
+    for (FigPoint *p = pathOf(line)->points; p; p = p->next)
+      points.append(QPoint(p->x, p->y));
+    out.append(points);
+  }
+  return out;
+}
+
+TEST_P(WholeSelectionTest, KeepsLinksAndIdsAndUndoesByteForByte) {
+  const WholeStep &step = GetParam();
+  resetEditorState();
+  CFigContext ctx;
+  buildDrawing(&ctx, 10);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  if (step.onCompound) {
+    tagAll(&ctx, false);
+    create_compoundobject(&ctx, 0, 0);
+    ASSERT_NE(lastCompound(&ctx), nullptr);
+  }
+  tagAll(&ctx, step.targetsOnly);
+  const QByteArray before = figtest::figureBytes(&ctx);
+  const qsizetype steps = ctx.undoQueue.undoList.size();
+  const QList<QList<QPoint>> followersBefore = untaggedLinePoints(&ctx);
+  step.run(&ctx);
+  ASSERT_EQ(ctx.undoQueue.undoList.size(), steps + 1) << "one undo step";
+  const QByteArray done = figtest::figureBytes(&ctx);
+  ASSERT_NE(done, before);
+  EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+  if (step.keepsLinks) {
+    EXPECT_EQ(done.count("<link"), before.count("<link")) << "links kept";
+  }
+  if (step.targetsOnly && step.moves) {
+    // Both ends of every following line are linked to moved targets: the
+    // whole line moved with them.
+    const QList<QList<QPoint>> followersAfter = untaggedLinePoints(&ctx);
+    ASSERT_EQ(followersAfter.size(), followersBefore.size());
+    ASSERT_FALSE(followersBefore.isEmpty());
+    for (qsizetype i = 0; i < followersBefore.size(); ++i) {
+      ASSERT_EQ(followersAfter[i].size(), followersBefore[i].size());
+      for (qsizetype k = 0; k < followersBefore[i].size(); ++k)
+        EXPECT_EQ(followersAfter[i][k] - followersBefore[i][k], QPoint(150, 75))
+            << "line " << i << " point " << k;
+    }
+  }
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+  }
+}
+
+void dragBy(CFigContext *ctx, int dx, int dy) {
+  fix_x = 3000;
+  fix_y = 2000;
+  init_object_dragging(ctx, fix_x, fix_y);
+  translateTaggedOjects(ctx, fix_x + dx, fix_y + dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WholeSelectionTest,
+    ::testing::Values(WholeStep{"Delete", false, false, false, false,
+                                [](CFigContext *ctx) { delete cutTaggedOjects(ctx); }},
+                      WholeStep{"Cut", false, false, false, false,
+                                [](CFigContext *ctx) { setClipboard(cutCopyTaggedOjects(ctx)); }},
+                      WholeStep{"DeleteTargets", true, false, false, false,
+                                [](CFigContext *ctx) { delete cutTaggedOjects(ctx); }},
+                      WholeStep{"KeyMove", false, false, true, true,
+                                [](CFigContext *ctx) { moveTaggedObjects(ctx, 150, 75); }},
+                      WholeStep{"KeyMoveTargets", true, false, true, true,
+                                [](CFigContext *ctx) { moveTaggedObjects(ctx, 150, 75); }},
+                      WholeStep{"Drag", false, false, true, true,
+                                [](CFigContext *ctx) { dragBy(ctx, 150, 75); }},
+                      WholeStep{"DragTargets", true, false, true, true,
+                                [](CFigContext *ctx) { dragBy(ctx, 150, 75); }},
+                      WholeStep{"Group", false, false, true, false,
+                                [](CFigContext *ctx) { create_compoundobject(ctx, 0, 0); }},
+                      WholeStep{"GroupTargets", true, false, true, false,
+                                [](CFigContext *ctx) { create_compoundobject(ctx, 0, 0); }},
+                      WholeStep{"Break", false, true, true, false,
+                                [](CFigContext *ctx) {
+                                  tagAll(ctx, false);
+                                  break_compoundobject(ctx, 0, 0);
+                                }},
+                      WholeStep{"Flip", false, true, false, false,
+                                [](CFigContext *ctx) {
+                                  flip_ud_selected(ctx);
+                                  init_flip(ctx, lastCompound(ctx), O_COMPOUND, 3000, 2000, 3000,
+                                            2000);
+                                }},
+                      WholeStep{"Update", false, true, true, false,
+                                [](CFigContext *ctx) {
+                                  for (int i = 0; i < UPDATE_MASK_SIZE; ++i)
+                                    updatelist[i] = i == ATTR_PEN_COLOR || i == ATTR_DEPTH;
+                                  ctx->penColor = 4;
+                                  cur_depth = 7;
+                                  update_object(ctx, lastCompound(ctx), O_COMPOUND, 0, 0, 0, 0);
+                                }}),
+    [](const ::testing::TestParamInfo<WholeStep> &info) { return std::string(info.param.name); });
 
 } // namespace
 
