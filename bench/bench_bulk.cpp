@@ -1,5 +1,5 @@
 // Edits of a whole figure: the dense drawing-like figure of bench/realFigure.h
-// at 10,000, 20,000 and 155,000 objects (lines linked to a quarter of its
+// at 10,000, 20,000, 80,000 and 155,000 objects (lines linked to a quarter of its
 // pictures), everything selected, then one of
 // - Delete (the Delete key's cut of the tagged objects), Cut (the clipboard's,
 //   which keeps copies), a key move (the arrow keys' nudge), a drag (the
@@ -224,7 +224,7 @@ void BM_WholeFigureStep(benchmark::State &state) {
 }
 BENCHMARK(BM_WholeFigureStep)
     ->ArgNames({"objects", "step", "phase"})
-    ->ArgsProduct({{10000, 20000, 155000},
+    ->ArgsProduct({{10000, 20000, 80000, 155000},
                    {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets},
                    {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
