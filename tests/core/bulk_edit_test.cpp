@@ -225,6 +225,57 @@ TEST(BulkCutTest, CutOfTaggedObjectsUndoesAndRedoesByteForByte) {
   }
 }
 
+// Inside an opened compound the deletions take members of it: the one-pass
+// step leaves the same file as the deletions one by one, the compound's
+// corners follow, and undo and redo give back the files byte for byte.
+TEST(BulkCutTest, ManyDeletionsInsideAnOpenCompoundMatchOneByOne) {
+  QByteArray files[2];
+  for (int together = 0; together < 2; ++together) {
+    CFigContext ctx;
+    buildDrawing(&ctx, 8);
+    QList<FigObject *> *top = &ctx.drawing.objects;
+    auto *all = new FigCompound;
+    all->id = ctx.getNextId();
+    *all->members = *top;
+    // A line outside the compound links to a member that is deleted.
+    FigLine *outside = makeLine(&ctx, 5, {{0, -500}, {300, -800}});
+    linkPoint(outside->points, all->members->at(0));
+    *top = {all, outside};
+    recomputeCompoundBounds(&ctx, all);
+    reset_depths(&ctx);
+    add_depth(&ctx, top);
+    open_compound(&ctx, all);
+    QList<FigObject *> *root = ctx.getWorkingRoot();
+    ASSERT_EQ(root, all->members);
+    const QByteArray before = figtest::figureBytes(&ctx);
+    auto *step = new QList<ActionItem *>;
+    for (int i = 0; i < root->size(); ++i)
+      if (i % 3 != 2)
+        step->append(new DeleteAction(root->at(i), root));
+    if (together) {
+      ASSERT_TRUE(executeDeletesTogether(&ctx, *step));
+      ctx.undoQueue.addActionList(step);
+    } else {
+      fixtures::recordStep(&ctx, step);
+    }
+    EXPECT_EQ(outside->points->link, nullptr) << "the link to the deleted member is detached";
+    EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+    close_compound(&ctx, false);
+    files[together] = figtest::figureBytes(&ctx);
+    open_compound(&ctx, all);
+    if (together) {
+      for (int cycle = 0; cycle < 3; ++cycle) {
+        ctx.undoQueue.undo();
+        ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+        ASSERT_NE(outside->points->link, nullptr) << "cycle " << cycle;
+        ctx.undoQueue.redo();
+        ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+      }
+    }
+  }
+  EXPECT_EQ(files[1], files[0]);
+}
+
 // ---- Whole-selection edits through the modes' own calls
 
 bool isOpenLine(FigObject *obj) {
