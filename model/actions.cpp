@@ -104,6 +104,35 @@ private:
   int top_ = 1;
 };
 
+// Puts back objects taken out of the list one after the other, given in
+// the order they were taken with the place each had when taken. Put back one
+// by one from the last, each goes to its place among those then in the list
+// (the end when that is shorter), which fixes where each lies once all are
+// back: one merge instead of one insertion into the list each.
+void putBack(QList<FigObject *> *list, const QList<QPair<FigObject *, int>> &turns) {
+  const int n = int(list->size() + turns.size());
+  FreeSlots free(n);
+  std::vector<FigObject *> merged(size_t(n), nullptr);
+  std::vector<char> filled(size_t(n), 0);
+  int done = 0;
+  for (const auto &turn : turns) {
+    // Slots still free at this turn: the list then held n - done objects.
+    const int last = n - done - 1;
+    const int place = free.kth(std::min(turn.second, last));
+    free.take(place);
+    merged[size_t(place)] = turn.first;
+    filled[size_t(place)] = 1;
+    done++;
+  }
+  int k = 0;
+  for (FigObject *obj : std::as_const(*list)) {
+    while (filled[size_t(k)])
+      k++;
+    merged[size_t(k++)] = obj;
+  }
+  *list = QList<FigObject *>(merged.cbegin(), merged.cend());
+}
+
 // The step's actions as DeleteActions on one list, or empty when it holds
 // any other kind or more than one list.
 QList<DeleteAction *> deletesOnOneList(const QList<ActionItem *> &step) {
@@ -523,43 +552,114 @@ bool undoDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
   if (deletes.isEmpty())
     return false;
   QList<FigObject *> *list = deletes.first()->parentList;
-  int back = 0;
-  for (DeleteAction *d : deletes)
-    if (d->object && d->formerIndex >= 0)
-      back++;
-  // Undone one by one from the last, each goes back to its recorded place
-  // among those then in the list (the end when that is shorter), which
-  // fixes where each lies once all are back.
-  const int n = int(list->size()) + back;
-  FreeSlots free(n);
-  std::vector<FigObject *> merged(size_t(n), nullptr);
-  std::vector<char> filled(size_t(n), 0);
+  QList<QPair<FigObject *, int>> turns;
   QList<FigObject *> returning;
-  returning.reserve(back);
-  int done = 0;
-  for (DeleteAction *d : deletes) {
-    if (!d->object || d->formerIndex < 0)
-      continue;
-    // Slots still free at this turn: the list then held n - done objects.
-    const int last = n - done - 1;
-    const int place = free.kth(std::min(d->formerIndex, last));
-    free.take(place);
-    merged[size_t(place)] = d->object;
-    filled[size_t(place)] = 1;
-    returning.append(d->object);
-    done++;
-  }
-  int k = 0;
-  for (FigObject *obj : std::as_const(*list)) {
-    while (filled[size_t(k)])
-      k++;
-    merged[size_t(k++)] = obj;
-  }
-  *list = QList<FigObject *>(merged.cbegin(), merged.cend());
+  for (DeleteAction *d : deletes)
+    if (d->object && d->formerIndex >= 0) {
+      turns.append({d->object, d->formerIndex});
+      returning.append(d->object);
+    }
+  putBack(list, turns);
   if (list_in_drawing(ctx, list))
     add_depth(ctx, &returning);
   for (auto it = deletes.crbegin(); it != deletes.crend(); ++it)
     if ((*it)->object && (*it)->formerIndex >= 0)
       restoreLinks(&(*it)->removedLinks);
+  return true;
+}
+
+// ---- Many compounds broken at once
+
+bool executeBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
+  QList<BreakCompoundAction *> breaks;
+  QHash<FigObject *, int> turnOf;
+  for (ActionItem *action : step) {
+    auto *b = dynamic_cast<BreakCompoundAction *>(action);
+    FigCompound *c = b ? asCompound(b->object) : nullptr;
+    if (!c || !b->parentList ||
+        (!breaks.isEmpty() && b->parentList != breaks.first()->parentList) || turnOf.contains(c))
+      return false;
+    turnOf.insert(c, int(breaks.size()));
+    breaks.append(b);
+  }
+  if (breaks.isEmpty())
+    return false;
+  // A compound held by another of the step would be found among the members
+  // that one brings: the actions run one by one.
+  for (BreakCompoundAction *b : breaks)
+    for (FigObject *m : std::as_const(*asCompound(b->object)->members))
+      if (turnOf.contains(m))
+        return false;
+  QList<FigObject *> *list = breaks.first()->parentList;
+  std::vector<int> slot(size_t(breaks.size()), -1);
+  for (qsizetype k = 0; k < list->size(); ++k) {
+    auto it = turnOf.constFind(list->at(k));
+    if (it == turnOf.constEnd())
+      continue;
+    if (slot[size_t(it.value())] >= 0)
+      return false;
+    slot[size_t(it.value())] = int(k);
+  }
+  for (BreakCompoundAction *b : breaks)
+    close_compounds_leaving(ctx, b->object, true);
+  // Each one's place as it was when its turn came: the members appended
+  // before lie behind every compound still to be broken.
+  FreeSlots free(int(list->size()));
+  for (int i = 0; i < breaks.size(); ++i) {
+    breaks[i]->formerIndex = -1;
+    if (slot[size_t(i)] < 0)
+      continue;
+    breaks[i]->formerIndex = free.freeBefore(slot[size_t(i)]);
+    free.take(slot[size_t(i)]);
+  }
+  QList<FigObject *> kept;
+  kept.reserve(list->size());
+  for (FigObject *obj : std::as_const(*list)) {
+    auto it = turnOf.constFind(obj);
+    if (it == turnOf.constEnd() || slot[size_t(it.value())] < 0)
+      kept.append(obj);
+  }
+  for (BreakCompoundAction *b : breaks)
+    if (b->formerIndex >= 0)
+      kept.append(*asCompound(b->object)->members);
+  *list = std::move(kept);
+  return true;
+}
+
+bool undoBreaksTogether(CFigContext *, const QList<ActionItem *> &step) {
+  QList<BreakCompoundAction *> breaks;
+  for (ActionItem *action : step) {
+    auto *b = dynamic_cast<BreakCompoundAction *>(action);
+    if (!b || !asCompound(b->object) || !b->parentList ||
+        (!breaks.isEmpty() && b->parentList != breaks.first()->parentList))
+      return false;
+    breaks.append(b);
+  }
+  if (breaks.isEmpty())
+    return false;
+  QList<FigObject *> *list = breaks.first()->parentList;
+  // The members the step appended are still the list's tail in the usual
+  // case; otherwise the actions run one by one.
+  qsizetype tail = 0;
+  for (BreakCompoundAction *b : breaks)
+    if (b->formerIndex >= 0)
+      tail += asCompound(b->object)->members->size();
+  if (tail > list->size())
+    return false;
+  qsizetype at = list->size() - tail;
+  for (BreakCompoundAction *b : breaks) {
+    if (b->formerIndex < 0)
+      continue;
+    const QList<FigObject *> &members = *asCompound(b->object)->members;
+    if (!std::equal(members.cbegin(), members.cend(), list->cbegin() + at))
+      return false;
+    at += members.size();
+  }
+  list->resize(list->size() - tail);
+  QList<QPair<FigObject *, int>> turns;
+  for (BreakCompoundAction *b : breaks)
+    if (b->formerIndex >= 0)
+      turns.append({b->object, b->formerIndex});
+  putBack(list, turns);
   return true;
 }

@@ -124,3 +124,9 @@ public:
 
   int formerIndex = -1; // place of the compound in parentList before execute
 };
+
+// The same for a step of BreakCompoundActions on one list: the compounds
+// leave the list in one pass and their members are appended in turn; undo
+// takes the members off the tail and merges the compounds back.
+bool executeBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step);
+bool undoBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step);

@@ -247,8 +247,8 @@ void UndoQueue::undo() {
   const hooks::GatheredRepaints gathered(ctx);
   if (ctx)
     eraseBefore(ctx, step);
-  if (step->size() > 1 && undoDeletesTogether(ctx, *step)) {
-    // No DeleteAction clears the current object on undo.
+  if (step->size() > 1 && (undoDeletesTogether(ctx, *step) || undoBreaksTogether(ctx, *step))) {
+    // Neither kind clears the current object on undo.
     if (ctx)
       ctx->setModifiedflag();
   } else {
@@ -277,8 +277,10 @@ void UndoQueue::redo() {
   const hooks::GatheredRepaints gathered(ctx);
   if (ctx)
     eraseBefore(ctx, step);
-  // Each deletion lets go of the current object when it is its object.
-  if (step->size() > 1 && executeDeletesTogether(ctx, *step)) {
+  // Each deletion or break lets go of the current object when it is its
+  // object.
+  if (step->size() > 1 && ctx &&
+      (executeDeletesTogether(ctx, *step) || executeBreaksTogether(ctx, *step))) {
     ctx->setModifiedflag();
   } else {
     for (ActionItem *action : std::as_const(*step)) {

@@ -276,6 +276,48 @@ TEST(BulkCutTest, ManyDeletionsInsideAnOpenCompoundMatchOneByOne) {
   EXPECT_EQ(files[1], files[0]);
 }
 
+// Breaking many compounds in one pass leaves the list, the recorded places
+// and, after undo, the file the breaks one by one leave, whatever their
+// order.
+TEST(BulkBreakTest, OnePassMatchesBreakingOneByOne) {
+  for (bool reversed : {false, true}) {
+    QByteArray files[2], undone[2];
+    QList<int> places[2];
+    for (int together = 0; together < 2; ++together) {
+      CFigContext ctx;
+      buildDrawing(&ctx, 9);
+      reset_depths(&ctx);
+      add_depth(&ctx, &ctx.drawing.objects);
+      QList<FigObject *> *top = &ctx.drawing.objects;
+      const QByteArray before = figtest::figureBytes(&ctx);
+      auto *step = new QList<ActionItem *>;
+      for (FigObject *obj : std::as_const(*top))
+        if (FigCompound *c = asCompound(obj))
+          step->append(new BreakCompoundAction(c, top));
+      ASSERT_GT(step->size(), 5);
+      if (reversed)
+        std::reverse(step->begin(), step->end());
+      if (together) {
+        ASSERT_TRUE(executeBreaksTogether(&ctx, *step));
+        ctx.undoQueue.addActionList(step);
+      } else {
+        fixtures::recordStep(&ctx, step);
+      }
+      for (ActionItem *a : std::as_const(*step))
+        places[together].append(static_cast<BreakCompoundAction *>(a)->formerIndex);
+      files[together] = figtest::figureBytes(&ctx);
+      EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+      ctx.undoQueue.undo();
+      undone[together] = figtest::figureBytes(&ctx);
+      EXPECT_EQ(undone[together], before);
+      ctx.undoQueue.redo();
+      EXPECT_EQ(figtest::figureBytes(&ctx), files[together]);
+    }
+    EXPECT_EQ(files[1], files[0]) << "reversed " << reversed;
+    EXPECT_EQ(places[1], places[0]) << "reversed " << reversed;
+  }
+}
+
 // ---- Whole-selection edits through the modes' own calls
 
 bool isOpenLine(FigObject *obj) {
@@ -417,6 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   tagAll(ctx, false);
                                   break_compoundobject(ctx, 0, 0);
                                 }},
+                      WholeStep{"BreakEvery", false, false, true, false,
+                                [](CFigContext *ctx) { break_compoundobject(ctx, 0, 0); }},
                       WholeStep{"Flip", false, true, false, false,
                                 [](CFigContext *ctx) {
                                   flip_ud_selected(ctx);
