@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 inline QList<FigObject *> *topOf(CFigContext *ctx) {
@@ -141,6 +143,23 @@ void saveArcs(GeomSnapshot &g, FigObject *obj) {
   }
 }
 
+// Moves the points linked to target by (dx, dy) and returns the objects
+// holding them, once each, in the order they were met.
+QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *target, int dx,
+                                     int dy) {
+  QList<FigObject *> moved;
+  QSet<FigObject *> seen;
+  linked.forEachLinkedTo(target, [&](FigPoint *p, FigObject *owner) {
+    p->x += dx;
+    p->y += dy;
+    if (!seen.contains(owner)) {
+      seen.insert(owner);
+      moved.append(owner);
+    }
+  });
+  return moved;
+}
+
 // Detaches the links of obj's own points, keeping the records in saved.
 void detachOwnLinks(FigObject *obj, QList<FigLink *> &saved) {
   saved = ownLinks(obj);
@@ -196,6 +215,11 @@ bool TranslateAction::execute(CFigContext *ctx) {
   } else {
     applyAnchoring();
   }
+  // The followers' linked points, filed once for all moving objects, and
+  // the lines they belong to.
+  std::optional<LinkedPoints> linked;
+  QList<FigObject *> carried;
+  QSet<FigObject *> carriedSeen;
   if (first && !objects.isEmpty()) {
     // All at once: the drawing is searched for the targets once, not once
     // per moving object.
@@ -222,24 +246,38 @@ bool TranslateAction::execute(CFigContext *ctx) {
     // drawing need not be searched for one.
     if (followers_.isEmpty())
       continue;
-    // Only the followers' points can move: they are searched, not the
-    // whole drawing.
-    QList<FigObject *> moved;
-    QList<FigPoint *> done;
-    adjust_links_translate(obj, &followers_, dx, dy, &moved, nullptr, &done);
-    if (!first || moved.isEmpty())
+    // Only the followers' points can move: they are looked up, not the
+    // whole drawing searched.
+    if (!linked)
+      linked.emplace(&followers_);
+    const QList<FigObject *> moved = carryLinkedPoints(*linked, obj, dx, dy);
+    if (!first)
       continue;
+    for (FigObject *m : moved)
+      if (!carriedSeen.contains(m)) {
+        carriedSeen.insert(m);
+        carried.append(m);
+      }
+  }
+  // The compounds around the lines carried along are measured once, when
+  // every point has moved: measured after each moving object, they cost a
+  // walk over the drawing each.
+  if (first && !carried.isEmpty()) {
     QList<FigCompound *> holders;
-    collectParentCompounds(ctx, &moved, &holders);
+    collectParentCompounds(ctx, &carried, &holders);
     for (FigCompound *h : std::as_const(holders)) {
       before_.savePoint(&h->upperLeft);
       before_.savePoint(&h->lowerRight);
       measured.append(h);
     }
-    recalculateCompoundBoundsOfParents(ctx, &moved);
+    recalculateCompoundBoundsOfParents(ctx, &carried);
+    QSet<FigObject *> listed;
+    walkTree(&refreshObjects, [&listed](FigObject *o) { listed.insert(o); });
     for (FigCompound *h : std::as_const(holders))
-      if (!isInList(&refreshObjects, h, false))
+      if (!listed.contains(h)) {
         refreshObjects.append(h);
+        listed.insert(h);
+      }
   }
   if (first) {
     for (FigCompound *c : std::as_const(measured)) {
@@ -272,6 +310,7 @@ bool TranslateAction::undo(CFigContext *) {
     return true;
   applyAnchoring();
   const QList<FigObject *> objs = moving();
+  std::optional<LinkedPoints> linked;
   for (auto it = objs.crbegin(); it != objs.crend(); ++it) {
     FigObject *obj = *it;
     if (!obj)
@@ -279,9 +318,9 @@ bool TranslateAction::undo(CFigContext *) {
     translate_object(obj, -dx, -dy);
     if (followers_.isEmpty())
       continue;
-    QList<FigObject *> moved;
-    QList<FigPoint *> done;
-    adjust_links_translate(obj, &followers_, -dx, -dy, &moved, nullptr, &done);
+    if (!linked)
+      linked.emplace(&followers_);
+    carryLinkedPoints(*linked, obj, -dx, -dy);
   }
   before_.restore();
   executed_ = false;

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 // Takes the compound's members out of list in one pass and returns, for each
@@ -59,6 +61,183 @@ void restorePlaces(QList<FigObject *> *list, const QList<QPair<FigObject *, int>
   merged.append(rest);
   *list = std::move(merged);
 }
+
+// The places of a list of n slots that are still free, counted in
+// logarithmic time: which free slot comes k-th, how many lie before one.
+class FreeSlots {
+public:
+  explicit FreeSlots(int n) : tree_(size_t(n) + 1, 0) {
+    for (int i = 1; i <= n; ++i) {
+      tree_[size_t(i)] += 1;
+      const int up = i + (i & -i);
+      if (up <= n)
+        tree_[size_t(up)] += tree_[size_t(i)];
+    }
+    top_ = 1;
+    while (top_ * 2 <= n)
+      top_ *= 2;
+  }
+  int n() const { return int(tree_.size()) - 1; }
+  void take(int slot) {
+    for (int i = slot + 1; i <= n(); i += i & -i)
+      tree_[size_t(i)]--;
+  }
+  int freeBefore(int slot) const {
+    int count = 0;
+    for (int i = slot; i > 0; i -= i & -i)
+      count += tree_[size_t(i)];
+    return count;
+  }
+  // The k-th free slot, from 0.
+  int kth(int k) const {
+    int pos = 0, rest = k + 1;
+    for (int step = top_; step > 0; step /= 2)
+      if (pos + step <= n() && tree_[size_t(pos + step)] < rest) {
+        pos += step;
+        rest -= tree_[size_t(pos)];
+      }
+    return pos;
+  }
+
+private:
+  std::vector<int> tree_;
+  int top_ = 1;
+};
+
+// Puts back objects taken out of the list one after the other, given in
+// the order they were taken with the place each had when taken. Put back one
+// by one from the last, each goes to its place among those then in the list
+// (the end when that is shorter), which fixes where each lies once all are
+// back: one merge instead of one insertion into the list each.
+void putBack(QList<FigObject *> *list, const QList<QPair<FigObject *, int>> &turns) {
+  const int n = int(list->size() + turns.size());
+  FreeSlots free(n);
+  std::vector<FigObject *> merged(size_t(n), nullptr);
+  std::vector<char> filled(size_t(n), 0);
+  int done = 0;
+  for (const auto &turn : turns) {
+    // Slots still free at this turn: the list then held n - done objects.
+    const int last = n - done - 1;
+    const int place = free.kth(std::min(turn.second, last));
+    free.take(place);
+    merged[size_t(place)] = turn.first;
+    filled[size_t(place)] = 1;
+    done++;
+  }
+  int k = 0;
+  for (FigObject *obj : std::as_const(*list)) {
+    while (filled[size_t(k)])
+      k++;
+    merged[size_t(k++)] = obj;
+  }
+  *list = QList<FigObject *>(merged.cbegin(), merged.cend());
+}
+
+// The step's actions as DeleteActions on one list, or empty when it holds
+// any other kind or more than one list.
+QList<DeleteAction *> deletesOnOneList(const QList<ActionItem *> &step) {
+  QList<DeleteAction *> deletes;
+  deletes.reserve(step.size());
+  for (ActionItem *action : step) {
+    auto *d = dynamic_cast<DeleteAction *>(action);
+    if (!d || !d->parentList ||
+        (!deletes.isEmpty() && d->parentList != deletes.first()->parentList))
+      return {};
+    deletes.append(d);
+  }
+  return deletes;
+}
+
+// The ids a link may name to reach obj: its own and, for a compound, those
+// of every object inside it.
+void collectTargetIds(FigObject *obj, QList<long> *out) {
+  if (!obj)
+    return;
+  if (obj->id != -1)
+    out->append(obj->id);
+  if (QList<FigObject *> *members = membersOf(obj))
+    for (FigObject *m : std::as_const(*members))
+      collectTargetIds(m, out);
+}
+
+// Finds for each deletion the links it detaches, as the deletions one after
+// the other would: a link goes to the first deletion (in step order) whose
+// object it names while the line carrying it is still in the drawing, is
+// not that object or inside it, and lies inside no compound sharing the
+// object's id.
+class LinkSharing {
+public:
+  LinkSharing(const QList<DeleteAction *> &deletes, const QHash<FigObject *, int> &turnOf)
+      : deletes_(deletes), turnOf_(turnOf) {
+    for (int i = 0; i < deletes.size(); ++i) {
+      if (deletes[i]->formerIndex < 0)
+        continue;
+      QList<long> ids;
+      FigObject *obj = deletes[i]->object;
+      collectTargetIds(obj, &ids);
+      for (long id : std::as_const(ids)) {
+        QList<int> &turns = byId_[id];
+        if (turns.isEmpty() || turns.last() != i)
+          turns.append(i);
+      }
+    }
+  }
+
+  void walk(QList<FigObject *> *list, int gone) {
+    if (!list)
+      return;
+    for (FigObject *obj : std::as_const(*list)) {
+      if (!obj)
+        continue;
+      int leaves = gone;
+      auto it = turnOf_.constFind(obj);
+      if (it != turnOf_.constEnd() && deletes_[it.value()]->formerIndex >= 0)
+        leaves = std::min(leaves, it.value());
+      if (FigPath *path = pathOf(obj)) {
+        visit(path, leaves);
+      } else if (QList<FigObject *> *m = membersOf(obj)) {
+        holders_.push_back(obj->id);
+        walk(m, leaves);
+        holders_.pop_back();
+      }
+    }
+  }
+
+private:
+  void visit(FigPath *path, int leaves) {
+    for (FigPoint *p = path->points; p; p = p->next) {
+      if (!p->link || p->link->targetObjId == -1)
+        continue;
+      auto it = byId_.constFind(p->link->targetObjId);
+      if (it == byId_.constEnd())
+        continue;
+      for (int i : it.value()) {
+        // From the turn the line leaves on (its own included) no later
+        // deletion sees it.
+        if (i >= leaves)
+          break;
+        if (insideCloneOf(deletes_[i]->object))
+          continue;
+        QList<FigLink *> &links = deletes_[i]->removedLinks;
+        if (!links.isEmpty() && links.last() == p->link)
+          break;
+        links.append(p->link);
+        break;
+      }
+    }
+  }
+
+  bool insideCloneOf(FigObject *obj) const {
+    if (obj->id == -1)
+      return false;
+    return std::find(holders_.cbegin(), holders_.cend(), obj->id) != holders_.cend();
+  }
+
+  const QList<DeleteAction *> &deletes_;
+  const QHash<FigObject *, int> &turnOf_;
+  QHash<long, QList<int>> byId_; // target id -> turns of the deletions it names, ascending
+  std::vector<long> holders_;    // ids of the compounds around the path walked
+};
 
 } // namespace
 
@@ -302,5 +481,185 @@ void BreakCompoundAction::disposeAsUndo() {
 }
 
 bool BreakCompoundAction::resetCurObjectOnExecute() {
+  return true;
+}
+
+// ---- Many deletions at once
+
+bool executeDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
+  const QList<DeleteAction *> deletes = deletesOnOneList(step);
+  if (!ctx || deletes.isEmpty())
+    return false;
+  QList<FigObject *> *list = deletes.first()->parentList;
+  // Which turn takes each object out: the first action naming it; a later
+  // one finds it gone.
+  QHash<FigObject *, int> turnOf;
+  turnOf.reserve(deletes.size());
+  for (int i = deletes.size() - 1; i >= 0; --i)
+    if (FigObject *obj = deletes[i]->object)
+      turnOf.insert(obj, i);
+  std::vector<int> slot(size_t(deletes.size()), -1);
+  for (qsizetype k = 0; k < list->size(); ++k) {
+    auto it = turnOf.constFind(list->at(k));
+    if (it == turnOf.constEnd())
+      continue;
+    // An object held twice by the list leaves one place per deletion: the
+    // actions run one by one.
+    if (slot[size_t(it.value())] >= 0)
+      return false;
+    slot[size_t(it.value())] = int(k);
+  }
+  for (DeleteAction *d : deletes) {
+    d->removedLinks.clear();
+    d->formerIndex = -1;
+    if (d->object)
+      close_compounds_leaving(ctx, d->object, false);
+  }
+  // Each one's place in the list as it was when its turn came.
+  FreeSlots free(int(list->size()));
+  QList<FigObject *> taken;
+  for (int i = 0; i < deletes.size(); ++i) {
+    if (slot[size_t(i)] < 0)
+      continue;
+    deletes[i]->formerIndex = free.freeBefore(slot[size_t(i)]);
+    free.take(slot[size_t(i)]);
+    taken.append(deletes[i]->object);
+  }
+  // The lines of the drawing are walked while the deleted objects still lie
+  // in it, to tell which turn takes each line out.
+  LinkSharing sharing(deletes, turnOf);
+  sharing.walk(&ctx->drawing.objects, int(deletes.size()));
+  // Ask before removing: a compound's own member list is searched from the
+  // drawing, which must still hold it.
+  const bool counted = list_in_drawing(ctx, list);
+  QList<FigObject *> kept;
+  kept.reserve(list->size() - taken.size());
+  for (FigObject *obj : std::as_const(*list)) {
+    auto it = turnOf.constFind(obj);
+    if (it == turnOf.constEnd() || slot[size_t(it.value())] < 0)
+      kept.append(obj);
+  }
+  *list = std::move(kept);
+  if (counted)
+    remove_depth(ctx, &taken);
+  for (DeleteAction *d : deletes)
+    removeAllLinks(&d->removedLinks, true);
+  return true;
+}
+
+bool undoDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
+  const QList<DeleteAction *> deletes = deletesOnOneList(step);
+  if (deletes.isEmpty())
+    return false;
+  QList<FigObject *> *list = deletes.first()->parentList;
+  QList<QPair<FigObject *, int>> turns;
+  QList<FigObject *> returning;
+  for (DeleteAction *d : deletes)
+    if (d->object && d->formerIndex >= 0) {
+      turns.append({d->object, d->formerIndex});
+      returning.append(d->object);
+    }
+  putBack(list, turns);
+  if (list_in_drawing(ctx, list))
+    add_depth(ctx, &returning);
+  for (auto it = deletes.crbegin(); it != deletes.crend(); ++it)
+    if ((*it)->object && (*it)->formerIndex >= 0)
+      restoreLinks(&(*it)->removedLinks);
+  return true;
+}
+
+// ---- Many compounds broken at once
+
+bool executeBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
+  QList<BreakCompoundAction *> breaks;
+  QHash<FigObject *, int> turnOf;
+  for (ActionItem *action : step) {
+    auto *b = dynamic_cast<BreakCompoundAction *>(action);
+    FigCompound *c = b ? asCompound(b->object) : nullptr;
+    if (!c || !b->parentList ||
+        (!breaks.isEmpty() && b->parentList != breaks.first()->parentList) || turnOf.contains(c))
+      return false;
+    turnOf.insert(c, int(breaks.size()));
+    breaks.append(b);
+  }
+  if (breaks.isEmpty())
+    return false;
+  // A compound held by another of the step would be found among the members
+  // that one brings: the actions run one by one.
+  for (BreakCompoundAction *b : breaks)
+    for (FigObject *m : std::as_const(*asCompound(b->object)->members))
+      if (turnOf.contains(m))
+        return false;
+  QList<FigObject *> *list = breaks.first()->parentList;
+  std::vector<int> slot(size_t(breaks.size()), -1);
+  for (qsizetype k = 0; k < list->size(); ++k) {
+    auto it = turnOf.constFind(list->at(k));
+    if (it == turnOf.constEnd())
+      continue;
+    if (slot[size_t(it.value())] >= 0)
+      return false;
+    slot[size_t(it.value())] = int(k);
+  }
+  for (BreakCompoundAction *b : breaks)
+    close_compounds_leaving(ctx, b->object, true);
+  // Each one's place as it was when its turn came: the members appended
+  // before lie behind every compound still to be broken.
+  FreeSlots free(int(list->size()));
+  for (int i = 0; i < breaks.size(); ++i) {
+    breaks[i]->formerIndex = -1;
+    if (slot[size_t(i)] < 0)
+      continue;
+    breaks[i]->formerIndex = free.freeBefore(slot[size_t(i)]);
+    free.take(slot[size_t(i)]);
+  }
+  QList<FigObject *> kept;
+  kept.reserve(list->size());
+  for (FigObject *obj : std::as_const(*list)) {
+    auto it = turnOf.constFind(obj);
+    if (it == turnOf.constEnd() || slot[size_t(it.value())] < 0)
+      kept.append(obj);
+  }
+  for (BreakCompoundAction *b : breaks)
+    if (b->formerIndex >= 0)
+      kept.append(*asCompound(b->object)->members);
+  *list = std::move(kept);
+  return true;
+}
+
+bool undoBreaksTogether(CFigContext *, const QList<ActionItem *> &step) {
+  QList<BreakCompoundAction *> breaks;
+  for (ActionItem *action : step) {
+    auto *b = dynamic_cast<BreakCompoundAction *>(action);
+    if (!b || !asCompound(b->object) || !b->parentList ||
+        (!breaks.isEmpty() && b->parentList != breaks.first()->parentList))
+      return false;
+    breaks.append(b);
+  }
+  if (breaks.isEmpty())
+    return false;
+  QList<FigObject *> *list = breaks.first()->parentList;
+  // The members the step appended are still the list's tail in the usual
+  // case; otherwise the actions run one by one.
+  qsizetype tail = 0;
+  for (BreakCompoundAction *b : breaks)
+    if (b->formerIndex >= 0)
+      tail += asCompound(b->object)->members->size();
+  if (tail > list->size())
+    return false;
+  qsizetype at = list->size() - tail;
+  for (BreakCompoundAction *b : breaks) {
+    if (b->formerIndex < 0)
+      continue;
+    const QList<FigObject *> &members = *asCompound(b->object)->members;
+    if (!std::equal(members.cbegin(), members.cend(), list->cbegin() + at))
+      return false;
+    at += members.size();
+  }
+  list->resize(list->size() - tail);
+  QList<QPair<FigObject *, int>> turns;
+  for (BreakCompoundAction *b : breaks)
+    if (b->formerIndex >= 0)
+      turns.append({b->object, b->formerIndex});
+  putBack(list, turns);
   return true;
 }

@@ -81,6 +81,15 @@ public:
   int formerIndex = -1;          // place of object in parentList before execute; -1 not found
 };
 
+// A step of many deletions run in one pass over the list and one walk over
+// the drawing's links, with the same outcome as executing (undoing) each
+// action in turn, which costs the list's length or the drawing's size per
+// object. False when the step is not of DeleteActions on one list, or is
+// one the single pass cannot match: nothing is then done, and the caller
+// runs the actions one by one.
+bool executeDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step);
+bool undoDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step);
+
 // Groups the members of the compound object (already in its member list)
 // that lie in parentList; the compound goes to the end of parentList. Undo
 // puts every member back at its former place.
@@ -115,3 +124,9 @@ public:
 
   int formerIndex = -1; // place of the compound in parentList before execute
 };
+
+// The same for a step of BreakCompoundActions on one list: the compounds
+// leave the list in one pass and their members are appended in turn; undo
+// takes the members off the tail and merges the compounds back.
+bool executeBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step);
+bool undoBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step);

@@ -454,6 +454,69 @@ void findPointsThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<Fig
   });
 }
 
+LinkedPoints::LinkedPoints(QList<FigObject *> *list) {
+  QList<FigObject *> holders;
+  walk(list, holders);
+}
+
+void LinkedPoints::walk(QList<FigObject *> *list, QList<FigObject *> &holders) {
+  if (!list)
+    return;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    if (FigPath *path = pathOf(obj)) {
+      for (FigPoint *p = path->points; p; p = p->next) {
+        if (!p->link || p->link->targetObjId == -1)
+          continue;
+        byId_[p->link->targetObjId].append(int(entries_.size()));
+        entries_.push_back({int(entries_.size()), p, obj, holders});
+      }
+    } else if (QList<FigObject *> *m = membersOf(obj)) {
+      holders.append(obj);
+      walk(m, holders);
+      holders.removeLast();
+    }
+  }
+}
+
+QList<const LinkedPoints::Entry *> LinkedPoints::entriesFor(FigObject *target) const {
+  QList<const Entry *> out;
+  if (!target)
+    return out;
+  const TargetIds ids(target);
+  if (ids.empty())
+    return out;
+  QList<int> found;
+  auto gather = [&](long id) {
+    auto it = byId_.constFind(id);
+    if (it != byId_.constEnd())
+      found.append(it.value());
+  };
+  if (membersOf(target))
+    walkTree(membersOf(target), [&](FigObject *obj) {
+      if (obj->id != -1 && obj->id != target->id)
+        gather(obj->id);
+    });
+  gather(target->id);
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (int k : std::as_const(found)) {
+    const Entry &e = entries_[size_t(k)];
+    // What the walk leaves out: the target itself, what lies inside it, and
+    // compounds sharing its id.
+    if (e.owner == target)
+      continue;
+    bool inside = false;
+    for (FigObject *h : e.holders)
+      if (h == target || (target->id != -1 && h->id == target->id))
+        inside = true;
+    if (!inside && ids.contains(e.point->link->targetObjId))
+      out.append(&e);
+  }
+  return out;
+}
+
 // ---- Segment bookkeeping of polyline targets --------------------------------
 
 void updateLinks4removedPoint(CFigContext *ctx, FigObject *obj, FigPath *path, bool openPolyline,

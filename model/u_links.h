@@ -11,7 +11,10 @@
 
 #include "model/FigObjects.h"
 
+#include <QHash>
 #include <QList>
+
+#include <vector>
 
 class CFigContext;
 
@@ -63,6 +66,32 @@ bool findLinksThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<FigL
 // Appends, without duplicates, the points of the tree whose links link to obj
 // and sets each point's owner to the polyline or spline that holds it.
 void findPointsThatConnectTo(QList<FigObject *> *list, FigObject *obj, QList<FigPoint *> *out);
+
+// The linked points of the polylines and splines of a tree, filed by the id
+// their links name in one walk, so that many targets can be asked about
+// without a walk over the tree each.
+class LinkedPoints {
+public:
+  explicit LinkedPoints(QList<FigObject *> *list);
+  // Calls fn(point, owner) for every point the walks of the followers below
+  // reach for target in list (as forEachLinkedPoint does), in their order.
+  template <typename Fn> void forEachLinkedTo(FigObject *target, Fn &&fn) const {
+    for (const Entry *e : entriesFor(target))
+      fn(e->point, e->owner);
+  }
+
+private:
+  struct Entry {
+    int order;
+    FigPoint *point;            // borrows
+    FigObject *owner;           // borrows
+    QList<FigObject *> holders; // borrows: the compounds around owner
+  };
+  void walk(QList<FigObject *> *list, QList<FigObject *> &holders);
+  QList<const Entry *> entriesFor(FigObject *target) const;
+  std::vector<Entry> entries_;
+  QHash<long, QList<int>> byId_; // target id -> indices into entries_, ascending
+};
 
 // ---- Segment bookkeeping of polyline targets --------------------------------
 

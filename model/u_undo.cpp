@@ -8,6 +8,7 @@
 #include "model/hooks.h"
 #include "model/u_compound.h"
 
+#include <QHash>
 #include <QRect>
 #include <QSet>
 
@@ -43,26 +44,48 @@ QList<FigObject *> objectsBefore(QList<ActionItem *> *step) {
 }
 
 // What the step covers after it ran: the redraw list. Inside an opened
-// compound the compound's whole area is repainted instead of the objects.
+// compound the compound's whole area is repainted instead of the objects;
+// a list is looked up and its compound measured once per step, which gives
+// what measuring it again for each of its objects would.
 QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
   QList<FigObject *> list;
+  QSet<FigObject *> listed; // what list holds, members of its compounds included
+  auto note = [&listed](FigObject *obj) {
+    if (!obj || listed.contains(obj))
+      return;
+    listed.insert(obj);
+    walkTree(membersOf(obj), [&listed](FigObject *member) { listed.insert(member); });
+  };
+  QHash<QList<FigObject *> *, bool> inCompound;
+  auto ofCompound = [&](FigObject *obj, QList<FigObject *> *parent) {
+    auto it = inCompound.constFind(parent);
+    if (it != inCompound.constEnd())
+      return it.value();
+    const bool found = checkForUpdateCompoundArea(ctx, obj, parent) != nullptr;
+    inCompound.insert(parent, found);
+    return found;
+  };
   for (ActionItem *action : std::as_const(*step)) {
     QList<FigObject *> *more = action->getRefreshObjects();
     recalculateCompoundBoundsOfParents(ctx, more);
     if (!action->objects.isEmpty()) {
       for (FigObject *o : std::as_const(action->objects)) {
-        if (isInList(&list, o, false))
+        if (listed.contains(o))
           continue;
-        if (checkForUpdateCompoundArea(ctx, o, action->parentList))
+        if (ofCompound(o, action->parentList))
           continue;
         list.append(o);
+        note(o);
       }
-    } else if (action->object &&
-               !checkForUpdateCompoundArea(ctx, action->object, action->parentList)) {
+    } else if (action->object && !ofCompound(action->object, action->parentList)) {
       list.append(action->object);
+      note(action->object);
     }
-    if (more)
+    if (more) {
       list.append(*more);
+      for (FigObject *o : std::as_const(*more))
+        note(o);
+    }
   }
   return list;
 }
@@ -224,13 +247,19 @@ void UndoQueue::undo() {
   const hooks::GatheredRepaints gathered(ctx);
   if (ctx)
     eraseBefore(ctx, step);
-  for (auto it = step->crbegin(); it != step->crend(); ++it) {
-    ActionItem *action = *it;
-    if (ctx && action->resetCurObjectOnUndo() && action->object == ctx->curObject)
-      ctx->curObject = nullptr;
-    action->undo(ctx);
+  if (step->size() > 1 && (undoDeletesTogether(ctx, *step) || undoBreaksTogether(ctx, *step))) {
+    // Neither kind clears the current object on undo.
     if (ctx)
       ctx->setModifiedflag();
+  } else {
+    for (auto it = step->crbegin(); it != step->crend(); ++it) {
+      ActionItem *action = *it;
+      if (ctx && action->resetCurObjectOnUndo() && action->object == ctx->curObject)
+        ctx->curObject = nullptr;
+      action->undo(ctx);
+      if (ctx)
+        ctx->setModifiedflag();
+    }
   }
   noteStep(step);
   recalculateOpenCompoundBounds(ctx);
@@ -248,12 +277,19 @@ void UndoQueue::redo() {
   const hooks::GatheredRepaints gathered(ctx);
   if (ctx)
     eraseBefore(ctx, step);
-  for (ActionItem *action : std::as_const(*step)) {
-    if (ctx && action->resetCurObjectOnExecute() && action->object == ctx->curObject)
-      ctx->curObject = nullptr;
-    action->execute(ctx);
-    if (ctx)
-      ctx->setModifiedflag();
+  // Each deletion or break lets go of the current object when it is its
+  // object.
+  if (step->size() > 1 && ctx &&
+      (executeDeletesTogether(ctx, *step) || executeBreaksTogether(ctx, *step))) {
+    ctx->setModifiedflag();
+  } else {
+    for (ActionItem *action : std::as_const(*step)) {
+      if (ctx && action->resetCurObjectOnExecute() && action->object == ctx->curObject)
+        ctx->curObject = nullptr;
+      action->execute(ctx);
+      if (ctx)
+        ctx->setModifiedflag();
+    }
   }
   noteStep(step);
   recalculateOpenCompoundBounds(ctx);

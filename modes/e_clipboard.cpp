@@ -47,11 +47,12 @@ void unanchorLinks(FigObject *obj) {
 void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
   QList<FigObject *> *root = ctx->getWorkingRoot();
   auto *step = new QList<ActionItem *>;
-  for (FigObject *obj : objects) {
-    auto *action = new DeleteAction(obj, root);
-    action->execute(ctx);
-    step->append(action);
-  }
+  step->reserve(objects.size());
+  for (FigObject *obj : objects)
+    step->append(new DeleteAction(obj, root));
+  if (!executeDeletesTogether(ctx, *step))
+    for (ActionItem *action : std::as_const(*step))
+      action->execute(ctx);
   ctx->undoQueue.addActionList(step);
 }
 

@@ -67,11 +67,11 @@ void break_compoundobject(CFigContext *ctx, int, int) {
     c->marked = 0;
   refresh_obj_area(ctx, &compounds, false);
   auto *step = new QList<ActionItem *>;
-  for (FigObject *c : std::as_const(compounds)) {
-    auto *action = new BreakCompoundAction(static_cast<FigCompound *>(c), root);
-    step->append(action);
-    action->execute(ctx);
-  }
+  for (FigObject *c : std::as_const(compounds))
+    step->append(new BreakCompoundAction(static_cast<FigCompound *>(c), root));
+  if (step->size() < 2 || !executeBreaksTogether(ctx, *step))
+    for (ActionItem *action : std::as_const(*step))
+      action->execute(ctx);
   ctx->undoQueue.addActionList(step);
   ctx->curObject = nullptr;
   refresh_pointmarker(ctx, static_cast<FigObject *>(nullptr));

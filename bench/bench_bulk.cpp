@@ -1,0 +1,293 @@
+// Edits of a whole figure: the dense drawing-like figure of bench/realFigure.h
+// at 10,000, 20,000, 80,000 and 155,000 objects (lines linked to a quarter of its
+// pictures), everything selected, then one of
+// - Delete (the Delete key's cut of the tagged objects), Cut (the clipboard's,
+//   which keeps copies), a key move (the arrow keys' nudge), a drag (the
+//   press that lifts the tagged objects and the release that drops them),
+//   group (create compound), break (of the compound of everything), flip
+//   (of that compound, up/down) and an attribute change (the update tool on
+//   that compound: pen colour and depth); KeyMoveTargets is the key move
+//   of everything but the linked lines, which follow their pictures,
+// each timed as its step, as its undo and as its redo; the kernel only, no
+// canvas to paint into. The times must grow with the objects, not faster.
+// SingleObject: one small line drawn, one object moved by a nudge, one
+// object deleted, on figures of 155,000 and 1.5 million objects.
+#include "bench/realFigure.h"
+#include "edit/transformActions.h"
+#include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
+#include "model/editorState.h"
+#include "model/u_list.h"
+#include "model/w_layers.h"
+#include "modes/e_clipboard.h"
+#include "modes/e_compound.h"
+#include "modes/e_flip.h"
+#include "modes/e_select.h"
+#include "modes/e_update.h"
+#include "modes/mode.h"
+#include "modes/newObject.h"
+#include "modes/u_attrUpdate.h"
+#include "render/colorFunctions.h"
+#include "render/font.h"
+#include "render/patterns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+enum Step : int { Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets };
+enum Phase : int { Do, Undo, Redo };
+
+// Lines linked to every fourth picture, from the middle of its right side.
+void linkPictures(CFigContext *ctx) {
+  QList<FigObject *> added;
+  int boxes = 0;
+  for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
+    if (obj->objectType != O_POLYLINE || obj->subType != T_PICTURE || boxes++ % 4 != 0)
+      continue;
+    auto *box = static_cast<FigLine *>(obj);
+    FigPoint *p1 = box->getPoint(1), *p2 = box->getPoint(2);
+    auto *l = new FigLine;
+    l->subType = T_POLYLINE;
+    l->id = ctx->getNextId();
+    l->depth = obj->depth;
+    FigPoint *last = nullptr;
+    append_point(p1->x, (p1->y + p2->y) / 2, &last);
+    l->points = last;
+    append_point(p1->x + 600, (p1->y + p2->y) / 2 + 300, &last);
+    l->points->link = new FigLink(box->id, l->points);
+    l->points->link->targetLeftPointIdx = 1;
+    l->points->link->targetRightPointIdx = 2;
+    added.append(l);
+  }
+  ctx->drawing.objects.append(added);
+}
+
+struct Scene {
+  CFigContext ctx;
+  explicit Scene(int count) {
+    set_colors();
+    initializePatternBitmaps();
+    installFontSubstitutions();
+    // Lines are added to a quarter of the pictures (an eighth of the
+    // objects): the count holds them.
+    realfigure::build(&ctx, count - count / 32, 0, realfigure::DENSE);
+    linesFrom = top()->size();
+    linkPictures(&ctx);
+    resolveLinkPoints(&ctx.drawing.objects);
+    reset_depths(&ctx);
+    add_depth(&ctx, &ctx.drawing.objects);
+    ctx.pixPerInchX = ctx.pixPerInchY = 80.0f;
+    ctx.zoom = 0.05f;
+  }
+  QList<FigObject *> *top() { return &ctx.drawing.objects; }
+  void tagAll() {
+    for (FigObject *obj : std::as_const(*top()))
+      obj->tagged = true;
+  }
+  // Everything but the linked lines (the tail of the list).
+  void tagTargets() {
+    for (qsizetype i = 0; i < top()->size(); ++i)
+      top()->at(i)->tagged = i < linesFrom;
+  }
+  qsizetype linesFrom = 0; // where the linked lines begin
+  void untagAll() {
+    for (FigObject *obj : std::as_const(*top()))
+      obj->tagged = false;
+  }
+};
+
+Scene *scene(int count) {
+  // One figure at a time: the largest takes gigabytes.
+  static std::unique_ptr<Scene> kept;
+  static int keptCount = 0;
+  if (!kept || keptCount != count) {
+    kept.reset();
+    kept = std::make_unique<Scene>(count);
+    keptCount = count;
+  }
+  resetEditorState();
+  return kept.get();
+}
+
+FigObject *lastCompound(Scene *s) {
+  FigObject *last = s->top()->isEmpty() ? nullptr : s->top()->last();
+  return last && last->objectType == O_COMPOUND ? last : nullptr;
+}
+
+// Runs the step once as the window runs it (all selected before).
+void runStep(Scene *s, Step step) {
+  CFigContext *ctx = &s->ctx;
+  switch (step) {
+  case Delete: {
+    s->tagAll();
+    delete cutTaggedOjects(ctx); // the list only: the objects are the step's
+    break;
+  }
+  case Cut: {
+    s->tagAll();
+    setClipboard(cutCopyTaggedOjects(ctx));
+    break;
+  }
+  case KeyMove:
+    s->tagAll();
+    moveTaggedObjects(ctx, 150, 0);
+    break;
+  case KeyMoveTargets:
+    s->tagTargets();
+    moveTaggedObjects(ctx, 150, 0);
+    break;
+  case Drag:
+    s->tagAll();
+    fix_x = 30000;
+    fix_y = 20000;
+    init_object_dragging(ctx, fix_x, fix_y);
+    translateTaggedOjects(ctx, fix_x + 300, fix_y + 150);
+    break;
+  case Group:
+    s->tagAll();
+    create_compoundobject(ctx, 0, 0);
+    break;
+  case Break:
+    s->untagAll();
+    lastCompound(s)->tagged = true;
+    break_compoundobject(ctx, 0, 0);
+    break;
+  case Flip:
+    flip_ud_selected(ctx);
+    init_flip(ctx, lastCompound(s), O_COMPOUND, 30000, 20000, 30000, 20000);
+    break;
+  case Attribute:
+    // The update mask lets only the pen colour and the depth through.
+    for (int i = 0; i < UPDATE_MASK_SIZE; ++i)
+      updatelist[i] = i == ATTR_PEN_COLOR || i == ATTR_DEPTH;
+    ctx->penColor = 4;
+    cur_depth = 7;
+    update_object(ctx, lastCompound(s), O_COMPOUND, 30000, 20000, 30000, 20000);
+    break;
+  }
+}
+
+void BM_WholeFigureStep(benchmark::State &state) {
+  const int count = int(state.range(0));
+  const Step step = Step(state.range(1));
+  const Phase phase = Phase(state.range(2));
+  Scene *s = scene(count);
+  CFigContext *ctx = &s->ctx;
+  // Break, flip and the update work on the compound of everything, made
+  // here as a step of its own and undone at the end.
+  const bool onCompound = step == Break || step == Flip || step == Attribute;
+  if (onCompound) {
+    s->tagAll();
+    create_compoundobject(ctx, 0, 0);
+  }
+  const qsizetype steps = ctx->undoQueue.undoList.size();
+  bool recorded = true;
+  for (auto _ : state) {
+    if (phase != Do)
+      state.PauseTiming();
+    runStep(s, step);
+    recorded = recorded && ctx->undoQueue.undoList.size() == steps + 1;
+    if (phase == Undo) {
+      state.ResumeTiming();
+      ctx->undoQueue.undo();
+      state.PauseTiming();
+    } else if (phase == Redo) {
+      ctx->undoQueue.undo();
+      state.ResumeTiming();
+      ctx->undoQueue.redo();
+      state.PauseTiming();
+    } else {
+      state.PauseTiming();
+    }
+    while (ctx->undoQueue.undoList.size() > steps)
+      ctx->undoQueue.undo();
+    ctx->undoQueue.clearRedoList();
+    setClipboard(nullptr);
+    state.ResumeTiming();
+  }
+  if (onCompound) {
+    ctx->undoQueue.undo();
+    ctx->undoQueue.clearRedoList();
+  }
+  s->untagAll();
+  resetEditorState();
+  clearCanvasHandlers();
+  state.counters["objects"] = double(s->top()->size());
+  if (!recorded)
+    state.SkipWithError("the step recorded no undo step");
+}
+BENCHMARK(BM_WholeFigureStep)
+    ->ArgNames({"objects", "step", "phase"})
+    ->ArgsProduct({{10000, 20000, 80000, 155000},
+                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets},
+                   {Do, Undo, Redo}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+enum Single : int { Draw, Move, Remove };
+
+// One object on a huge figure: a small line drawn beside the middle object
+// (commitNewObject), that object nudged, that object deleted (as the delete
+// mode's click), each step timed with its undo and redo.
+void BM_SingleObject(benchmark::State &state) {
+  const int count = int(state.range(0));
+  const Single what = Single(state.range(1));
+  Scene *s = scene(count);
+  CFigContext *ctx = &s->ctx;
+  FigObject *one = s->top()->at(s->top()->size() / 2);
+  const qsizetype steps = ctx->undoQueue.undoList.size();
+  CommitSteps commit;
+  commit.showAttributes = false;
+  for (auto _ : state) {
+    switch (what) {
+    case Draw: {
+      auto *line = new FigLine;
+      line->subType = T_POLYLINE;
+      line->id = ctx->getNextId();
+      line->depth = 50;
+      FigPoint *last = nullptr;
+      append_point(30000, 20000, &last);
+      line->points = last;
+      append_point(30600, 20450, &last);
+      commitNewObject(ctx, line, nullptr, commit);
+      break;
+    }
+    case Move:
+      one->tagged = true;
+      moveTaggedObjects(ctx, 150, 0);
+      one->tagged = false;
+      break;
+    case Remove: {
+      QList<FigObject *> *root = ctx->getWorkingRoot();
+      auto *action = new DeleteAction(one, root);
+      action->execute(ctx);
+      ctx->undoQueue.addAction(action);
+      break;
+    }
+    }
+    ctx->undoQueue.undo();
+    ctx->undoQueue.redo();
+    state.PauseTiming();
+    while (ctx->undoQueue.undoList.size() > steps)
+      ctx->undoQueue.undo();
+    ctx->undoQueue.clearRedoList();
+    state.ResumeTiming();
+  }
+  resetEditorState();
+  clearCanvasHandlers();
+}
+BENCHMARK(BM_SingleObject)
+    ->ArgNames({"objects", "what"})
+    ->ArgsProduct({{155000, 1500000}, {Draw, Move, Remove}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+} // namespace TRAZEL_UNITY_ID

@@ -1,0 +1,482 @@
+// Edits of many objects at once. Deleting many objects in one step (Delete,
+// Cut): the step run as one pass must leave the drawing, the recorded places
+// and the detached links exactly as deleting the objects one after the other
+// does. Every whole-selection edit (Delete, Cut, key move, drag, group,
+// break, flip, update tool) keeps links and ids, and its undo and redo give
+// back the files saved before and after it byte for byte. The drawing links
+// lines to kept and to deleted targets, from inside and from outside
+// compounds, and between deleted objects.
+
+#include "drawing_fixtures.h"
+#include "fig_test_util.h"
+
+#include "model/ObjectFunctions.h"
+#include "model/actions.h"
+#include "model/editorState.h"
+#include "model/u_compound.h"
+#include "model/w_layers.h"
+#include "modes/e_clipboard.h"
+#include "modes/e_compound.h"
+#include "modes/e_flip.h"
+#include "modes/e_select.h"
+#include "modes/e_update.h"
+#include "modes/mode.h"
+#include "modes/u_attrUpdate.h"
+
+#include <QPoint>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+using fixtures::linkPoint;
+using fixtures::makeCompound;
+using fixtures::makeEllipse;
+using fixtures::makeLine;
+
+// Targets (boxes, ellipses, compounds holding targets) and open lines whose
+// ends link to targets a few places back or ahead, so that a deletion meets
+// links from kept lines, from deleted lines and from lines inside compounds.
+void buildDrawing(CFigContext *ctx, int groups) {
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  QList<FigObject *> targets;
+  for (int g = 0; g < groups; ++g) {
+    const int x = g * 2000;
+    FigLine *box =
+        makeLine(ctx, 40 + g % 7, {{x, 0}, {x + 900, 0}, {x + 900, 600}, {x, 600}, {x, 0}}, T_BOX);
+    FigEllipse *ellipse = makeEllipse(ctx, 30 + g % 5, x + 400, 1500);
+    FigLine *inner =
+        makeLine(ctx, 20, {{x, 3000}, {x + 600, 3000}, {x + 600, 3600}, {x, 3000}}, T_POLYGON);
+    FigLine *innerLine = makeLine(ctx, 21, {{x + 100, 3100}, {x + 800, 4000}});
+    FigCompound *group = makeCompound(ctx, {inner, innerLine});
+    targets.append({box, ellipse, inner});
+    list_add(ctx, top, box);
+    list_add(ctx, top, ellipse);
+    list_add(ctx, top, group);
+    if (targets.size() > 4)
+      linkPoint(innerLine->points, targets.at(targets.size() - 5));
+  }
+  // Lines after all targets, each linking to two of them; some land inside
+  // compounds with the objects they link to.
+  for (int k = 0; k < targets.size(); ++k) {
+    FigLine *line = makeLine(ctx, 10 + k % 3, {{k * 100, 5000}, {k * 100 + 50, 5600}});
+    linkPoint(line->points, targets.at(k));
+    linkPoint(line->points->next, targets.at((k * 7 + 3) % targets.size()));
+    if (k % 5 == 4) {
+      FigEllipse *partner = makeEllipse(ctx, 12, k * 100, 6000);
+      FigLine *other = makeLine(ctx, 13, {{k * 100, 6500}, {k * 100 + 40, 6900}});
+      linkPoint(other->points, partner);
+      list_add(ctx, top, makeCompound(ctx, {line, partner, other}));
+    } else {
+      list_add(ctx, top, line);
+    }
+  }
+  // Compounds carry their measured corners, as read from a file.
+  for (FigObject *obj : std::as_const(*top))
+    if (FigCompound *c = asCompound(obj))
+      recomputeCompoundBounds(ctx, c);
+}
+
+// Where each link a deletion detached starts: the id of the line carrying it
+// and the place of its point on the line.
+QList<QPair<long, int>> linkSources(const DeleteAction *d, CFigContext *ctx) {
+  QList<QPair<long, int>> out;
+  for (FigLink *link : d->removedLinks) {
+    long owner = -1;
+    int place = -1;
+    // The line is out of the drawing or in it: search both the drawing and
+    // the deleted objects.
+    std::function<void(FigObject *)> find = [&](FigObject *obj) {
+      if (FigPath *path = pathOf(obj)) {
+        int i = 0;
+        for (FigPoint *p = path->points; p; p = p->next, ++i)
+          if (p == link->srcPoint) {
+            owner = obj->id;
+            place = i;
+          }
+      } else if (QList<FigObject *> *m = membersOf(obj)) {
+        for (FigObject *member : std::as_const(*m))
+          find(member);
+      }
+    };
+    walkTree(&ctx->drawing.objects, [&](FigObject *obj) { find(obj); });
+    for (ActionItem *a : ctx->undoQueue.undoList.isEmpty() ? QList<ActionItem *>()
+                                                           : *ctx->undoQueue.undoList.last())
+      if (a->object)
+        find(a->object);
+    out.append({owner, place});
+  }
+  return out;
+}
+
+struct Selection {
+  const char *name;
+  std::function<bool(int place, FigObject *obj)> picks;
+  bool reversed; // the step deletes the picked objects from the last up
+};
+
+class BulkDeleteTest : public ::testing::TestWithParam<Selection> {};
+
+// The step a Delete of the picked objects records, not yet run.
+QList<ActionItem *> *deleteStep(CFigContext *ctx, const Selection &sel) {
+  auto *step = new QList<ActionItem *>;
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  for (int i = 0; i < top->size(); ++i)
+    if (sel.picks(i, top->at(i)))
+      step->append(new DeleteAction(top->at(i), top));
+  if (sel.reversed)
+    std::reverse(step->begin(), step->end());
+  return step;
+}
+
+TEST_P(BulkDeleteTest, OnePassLeavesWhatDeletingOneByOneLeaves) {
+  const Selection &sel = GetParam();
+  CFigContext single, together;
+  buildDrawing(&single, 12);
+  buildDrawing(&together, 12);
+  reset_depths(&single);
+  add_depth(&single, &single.drawing.objects);
+  reset_depths(&together);
+  add_depth(&together, &together.drawing.objects);
+  const QByteArray before = figtest::figureBytes(&single);
+  ASSERT_EQ(figtest::figureBytes(&together), before);
+  ASSERT_TRUE(before.contains("<link")) << "the drawing carries links";
+
+  QList<ActionItem *> *one = deleteStep(&single, sel);
+  QList<ActionItem *> *all = deleteStep(&together, sel);
+  ASSERT_GT(one->size(), 1);
+  fixtures::recordStep(&single, one);
+  ASSERT_TRUE(executeDeletesTogether(&together, *all));
+  together.undoQueue.addActionList(all);
+
+  const QByteArray done = figtest::figureBytes(&single);
+  ASSERT_NE(done, before);
+  EXPECT_EQ(figtest::figureBytes(&together), done);
+  EXPECT_EQ(fixtures::depthMismatch(&together), "");
+  int detached = 0;
+  for (int i = 0; i < one->size(); ++i) {
+    auto *a = static_cast<DeleteAction *>(one->at(i));
+    auto *b = static_cast<DeleteAction *>(all->at(i));
+    EXPECT_EQ(b->formerIndex, a->formerIndex) << "deletion " << i;
+    EXPECT_EQ(linkSources(b, &together), linkSources(a, &single)) << "deletion " << i;
+    detached += int(a->removedLinks.size());
+  }
+  EXPECT_GT(detached, 0) << "the deletions detach links";
+
+  // The undo of the one-pass step against the actions undone one by one.
+  for (auto it = one->crbegin(); it != one->crend(); ++it)
+    (*it)->undo(&single);
+  ASSERT_EQ(figtest::figureBytes(&single), before);
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    together.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&together), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
+    together.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&together), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
+  }
+  // Put the one-by-one document back in its executed state for its queue.
+  for (ActionItem *a : std::as_const(*one))
+    a->execute(&single);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, BulkDeleteTest,
+    ::testing::Values(
+        Selection{"Everything", [](int, FigObject *) { return true; }, false},
+        Selection{"EveryOther", [](int i, FigObject *) { return i % 2 == 0; }, false},
+        Selection{"TargetsOnly",
+                  [](int, FigObject *obj) {
+                    return obj->objectType != O_POLYLINE || obj->subType != T_POLYLINE;
+                  },
+                  false},
+        Selection{"LinesAndCompounds",
+                  [](int i, FigObject *obj) { return obj->objectType == O_COMPOUND || i % 3 == 1; },
+                  false},
+        Selection{"EveryThirdFromTheEnd", [](int i, FigObject *) { return i % 3 != 2; }, true}),
+    [](const ::testing::TestParamInfo<Selection> &info) { return std::string(info.param.name); });
+
+// Cut takes the tagged objects as one step through the same pass; undo and
+// redo give back the files byte for byte.
+TEST(BulkCutTest, CutOfTaggedObjectsUndoesAndRedoesByteForByte) {
+  CFigContext ctx;
+  buildDrawing(&ctx, 10);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  QList<FigObject *> *top = &ctx.drawing.objects;
+  for (int i = 0; i < top->size(); ++i)
+    top->at(i)->tagged = i % 4 != 1;
+  const QByteArray before = figtest::figureBytes(&ctx);
+  QList<FigObject *> *cut = cutTaggedOjects(&ctx);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_GT(cut->size(), 1);
+  delete cut; // the list only: the objects belong to the step
+  ASSERT_EQ(ctx.undoQueue.undoList.size(), 1);
+  const QByteArray done = figtest::figureBytes(&ctx);
+  EXPECT_NE(done, before);
+  EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
+  }
+}
+
+// Inside an opened compound the deletions take members of it: the one-pass
+// step leaves the same file as the deletions one by one, the compound's
+// corners follow, and undo and redo give back the files byte for byte.
+TEST(BulkCutTest, ManyDeletionsInsideAnOpenCompoundMatchOneByOne) {
+  QByteArray files[2];
+  for (int together = 0; together < 2; ++together) {
+    CFigContext ctx;
+    buildDrawing(&ctx, 8);
+    QList<FigObject *> *top = &ctx.drawing.objects;
+    auto *all = new FigCompound;
+    all->id = ctx.getNextId();
+    *all->members = *top;
+    // A line outside the compound links to a member that is deleted.
+    FigLine *outside = makeLine(&ctx, 5, {{0, -500}, {300, -800}});
+    linkPoint(outside->points, all->members->at(0));
+    *top = {all, outside};
+    recomputeCompoundBounds(&ctx, all);
+    reset_depths(&ctx);
+    add_depth(&ctx, top);
+    open_compound(&ctx, all);
+    QList<FigObject *> *root = ctx.getWorkingRoot();
+    ASSERT_EQ(root, all->members);
+    const QByteArray before = figtest::figureBytes(&ctx);
+    auto *step = new QList<ActionItem *>;
+    for (int i = 0; i < root->size(); ++i)
+      if (i % 3 != 2)
+        step->append(new DeleteAction(root->at(i), root));
+    if (together) {
+      ASSERT_TRUE(executeDeletesTogether(&ctx, *step));
+      ctx.undoQueue.addActionList(step);
+    } else {
+      fixtures::recordStep(&ctx, step);
+    }
+    EXPECT_EQ(outside->points->link, nullptr) << "the link to the deleted member is detached";
+    EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+    close_compound(&ctx, false);
+    files[together] = figtest::figureBytes(&ctx);
+    open_compound(&ctx, all);
+    if (together) {
+      for (int cycle = 0; cycle < 3; ++cycle) {
+        ctx.undoQueue.undo();
+        ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+        ASSERT_NE(outside->points->link, nullptr) << "cycle " << cycle;
+        ctx.undoQueue.redo();
+        ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+      }
+    }
+  }
+  EXPECT_EQ(files[1], files[0]);
+}
+
+// Breaking many compounds in one pass leaves the list, the recorded places
+// and, after undo, the file the breaks one by one leave, whatever their
+// order.
+TEST(BulkBreakTest, OnePassMatchesBreakingOneByOne) {
+  for (bool reversed : {false, true}) {
+    QByteArray files[2], undone[2];
+    QList<int> places[2];
+    for (int together = 0; together < 2; ++together) {
+      CFigContext ctx;
+      buildDrawing(&ctx, 9);
+      reset_depths(&ctx);
+      add_depth(&ctx, &ctx.drawing.objects);
+      QList<FigObject *> *top = &ctx.drawing.objects;
+      const QByteArray before = figtest::figureBytes(&ctx);
+      auto *step = new QList<ActionItem *>;
+      for (FigObject *obj : std::as_const(*top))
+        if (FigCompound *c = asCompound(obj))
+          step->append(new BreakCompoundAction(c, top));
+      ASSERT_GT(step->size(), 5);
+      if (reversed)
+        std::reverse(step->begin(), step->end());
+      if (together) {
+        ASSERT_TRUE(executeBreaksTogether(&ctx, *step));
+        ctx.undoQueue.addActionList(step);
+      } else {
+        fixtures::recordStep(&ctx, step);
+      }
+      for (ActionItem *a : std::as_const(*step))
+        places[together].append(static_cast<BreakCompoundAction *>(a)->formerIndex);
+      files[together] = figtest::figureBytes(&ctx);
+      EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+      ctx.undoQueue.undo();
+      undone[together] = figtest::figureBytes(&ctx);
+      EXPECT_EQ(undone[together], before);
+      ctx.undoQueue.redo();
+      EXPECT_EQ(figtest::figureBytes(&ctx), files[together]);
+    }
+    EXPECT_EQ(files[1], files[0]) << "reversed " << reversed;
+    EXPECT_EQ(places[1], places[0]) << "reversed " << reversed;
+  }
+}
+
+// ---- Whole-selection edits through the modes' own calls
+
+bool isOpenLine(FigObject *obj) {
+  return obj->objectType == O_POLYLINE && obj->subType == T_POLYLINE;
+}
+
+// The lines linked to targets stay unselected, so that they follow: the top
+// level ones and the compounds whose first member is one.
+bool isTargetSide(FigObject *obj) {
+  if (isOpenLine(obj))
+    return false;
+  QList<FigObject *> *m = membersOf(obj);
+  return !(m && !m->isEmpty() && isOpenLine(m->first()));
+}
+
+FigObject *lastCompound(CFigContext *ctx) {
+  QList<FigObject *> *top = &ctx->drawing.objects;
+  return !top->isEmpty() && top->last()->objectType == O_COMPOUND ? top->last() : nullptr;
+}
+
+void tagAll(CFigContext *ctx, bool targetsOnly) {
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    obj->tagged = !targetsOnly || isTargetSide(obj);
+}
+
+struct WholeStep {
+  const char *name;
+  bool targetsOnly; // the linked lines stay unselected and follow
+  bool onCompound;  // the step works on a compound of everything, made first
+  bool keepsLinks;  // every link of the file is still there after the step
+  bool moves;       // the selection moves by (150, 75)
+  std::function<void(CFigContext *)> run;
+};
+
+class WholeSelectionTest : public ::testing::TestWithParam<WholeStep> {
+protected:
+  void TearDown() override {
+    setClipboard(nullptr);
+    clearCanvasHandlers();
+    resetEditorState();
+  }
+};
+
+// The point lists of the untagged top-level lines.
+QList<QList<QPoint>> untaggedLinePoints(CFigContext *ctx) {
+  QList<QList<QPoint>> out;
+  for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
+    if (obj->tagged)
+      continue;
+    FigObject *line = obj;
+    if (!isOpenLine(obj) && membersOf(obj) && !membersOf(obj)->isEmpty())
+      line = membersOf(obj)->first();
+    if (!line || !isOpenLine(line))
+      continue;
+    QList<QPoint> points;
+    for (FigPoint *p = pathOf(line)->points; p; p = p->next)
+      points.append(QPoint(p->x, p->y));
+    out.append(points);
+  }
+  return out;
+}
+
+TEST_P(WholeSelectionTest, KeepsLinksAndIdsAndUndoesByteForByte) {
+  const WholeStep &step = GetParam();
+  resetEditorState();
+  CFigContext ctx;
+  buildDrawing(&ctx, 10);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  if (step.onCompound) {
+    tagAll(&ctx, false);
+    create_compoundobject(&ctx, 0, 0);
+    ASSERT_NE(lastCompound(&ctx), nullptr);
+  }
+  tagAll(&ctx, step.targetsOnly);
+  const QByteArray before = figtest::figureBytes(&ctx);
+  const qsizetype steps = ctx.undoQueue.undoList.size();
+  const QList<QList<QPoint>> followersBefore = untaggedLinePoints(&ctx);
+  step.run(&ctx);
+  ASSERT_EQ(ctx.undoQueue.undoList.size(), steps + 1) << "one undo step";
+  const QByteArray done = figtest::figureBytes(&ctx);
+  ASSERT_NE(done, before);
+  EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+  if (step.keepsLinks) {
+    EXPECT_EQ(done.count("<link"), before.count("<link")) << "links kept";
+  }
+  if (step.targetsOnly && step.moves) {
+    // Both ends of every following line are linked to moved targets: the
+    // whole line moved with them.
+    const QList<QList<QPoint>> followersAfter = untaggedLinePoints(&ctx);
+    ASSERT_EQ(followersAfter.size(), followersBefore.size());
+    ASSERT_FALSE(followersBefore.isEmpty());
+    for (qsizetype i = 0; i < followersBefore.size(); ++i) {
+      ASSERT_EQ(followersAfter[i].size(), followersBefore[i].size());
+      for (qsizetype k = 0; k < followersBefore[i].size(); ++k)
+        EXPECT_EQ(followersAfter[i][k] - followersBefore[i][k], QPoint(150, 75))
+            << "line " << i << " point " << k;
+    }
+  }
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+  }
+}
+
+void dragBy(CFigContext *ctx, int dx, int dy) {
+  fix_x = 3000;
+  fix_y = 2000;
+  init_object_dragging(ctx, fix_x, fix_y);
+  translateTaggedOjects(ctx, fix_x + dx, fix_y + dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WholeSelectionTest,
+    ::testing::Values(WholeStep{"Delete", false, false, false, false,
+                                [](CFigContext *ctx) { delete cutTaggedOjects(ctx); }},
+                      WholeStep{"Cut", false, false, false, false,
+                                [](CFigContext *ctx) { setClipboard(cutCopyTaggedOjects(ctx)); }},
+                      WholeStep{"DeleteTargets", true, false, false, false,
+                                [](CFigContext *ctx) { delete cutTaggedOjects(ctx); }},
+                      WholeStep{"KeyMove", false, false, true, true,
+                                [](CFigContext *ctx) { moveTaggedObjects(ctx, 150, 75); }},
+                      WholeStep{"KeyMoveTargets", true, false, true, true,
+                                [](CFigContext *ctx) { moveTaggedObjects(ctx, 150, 75); }},
+                      WholeStep{"Drag", false, false, true, true,
+                                [](CFigContext *ctx) { dragBy(ctx, 150, 75); }},
+                      WholeStep{"DragTargets", true, false, true, true,
+                                [](CFigContext *ctx) { dragBy(ctx, 150, 75); }},
+                      WholeStep{"Group", false, false, true, false,
+                                [](CFigContext *ctx) { create_compoundobject(ctx, 0, 0); }},
+                      WholeStep{"GroupTargets", true, false, true, false,
+                                [](CFigContext *ctx) { create_compoundobject(ctx, 0, 0); }},
+                      WholeStep{"Break", false, true, true, false,
+                                [](CFigContext *ctx) {
+                                  tagAll(ctx, false);
+                                  break_compoundobject(ctx, 0, 0);
+                                }},
+                      WholeStep{"BreakEvery", false, false, true, false,
+                                [](CFigContext *ctx) { break_compoundobject(ctx, 0, 0); }},
+                      WholeStep{"Flip", false, true, false, false,
+                                [](CFigContext *ctx) {
+                                  flip_ud_selected(ctx);
+                                  init_flip(ctx, lastCompound(ctx), O_COMPOUND, 3000, 2000, 3000,
+                                            2000);
+                                }},
+                      WholeStep{"Update", false, true, true, false,
+                                [](CFigContext *ctx) {
+                                  for (int i = 0; i < UPDATE_MASK_SIZE; ++i)
+                                    updatelist[i] = i == ATTR_PEN_COLOR || i == ATTR_DEPTH;
+                                  ctx->penColor = 4;
+                                  cur_depth = 7;
+                                  update_object(ctx, lastCompound(ctx), O_COMPOUND, 0, 0, 0, 0);
+                                }}),
+    [](const ::testing::TestParamInfo<WholeStep> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace TRAZEL_UNITY_ID
