@@ -7,6 +7,7 @@
 #include "app/ShapesToolbar.h"
 #include "app/figureReadProgress.h"
 #include "app/fileDialogs.h"
+#include "export/exportRun.h"
 #include "fig/f_read.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
@@ -178,6 +179,10 @@ void QTMainFrm::exportFigure(bool again) {
   // What is exported is the drawing, never a half-traced object.
   child->cancelGesture();
   child->exportFigure(again);
+  if (closeAfterExport) {
+    closeAfterExport = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
 }
 
 void QTMainFrm::updateRecentFiles(const QString &fileName) {
@@ -237,6 +242,16 @@ QString QTMainFrm::currentFile() const {
 }
 
 void QTMainFrm::closeEvent(QCloseEvent *event) {
+  for (QTChildFrm *child : documentWindows()) {
+    if (!child->exportUnderWay())
+      continue;
+    // The export ends as its Cancel ends it; once it has returned the
+    // program closes as asked, questions and all.
+    ExportRun::cancelRunningProgram();
+    closeAfterExport = true;
+    event->ignore();
+    return;
+  }
   if (FigureReadProgress::running()) {
     // The document being read goes first; then the program closes as asked.
     FigureReadProgress::stopRunning();
