@@ -251,6 +251,7 @@ TEST_F(ChildFrameTest, RedisplayPaintsTheFigureAndThePageBorder) {
   ctx->showMargin = true;
   ctx->shiftX = 400; // the page's right edge, 661 pixels in, shows at x 261
   frame->redisplayCanvas();
+  frame->finishPaint();
   EXPECT_FALSE(frame->painter.isActive());
   const QImage *image = frame->backBuffer;
   EXPECT_FALSE(darkAt(image, 15, 15)) << "inside the box lies background";
