@@ -6,6 +6,7 @@
 
 #include "DesktopClose.h"
 #include "ExportSession.h"
+#include "Processes.h"
 #include "app/ShapesToolbar.h"
 #include "export/exportRun.h"
 #include "export/formatRows.h"
@@ -80,6 +81,7 @@ class ExportCloseTest : public ExportSessionTest {
 protected:
   void SetUp() override {
     ExportSessionTest::SetUp();
+    ASSERT_TRUE(testsupport::haveTools({"fig2dev"}));
     dir = folder(QStringLiteral("closing"));
     picture = dir + QStringLiteral("/pic.png");
     QImage image(40, 30, QImage::Format_RGB32);
