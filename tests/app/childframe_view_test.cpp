@@ -329,6 +329,8 @@ TEST_F(ChildFrameTest, ZoomStepsPaintOnceAtTheSizeTheCanvasKeeps) {
     for (QScrollBar *bar : bars)
       EXPECT_EQ(bar->isVisibleTo(frame.get()), bar->maximum() > bar->minimum())
           << step << " at zoom " << ctx->zoom;
+    // A busy machine may spread the step's paint over slices.
+    frame->finishPaint();
     const QImage painted = frame->backBuffer->copy();
     EXPECT_EQ(painted.size(), frame->viewport()->size()) << step << " at zoom " << ctx->zoom;
     QApplication::processEvents();
