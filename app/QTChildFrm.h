@@ -189,6 +189,8 @@ public:
   // Export Again repeats the last export, or opens the dialog while this
   // document was never exported.
   void exportFigure(bool again);
+  // exportFigure has not returned yet.
+  bool exportUnderWay() const { return exporting; }
 
   // DocumentView: what the page, zoom and grid setup asks of the window.
   CFigContext *viewDocument() override { return figContext; }
@@ -260,6 +262,10 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  // The export dialog of exportFigure is in use, and a close came meanwhile:
+  // the window closes once the export has returned.
+  bool exporting = false;
+  bool closeAfterExport = false;
   // One undo or redo step in a paint bracket; refused during a gesture.
   void stepHistory(void (UndoQueue::*step)());
   // Begins the painter on the back buffer (unless active) with the given

@@ -6,6 +6,7 @@
 #include "app/documentSave.h"
 #include "app/fileDialogs.h"
 #include "export/ExportDlg.h"
+#include "export/exportRun.h"
 #include "fig/f_read.h"
 #include "model/actions.h"
 #include "model/globals.h"
@@ -179,6 +180,15 @@ void QTChildFrm::closeEvent(QCloseEvent *event) {
     DocumentSave::closeWhenDone(frame ? frame : this);
     return;
   }
+  // The export's loops and dialog are on the stack and use this window: the
+  // export ends as its Cancel ends it, and the close is made again, with its
+  // questions, once the export has returned.
+  if (exporting) {
+    ExportRun::cancelRunningProgram();
+    closeAfterExport = true;
+    event->ignore();
+    return;
+  }
   // A gesture of a closing document ends here, before its handlers could
   // reach a document that is gone or the question below counts its traces.
   cancelGesture();
@@ -225,15 +235,23 @@ void QTChildFrm::setCurrentFile(const QString &fileName) {
 }
 
 void QTChildFrm::exportFigure(bool again) {
+  exporting = true;
   exportDlg->setFigContext(figContext);
   exportDlg->setPathAndName(QDir::toNativeSeparators(currentFile));
   if (again && exportDlg->exportedOnce) {
     exportDlg->doExportAgain();
-    return;
+  } else {
+    exportDlg->setModal(true);
+    exportDlg->show();
+    exportDlg->exec();
   }
-  exportDlg->setModal(true);
-  exportDlg->show();
-  exportDlg->exec();
+  exporting = false;
+  if (closeAfterExport) {
+    closeAfterExport = false;
+    // The frame around a document is what closes it.
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QTimer::singleShot(0, frame ? frame : this, &QWidget::close);
+  }
 }
 
 QString QTChildFrm::userFriendlyCurrentFile() const {

@@ -273,6 +273,9 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  // A close came while a document's export ran: the program closes once the
+  // export has returned.
+  bool closeAfterExport = false;
   // The document that was active last, where a gesture may be running;
   // borrows (cleared by Qt when the window goes).
   QPointer<QTChildFrm> gestureDocument;

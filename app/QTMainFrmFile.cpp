@@ -8,6 +8,7 @@
 #include "app/documentSave.h"
 #include "app/figureReadProgress.h"
 #include "app/fileDialogs.h"
+#include "export/exportRun.h"
 #include "fig/f_read.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
@@ -179,6 +180,10 @@ void QTMainFrm::exportFigure(bool again) {
   // What is exported is the drawing, never a half-traced object.
   child->cancelGesture();
   child->exportFigure(again);
+  if (closeAfterExport) {
+    closeAfterExport = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
 }
 
 void QTMainFrm::updateRecentFiles(const QString &fileName) {
@@ -243,6 +248,16 @@ void QTMainFrm::closeEvent(QCloseEvent *event) {
     // asked.
     event->ignore();
     DocumentSave::closeWhenDone(this);
+    return;
+  }
+  for (QTChildFrm *child : documentWindows()) {
+    if (!child->exportUnderWay())
+      continue;
+    // The export ends as its Cancel ends it; once it has returned the
+    // program closes as asked, questions and all.
+    ExportRun::cancelRunningProgram();
+    closeAfterExport = true;
+    event->ignore();
     return;
   }
   if (FigureReadProgress::running()) {

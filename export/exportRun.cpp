@@ -20,9 +20,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -60,7 +62,78 @@ QWidget *progressParent() {
   return QApplication::activeWindow();
 }
 
+// Ends the program under way as its Cancel does; null while none runs.
+const std::function<void()> *cancelRunning = nullptr; // borrows
+
+bool isInput(QEvent::Type type) {
+  switch (type) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::NonClientAreaMouseButtonPress:
+  case QEvent::NonClientAreaMouseButtonRelease:
+  case QEvent::NonClientAreaMouseButtonDblClick:
+  case QEvent::Wheel:
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::ShortcutOverride:
+  case QEvent::Shortcut:
+  case QEvent::ContextMenu:
+  case QEvent::InputMethod:
+  case QEvent::TabletPress:
+  case QEvent::TabletRelease:
+  case QEvent::TabletMove:
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TouchEnd:
+  case QEvent::DragEnter:
+  case QEvent::DragMove:
+  case QEvent::Drop:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Keeps the input of every window but the progress box away while it lives:
+// an edit or another command in the middle of the export must not run. A
+// modal box would do that too, but the desktop's close of a window blocked by
+// a modal one is dropped before the window sees it, and a close must end the
+// export.
+class InputOnlyToBox : public QObject {
+public:
+  explicit InputOnlyToBox(QWidget *box) : box_(box) { qApp->installEventFilter(this); }
+  ~InputOnlyToBox() override { qApp->removeEventFilter(this); }
+  InputOnlyToBox(const InputOnlyToBox &) = delete;
+  InputOnlyToBox &operator=(const InputOnlyToBox &) = delete;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (!isInput(event->type()))
+      return false;
+    if (auto *widget = qobject_cast<QWidget *>(watched))
+      return widget->window() != box_;
+    if (auto *window = qobject_cast<QWindow *>(watched))
+      return window != box_->windowHandle();
+    // Shortcuts go to their actions, which belong to no window of the box.
+    return true;
+  }
+
+private:
+  QWidget *box_; // borrows: lives longer than this
+};
+
 } // namespace
+
+bool ExportRun::programRunning() {
+  return cancelRunning != nullptr;
+}
+
+void ExportRun::cancelRunningProgram() {
+  if (cancelRunning)
+    (*cancelRunning)();
+}
 
 QString fig2devProgram() {
   if (!appHomeDir.isEmpty()) {
@@ -242,6 +315,14 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
     timedOut = true;
     end();
   });
+  const std::function<void()> cancel = [&] {
+    if (!done && !userCancel) {
+      userCancel = true;
+      end();
+    }
+  };
+  const std::function<void()> *const outerCancel = cancelRunning;
+  cancelRunning = &cancel;
 
   process.start(program, arguments, QIODevice::ReadOnly);
   limit.start(timeLimitMs_);
@@ -260,35 +341,35 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     delay.stop();
   }
-  if (!done) {
-    std::unique_ptr<QProgressDialog> progress;
-    bool busyCursor = false;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-      progress = std::make_unique<QProgressDialog>(
-          QStringLiteral("Exporting..."), QStringLiteral("Cancel"), 0, 0, progressParent());
-      progress->setWindowTitle(QStringLiteral("Export"));
-      progress->setWindowModality(Qt::ApplicationModal);
-      progress->setAutoClose(false);
-      progress->setAutoReset(false);
-      progress->setMinimumDuration(0);
-      QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&] {
-        if (!done) {
-          userCancel = true;
-          end();
-        }
-      });
-      // The caller's wait cursor would hide that Cancel can be pressed.
-      if (QApplication::overrideCursor()) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        busyCursor = true;
-      }
-      progress->show();
+  std::unique_ptr<QProgressDialog> progress;
+  std::unique_ptr<InputOnlyToBox> inputToBox;
+  bool busyCursor = false;
+  // A program ended already (a close during the first moment) only needs
+  // collecting.
+  if (!done && !userCancel && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    progress = std::make_unique<QProgressDialog>(QStringLiteral("Exporting..."),
+                                                 QStringLiteral("Cancel"), 0, 0, progressParent());
+    progress->setWindowTitle(QStringLiteral("Export"));
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, cancel);
+    // The caller's wait cursor would hide that Cancel can be pressed.
+    if (QApplication::overrideCursor()) {
+      QApplication::setOverrideCursor(Qt::BusyCursor);
+      busyCursor = true;
     }
-    while (!done)
-      loop.exec();
-    if (busyCursor)
-      QApplication::restoreOverrideCursor();
+    inputToBox = std::make_unique<InputOnlyToBox>(progress.get());
+    progress->show();
+    progress->activateWindow();
   }
+  while (!done)
+    loop.exec(progress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  inputToBox.reset();
+  progress.reset();
+  if (busyCursor)
+    QApplication::restoreOverrideCursor();
+  cancelRunning = outerCancel;
   limit.stop();
   outcome.standardOutput += process.readAllStandardOutput();
   outcome.standardError += process.readAllStandardError();

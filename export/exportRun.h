@@ -5,7 +5,9 @@
 // truncated or stale file behind. Every failure is reported here, once: a
 // dated log line and the "Export failed!" box with the program's own text.
 // A program that runs longer than a second shows a progress box whose Cancel
-// ends it; a cancelled run says "Export cancelled" on the status line.
+// ends it; a cancelled run says "Export cancelled" on the status line. While
+// the box shows, only it takes input, but every window still takes the
+// desktop's close, so that closing the program can end the export.
 
 #include <QByteArray>
 #include <QMap>
@@ -71,6 +73,13 @@ public:
   void setTimeLimit(int ms) { timeLimitMs_ = ms; }
   // The user ended a program of this run from its progress box.
   bool cancelled() const { return cancelled_; }
+
+  // A program of an export runs now (one at a time: the export holds the
+  // program's input until it ends).
+  static bool programRunning();
+  // Ends the program under way as its progress box's Cancel does, which ends
+  // its export; nothing when none runs.
+  static void cancelRunningProgram();
 
 private:
   bool execute(const QString &program, const QStringList &arguments);

@@ -130,6 +130,7 @@ TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
   EXPECT_EQ(steps(), 1);
   const QImage painted = *child->backBuffer;
   child->redisplayCanvas();
+  child->finishPaint();
   EXPECT_EQ(painted, *child->backBuffer) << "the canvas shows the boxes where they went, only";
   EXPECT_TRUE(child->isWindowModified());
 

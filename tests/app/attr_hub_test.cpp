@@ -378,6 +378,7 @@ protected:
     const QRect area = QRect(QPoint(x0, y0) / unitsPerPixel, QPoint(x1, y1) / unitsPerPixel)
                            .intersected(painted.rect());
     child->redisplayCanvas();
+    child->finishPaint();
     EXPECT_EQ(painted.copy(area), child->backBuffer->copy(area))
         << "the canvas shows the object as it is now";
   }

@@ -251,6 +251,7 @@ TEST_F(ChildFrameTest, RedisplayPaintsTheFigureAndThePageBorder) {
   ctx->showMargin = true;
   ctx->shiftX = 400; // the page's right edge, 661 pixels in, shows at x 261
   frame->redisplayCanvas();
+  frame->finishPaint();
   EXPECT_FALSE(frame->painter.isActive());
   const QImage *image = frame->backBuffer;
   EXPECT_FALSE(darkAt(image, 15, 15)) << "inside the box lies background";
@@ -328,6 +329,8 @@ TEST_F(ChildFrameTest, ZoomStepsPaintOnceAtTheSizeTheCanvasKeeps) {
     for (QScrollBar *bar : bars)
       EXPECT_EQ(bar->isVisibleTo(frame.get()), bar->maximum() > bar->minimum())
           << step << " at zoom " << ctx->zoom;
+    // A busy machine may spread the step's paint over slices.
+    frame->finishPaint();
     const QImage painted = frame->backBuffer->copy();
     EXPECT_EQ(painted.size(), frame->viewport()->size()) << step << " at zoom " << ctx->zoom;
     QApplication::processEvents();

@@ -666,6 +666,8 @@ TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {
   EXPECT_TRUE(gridPreferences.gridOn);
   EXPECT_EQ(iconImage(window->gridButton.icon()), iconImage(QIcon(gridDefinitions[2]->iconPath)));
   EXPECT_EQ(message_line, gridInfoText(ctx));
+  // A busy machine may spread the redraw over slices.
+  child->finishPaint();
   const QImage withGrid = child->backBuffer->copy();
 
   window->setGrid(0, ctx);
@@ -675,6 +677,7 @@ TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {
   EXPECT_FALSE(gridPreferences.gridOn);
   EXPECT_EQ(iconImage(window->gridButton.icon()), iconImage(QIcon(gridDefinitions[0]->iconPath)));
   EXPECT_EQ(message_line, QStringLiteral("No GRID"));
+  child->finishPaint();
   EXPECT_NE(*child->backBuffer, withGrid) << "the grid is gone from the canvas";
   EXPECT_FALSE(ctx->modified);
   // New documents start without a grid.

@@ -153,6 +153,7 @@ TEST_F(RoundDrawingTest, EachShapeIsOneStepThatTheSavedFileKeeps) {
   // Nothing of the gestures is left on the canvas.
   const QImage drawn = backBuffer();
   child->redisplayCanvas();
+  child->finishPaint();
   EXPECT_EQ(difference(backBuffer(), drawn), "");
 
   ScriptedFileDialogs dialogs;

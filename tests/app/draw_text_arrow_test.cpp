@@ -117,6 +117,7 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
   cur_textangle = 0.25f;
   ctx->penColor = 1;
   frame->redisplayCanvas();
+  frame->finishPaint();
   const QImage empty = frame->backBuffer->copy();
   scriptDialog([](TextEnterDlg *, QLineEdit *line) {
     typeLine(line, QStringLiteral("abc"));
@@ -179,6 +180,7 @@ TEST_F(DrawTextArrowTest, EscapeCancelOrAnEmptyLinePlaceNothing) {
   };
   choose(cmd::Text);
   frame->redisplayCanvas();
+  frame->finishPaint();
   const QImage before = frame->backBuffer->copy();
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);

@@ -504,6 +504,7 @@ TEST_F(EditCommandsTest, ACancelledPasteLeavesTheCanvasAsAWholeRedrawPaintsIt) {
     ASSERT_FALSE(gestureInProgress());
     const QImage afterCancel = first->backBuffer->copy();
     first->redisplayCanvas();
+    first->finishPaint();
     const QImage whole = first->backBuffer->copy();
     int differing = 0;
     for (int y = 0; y < whole.height(); ++y)

@@ -4,12 +4,12 @@
 // runs ends its program and removes its folder.
 #include "MainWindowFixture.h"
 #include "Processes.h"
+#include "Waiting.h"
 
 #include "model/FigContext.h"
 #include "model/settings.h"
 #include "render/texBatch.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -67,15 +67,13 @@ protected:
     *doc = active();
     if (!*doc)
       return 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    qint64 pid = 0;
+    testsupport::waitUntil([&] {
       TexPreviewBatch *batch = texPreviewBatch((*doc)->figContext, false);
-      if (batch && batch->processId() > 0)
-        return batch->processId();
-    }
-    return 0;
+      pid = batch ? batch->processId() : 0;
+      return pid > 0;
+    });
+    return pid;
   }
 
   TexViewPreferencesData saved;

@@ -230,8 +230,10 @@ protected:
     const QList<QListWidgetItem *> found = list()->findItems(text, Qt::MatchExactly);
     return found.size() == 1 ? found.first() : nullptr;
   }
-  // The back-buffer pixel a FIG position falls on.
+  // The back-buffer pixel a FIG position falls on, once a whole redraw that
+  // a busy machine spread over slices is done.
   QColor pixel(QPoint fig) const {
+    child->finishPaint();
     return child->backBuffer->pixelColor(fig.x() / unitsPerPixel, fig.y() / unitsPerPixel);
   }
   // A box drawn through the Box mode at `depth`, from (2100, 1200) to

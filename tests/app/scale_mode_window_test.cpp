@@ -141,6 +141,7 @@ TEST_F(ScaleModeWindowTest, CornerAndEdgeDragsAreSavedAndUndoneStepByStep) {
 TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
   const QByteArray before = saved(QStringLiteral("before.fig"));
   child->redisplayCanvas();
+  child->finishPaint();
   const QImage start = child->backBuffer->copy();
   const struct {
     const char *name;

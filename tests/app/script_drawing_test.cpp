@@ -64,9 +64,13 @@ TEST_F(ScriptWindowTest, EachOperationAddsOneObjectAsOneStep) {
     const QString what = c.call.left(30);
     records->lines.clear();
     child->redisplayCanvas();
+    child->finishPaint();
     const QImage before = *child->backBuffer;
     run(QStringLiteral("trazel.") +
         QString(c.call).replace(QStringLiteral("%1"), QLatin1String(COMMON)));
+    // The run ends with a redraw of the canvas, which a busy machine may
+    // finish from the event loop.
+    child->finishPaint();
     ++expected;
     ASSERT_EQ(objectCount(), expected) << what.toStdString();
     EXPECT_EQ(steps(), expected - 1) << what.toStdString();

@@ -43,10 +43,13 @@ TEST_F(ScriptWindowTest, RunsShareNoVariablesAndStartInFigUnits) {
 }
 
 TEST_F(ScriptWindowTest, ObjectsBeforeAnErrorStayAndTheErrorIsReported) {
+  child->finishPaint();
   const QImage before = *child->backBuffer;
   run(QStringLiteral("trazel.drawPolyline({points: [{x: 0, y: 0}, {x: 2400, y: 2400}]});\n"
                      "trazel.drawCircle({center: {x: 3000, y: 3000}, radius: 600});\n"
                      "throw new Error('boom');\n"));
+  // The run's redraw may go on from the event loop on a busy machine.
+  child->finishPaint();
   EXPECT_EQ(objectCount(), 3);
   EXPECT_EQ(steps(), 2);
   ASSERT_EQ(errors().size(), 1);
@@ -74,8 +77,10 @@ TEST_F(ScriptWindowTest, RunawayScriptIsStoppedAndTheNextOneRuns) {
 
   // The window shows the objects: what is painted is what a full redraw
   // paints.
+  child->finishPaint();
   const QImage painted = *child->backBuffer;
   child->redisplayCanvas();
+  child->finishPaint();
   EXPECT_EQ(painted, *child->backBuffer);
 
   records->lines.clear();

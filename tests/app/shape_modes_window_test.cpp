@@ -304,6 +304,7 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   const int steps = ctx->undoQueue.undoList.size();
   ASSERT_TRUE(resizePic(ctx, box, 300, 250));
   child->redisplayCanvas();
+  child->finishPaint();
   EXPECT_EQ(ctx->undoQueue.undoList.size(), steps + 1);
   EXPECT_EQ(pointsOf(box),
             (QList<QPoint>{{500, 400}, {500, 150}, {200, 150}, {200, 400}, {500, 400}}));

@@ -6,6 +6,7 @@
 // dense drawing-like one, read from a file into the real main window, with
 // all of it in view.
 #include "DenseFigureFixture.h"
+#include "Waiting.h"
 
 #include "fig/fontMetrics.h"
 #include "model/FigContext.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr int OBJECTS = 12000;
 // The dense layout is 60,000 x 45,000 units: 1000 x 750 pixels at this zoom.
 constexpr float WHOLE_FIGURE_ZOOM = 0.25f;
-constexpr qint64 PAINT_LIMIT_MS = 300000;
+// The longest stretch the window paints before it handles events again.
+constexpr qint64 SLICE_NS = 30'000'000;
 
 class SlicedRedrawTest : public DenseFigureWindowTest {
 protected:
@@ -83,14 +85,13 @@ protected:
     clickAt(b, Qt::RightButton);
   }
 
-  // Runs the event loop until the paint under way is done; false when it
-  // never ends.
+  // Runs the event loop until the paint under way is done; true when the
+  // window then holds a whole redraw. A paint that never ends is ended by
+  // the test's time limit.
   bool paintEnds() {
-    QElapsedTimer clock;
-    clock.start();
-    while (child->wholeRedrawUnderWay() && clock.elapsed() < PAINT_LIMIT_MS)
+    while (child->wholeRedrawUnderWay())
       QCoreApplication::processEvents();
-    return !child->wholeRedrawUnderWay() && child->holdsWholeRedraw();
+    return child->holdsWholeRedraw();
   }
 
   // The canvas as a whole redraw paints the drawing in one go, through the
@@ -159,8 +160,21 @@ TEST_F(SlicedRedrawTest, ASmallDrawingPaintsInOneGo) {
   polyline(QPoint(120, 300), QPoint(250, 90));
   tool(cmd::SelectObjects);
   ASSERT_EQ(ctx->drawing.objects.size(), 2);
+  // The paint's own work, the processor time of its thread, fits well in a
+  // slice. The slice ends by the clock, though, and a busy machine may hold
+  // the thread back for a whole slice: only then may the paint go on from
+  // the event loop.
+  QElapsedTimer clock;
+  clock.start();
+  const qint64 cpuBefore = testsupport::threadCpuNs();
   child->redisplayCanvas();
-  EXPECT_FALSE(child->wholeRedrawUnderWay());
+  const qint64 cpuNs = testsupport::threadCpuNs() - cpuBefore;
+  const qint64 wallNs = clock.nsecsElapsed();
+  EXPECT_LT(cpuNs, SLICE_NS);
+  if (child->wholeRedrawUnderWay()) {
+    EXPECT_GE(wallNs, SLICE_NS) << "painted in slices although its slice had time left";
+    ASSERT_TRUE(paintEnds());
+  }
   EXPECT_TRUE(child->holdsWholeRedraw());
   expectWholeRedraw("two polylines");
 }
@@ -256,14 +270,10 @@ TEST_F(SlicedRedrawTest, ClosingTheWindowDuringThePaintEndsIt) {
   window->closeActiveChild();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(closing.isNull()) << "the window closed without waiting";
-  // Its objects are freed in turns from the event loop.
+  // Its objects are freed in turns from the event loop, and all of them go:
+  // no slice of the closed window's paint holds on to them.
   EXPECT_GE(objectsWaitingToBeFreed(), OBJECTS / 2);
-  // No slice runs for the closed window.
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 200)
-    QCoreApplication::processEvents();
-  EXPECT_EQ(objectsWaitingToBeFreed(), 0);
+  testsupport::waitUntil([] { return objectsWaitingToBeFreed() == 0; });
   child = nullptr;
 }
 

@@ -1,11 +1,11 @@
 // The update check against a release server on the loopback interface.
 
 #include "TestEnvironment.h"
+#include "Waiting.h"
 #include "app/UpdateChecker.h"
 #include "app/UpdateInfoDlg.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSettings>
 #include <QTcpServer>
@@ -63,14 +63,10 @@ QString refusingUrl() {
   return QStringLiteral("http://127.0.0.1:%1/").arg(port);
 }
 
+// Runs the event loop until done() holds (a wait that never ends is ended by
+// the test's time limit).
 bool waitFor(const std::function<bool()> &done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000)
-      return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  testsupport::waitUntil(done);
   return true;
 }
 

@@ -2,13 +2,12 @@
 
 #include "LogCapture.h"
 #include "TestEnvironment.h"
+#include "Waiting.h"
 #include "model/settings.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace TRAZEL_UNITY_ID {
@@ -161,10 +160,8 @@ TEST(CommandTemplate, TokensAreReplacedInOnePass) {
 
 // Waits for a detached program to leave its mark; no timing is measured.
 bool appears(const QString &path) {
-  QDeadlineTimer deadline(20000);
-  while (!QFileInfo::exists(path) && !deadline.hasExpired())
-    QThread::msleep(20);
-  return QFileInfo::exists(path);
+  testsupport::waitUntil([&path] { return QFileInfo::exists(path); });
+  return true;
 }
 
 class ViewerTest : public logtest::LoggedTest {

@@ -9,7 +9,6 @@
 #include "render/textSprites.h"
 #include "render/workInParts.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -58,11 +57,10 @@ void waitForTextThread() {
   };
   auto mark = std::make_shared<Mark>();
   WorkAhead::ask(mark, WorkAhead::Threads::Text);
-  QElapsedTimer clock;
-  clock.start();
-  while (!mark->hasRun() && clock.elapsed() < 30000)
+  // Without the event loop, which would run other work; a thread that never
+  // gets there is ended by the test's time limit.
+  while (!mark->hasRun())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(mark->hasRun());
 }
 
 std::vector<FigObject *> objectsOf(const std::vector<std::unique_ptr<FigText>> &texts) {

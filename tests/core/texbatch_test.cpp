@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "Processes.h"
 #include "TestEnvironment.h"
+#include "Waiting.h"
 
 #include "bench/graphvizFigure.h"
 
@@ -89,10 +90,7 @@ protected:
   int latexRuns() const { return static_cast<int>(testsupport::readFile(runCount).count('\n')); }
   // Waits until the batch runs nothing more, the other colours included.
   static void settle(TexPreviewBatch *batch) {
-    QElapsedTimer clock;
-    clock.start();
-    while (batch->processId() != 0 && clock.elapsed() < 120000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testsupport::waitUntil([batch] { return batch->processId() == 0; });
   }
   // The failure records of the log that name `text`.
   int failuresLogged(const QString &text) const {
@@ -318,26 +316,20 @@ TEST_F(TexBatch, ZoomStepNeverWaits) {
   // The other paint modes' colours are typeset after the images showed.
   TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), false);
   ASSERT_NE(batch, nullptr);
-  QElapsedTimer settle;
-  settle.start();
-  while (batch->processId() != 0 && settle.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  settle(batch);
   ASSERT_EQ(previewFolders().size(), 1);
   const QDir folder(base + u'/' + previewFolders().first());
   const int typeset = folder.entryList({QStringLiteral("*.ps")}, QDir::Files).size();
   EXPECT_GE(typeset, 1);
 
   doc.ctx->zoom = 2.0f;
-  QElapsedTimer clock;
-  clock.start();
   doc.paint();
-  const qint64 paintMs = clock.elapsed();
+  // The paint did not wait for a program: none runs, none ran (no image of
+  // the new zoom arrived), and the work waits for the event loop.
   EXPECT_FALSE(batch->idle());
   for (FigText *t : texts)
     EXPECT_FALSE(t->images[0].contains(doc.resolution()));
-  // Nothing ran yet: the programs start from the event loop.
   EXPECT_EQ(batch->processId(), 0);
-  EXPECT_LT(paintMs, 1000);
 
   int ticks = 0;
   QTimer timer;
@@ -372,10 +364,7 @@ TEST_F(TexBatch, ClosingMidBatchStopsAndCleansUp) {
     doc.paint();
     TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), false);
     ASSERT_NE(batch, nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    while (batch->processId() == 0 && clock.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    testsupport::waitUntil([batch] { return batch->processId() != 0; });
     const qint64 pid = batch->processId();
     ASSERT_GT(pid, 0);
     EXPECT_EQ(previewFolders().size(), 1);

@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 
 struct ExportRequest {
@@ -43,6 +44,8 @@ struct ExportRequest {
   int saveAnswer = hooks::Yes; // the answer to "Save changes?" when it is asked
   bool again = false;          // Export Again instead of File > Export...
   bool pressCancel = false;    // Cancel instead of OK in the dialog
+  // The answers to the message boxes after the "Save changes?" of the export.
+  std::deque<int> laterAnswers;
 };
 
 struct ExportOutcome {
@@ -109,6 +112,8 @@ protected:
     CFigContext *doc = active() ? active()->figContext : nullptr;
     if (doc && doc->modified)
       boxes.answers.push_back(request.saveAnswer);
+    boxes.answers.insert(boxes.answers.end(), request.laterAnswers.begin(),
+                         request.laterAnswers.end());
     auto &statusHook = hooks::windowHooks().showStatus;
     const auto savedStatus = statusHook;
     statusHook = [&outcome, savedStatus](const QString &text, int timeoutMs) {

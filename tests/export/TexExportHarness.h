@@ -5,6 +5,7 @@
 // it, and questions to GhostScript and LaTeX about what came out.
 
 #include "TestEnvironment.h"
+#include "Waiting.h"
 #include "exportFixture.h"
 
 #include "export/ExportOptions.h"
@@ -126,7 +127,12 @@ public:
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   QString line() const { return QStringLiteral("\"%1\" FILENAME").arg(script); }
-  // What was viewed, waiting up to timeoutMs for a first entry.
+  // What was viewed, once the viewer has written its first entry.
+  QString viewed() const {
+    testsupport::waitUntil([this] { return testsupport::readFile(record).contains('\n'); });
+    return QString::fromUtf8(testsupport::readFile(record)).trimmed();
+  }
+  // What was viewed within timeoutMs: for a viewer that must not start.
   QString viewed(int timeoutMs) const {
     QElapsedTimer clock;
     clock.start();

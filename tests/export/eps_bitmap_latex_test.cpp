@@ -4,13 +4,13 @@
 #include "OptionsHarness.h"
 
 #include "Processes.h"
+#include "Waiting.h"
 #include "export/BitmapOptions.h"
 #include "export/EpsOptions.h"
 #include "fig/externalPrograms.h"
 #include "model/settings.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QThread>
@@ -40,7 +40,13 @@ protected:
     QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
     externalProgramsPreferences.psViewerPath = script + " FILENAME";
   }
-  // The viewer starts detached: wait a little for it.
+  // The viewer starts detached: waits until it has left its mark.
+  bool viewerOpened() const {
+    testsupport::waitUntil([this] { return QFile::exists(marker); });
+    return true;
+  }
+  // Whether the viewer left its mark within waitMs: for a viewer that must
+  // not start.
   bool viewerOpened(int waitMs) const {
     QDeadlineTimer deadline(waitMs);
     while (!QFile::exists(marker) && !deadline.hasExpired())
@@ -111,7 +117,7 @@ TEST_F(LatexRouteTest, EpsTypesetsTheSpecialTextAndKeepsTheOthers) {
   EXPECT_TRUE(text.contains("x2")) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Grüße"))) << text.toStdString();
   EXPECT_TRUE(hooks.messageTexts.isEmpty());
-  EXPECT_TRUE(viewerOpened(10000));
+  EXPECT_TRUE(viewerOpened());
 }
 
 TEST_F(LatexRouteTest, EachGhostScriptFormatOnTheLatexTab) {
@@ -205,14 +211,13 @@ TEST_F(LatexRouteTest, LatexErrorEndsTheExportWithItsMessage) {
     h.form.epsOpenInViewer->setChecked(true);
 
     const QString out = h.exportDir.filePath(row == EXPORT_ROW_EPS ? "plan.eps" : "plan.png");
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(h.options->doExport(h.figFile, out));
-    EXPECT_LT(clock.elapsed(), 60000);
     EXPECT_FALSE(QFile::exists(out));
     ASSERT_FALSE(hooks.messageTexts.isEmpty());
     EXPECT_TRUE(hooks.messageTexts.join("\n").contains("Undefined control sequence"))
         << hooks.messageTexts.join("\n").toStdString();
+    EXPECT_FALSE(hooks.messageTexts.join("\n").contains("ran longer than"))
+        << "latex waited for an answer until the time limit";
     EXPECT_FALSE(viewerOpened(1000));
   }
 }

@@ -4,6 +4,7 @@
 #include "ExportRunSupport.h"
 #include "Processes.h"
 #include "SmallFileSystem.h"
+#include "Waiting.h"
 #include "export/exportRun.h"
 #include "exportFixture.h"
 
@@ -60,22 +61,19 @@ private:
 
 const QString PS = QStringLiteral("ps");
 
-// The process is gone or, killed, waits only to be collected by whoever
-// adopted it (within a second).
+// Waits until the process is gone or, killed, waits only to be collected by
+// whoever adopted it; a process that never ends is ended by the test's time
+// limit.
 bool ended(qint64 pid) {
   if (pid <= 0)
     return false;
-  QElapsedTimer clock;
-  clock.start();
-  while (testsupport::processAlive(pid)) {
+  testsupport::waitUntil([pid] {
+    if (!testsupport::processAlive(pid))
+      return true;
     const QByteArray stat = testsupport::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype close = stat.lastIndexOf(')');
-    if (close > 0 && stat.mid(close + 2, 1) == "Z")
-      return true;
-    if (clock.elapsed() > 1000)
-      return false;
-    QTest::qWait(20);
-  }
+    return close > 0 && stat.mid(close + 2, 1) == "Z";
+  });
   return true;
 }
 
@@ -106,12 +104,16 @@ TEST_F(ExportRunTest, TheApplicationFoldersFig2devComesBeforeThePathsInThePrivat
                                : testsupport::writeFile(script, "#!/bin/sh\n" + own));
     }
     ExportRun run;
-    run.setTimeLimit(20000);
     ASSERT_TRUE(run.ready());
     ProgressWatch watch(false);
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(run.runFig2dev({QStringLiteral("-L"), PS, fig, run.path(QStringLiteral("o.ps"))}));
-    // A short run shows no progress box.
-    EXPECT_FALSE(watch.seen());
+    // A short run shows no progress box: it shows only once the run has
+    // taken its delay, which a busy machine may make it take.
+    if (watch.seen()) {
+      EXPECT_GE(clock.elapsed(), EXPORT_PROGRESS_DELAY_MS);
+    }
     const QByteArray out = testsupport::readFile(run.path(QStringLiteral("o.ps")));
     if (c.ownRuns)
       EXPECT_EQ(QString::fromUtf8(out).trimmed(),
@@ -284,16 +286,18 @@ TEST_F(ExportRunTest, AnEmptyResultIsReportedWithTheProgramsWords) {
 TEST_F(ExportRunTest, CancelInTheProgressBoxEndsALongRunWithWhatItStarted) {
   // The program waits for a child of its own, as fig2dev waits for
   // GhostScript.
+  // It notes when its child has ended by itself: a cancel that waited for
+  // the program instead of ending it would let it get there.
   const QString pids = work(QStringLiteral("pids"));
+  const QString waitedOut = work(QStringLiteral("waited-out"));
   ASSERT_TRUE(writeScript(appHomeDir + QStringLiteral("/fig2dev"),
-                          "sleep 60 &\necho $$ $! > '" + QFile::encodeName(pids) + "'\nwait\n"));
+                          "sleep 60 &\necho $$ $! > '" + QFile::encodeName(pids) +
+                              "'\nwait\ntouch '" + QFile::encodeName(waitedOut) + "'\n"));
   ExportRun run;
   ProgressWatch watch(true);
-  QElapsedTimer clock;
-  clock.start();
   EXPECT_FALSE(run.runFig2dev(
       {QStringLiteral("-L"), PS, QStringLiteral("in.fig"), run.path(QStringLiteral("o.ps"))}));
-  EXPECT_LT(clock.elapsed(), 10000);
+  EXPECT_FALSE(QFile::exists(waitedOut));
   ASSERT_TRUE(watch.seen());
   // Not at once: a short run would flash it.
   EXPECT_GE(watch.firstSeenMs(), EXPORT_PROGRESS_DELAY_MS - 100);

@@ -141,7 +141,7 @@ TEST_P(TexRoutePaper, PageHasThePapersSize) {
   EXPECT_EQ(folderNames(h.folders.exportFolder), QStringList{QFileInfo(exportFile).fileName()});
   EXPECT_EQ(folderNames(h.folders.documentFolder), documentBefore);
   EXPECT_EQ(testsupport::readFile(h.folders.documentFile(QStringLiteral("fig.tex"))), userTex);
-  EXPECT_EQ(viewer.viewed(5000), exportFile);
+  EXPECT_EQ(viewer.viewed(), exportFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
