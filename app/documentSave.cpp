@@ -4,6 +4,7 @@
 #include "fig/f_save.h"
 #include "fig/globals.h"
 #include "fig/savedBytes.h"
+#include "model/inputHold.h"
 #include "model/logging.h"
 #include "model/workPacing.h"
 
@@ -59,52 +60,6 @@ private:
   QList<QByteArray> *kept_;         // borrows
 };
 
-bool isHeldInput(QEvent::Type type) {
-  switch (type) {
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::MouseMove:
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease:
-  case QEvent::ShortcutOverride:
-  case QEvent::Shortcut:
-  case QEvent::Wheel:
-  case QEvent::ContextMenu:
-  case QEvent::InputMethod:
-  case QEvent::TouchBegin:
-  case QEvent::TouchUpdate:
-  case QEvent::TouchEnd:
-  case QEvent::TouchCancel:
-  case QEvent::TabletPress:
-  case QEvent::TabletMove:
-  case QEvent::TabletRelease:
-  case QEvent::DragEnter:
-  case QEvent::DragMove:
-  case QEvent::Drop:
-    return true;
-  default:
-    return false;
-  }
-}
-
-// Input the event queue holds back reaches the program after the save; this
-// drops what is sent to a widget directly meanwhile, but for the dialog's.
-class SaveInputHold : public QObject {
-public:
-  explicit SaveInputHold(std::function<bool(QObject *)> allowed) : allowed_(std::move(allowed)) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject *receiver, QEvent *event) override {
-    return isHeldInput(event->type()) && !allowed_(receiver);
-  }
-
-private:
-  std::function<bool(QObject *)> allowed_;
-};
-
 } // namespace
 
 DocumentSave::DocumentSave(QWidget *window, const QString &fileName)
@@ -114,7 +69,7 @@ DocumentSave::DocumentSave(QWidget *window, const QString &fileName)
     currentSave = this;
   // The dialog takes its Cancel, and a question that something shown during
   // the save asks on top of it its answer.
-  hold_ = std::make_unique<SaveInputHold>(
+  hold_ = std::make_unique<InputHold>(
       [this,
        modalBefore = QPointer<QWidget>(QApplication::activeModalWidget())](QObject *receiver) {
         QWidget *modal = QApplication::activeModalWidget();

@@ -5,6 +5,7 @@
 #include "fig/externalPrograms.h"
 #include "fig/globals.h"
 #include "model/hooks.h"
+#include "model/inputHold.h"
 #include "model/logging.h"
 #include "model/settings.h"
 
@@ -65,64 +66,21 @@ QWidget *progressParent() {
 // Ends the program under way as its Cancel does; null while none runs.
 const std::function<void()> *cancelRunning = nullptr; // borrows
 
-bool isInput(QEvent::Type type) {
-  switch (type) {
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::MouseMove:
-  case QEvent::NonClientAreaMouseButtonPress:
-  case QEvent::NonClientAreaMouseButtonRelease:
-  case QEvent::NonClientAreaMouseButtonDblClick:
-  case QEvent::Wheel:
-  case QEvent::KeyPress:
-  case QEvent::KeyRelease:
-  case QEvent::ShortcutOverride:
-  case QEvent::Shortcut:
-  case QEvent::ContextMenu:
-  case QEvent::InputMethod:
-  case QEvent::TabletPress:
-  case QEvent::TabletRelease:
-  case QEvent::TabletMove:
-  case QEvent::TouchBegin:
-  case QEvent::TouchUpdate:
-  case QEvent::TouchEnd:
-  case QEvent::DragEnter:
-  case QEvent::DragMove:
-  case QEvent::Drop:
-    return true;
-  default:
-    return false;
-  }
-}
-
 // Keeps the input of every window but the progress box away while it lives:
 // an edit or another command in the middle of the export must not run. A
 // modal box would do that too, but the desktop's close of a window blocked by
 // a modal one is dropped before the window sees it, and a close must end the
 // export.
-class InputOnlyToBox : public QObject {
-public:
-  explicit InputOnlyToBox(QWidget *box) : box_(box) { qApp->installEventFilter(this); }
-  ~InputOnlyToBox() override { qApp->removeEventFilter(this); }
-  InputOnlyToBox(const InputOnlyToBox &) = delete;
-  InputOnlyToBox &operator=(const InputOnlyToBox &) = delete;
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (!isInput(event->type()))
-      return false;
-    if (auto *widget = qobject_cast<QWidget *>(watched))
-      return widget->window() != box_;
-    if (auto *window = qobject_cast<QWindow *>(watched))
-      return window != box_->windowHandle();
+std::unique_ptr<InputHold> inputOnlyToBox(QWidget *box) {
+  return std::make_unique<InputHold>([box](QObject *receiver) {
+    if (auto *widget = qobject_cast<QWidget *>(receiver))
+      return widget->window() == box;
+    if (auto *window = qobject_cast<QWindow *>(receiver))
+      return window == box->windowHandle();
     // Shortcuts go to their actions, which belong to no window of the box.
-    return true;
-  }
-
-private:
-  QWidget *box_; // borrows: lives longer than this
-};
+    return false;
+  });
+}
 
 } // namespace
 
@@ -342,7 +300,7 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
     delay.stop();
   }
   std::unique_ptr<QProgressDialog> progress;
-  std::unique_ptr<InputOnlyToBox> inputToBox;
+  std::unique_ptr<InputHold> inputToBox; // owns
   bool busyCursor = false;
   // A program ended already (a close during the first moment) only needs
   // collecting.
@@ -359,7 +317,7 @@ bool ExportRun::execute(const QString &program, const QStringList &arguments) {
       QApplication::setOverrideCursor(Qt::BusyCursor);
       busyCursor = true;
     }
-    inputToBox = std::make_unique<InputOnlyToBox>(progress.get());
+    inputToBox = inputOnlyToBox(progress.get());
     progress->show();
     progress->activateWindow();
   }
