@@ -93,6 +93,31 @@ QString escapeFigText(const QString &text) {
   return out;
 }
 
+void reportWritten(const QString &fileName, long objects, bool inPlace, int unencodable) {
+  const QByteArray name = fileName.toUtf8();
+  if (inPlace) {
+    const QByteArray text =
+        QStringLiteral("%1 object(s) saved in \"%2\", written in place: the folder %3 refuses new "
+                       "files, so no backup could be made")
+            .arg(objects)
+            .arg(fileName, QFileInfo(fileName).absolutePath())
+            .toUtf8();
+    put_msg("%s", text.constData());
+    QLOG_WARN() << "Wrote" << fileName << "in place: its folder refuses new files";
+  } else {
+    put_msg("%d object(s) saved in \"%s\"", objects, name.constData());
+  }
+  if (unencodable > 0) {
+    const QString text =
+        QStringLiteral("%1 character(s) cannot be written in ISO 8859-1 and were saved as \"?\" "
+                       "in \"%2\". Choose UTF-8 as file encoding to keep them.")
+            .arg(unencodable)
+            .arg(fileName);
+    QLOG_WARN() << text;
+    hooks::messageBox(hooks::MessageKind::Warning, QString(), text, hooks::Ok, hooks::Ok);
+  }
+}
+
 bool write_file(CFigContext *ctx, const QString &fileName) {
   const QByteArray name = fileName.toUtf8();
   // A file in a folder that takes no new files can still be saved: in
@@ -117,27 +142,7 @@ bool write_file(CFigContext *ctx, const QString &fileName) {
     QLOG_ERROR() << "Couldn't write file" << fileName << QString::fromUtf8(why);
     return false;
   }
-  if (file.writesInPlace()) {
-    const QByteArray text =
-        QStringLiteral("%1 object(s) saved in \"%2\", written in place: the folder %3 refuses new "
-                       "files, so no backup could be made")
-            .arg(num_object)
-            .arg(fileName, QFileInfo(fileName).absolutePath())
-            .toUtf8();
-    put_msg("%s", text.constData());
-    QLOG_WARN() << "Wrote" << fileName << "in place: its folder refuses new files";
-  } else {
-    put_msg("%d object(s) saved in \"%s\"", static_cast<long>(num_object), name.constData());
-  }
-  if (unencodable > 0) {
-    const QString text =
-        QStringLiteral("%1 character(s) cannot be written in ISO 8859-1 and were saved as \"?\" "
-                       "in \"%2\". Choose UTF-8 as file encoding to keep them.")
-            .arg(unencodable)
-            .arg(fileName);
-    QLOG_WARN() << text;
-    hooks::messageBox(hooks::MessageKind::Warning, QString(), text, hooks::Ok, hooks::Ok);
-  }
+  reportWritten(fileName, static_cast<long>(num_object), file.writesInPlace(), unencodable);
   return true;
 }
 

@@ -43,6 +43,11 @@ private:
 // setting's, or ISO 8859-1 for a document read from a file that was not UTF-8.
 bool write_file(CFigContext *ctx, const QString &fileName);
 
+// What a finished save tells: the objects saved on the status line (and the
+// log, when the file had to be written in place), and a warning for the
+// characters the file's encoding could not hold.
+void reportWritten(const QString &fileName, long objects, bool inPlace, int unencodable);
+
 // The bytes write_file puts in a file, written to device in the same
 // encoding; false when the device took less than it was given.
 // *unencodable gets the number of characters the encoding could not hold.

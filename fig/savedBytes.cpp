@@ -1,11 +1,9 @@
 #include "fig/savedBytes.h"
 
 #include "fig/FigSaveFile.h"
-#include "model/hooks.h"
+#include "fig/f_save.h"
 #include "model/logging.h"
 #include "model/u_msg.h"
-
-#include <QFileInfo>
 
 SavedBytesOutcome writeSavedBytes(const QString &fileName, const QList<QByteArray> &chunks,
                                   const std::atomic<bool> &cancel, std::atomic<qint64> *written) {
@@ -67,26 +65,6 @@ bool reportSavedBytes(const QString &fileName, const SavedBytesOutcome &outcome,
   case SavedBytesOutcome::Written:
     break;
   }
-  if (outcome.inPlace) {
-    const QByteArray text =
-        QStringLiteral("%1 object(s) saved in \"%2\", written in place: the folder %3 refuses new "
-                       "files, so no backup could be made")
-            .arg(objects)
-            .arg(fileName, QFileInfo(fileName).absolutePath())
-            .toUtf8();
-    put_msg("%s", text.constData());
-    QLOG_WARN() << "Wrote" << fileName << "in place: its folder refuses new files";
-  } else {
-    put_msg("%d object(s) saved in \"%s\"", objects, name.constData());
-  }
-  if (unencodable > 0) {
-    const QString text =
-        QStringLiteral("%1 character(s) cannot be written in ISO 8859-1 and were saved as \"?\" "
-                       "in \"%2\". Choose UTF-8 as file encoding to keep them.")
-            .arg(unencodable)
-            .arg(fileName);
-    QLOG_WARN() << text;
-    hooks::messageBox(hooks::MessageKind::Warning, QString(), text, hooks::Ok, hooks::Ok);
-  }
+  reportWritten(fileName, objects, outcome.inPlace, unencodable);
   return true;
 }
