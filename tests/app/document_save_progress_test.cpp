@@ -6,6 +6,7 @@
 // few megabytes show all of it.
 
 #include "DocumentWindowFixture.h"
+#include "DuringJob.h"
 #include "ScriptedDialogs.h"
 
 #include "Builders.h"
@@ -43,42 +44,6 @@ constexpr int TARGET_LEFT = 100, TARGET_TOP = 100, TARGET_RIGHT = 300, TARGET_BO
 
 const QByteArray OLD_CONTENT = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n"
                                "-2\n1200 2\n";
-
-QProgressDialog *shownProgress() {
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (auto *dialog = qobject_cast<QProgressDialog *>(w); dialog && dialog->isVisible())
-      return dialog;
-  return nullptr;
-}
-
-// What runs while a save is under way: a timer of the event loop, which
-// fires only when the window gets its turns.
-class DuringSave {
-public:
-  explicit DuringSave(std::function<void()> each) : each_(std::move(each)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (!DocumentSave::running())
-        return;
-      ++turns;
-      if (QProgressDialog *dialog = shownProgress()) {
-        ++turnsWithDialog;
-        modal = modal || dialog->isModal();
-      }
-      if (each_)
-        each_();
-    });
-    timer_.start();
-  }
-
-  int turns = 0;
-  int turnsWithDialog = 0;
-  bool modal = false;
-
-private:
-  QTimer timer_;
-  std::function<void()> each_;
-};
 
 class SaveProgressTest : public DocumentWindowTest {
 protected:
@@ -172,8 +137,8 @@ TEST_F(SaveProgressTest, TheWindowAnswersAndTheFileIsWhatAPlainWriteGives) {
     const QByteArray expected = plainWrite();
     const qsizetype count = ctx->drawing.objects.size();
     int clicks = 0;
-    DuringSave during([&] {
-      if (shownProgress() && clicks < 3) {
+    testsupport::DuringJob during(&DocumentSave::running, [&] {
+      if (testsupport::shownProgress() && clicks < 3) {
         ++clicks;
         clickTarget();
       }
@@ -185,7 +150,7 @@ TEST_F(SaveProgressTest, TheWindowAnswersAndTheFileIsWhatAPlainWriteGives) {
     EXPECT_GT(during.turnsWithDialog, 0);
     EXPECT_TRUE(during.modal);
     EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_EQ(testsupport::shownProgress(), nullptr);
     EXPECT_FALSE(DocumentSave::running());
     EXPECT_EQ(testsupport::readFile(target), expected);
     EXPECT_EQ(testsupport::readFile(target + QStringLiteral(".bak")), OLD_CONTENT);
@@ -228,10 +193,10 @@ TEST_F(SaveProgressTest, CancelLeavesTheOldFile) {
     window->statusBar()->showMessage(QStringLiteral("before the save"));
     bool cancelled = false;
     int turnsAfterCancel = 0;
-    DuringSave during([&] {
+    testsupport::DuringJob during(&DocumentSave::running, [&] {
       if (cancelled)
         ++turnsAfterCancel;
-      if (QProgressDialog *dialog = shownProgress(); dialog && !cancelled) {
+      if (QProgressDialog *dialog = testsupport::shownProgress(); dialog && !cancelled) {
         cancelled = true;
         way.cancel(dialog);
       }
@@ -245,7 +210,7 @@ TEST_F(SaveProgressTest, CancelLeavesTheOldFile) {
     EXPECT_EQ(testsupport::readFile(target), OLD_CONTENT);
     EXPECT_EQ(files(), (QStringList{QStringLiteral("big.fig"), QStringLiteral("big.fig.bak")}));
     EXPECT_TRUE(ctx->modified);
-    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_EQ(testsupport::shownProgress(), nullptr);
     EXPECT_FALSE(DocumentSave::running());
     EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("cancelled")));
   }
@@ -265,8 +230,8 @@ TEST_F(SaveProgressTest, ACloseDuringTheSaveWaitsForIt) {
     const QByteArray expected = plainWrite();
     ScriptedMessageBoxes boxes;
     bool closeAsked = false;
-    DuringSave during([&] {
-      if (!closeAsked && shownProgress()) {
+    testsupport::DuringJob during(&DocumentSave::running, [&] {
+      if (!closeAsked && testsupport::shownProgress()) {
         closeAsked = true;
         if (row.program)
           window->close();

@@ -4,6 +4,7 @@
 // The dialog shows at once and the reader gives the window a turn every few
 // lines here, so that a few megabytes show all of it.
 
+#include "DuringJob.h"
 #include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
@@ -84,44 +85,6 @@ QString smallFigure(const QString &dir, const QString &name) {
   return path;
 }
 
-QProgressDialog *shownProgress() {
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (auto *dialog = qobject_cast<QProgressDialog *>(w); dialog && dialog->isVisible())
-      return dialog;
-  return nullptr;
-}
-
-// What runs while a read is under way: a timer of the event loop, which
-// fires only when the window gets its turns.
-class DuringRead {
-public:
-  explicit DuringRead(std::function<void()> each) : each_(std::move(each)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (!FigureReadProgress::running())
-        return;
-      ++turns;
-      if (QProgressDialog *dialog = shownProgress()) {
-        ++turnsWithDialog;
-        modal = modal || dialog->isModal();
-        highestValue = std::max(highestValue, dialog->value());
-      }
-      if (each_)
-        each_();
-    });
-    timer_.start();
-  }
-
-  int turns = 0;
-  int turnsWithDialog = 0;
-  bool modal = false;
-  int highestValue = -1;
-
-private:
-  QTimer timer_;
-  std::function<void()> each_;
-};
-
 class ReadProgressTest : public MainWindowTest {
 protected:
   void SetUp() override {
@@ -158,14 +121,14 @@ protected:
 TEST_F(ReadProgressTest, ABigFigureShowsProgressAndTheWindowAnswersWhileItIsRead) {
   const QString big = bigFigure(dir);
   const int before = window->documentWindows().size();
-  DuringRead during(nullptr);
+  testsupport::DuringJob during(&FigureReadProgress::running, nullptr);
   ASSERT_TRUE(open(big));
 
   EXPECT_GT(during.turns, 3);
   EXPECT_GT(during.turnsWithDialog, 0);
   EXPECT_TRUE(during.modal);
   EXPECT_GT(during.highestValue, 0);
-  EXPECT_EQ(shownProgress(), nullptr);
+  EXPECT_EQ(testsupport::shownProgress(), nullptr);
   EXPECT_FALSE(FigureReadProgress::running());
   ASSERT_EQ(window->documentWindows().size(), before + 1);
   QTChildFrm *opened = active();
@@ -208,10 +171,10 @@ TEST_F(ReadProgressTest, CancelLeavesTheProgramAsItWasBeforeTheOpen) {
     SCOPED_TRACE(way.name);
     bool cancelled = false;
     int turnsAfterCancel = 0;
-    DuringRead during([&] {
+    testsupport::DuringJob during(&FigureReadProgress::running, [&] {
       if (cancelled)
         ++turnsAfterCancel;
-      QProgressDialog *dialog = shownProgress();
+      QProgressDialog *dialog = testsupport::shownProgress();
       if (!cancelled && dialog && dialog->value() > 0) {
         cancelled = true;
         way.cancel(dialog);
@@ -233,7 +196,7 @@ TEST_F(ReadProgressTest, CancelLeavesTheProgramAsItWasBeforeTheOpen) {
     EXPECT_EQ(doc->currentFile, previous);
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("before the open"));
     EXPECT_EQ(store().value(QStringLiteral("recentFileList")).toStringList(), recent);
-    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_EQ(testsupport::shownProgress(), nullptr);
     EXPECT_FALSE(FigureReadProgress::running());
     EXPECT_TRUE(window->getLogWidget()->toPlainText().contains(QStringLiteral("cancelled")));
   }
@@ -247,10 +210,10 @@ TEST_F(ReadProgressTest, AnOpenOrACloseDuringTheReadWaitsForIt) {
   const int before = window->documentWindows().size();
   int refused = 0;
   bool closeAsked = false;
-  DuringRead during([&] {
+  testsupport::DuringJob during(&FigureReadProgress::running, [&] {
     if (refused == 0 && !open(other))
       ++refused;
-    if (!closeAsked && shownProgress()) {
+    if (!closeAsked && testsupport::shownProgress()) {
       closeAsked = true;
       window->close();
     }
@@ -281,7 +244,7 @@ TEST_F(ReadProgressTest, APictureAndIso88591TextAreReadAsBefore) {
   const QString path = dir + QStringLiteral("/latin1.fig");
   ASSERT_TRUE(testsupport::writeFile(path, bytes));
 
-  DuringRead during(nullptr);
+  testsupport::DuringJob during(&FigureReadProgress::running, nullptr);
   ASSERT_TRUE(open(path));
   EXPECT_GT(during.turnsWithDialog, 0);
   QTChildFrm *opened = active();
@@ -321,7 +284,7 @@ TEST(ReadProgressSession, TheWindowShowsBeforeTheCommandLineFigureIsRead) {
     documentsFirst = mainWnd ? static_cast<int>(mainWnd->documentWindows().size()) : -1;
   });
   bool read = false;
-  DuringRead during([] {});
+  testsupport::DuringJob during(&FigureReadProgress::running, [] {});
   QTimer done;
   done.setInterval(0);
   QObject::connect(&done, &QTimer::timeout, [&] {
