@@ -3,11 +3,15 @@
 // pictures), everything selected, then one of
 // - Delete (the Delete key's cut of the tagged objects), Cut (the clipboard's,
 //   which keeps copies), a key move (the arrow keys' nudge), a drag (the
-//   press that lifts the tagged objects and the release that drops them),
-//   group (create compound), break (of the compound of everything), flip
-//   (of that compound, up/down) and an attribute change (the update tool on
-//   that compound: pen colour and depth); KeyMoveTargets is the key move
-//   of everything but the linked lines, which follow their pictures,
+//   press on a tagged object, the first move that lifts the tagged objects,
+//   two more moves and the release that drops them, through the select
+//   mode's handlers), group (create compound), break (of the compound of
+//   everything), flip (of that compound, up/down), rotate (of that compound
+//   by 90 degrees, clockwise), scale (a press on its corner, two moves, the
+//   release) and an attribute change (the update tool on that compound: pen
+//   colour and depth; the line width page on it: what the page's control
+//   runs); KeyMoveTargets is the key move of everything but the linked
+//   lines, which follow their pictures,
 // each timed as its step, as its undo and as its redo; the kernel only, no
 // canvas to paint into. The times must grow with the objects, not faster.
 // SingleObject: one small line drawn, one object moved by a nudge, one
@@ -22,6 +26,8 @@
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
 #include "modes/e_flip.h"
+#include "modes/e_rotate.h"
+#include "modes/e_scale.h"
 #include "modes/e_select.h"
 #include "modes/e_update.h"
 #include "modes/mode.h"
@@ -40,7 +46,20 @@ namespace TRAZEL_UNITY_ID {
 
 namespace {
 
-enum Step : int { Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets };
+enum Step : int {
+  Delete,
+  Cut,
+  KeyMove,
+  Drag,
+  Group,
+  Break,
+  Flip,
+  Attribute,
+  KeyMoveTargets,
+  Rotate,
+  Scale,
+  AttributePage
+};
 enum Phase : int { Do, Undo, Redo };
 
 // Lines linked to every fourth picture, from the middle of its right side.
@@ -142,13 +161,22 @@ void runStep(Scene *s, Step step) {
     s->tagTargets();
     moveTaggedObjects(ctx, 150, 0);
     break;
-  case Drag:
+  case Drag: {
     s->tagAll();
-    fix_x = 30000;
-    fix_y = 20000;
-    init_object_dragging(ctx, fix_x, fix_y);
-    translateTaggedOjects(ctx, fix_x + 300, fix_y + 150);
+    // The press hits the first object at its corner, the moves and the
+    // release go where the select mode sends them.
+    select_selected(ctx);
+    FigObject *hit = s->top()->first();
+    int x = 0, y = 0, x2 = 0, y2 = 0;
+    hit->getBounds(ctx, &x, &y, &x2, &y2, false, false);
+    tag_action(ctx, hit, hit->objectType, x, y, x, y);
+    canvas_locmove_proc = init_object_dragging;
+    init_object_dragging(ctx, x, y);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 100, y + 50);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 200, y + 100);
+    canvas_leftbutUp_proc(ctx, x + 300, y + 150);
     break;
+  }
   case Group:
     s->tagAll();
     create_compoundobject(ctx, 0, 0);
@@ -170,6 +198,25 @@ void runStep(Scene *s, Step step) {
     cur_depth = 7;
     update_object(ctx, lastCompound(s), O_COMPOUND, 30000, 20000, 30000, 20000);
     break;
+  case AttributePage:
+    cur_linewidth = 3;
+    update_object_to_current_attrs(ctx, lastCompound(s), attributesOf({ATTR_LINE_WIDTH}));
+    break;
+  case Rotate:
+    rotate_cw_selected(ctx);
+    cur_rotnangle = 90;
+    init_rotate(ctx, lastCompound(s), O_COMPOUND, 30000, 20000, 30000, 20000);
+    break;
+  case Scale: {
+    scale_compound_selected(ctx);
+    auto *c = static_cast<FigCompound *>(lastCompound(s));
+    const int x = c->lowerRight.x, y = c->lowerRight.y;
+    init_scale_compound(ctx, x, y);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 600, y + 400);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 1200, y + 800);
+    canvas_leftbutUp_proc(ctx, x + 1200, y + 800);
+    break;
+  }
   }
 }
 
@@ -181,7 +228,8 @@ void BM_WholeFigureStep(benchmark::State &state) {
   CFigContext *ctx = &s->ctx;
   // Break, flip and the update work on the compound of everything, made
   // here as a step of its own and undone at the end.
-  const bool onCompound = step == Break || step == Flip || step == Attribute;
+  const bool onCompound = step == Break || step == Flip || step == Attribute || step == Rotate ||
+                          step == Scale || step == AttributePage;
   if (onCompound) {
     s->tagAll();
     create_compoundobject(ctx, 0, 0);
@@ -225,7 +273,8 @@ void BM_WholeFigureStep(benchmark::State &state) {
 BENCHMARK(BM_WholeFigureStep)
     ->ArgNames({"objects", "step", "phase"})
     ->ArgsProduct({{10000, 20000, 80000, 155000},
-                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets},
+                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets,
+                    Rotate, Scale, AttributePage},
                    {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
