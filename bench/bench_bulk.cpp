@@ -11,7 +11,9 @@
 //   release) and an attribute change (the update tool on that compound: pen
 //   colour and depth; the line width page on it: what the page's control
 //   runs); KeyMoveTargets is the key move of everything but the linked
-//   lines, which follow their pictures,
+//   lines, which follow their pictures; Paste is the paste of a copy of
+//   everything (its press that places it, after one move), Align the
+//   alignment of everything to the left edge of its box,
 // each timed as its step, as its undo and as its redo; the kernel only, no
 // canvas to paint into. The times must grow with the objects, not faster.
 // SingleObject: one small line drawn, one object moved by a nudge, one
@@ -23,6 +25,7 @@
 #include "model/editorState.h"
 #include "model/u_list.h"
 #include "model/w_layers.h"
+#include "modes/e_align.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
 #include "modes/e_flip.h"
@@ -58,7 +61,9 @@ enum Step : int {
   KeyMoveTargets,
   Rotate,
   Scale,
-  AttributePage
+  AttributePage,
+  Paste,
+  Align
 };
 enum Phase : int { Do, Undo, Redo };
 
@@ -202,6 +207,21 @@ void runStep(Scene *s, Step step) {
     cur_linewidth = 3;
     update_object_to_current_attrs(ctx, lastCompound(s), attributesOf({ATTR_LINE_WIDTH}));
     break;
+  case Paste:
+    // The clipboard holds a copy of everything, made before the step.
+    s->untagAll();
+    previous_command = cur_command;
+    clippaste_selected(ctx, 30000, 20000);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, 30150, 20075);
+    canvas_leftbut_proc(ctx, 30300, 20150);
+    break;
+  case Align:
+    s->tagAll();
+    ctx->curObject = nullptr;
+    cur_halign = 1;
+    cur_valign = 0;
+    align_tagged_objects(ctx);
+    break;
   case Rotate:
     rotate_cw_selected(ctx);
     cur_rotnangle = 90;
@@ -234,6 +254,12 @@ void BM_WholeFigureStep(benchmark::State &state) {
     s->tagAll();
     create_compoundobject(ctx, 0, 0);
   }
+  if (step == Paste) {
+    QList<FigObject *> all = *s->top();
+    QList<FigObject *> *clones = cloneObjects(&all);
+    deleteDanglingLinks(clones, clones, false);
+    setClipboard(clones);
+  }
   const qsizetype steps = ctx->undoQueue.undoList.size();
   bool recorded = true;
   for (auto _ : state) {
@@ -256,13 +282,15 @@ void BM_WholeFigureStep(benchmark::State &state) {
     while (ctx->undoQueue.undoList.size() > steps)
       ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
-    setClipboard(nullptr);
+    if (step != Paste)
+      setClipboard(nullptr);
     state.ResumeTiming();
   }
   if (onCompound) {
     ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
   }
+  setClipboard(nullptr);
   s->untagAll();
   resetEditorState();
   clearCanvasHandlers();
@@ -274,7 +302,7 @@ BENCHMARK(BM_WholeFigureStep)
     ->ArgNames({"objects", "step", "phase"})
     ->ArgsProduct({{10000, 20000, 80000, 155000},
                    {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets,
-                    Rotate, Scale, AttributePage},
+                    Rotate, Scale, AttributePage, Paste, Align},
                    {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
