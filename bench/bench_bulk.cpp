@@ -23,6 +23,7 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
+#include "model/u_compound.h"
 #include "model/u_list.h"
 #include "model/w_layers.h"
 #include "modes/e_align.h"
@@ -110,18 +111,20 @@ struct Scene {
     ctx.zoom = 0.05f;
   }
   QList<FigObject *> *top() { return &ctx.drawing.objects; }
+  // The list the edits work in: the drawing, or the opened compound.
+  QList<FigObject *> *root() { return ctx.getWorkingRoot(); }
   void tagAll() {
-    for (FigObject *obj : std::as_const(*top()))
+    for (FigObject *obj : std::as_const(*root()))
       obj->tagged = true;
   }
   // Everything but the linked lines (the tail of the list).
   void tagTargets() {
-    for (qsizetype i = 0; i < top()->size(); ++i)
-      top()->at(i)->tagged = i < linesFrom;
+    for (qsizetype i = 0; i < root()->size(); ++i)
+      root()->at(i)->tagged = i < linesFrom;
   }
   qsizetype linesFrom = 0; // where the linked lines begin
   void untagAll() {
-    for (FigObject *obj : std::as_const(*top()))
+    for (FigObject *obj : std::as_const(*root()))
       obj->tagged = false;
   }
 };
@@ -171,7 +174,7 @@ void runStep(Scene *s, Step step) {
     // The press hits the first object at its corner, the moves and the
     // release go where the select mode sends them.
     select_selected(ctx);
-    FigObject *hit = s->top()->first();
+    FigObject *hit = s->root()->first();
     int x = 0, y = 0, x2 = 0, y2 = 0;
     hit->getBounds(ctx, &x, &y, &x2, &y2, false, false);
     tag_action(ctx, hit, hit->objectType, x, y, x, y);
@@ -240,12 +243,20 @@ void runStep(Scene *s, Step step) {
   }
 }
 
-void BM_WholeFigureStep(benchmark::State &state) {
+// Times one step, its undo or its redo on the whole figure, or, with
+// inside, on all members of the compound of everything, opened.
+void timeStep(benchmark::State &state, bool inside) {
   const int count = int(state.range(0));
   const Step step = Step(state.range(1));
   const Phase phase = Phase(state.range(2));
   Scene *s = scene(count);
   CFigContext *ctx = &s->ctx;
+  if (inside) {
+    s->tagAll();
+    create_compoundobject(ctx, 0, 0);
+    s->untagAll();
+    open_compound(ctx, static_cast<FigCompound *>(lastCompound(s)));
+  }
   // Break, flip and the update work on the compound of everything, made
   // here as a step of its own and undone at the end.
   const bool onCompound = step == Break || step == Flip || step == Attribute || step == Rotate ||
@@ -255,7 +266,7 @@ void BM_WholeFigureStep(benchmark::State &state) {
     create_compoundobject(ctx, 0, 0);
   }
   if (step == Paste) {
-    QList<FigObject *> all = *s->top();
+    QList<FigObject *> all = *s->root();
     QList<FigObject *> *clones = cloneObjects(&all);
     deleteDanglingLinks(clones, clones, false);
     setClipboard(clones);
@@ -292,17 +303,38 @@ void BM_WholeFigureStep(benchmark::State &state) {
   }
   setClipboard(nullptr);
   s->untagAll();
+  if (inside) {
+    close_compound(ctx, false);
+    ctx->undoQueue.undo();
+    ctx->undoQueue.clearRedoList();
+  }
   resetEditorState();
   clearCanvasHandlers();
   state.counters["objects"] = double(s->top()->size());
   if (!recorded)
     state.SkipWithError("the step recorded no undo step");
 }
+void BM_WholeFigureStep(benchmark::State &state) {
+  timeStep(state, false);
+}
 BENCHMARK(BM_WholeFigureStep)
     ->ArgNames({"objects", "step", "phase"})
     ->ArgsProduct({{10000, 20000, 80000, 155000},
                    {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets,
                     Rotate, Scale, AttributePage, Paste, Align},
+                   {Do, Undo, Redo}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The steps that work on the tagged objects, inside an opened compound
+// that holds the whole figure: its corners follow every change.
+void BM_OpenedCompoundStep(benchmark::State &state) {
+  timeStep(state, true);
+}
+BENCHMARK(BM_OpenedCompoundStep)
+    ->ArgNames({"objects", "step", "phase"})
+    ->ArgsProduct({{10000, 20000, 155000},
+                   {Delete, Cut, KeyMove, Drag, Group, KeyMoveTargets, Paste, Align},
                    {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
