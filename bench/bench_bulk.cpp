@@ -15,7 +15,11 @@
 //   everything (its press that places it, after one move), Align the
 //   alignment of everything to the left edge of its box,
 // each timed as its step, as its undo and as its redo; the kernel only, no
-// canvas to paint into. The times must grow with the objects, not faster.
+// canvas to paint into. Without a canvas the moves of a drag or a paste are
+// the frames that clone what moves (a window floats an image of it instead
+// when nothing outside follows). The times must grow with the objects, not
+// faster. OpenedCompoundStep: the same steps on the members of the opened
+// compound of everything.
 // SingleObject: one small line drawn, one object moved by a nudge, one
 // object deleted, on figures of 155,000 and 1.5 million objects.
 #include "bench/realFigure.h"
