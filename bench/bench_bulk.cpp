@@ -3,13 +3,23 @@
 // pictures), everything selected, then one of
 // - Delete (the Delete key's cut of the tagged objects), Cut (the clipboard's,
 //   which keeps copies), a key move (the arrow keys' nudge), a drag (the
-//   press that lifts the tagged objects and the release that drops them),
-//   group (create compound), break (of the compound of everything), flip
-//   (of that compound, up/down) and an attribute change (the update tool on
-//   that compound: pen colour and depth); KeyMoveTargets is the key move
-//   of everything but the linked lines, which follow their pictures,
+//   press on a tagged object, the first move that lifts the tagged objects,
+//   two more moves and the release that drops them, through the select
+//   mode's handlers), group (create compound), break (of the compound of
+//   everything), flip (of that compound, up/down), rotate (of that compound
+//   by 90 degrees, clockwise), scale (a press on its corner, two moves, the
+//   release) and an attribute change (the update tool on that compound: pen
+//   colour and depth; the line width page on it: what the page's control
+//   runs); KeyMoveTargets is the key move of everything but the linked
+//   lines, which follow their pictures; Paste is the paste of a copy of
+//   everything (its press that places it, after one move), Align the
+//   alignment of everything to the left edge of its box,
 // each timed as its step, as its undo and as its redo; the kernel only, no
-// canvas to paint into. The times must grow with the objects, not faster.
+// canvas to paint into. Without a canvas the moves of a drag or a paste are
+// the frames that clone what moves (a window floats an image of it instead
+// when nothing outside follows). The times must grow with the objects, not
+// faster. OpenedCompoundStep: the same steps on the members of the opened
+// compound of everything.
 // SingleObject: one small line drawn, one object moved by a nudge, one
 // object deleted, on figures of 155,000 and 1.5 million objects.
 #include "bench/realFigure.h"
@@ -17,11 +27,15 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
+#include "model/u_compound.h"
 #include "model/u_list.h"
 #include "model/w_layers.h"
+#include "modes/e_align.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
 #include "modes/e_flip.h"
+#include "modes/e_rotate.h"
+#include "modes/e_scale.h"
 #include "modes/e_select.h"
 #include "modes/e_update.h"
 #include "modes/mode.h"
@@ -40,7 +54,22 @@ namespace TRAZEL_UNITY_ID {
 
 namespace {
 
-enum Step : int { Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets };
+enum Step : int {
+  Delete,
+  Cut,
+  KeyMove,
+  Drag,
+  Group,
+  Break,
+  Flip,
+  Attribute,
+  KeyMoveTargets,
+  Rotate,
+  Scale,
+  AttributePage,
+  Paste,
+  Align
+};
 enum Phase : int { Do, Undo, Redo };
 
 // Lines linked to every fourth picture, from the middle of its right side.
@@ -86,18 +115,20 @@ struct Scene {
     ctx.zoom = 0.05f;
   }
   QList<FigObject *> *top() { return &ctx.drawing.objects; }
+  // The list the edits work in: the drawing, or the opened compound.
+  QList<FigObject *> *root() { return ctx.getWorkingRoot(); }
   void tagAll() {
-    for (FigObject *obj : std::as_const(*top()))
+    for (FigObject *obj : std::as_const(*root()))
       obj->tagged = true;
   }
   // Everything but the linked lines (the tail of the list).
   void tagTargets() {
-    for (qsizetype i = 0; i < top()->size(); ++i)
-      top()->at(i)->tagged = i < linesFrom;
+    for (qsizetype i = 0; i < root()->size(); ++i)
+      root()->at(i)->tagged = i < linesFrom;
   }
   qsizetype linesFrom = 0; // where the linked lines begin
   void untagAll() {
-    for (FigObject *obj : std::as_const(*top()))
+    for (FigObject *obj : std::as_const(*root()))
       obj->tagged = false;
   }
 };
@@ -142,13 +173,22 @@ void runStep(Scene *s, Step step) {
     s->tagTargets();
     moveTaggedObjects(ctx, 150, 0);
     break;
-  case Drag:
+  case Drag: {
     s->tagAll();
-    fix_x = 30000;
-    fix_y = 20000;
-    init_object_dragging(ctx, fix_x, fix_y);
-    translateTaggedOjects(ctx, fix_x + 300, fix_y + 150);
+    // The press hits the first object at its corner, the moves and the
+    // release go where the select mode sends them.
+    select_selected(ctx);
+    FigObject *hit = s->root()->first();
+    int x = 0, y = 0, x2 = 0, y2 = 0;
+    hit->getBounds(ctx, &x, &y, &x2, &y2, false, false);
+    tag_action(ctx, hit, hit->objectType, x, y, x, y);
+    canvas_locmove_proc = init_object_dragging;
+    init_object_dragging(ctx, x, y);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 100, y + 50);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 200, y + 100);
+    canvas_leftbutUp_proc(ctx, x + 300, y + 150);
     break;
+  }
   case Group:
     s->tagAll();
     create_compoundobject(ctx, 0, 0);
@@ -170,21 +210,70 @@ void runStep(Scene *s, Step step) {
     cur_depth = 7;
     update_object(ctx, lastCompound(s), O_COMPOUND, 30000, 20000, 30000, 20000);
     break;
+  case AttributePage:
+    cur_linewidth = 3;
+    update_object_to_current_attrs(ctx, lastCompound(s), attributesOf({ATTR_LINE_WIDTH}));
+    break;
+  case Paste:
+    // The clipboard holds a copy of everything, made before the step.
+    s->untagAll();
+    previous_command = cur_command;
+    clippaste_selected(ctx, 30000, 20000);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, 30150, 20075);
+    canvas_leftbut_proc(ctx, 30300, 20150);
+    break;
+  case Align:
+    s->tagAll();
+    ctx->curObject = nullptr;
+    cur_halign = 1;
+    cur_valign = 0;
+    align_tagged_objects(ctx);
+    break;
+  case Rotate:
+    rotate_cw_selected(ctx);
+    cur_rotnangle = 90;
+    init_rotate(ctx, lastCompound(s), O_COMPOUND, 30000, 20000, 30000, 20000);
+    break;
+  case Scale: {
+    scale_compound_selected(ctx);
+    auto *c = static_cast<FigCompound *>(lastCompound(s));
+    const int x = c->lowerRight.x, y = c->lowerRight.y;
+    init_scale_compound(ctx, x, y);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 600, y + 400);
+    canvas_locmove_proc2(ctx, ctx->movingObjects, x + 1200, y + 800);
+    canvas_leftbutUp_proc(ctx, x + 1200, y + 800);
+    break;
+  }
   }
 }
 
-void BM_WholeFigureStep(benchmark::State &state) {
+// Times one step, its undo or its redo on the whole figure, or, with
+// inside, on all members of the compound of everything, opened.
+void timeStep(benchmark::State &state, bool inside) {
   const int count = int(state.range(0));
   const Step step = Step(state.range(1));
   const Phase phase = Phase(state.range(2));
   Scene *s = scene(count);
   CFigContext *ctx = &s->ctx;
+  if (inside) {
+    s->tagAll();
+    create_compoundobject(ctx, 0, 0);
+    s->untagAll();
+    open_compound(ctx, static_cast<FigCompound *>(lastCompound(s)));
+  }
   // Break, flip and the update work on the compound of everything, made
   // here as a step of its own and undone at the end.
-  const bool onCompound = step == Break || step == Flip || step == Attribute;
+  const bool onCompound = step == Break || step == Flip || step == Attribute || step == Rotate ||
+                          step == Scale || step == AttributePage;
   if (onCompound) {
     s->tagAll();
     create_compoundobject(ctx, 0, 0);
+  }
+  if (step == Paste) {
+    QList<FigObject *> all = *s->root();
+    QList<FigObject *> *clones = cloneObjects(&all);
+    deleteDanglingLinks(clones, clones, false);
+    setClipboard(clones);
   }
   const qsizetype steps = ctx->undoQueue.undoList.size();
   bool recorded = true;
@@ -208,24 +297,48 @@ void BM_WholeFigureStep(benchmark::State &state) {
     while (ctx->undoQueue.undoList.size() > steps)
       ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
-    setClipboard(nullptr);
+    if (step != Paste)
+      setClipboard(nullptr);
     state.ResumeTiming();
   }
   if (onCompound) {
     ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
   }
+  setClipboard(nullptr);
   s->untagAll();
+  if (inside) {
+    close_compound(ctx, false);
+    ctx->undoQueue.undo();
+    ctx->undoQueue.clearRedoList();
+  }
   resetEditorState();
   clearCanvasHandlers();
   state.counters["objects"] = double(s->top()->size());
   if (!recorded)
     state.SkipWithError("the step recorded no undo step");
 }
+void BM_WholeFigureStep(benchmark::State &state) {
+  timeStep(state, false);
+}
 BENCHMARK(BM_WholeFigureStep)
     ->ArgNames({"objects", "step", "phase"})
     ->ArgsProduct({{10000, 20000, 80000, 155000},
-                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets},
+                   {Delete, Cut, KeyMove, Drag, Group, Break, Flip, Attribute, KeyMoveTargets,
+                    Rotate, Scale, AttributePage, Paste, Align},
+                   {Do, Undo, Redo}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The steps that work on the tagged objects, inside an opened compound
+// that holds the whole figure: its corners follow every change.
+void BM_OpenedCompoundStep(benchmark::State &state) {
+  timeStep(state, true);
+}
+BENCHMARK(BM_OpenedCompoundStep)
+    ->ArgNames({"objects", "step", "phase"})
+    ->ArgsProduct({{10000, 20000, 155000},
+                   {Delete, Cut, KeyMove, Drag, Group, KeyMoveTargets, Paste, Align},
                    {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

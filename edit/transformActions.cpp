@@ -340,14 +340,16 @@ bool ScaleAction::execute(CFigContext *ctx) {
     return true;
   }
   QList<FigObject *> followers = followersOf(affected, objects);
-  for (FigObject *obj : std::as_const(objects))
-    geometry_.saveObject(obj);
-  for (FigObject *obj : std::as_const(followers))
-    geometry_.saveObject(obj);
-  QList<FigCompound *> holders;
-  collectParentCompounds(ctx, &followers, &holders);
-  for (FigCompound *h : std::as_const(holders))
-    saveCorners(geometry_, h);
+  if (!preview) {
+    for (FigObject *obj : std::as_const(objects))
+      geometry_.saveObject(obj);
+    for (FigObject *obj : std::as_const(followers))
+      geometry_.saveObject(obj);
+    QList<FigCompound *> holders;
+    collectParentCompounds(ctx, &followers, &holders);
+    for (FigCompound *h : std::as_const(holders))
+      saveCorners(geometry_, h);
+  }
   for (FigObject *obj : std::as_const(objects)) {
     if (!obj)
       continue;
@@ -360,7 +362,8 @@ bool ScaleAction::execute(CFigContext *ctx) {
     adjust_links_scale(obj, sx, sy, cx, cy, &followers, &moved, &done);
     recalculateCompoundBoundsOfParents(ctx, &moved);
   }
-  geometry_.captureAfter();
+  if (!preview)
+    geometry_.captureAfter();
   executed_ = true;
   return true;
 }

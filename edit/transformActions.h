@@ -69,6 +69,10 @@ public:
   int cx = 0;
   int cy = 0;
   QList<FigObject *> affected; // borrows
+  // A frame of the live preview, run once on clones and never undone: the
+  // geometry before and after is not kept, which on a big compound costs
+  // more than the scaling itself.
+  bool preview = false;
 
 private:
   StepGeometry geometry_;

@@ -1,5 +1,7 @@
 #include "model/geomSnapshot.h"
 
+#include <utility>
+
 namespace {
 
 // One walk over the fields a geometric change can touch, shared by saving
@@ -88,6 +90,15 @@ template <class Visit> void fieldsOf(FigObject *obj, Visit &v) {
   }
 }
 
+// Counts the values fieldsOf walks, so that they are stored in one
+// allocation instead of a growing one per object.
+struct Counter {
+  qsizetype n = 0;
+  void operator()(int &) { ++n; }
+  void operator()(float &) { ++n; }
+  void operator()(double &) { ++n; }
+};
+
 struct Writer {
   QVector<double> *out;
   void operator()(int &x) { out->append(x); }
@@ -133,9 +144,12 @@ void GeomSnapshot::saveObject(FigObject *obj) {
   seen_.insert(obj);
   Entry saved;
   saved.object = obj;
+  Counter count;
+  fieldsOf(obj, count);
+  saved.values.reserve(count.n);
   Writer w{&saved.values};
   fieldsOf(obj, w);
-  entries_.append(saved);
+  entries_.append(std::move(saved));
   if (obj->objectType == O_COMPOUND) {
     auto *c = static_cast<FigCompound *>(obj);
     if (c->members)
@@ -158,7 +172,7 @@ void GeomSnapshot::savePoint(FigPoint *p) {
   saved.point = p;
   saved.x = p->x;
   saved.y = p->y;
-  entries_.append(saved);
+  entries_.append(std::move(saved));
 }
 
 void GeomSnapshot::restore() const {

@@ -154,8 +154,9 @@ void dropFloatingCopies() {
   if (ctx && ctx->movingObjects) {
     elastic_endListPreview(ctx);
     QList<FigObject *> *moving = ctx->movingObjects;
-    for (FigObject *clone : std::as_const(*moving))
-      list_delete(ctx, ctx->getWorkingRoot(), clone);
+    // From the last clone: each is found and taken off at the list's end.
+    for (auto it = moving->crbegin(); it != moving->crend(); ++it)
+      list_delete(ctx, ctx->getWorkingRoot(), *it);
     // Neither the last frame nor a clone painted at its source place by a
     // redraw meanwhile stays on the screen.
     refresh_obj_area(ctx, &oldElasticObjectList, moving, nullptr);

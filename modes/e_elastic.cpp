@@ -470,8 +470,11 @@ QList<FigObject *> placeMovingClones(CFigContext *ctx, int x, int y, bool tag) {
     return placed;
   QList<FigObject *> *root = ctx->getWorkingRoot();
   elastic_endListPreview(ctx);
-  for (FigObject *clone : std::as_const(*moving))
-    list_delete(ctx, root, clone);
+  // The clones lie at the end of the list in their order: taken out from
+  // the last one, each is found and removed at the end, instead of a search
+  // and a shift of the list's tail for each.
+  for (auto it = moving->crbegin(); it != moving->crend(); ++it)
+    list_delete(ctx, root, *it);
   const int dx = x - fix_x;
   const int dy = y - fix_y;
   auto *step = new QList<ActionItem *>;

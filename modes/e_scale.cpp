@@ -52,9 +52,11 @@ void grabbedCorner(int x, int y) {
 }
 
 // Repaints where the last frame showed the objects and where they are now,
-// and forgets the frame.
-void repaintOverLastFrame(CFigContext *ctx, QList<FigObject *> *objects) {
-  QList<FigObject *> now = *objects + followersOf(ctx, objects);
+// and forgets the frame. The lines linked to the objects are looked for in
+// the drawing unless the caller has them.
+void repaintOverLastFrame(CFigContext *ctx, QList<FigObject *> *objects,
+                          const QList<FigObject *> *linked = nullptr) {
+  QList<FigObject *> now = *objects + (linked ? *linked : followersOf(ctx, objects));
   refresh_obj_area(ctx, &oldElasticObjectList, &now, nullptr);
   deleteObjectList(&oldElasticObjectList);
 }
@@ -179,6 +181,7 @@ void elastic_scaleobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, 
       ctx, objects, false,
       [ctx, sx, sy, cx, cy](QList<FigObject *> &moving, QList<FigObject *> &affected) {
         ScaleAction scale;
+        scale.preview = true;
         scale.parentList = ctx->getWorkingRoot();
         scale.objects = moving;
         scale.refreshObjects = affected;
@@ -220,7 +223,8 @@ void fix_scalecompound(CFigContext *ctx, int x, int y) {
     ctx->undoQueue.addAction(scale);
   else
     delete scale;
-  repaintOverLastFrame(ctx, objects);
+  // Scaling keeps every link: the lines linked before are the ones linked now.
+  repaintOverLastFrame(ctx, objects, &linked);
   endScaleGesture(ctx);
 }
 

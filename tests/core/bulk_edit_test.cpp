@@ -13,17 +13,21 @@
 #include "model/ObjectFunctions.h"
 #include "model/actions.h"
 #include "model/editorState.h"
+#include "model/listBounds.h"
 #include "model/u_compound.h"
 #include "model/w_layers.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
 #include "modes/e_flip.h"
+#include "modes/e_rotate.h"
+#include "modes/e_scale.h"
 #include "modes/e_select.h"
 #include "modes/e_update.h"
 #include "modes/mode.h"
 #include "modes/u_attrUpdate.h"
 
 #include <QPoint>
+#include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -318,6 +322,118 @@ TEST(BulkBreakTest, OnePassMatchesBreakingOneByOne) {
   }
 }
 
+// ---- Pasting many objects
+
+struct PasteCase {
+  const char *name;
+  int every;   // every so many top-level objects go to the clipboard
+  bool cancel; // the paste is given up with the right button
+};
+
+class BulkPasteTest : public ::testing::TestWithParam<PasteCase> {
+protected:
+  void TearDown() override {
+    setClipboard(nullptr);
+    clearCanvasHandlers();
+    resetEditorState();
+  }
+};
+
+int linksIn(QList<FigObject *> *list) {
+  int links = 0;
+  walkTree(list, [&links](FigObject *obj) {
+    if (FigPath *path = pathOf(obj))
+      for (FigPoint *p = path->points; p; p = p->next)
+        links += p->link ? 1 : 0;
+  });
+  return links;
+}
+
+// The paste as the window runs it: the clones float with the pointer, and
+// the press puts them at the end of the list in the clipboard's order, moved
+// by the drop's offset, with fresh ids and the links among them kept; undo
+// and redo give back the files byte for byte. A cancelled paste leaves the
+// file as it was and records nothing.
+TEST_P(BulkPasteTest, PlacesTheCopiesAtTheEndAndUndoesByteForByte) {
+  const PasteCase &c = GetParam();
+  resetEditorState();
+  CFigContext ctx;
+  buildDrawing(&ctx, 10);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  QList<FigObject *> *top = &ctx.drawing.objects;
+  QList<FigObject *> picked;
+  for (qsizetype i = 0; i < top->size(); ++i)
+    if (i % c.every == 0)
+      picked.append(top->at(i));
+  QList<FigObject *> *clip = cloneObjects(&picked);
+  deleteDanglingLinks(clip, clip, false);
+  setClipboard(clip);
+  const int clipLinks = linksIn(clip);
+  ASSERT_GT(clipLinks, 0) << "the copies link to each other";
+  const QByteArray before = figtest::figureBytes(&ctx);
+  const qsizetype count = top->size();
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  objectlist_bound(&ctx, clip, &xmin, &ymin, &xmax, &ymax, false, true, true);
+  const QPoint drop(3150, 2075);
+  const QPoint offset = drop - QPoint((xmax - xmin) / 2 + xmin, (ymax - ymin) / 2 + ymin);
+
+  previous_command = cur_command;
+  clippaste_selected(&ctx, 3000, 2000);
+  ASSERT_EQ(top->size(), count + clip->size()) << "the clones float in the drawing";
+  ASSERT_NE(canvas_locmove_proc2, nullptr);
+  canvas_locmove_proc2(&ctx, ctx.movingObjects, 3100, 2050);
+  if (c.cancel) {
+    ASSERT_NE(canvas_middlebut_proc, nullptr);
+    canvas_middlebut_proc(&ctx, 3100, 2050);
+    EXPECT_EQ(figtest::figureBytes(&ctx), before);
+    EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+    EXPECT_TRUE(ctx.undoQueue.undoList.isEmpty());
+    return;
+  }
+  ASSERT_NE(canvas_leftbut_proc, nullptr);
+  canvas_leftbut_proc(&ctx, drop.x(), drop.y());
+  ASSERT_EQ(ctx.undoQueue.undoList.size(), 1) << "one undo step";
+  ASSERT_EQ(top->size(), count + clip->size());
+  const QByteArray done = figtest::figureBytes(&ctx);
+  EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+  EXPECT_EQ(done.count("<link"), before.count("<link") + clipLinks) << "links among copies kept";
+  QSet<long> ids;
+  walkTree(top, [&ids](FigObject *obj) {
+    if (obj->id != -1) {
+      EXPECT_FALSE(ids.contains(obj->id)) << "id " << obj->id << " twice";
+    }
+    ids.insert(obj->id);
+  });
+  for (qsizetype i = 0; i < clip->size(); ++i) {
+    FigObject *placed = top->at(count + i);
+    FigObject *source = clip->at(i);
+    ASSERT_EQ(placed->objectType, source->objectType) << "copy " << i;
+    EXPECT_TRUE(placed->tagged) << "copy " << i;
+    if (FigPath *path = pathOf(placed)) {
+      EXPECT_EQ(QPoint(path->points->x, path->points->y),
+                QPoint(pathOf(source)->points->x, pathOf(source)->points->y) + offset)
+          << "copy " << i;
+    }
+  }
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, BulkPasteTest,
+                         ::testing::Values(PasteCase{"Everything", 1, false},
+                                           PasteCase{"EveryThird", 3, false},
+                                           PasteCase{"EverythingCancelled", 1, true}),
+                         [](const ::testing::TestParamInfo<PasteCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
 // ---- Whole-selection edits through the modes' own calls
 
 bool isOpenLine(FigObject *obj) {
@@ -434,6 +550,45 @@ void dragBy(CFigContext *ctx, int dx, int dy) {
   translateTaggedOjects(ctx, fix_x + dx, fix_y + dy);
 }
 
+// The drag as the select mode runs it: the press on the first tagged
+// object's corner, the first move that lifts the selection, two more moves
+// and the release, each through the handler the mode installed.
+void dragThroughMode(CFigContext *ctx, int dx, int dy) {
+  select_selected(ctx);
+  FigObject *hit = nullptr;
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    if (obj->tagged && !hit)
+      hit = obj;
+  ASSERT_NE(hit, nullptr);
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  hit->getBounds(ctx, &x, &y, &x2, &y2, false, false);
+  ASSERT_TRUE(tag_action(ctx, hit, hit->objectType, x, y, x, y));
+  ASSERT_EQ(canvas_leftbutUp_proc, cancel_startdragging);
+  canvas_locmove_proc = init_object_dragging;
+  canvas_locmove_proc(ctx, x + dx / 3, y + dy / 3);
+  ASSERT_NE(canvas_locmove_proc2, nullptr);
+  canvas_locmove_proc2(ctx, ctx->movingObjects, x + dx / 3, y + dy / 3);
+  canvas_locmove_proc2(ctx, ctx->movingObjects, x + dx / 2, y + dy / 2);
+  ASSERT_EQ(canvas_leftbutUp_proc, translateTaggedOjects);
+  canvas_leftbutUp_proc(ctx, x + dx, y + dy);
+}
+
+// The scale mode on the compound of everything: a press on its lower right
+// corner, two moves and the release, through the mode's handlers.
+void scaleThroughMode(CFigContext *ctx) {
+  scale_compound_selected(ctx);
+  auto *c = static_cast<FigCompound *>(lastCompound(ctx));
+  ASSERT_NE(c, nullptr);
+  const int x = c->lowerRight.x, y = c->lowerRight.y;
+  canvas_leftbut_proc(ctx, x, y);
+  ASSERT_EQ(ctx->curObject, c);
+  ASSERT_NE(canvas_locmove_proc2, nullptr);
+  canvas_locmove_proc2(ctx, ctx->movingObjects, x + 900, y + 300);
+  canvas_locmove_proc2(ctx, ctx->movingObjects, x + 1800, y + 600);
+  ASSERT_NE(canvas_leftbutUp_proc, nullptr);
+  canvas_leftbutUp_proc(ctx, x + 1800, y + 600);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, WholeSelectionTest,
     ::testing::Values(WholeStep{"Delete", false, false, false, false,
@@ -474,6 +629,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   ctx->penColor = 4;
                                   cur_depth = 7;
                                   update_object(ctx, lastCompound(ctx), O_COMPOUND, 0, 0, 0, 0);
+                                }},
+                      WholeStep{"DragThroughMode", false, false, true, true,
+                                [](CFigContext *ctx) { dragThroughMode(ctx, 150, 75); }},
+                      WholeStep{"DragTargetsThroughMode", true, false, true, true,
+                                [](CFigContext *ctx) { dragThroughMode(ctx, 150, 75); }},
+                      WholeStep{"Rotate", false, true, false, false,
+                                [](CFigContext *ctx) {
+                                  rotate_cw_selected(ctx);
+                                  cur_rotnangle = 90;
+                                  init_rotate(ctx, lastCompound(ctx), O_COMPOUND, 3000, 2000, 3000,
+                                              2000);
+                                }},
+                      WholeStep{"Scale", false, true, true, false,
+                                [](CFigContext *ctx) { scaleThroughMode(ctx); }},
+                      WholeStep{"LineWidthPage", false, true, true, false,
+                                [](CFigContext *ctx) {
+                                  // What the page's control runs on the current object.
+                                  cur_linewidth = 4;
+                                  update_object_to_current_attrs(ctx, lastCompound(ctx),
+                                                                 attributesOf({ATTR_LINE_WIDTH}));
                                 }}),
     [](const ::testing::TestParamInfo<WholeStep> &info) { return std::string(info.param.name); });
 
