@@ -38,6 +38,13 @@ public:
     return compound_ ? ids_.contains(id) : id == single_;
   }
   bool empty() const { return compound_ ? ids_.isEmpty() : single_ == -1; }
+  // Whether some link anywhere names one of the ids: if none does, no line
+  // of any drawing links to the object.
+  bool named() const {
+    if (!compound_)
+      return LinkTargetId::named(single_);
+    return std::any_of(ids_.cbegin(), ids_.cend(), [](long id) { return LinkTargetId::named(id); });
+  }
 
 private:
   void collect(FigObject *obj) {
@@ -83,7 +90,7 @@ void forEachLinkedPointOf(FigObject *target, QList<FigObject *> *list, QList<Fig
   if (!target || !list)
     return;
   const TargetIds ids(target);
-  if (ids.empty())
+  if (ids.empty() || !ids.named())
     return;
   walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
     for (FigPoint *p = path->points; p; p = p->next) {
@@ -323,11 +330,14 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
     for (long id : std::as_const(ids))
       owners[id].append(i);
   }
+  // Objects no link names have no followers: nothing to look for.
+  const QList<long> ids = owners.keys();
+  if (std::none_of(ids.cbegin(), ids.cend(), [](long id) { return LinkTargetId::named(id); }))
+    return;
   // The lines that can link to them, from the index kept for the drawing
   // when it can say; else the walk below finds them.
   QList<FigObject *> indexed;
-  const bool fromIndex =
-      !owners.isEmpty() && drawingindex::linkSources(list, owners.keys(), &indexed);
+  const bool fromIndex = !owners.isEmpty() && drawingindex::linkSources(list, ids, &indexed);
   if (moving->size() == 1 && !fromIndex) {
     QList<FigObject *> found;
     findObjectsThatConnectTo(list, moving->first(), &found);

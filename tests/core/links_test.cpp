@@ -15,6 +15,7 @@
 
 #include <QPoint>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -216,6 +217,36 @@ TEST_F(SmartLinks, WhoLinksToAnObject) {
   QList<FigObject *> objects;
   findObjectsThatConnectTo(&withClone, d.group, &objects);
   EXPECT_EQ(objects, (QList<FigObject *>{d.line}));
+}
+
+// Whether any link names an id is known without a walk: links made,
+// copied, retargeted and freed keep the count, and no link names -1.
+TEST(LinkTargetCount, FollowsEveryLinkThatNamesAnId) {
+  const long a = 987654321, b = 987654322;
+  EXPECT_FALSE(LinkTargetId::named(a));
+  EXPECT_FALSE(LinkTargetId::named(-1));
+  auto *first = new FigLink(a, nullptr);
+  EXPECT_TRUE(LinkTargetId::named(a));
+  auto *copy = new FigLink(*first);
+  delete first;
+  EXPECT_TRUE(LinkTargetId::named(a)) << "the copy still names it";
+  copy->targetObjId = b;
+  EXPECT_FALSE(LinkTargetId::named(a));
+  EXPECT_TRUE(LinkTargetId::named(b));
+  FigLink assigned;
+  assigned = *copy;
+  delete copy;
+  EXPECT_TRUE(LinkTargetId::named(b));
+  assigned.targetObjId = -1;
+  EXPECT_FALSE(LinkTargetId::named(b));
+  // A line's point copies its link with it.
+  FigLine *line = makeLine(1, 1, {{0, 0}, {10, 10}});
+  line->points->link = new FigLink(a, line->points);
+  std::unique_ptr<FigObject> clone(line->clone());
+  delete line;
+  EXPECT_TRUE(LinkTargetId::named(a));
+  clone.reset();
+  EXPECT_FALSE(LinkTargetId::named(a));
 }
 
 TEST_F(SmartLinks, TranslateCollectsOnlyWhatStays) {
