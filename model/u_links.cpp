@@ -335,9 +335,13 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
   if (std::none_of(ids.cbegin(), ids.cend(), [](long id) { return LinkTargetId::named(id); }))
     return;
   // The lines that can link to them, from the index kept for the drawing
-  // when it can say; else the walk below finds them.
+  // when it can say; else the walk below finds them. A few objects (a nudge
+  // of one) are looked for by the walk rather than by building the index.
   QList<FigObject *> indexed;
-  const bool fromIndex = !owners.isEmpty() && drawingindex::linkSources(list, ids, &indexed);
+  const bool few = moving->size() <= 8;
+  const bool fromIndex =
+      !owners.isEmpty() && (few ? drawingindex::keptLinkSources(list, ids, &indexed)
+                                : drawingindex::linkSources(list, ids, &indexed));
   if (moving->size() == 1 && !fromIndex) {
     QList<FigObject *> found;
     findObjectsThatConnectTo(list, moving->first(), &found);
