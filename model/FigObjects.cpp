@@ -140,6 +140,10 @@ bool LinkTargetId::named(long id) {
   return id != -1 && linksNaming().contains(id);
 }
 
+int LinkTargetId::links(long id) {
+  return id == -1 ? 0 : linksNaming().value(id, 0);
+}
+
 namespace {
 
 // The set ignore flags, each at its slot; borrows. Never freed, as the

@@ -119,8 +119,10 @@ public:
   ~LinkTargetId() { count(id_, -1); }
   operator long() const { return id_; }
 
-  // Whether some live link names the id (never for -1, no target).
+  // Whether some live link names the id (never for -1, no target), and how
+  // many do.
   static bool named(long id);
+  static int links(long id);
 
 private:
   static void count(long id, int delta);

@@ -45,6 +45,15 @@ public:
       return LinkTargetId::named(single_);
     return std::any_of(ids_.cbegin(), ids_.cend(), [](long id) { return LinkTargetId::named(id); });
   }
+  // How many live links, wherever they lie, name one of the ids.
+  int links() const {
+    if (!compound_)
+      return LinkTargetId::links(single_);
+    int n = 0;
+    for (long id : ids_)
+      n += LinkTargetId::links(id);
+    return n;
+  }
 
 private:
   void collect(FigObject *obj) {
@@ -65,10 +74,15 @@ private:
 // order, compounds depth first. The object `skip` is left out with everything
 // inside it, and so are compounds sharing its id (working clones of it): their
 // links to it are links among the moving parts, not to them.
-template <typename Fn> void walkPaths(QList<FigObject *> *list, FigObject *skip, Fn &&fn) {
+// The walk ends early once `done` says so (it never does by default).
+template <typename Fn, typename Done = bool (*)()>
+void walkPaths(
+    QList<FigObject *> *list, FigObject *skip, Fn &&fn, Done &&done = [] { return false; }) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
+    if (done())
+      return;
     if (!obj || obj == skip)
       continue;
     if (FigPath *path = pathOf(obj)) {
@@ -76,7 +90,7 @@ template <typename Fn> void walkPaths(QList<FigObject *> *list, FigObject *skip,
     } else if (QList<FigObject *> *m = membersOf(obj)) {
       if (skip && obj->id == skip->id && obj->id != -1)
         continue;
-      walkPaths(m, skip, fn);
+      walkPaths(m, skip, fn, done);
     }
   }
 }
@@ -92,18 +106,28 @@ void forEachLinkedPointOf(FigObject *target, QList<FigObject *> *list, QList<Fig
   const TargetIds ids(target);
   if (ids.empty() || !ids.named())
     return;
-  walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
-    for (FigPoint *p = path->points; p; p = p->next) {
-      if (!p->link || !ids.contains(p->link->targetObjId) || !admits(obj))
-        continue;
-      if (moved) {
-        if (moved->contains(p))
-          continue;
-        moved->append(p);
-      }
-      fn(p, obj);
-    }
-  });
+  // Every live link naming the object counted, the walk ends when it has met
+  // them all: the lines after the last one need not be read.
+  const qsizetype links = ids.links();
+  QSet<const FigLink *> met;
+  walkPaths(
+      list, target,
+      [&](FigPath *path, FigObject *obj) {
+        for (FigPoint *p = path->points; p; p = p->next) {
+          if (!p->link || !ids.contains(p->link->targetObjId))
+            continue;
+          met.insert(p->link);
+          if (!admits(obj))
+            continue;
+          if (moved) {
+            if (moved->contains(p))
+              continue;
+            moved->append(p);
+          }
+          fn(p, obj);
+        }
+      },
+      [&] { return met.size() >= links; });
 }
 
 template <typename Fn>

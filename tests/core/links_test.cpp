@@ -219,6 +219,46 @@ TEST_F(SmartLinks, WhoLinksToAnObject) {
   EXPECT_EQ(objects, (QList<FigObject *>{d.line}));
 }
 
+// The search for the lines linked to an object ends once it has met every
+// live link naming it; links outside the searched list (a copy held by the
+// history or the clipboard) keep it going to the end, and the lines found
+// are the same either way.
+TEST(LinkTargetCount, SearchFindsEveryLinkedLineWhereverTheWalkEnds) {
+  FigLine *target = makeBox(900001, 0, 0, 100, 100);
+  FigLine *first = makeLine(900002, 1, {{0, 0}, {-50, -50}});
+  FigLine *last = makeLine(900003, 1, {{100, 100}, {150, 150}});
+  FigLine *twice = makeLine(900004, 1, {{0, 100}, {100, 0}});
+  QList<FigObject *> middle;
+  for (int i = 0; i < 20; ++i)
+    middle.append(makeLine(900010 + i, 1, {{i, 0}, {i, 10}}));
+  linkTo(first->points, target, target, 0, 1);
+  linkTo(twice->points, target, target, 0, 1);
+  linkTo(twice->points->next, target, target, 1, 2);
+  linkTo(last->points->next, target, target, 2, 3);
+  OwnedList owned{target, first, twice};
+  owned.get()->append(middle);
+  owned.get()->append(last);
+  const QList<FigObject *> all{first, twice, last};
+  QList<FigObject *> found;
+  findObjectsThatConnectTo(owned.get(), target, &found);
+  EXPECT_EQ(found, all);
+  QList<FigLink *> links;
+  findLinksThatConnectTo(owned.get(), target, &links);
+  EXPECT_EQ(links.size(), 4);
+  {
+    std::unique_ptr<FigObject> held(last->clone());
+    found.clear();
+    findObjectsThatConnectTo(owned.get(), target, &found);
+    EXPECT_EQ(found, all);
+  }
+  // Without the last line the walk ends after the line linked twice.
+  owned.get()->removeOne(last);
+  delete last;
+  found.clear();
+  findObjectsThatConnectTo(owned.get(), target, &found);
+  EXPECT_EQ(found, (QList<FigObject *>{first, twice}));
+}
+
 // Whether any link names an id is known without a walk: links made,
 // copied, retargeted and freed keep the count, and no link names -1.
 TEST(LinkTargetCount, FollowsEveryLinkThatNamesAnId) {
