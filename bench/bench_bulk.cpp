@@ -21,7 +21,8 @@
 // faster. OpenedCompoundStep: the same steps on the members of the opened
 // compound of everything.
 // SingleObject: one small line drawn, one object moved by a nudge, one
-// object deleted, on figures of 155,000 and 1.5 million objects.
+// object deleted, on figures of 155,000 and 1.5 million objects, each timed
+// as its step, as its undo and as its redo.
 #include "bench/realFigure.h"
 #include "edit/transformActions.h"
 #include "model/FigContext.h"
@@ -46,6 +47,8 @@
 #include "render/patterns.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -73,7 +76,7 @@ enum Step : int {
 enum Phase : int { Do, Undo, Redo };
 
 // Lines linked to every fourth picture, from the middle of its right side.
-void linkPictures(CFigContext *ctx) {
+void linkPictures(CFigContext *ctx, QSet<long> *linked) {
   QList<FigObject *> added;
   int boxes = 0;
   for (FigObject *obj : std::as_const(ctx->drawing.objects)) {
@@ -93,6 +96,7 @@ void linkPictures(CFigContext *ctx) {
     l->points->link->targetLeftPointIdx = 1;
     l->points->link->targetRightPointIdx = 2;
     added.append(l);
+    linked->insert(box->id);
   }
   ctx->drawing.objects.append(added);
 }
@@ -107,7 +111,7 @@ struct Scene {
     // objects): the count holds them.
     realfigure::build(&ctx, count - count / 32, 0, realfigure::DENSE);
     linesFrom = top()->size();
-    linkPictures(&ctx);
+    linkPictures(&ctx, &linked);
     resolveLinkPoints(&ctx.drawing.objects);
     reset_depths(&ctx);
     add_depth(&ctx, &ctx.drawing.objects);
@@ -127,6 +131,7 @@ struct Scene {
       root()->at(i)->tagged = i < linesFrom;
   }
   qsizetype linesFrom = 0; // where the linked lines begin
+  QSet<long> linked;       // the ids of the pictures the lines link to
   void untagAll() {
     for (FigObject *obj : std::as_const(*root()))
       obj->tagged = false;
@@ -343,50 +348,78 @@ BENCHMARK(BM_OpenedCompoundStep)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-enum Single : int { Draw, Move, Remove };
+enum Single : int { Draw, Move, Remove, MoveLinked, RemoveLinked };
 
 // One object on a huge figure: a small line drawn beside the middle object
 // (commitNewObject), that object nudged, that object deleted (as the delete
-// mode's click), each step timed with its undo and redo.
+// mode's click); MoveLinked and RemoveLinked nudge and delete a picture near
+// the middle that a line links to. The phase says which of the step, its undo
+// or its redo is timed.
+void runSingle(CFigContext *ctx, Single what, FigObject *one) {
+  switch (what) {
+  case Draw: {
+    auto *line = new FigLine;
+    line->subType = T_POLYLINE;
+    line->id = ctx->getNextId();
+    line->depth = 50;
+    FigPoint *last = nullptr;
+    append_point(30000, 20000, &last);
+    line->points = last;
+    append_point(30600, 20450, &last);
+    CommitSteps commit;
+    commit.showAttributes = false;
+    commitNewObject(ctx, line, nullptr, commit);
+    break;
+  }
+  case Move:
+  case MoveLinked:
+    one->tagged = true;
+    moveTaggedObjects(ctx, 150, 0);
+    one->tagged = false;
+    break;
+  case Remove:
+  case RemoveLinked: {
+    QList<FigObject *> *root = ctx->getWorkingRoot();
+    auto *action = new DeleteAction(one, root);
+    action->execute(ctx);
+    ctx->undoQueue.addAction(action);
+    break;
+  }
+  }
+}
+
 void BM_SingleObject(benchmark::State &state) {
   const int count = int(state.range(0));
   const Single what = Single(state.range(1));
+  const Phase phase = Phase(state.range(2));
   Scene *s = scene(count);
   CFigContext *ctx = &s->ctx;
-  FigObject *one = s->top()->at(s->top()->size() / 2);
+  qsizetype at = s->top()->size() / 2;
+  if (what == MoveLinked || what == RemoveLinked)
+    while (at < s->top()->size() && !s->linked.contains(s->top()->at(at)->id))
+      ++at;
+  if (at >= s->top()->size()) {
+    state.SkipWithError("no linked object");
+    return;
+  }
+  FigObject *one = s->top()->at(at);
   const qsizetype steps = ctx->undoQueue.undoList.size();
-  CommitSteps commit;
-  commit.showAttributes = false;
   for (auto _ : state) {
-    switch (what) {
-    case Draw: {
-      auto *line = new FigLine;
-      line->subType = T_POLYLINE;
-      line->id = ctx->getNextId();
-      line->depth = 50;
-      FigPoint *last = nullptr;
-      append_point(30000, 20000, &last);
-      line->points = last;
-      append_point(30600, 20450, &last);
-      commitNewObject(ctx, line, nullptr, commit);
-      break;
+    if (phase != Do)
+      state.PauseTiming();
+    runSingle(ctx, what, one);
+    if (phase == Undo) {
+      state.ResumeTiming();
+      ctx->undoQueue.undo();
+      state.PauseTiming();
+    } else if (phase == Redo) {
+      ctx->undoQueue.undo();
+      state.ResumeTiming();
+      ctx->undoQueue.redo();
+      state.PauseTiming();
+    } else {
+      state.PauseTiming();
     }
-    case Move:
-      one->tagged = true;
-      moveTaggedObjects(ctx, 150, 0);
-      one->tagged = false;
-      break;
-    case Remove: {
-      QList<FigObject *> *root = ctx->getWorkingRoot();
-      auto *action = new DeleteAction(one, root);
-      action->execute(ctx);
-      ctx->undoQueue.addAction(action);
-      break;
-    }
-    }
-    ctx->undoQueue.undo();
-    ctx->undoQueue.redo();
-    state.PauseTiming();
     while (ctx->undoQueue.undoList.size() > steps)
       ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
@@ -396,8 +429,10 @@ void BM_SingleObject(benchmark::State &state) {
   clearCanvasHandlers();
 }
 BENCHMARK(BM_SingleObject)
-    ->ArgNames({"objects", "what"})
-    ->ArgsProduct({{155000, 1500000}, {Draw, Move, Remove}})
+    ->ArgNames({"objects", "what", "phase"})
+    ->ArgsProduct({{155000, 1500000},
+                   {Draw, Move, Remove, MoveLinked, RemoveLinked},
+                   {Do, Undo, Redo}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -112,6 +112,78 @@ FigPic::~FigPic() {
 // ---- FigObject
 
 namespace {
+
+// How many live links name each id; ids no link names are not kept. Never
+// freed: links held by static objects go after every static is gone.
+QHash<long, int> &linksNaming() {
+  static auto *counts = new QHash<long, int>;
+  return *counts;
+}
+
+} // namespace
+
+void LinkTargetId::count(long id, int delta) {
+  if (id == -1)
+    return;
+  QHash<long, int> &counts = linksNaming();
+  auto it = counts.find(id);
+  if (it == counts.end()) {
+    counts.insert(id, delta);
+    return;
+  }
+  it.value() += delta;
+  if (it.value() == 0)
+    counts.erase(it);
+}
+
+bool LinkTargetId::named(long id) {
+  return id != -1 && linksNaming().contains(id);
+}
+
+int LinkTargetId::links(long id) {
+  return id == -1 ? 0 : linksNaming().value(id, 0);
+}
+
+namespace {
+
+// The set ignore flags, each at its slot; borrows. Never freed, as the
+// counts of links.
+std::vector<IgnoreFlag *> &setIgnoreFlags() {
+  static auto *flags = new std::vector<IgnoreFlag *>;
+  return *flags;
+}
+
+} // namespace
+
+void IgnoreFlag::set(bool on) {
+  std::vector<IgnoreFlag *> &flags = setIgnoreFlags();
+  if (on == (slot_ >= 0))
+    return;
+  if (on) {
+    slot_ = int(flags.size());
+    flags.push_back(this);
+    return;
+  }
+  // The last flag of the list takes the place of the one cleared.
+  IgnoreFlag *last = flags.back();
+  flags[std::size_t(slot_)] = last;
+  last->slot_ = slot_;
+  flags.pop_back();
+  slot_ = -1;
+}
+
+void IgnoreFlag::clearAll() {
+  std::vector<IgnoreFlag *> &flags = setIgnoreFlags();
+  for (IgnoreFlag *flag : flags)
+    flag->slot_ = -1;
+  flags.clear();
+}
+
+std::size_t IgnoreFlag::setCount() {
+  return setIgnoreFlags().size();
+}
+
+namespace {
 unsigned currentGeometryStamp = 1;
 unsigned currentChangeCount = 1;
 

@@ -98,12 +98,43 @@ struct FigArrow {
   float height = 0.0f;    // FIG units
 };
 
+// The id a link names. Every live link's id is counted, wherever the link
+// lies (the drawing, the undo history, the clipboard): an object no link
+// names has no linked line, which is then known without a walk over every
+// line of a figure of millions of objects. Links live on the GUI thread only.
+class LinkTargetId {
+public:
+  LinkTargetId() { count(id_, 1); }
+  LinkTargetId(long id) : id_(id) { count(id_, 1); }
+  LinkTargetId(const LinkTargetId &other) : id_(other.id_) { count(id_, 1); }
+  LinkTargetId &operator=(const LinkTargetId &other) { return *this = other.id_; }
+  LinkTargetId &operator=(long id) {
+    if (id != id_) {
+      count(id_, -1);
+      id_ = id;
+      count(id_, 1);
+    }
+    return *this;
+  }
+  ~LinkTargetId() { count(id_, -1); }
+  operator long() const { return id_; }
+
+  // Whether some live link names the id (never for -1, no target), and how
+  // many do.
+  static bool named(long id);
+  static int links(long id);
+
+private:
+  static void count(long id, int delta);
+  long id_ = -1;
+};
+
 // Smart link of a path point attached to a target object.
 struct FigLink {
   static void *operator new(std::size_t size);
   static void operator delete(void *block, std::size_t size);
 
-  long targetObjId = -1;
+  LinkTargetId targetObjId;
   FigPoint *srcPoint = nullptr;         // borrows: the point that owns this link
   FigPoint *targetLeftPoint = nullptr;  // borrows: point of the target's chain, or null
   FigPoint *targetRightPoint = nullptr; // borrows: point of the target's chain, or null
@@ -168,11 +199,41 @@ public:
   QPixmap *pixmap = nullptr; // owns
 };
 
+// The flag that leaves an object out of repaints. The set flags are listed
+// apart, so that clearing every one of them after a step costs what was set
+// rather than a walk over a figure of millions of objects, where the flag is
+// almost always clear. Objects live on the GUI thread only, as does the list.
+class IgnoreFlag {
+public:
+  IgnoreFlag() = default;
+  IgnoreFlag(const IgnoreFlag &other) { set(other); }
+  IgnoreFlag &operator=(const IgnoreFlag &other) {
+    set(other);
+    return *this;
+  }
+  IgnoreFlag &operator=(bool on) {
+    set(on);
+    return *this;
+  }
+  ~IgnoreFlag() { set(false); }
+  operator bool() const { return slot_ >= 0; }
+
+  // Clears every flag that is set, of any object; an object that leaves the
+  // drawing takes its flag along, so no walk can find them all.
+  static void clearAll();
+  // How many flags are set now.
+  static std::size_t setCount();
+
+private:
+  void set(bool on);
+  int slot_ = -1; // place in the list of set flags; -1 while clear
+};
+
 // Selection and display state; first base of every object.
 struct FigObjectHandling {
   bool tagged = false;
   int marked = 0; // 0 no markers, 1 markers shown, 2 markers of a tagged object
-  bool ignore = false;
+  IgnoreFlag ignore;
   // The box around the object's points as the painter last found it; it
   // holds only while hullStamp equals geometryStamp().
   int hull[4] = {0, 0, 0, 0};

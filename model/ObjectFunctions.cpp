@@ -35,6 +35,10 @@ void clearIgnoreFlag(FigObject *obj) {
   if (obj->ignore)
     obj->ignore = false;
 }
+void clearIgnoreFlags(QList<FigObject *> *list) {
+  if (list && IgnoreFlag::setCount() > 0)
+    walkTree(list, clearIgnoreFlag);
+}
 void setMarkedFlag(FigObject *obj) {
   obj->marked = 1;
 }

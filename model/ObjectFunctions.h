@@ -14,6 +14,9 @@ class CFigContext;
 
 // Flag setters, mostly applied to trees through applyFunction.
 void clearIgnoreFlag(FigObject *obj);
+// Clears the ignore flag of every object of the list's tree; with no flag
+// set anywhere there is nothing to walk.
+void clearIgnoreFlags(QList<FigObject *> *list);
 void setMarkedFlag(FigObject *obj);
 void clearMarkedFlag(FigObject *obj);
 void setTaggedFlag(FigObject *obj);

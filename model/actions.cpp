@@ -324,14 +324,22 @@ DeleteAction::DeleteAction(FigObject *obj, QList<FigObject *> *list) {
 }
 
 bool DeleteAction::execute(CFigContext *ctx) {
-  removedLinks.clear();
+  // The history is linear: a redo meets the drawing its undo left, in which
+  // the links found by the first run are back on their points.
+  const bool again = linksKnown_;
+  linksKnown_ = false;
+  if (!again)
+    removedLinks.clear();
   if (!object)
     return true;
   close_compounds_leaving(ctx, object, false);
   formerIndex = list_delete(ctx, parentList, object);
-  if (formerIndex < 0 || !ctx)
+  if (formerIndex < 0 || !ctx) {
+    removedLinks.clear(); // none were detached: none are this action's
     return true;
-  findLinksThatConnectTo(&ctx->drawing.objects, object, &removedLinks);
+  }
+  if (!again)
+    findLinksThatConnectTo(&ctx->drawing.objects, object, &removedLinks);
   removeAllLinks(&removedLinks, true);
   return true;
 }
@@ -342,6 +350,7 @@ bool DeleteAction::undo(CFigContext *ctx) {
     return true;
   list_insert(ctx, parentList, formerIndex, object);
   restoreLinks(&removedLinks);
+  linksKnown_ = true;
   return true;
 }
 

@@ -79,6 +79,11 @@ public:
 
   QList<FigLink *> removedLinks; // owns the records while the step is executed
   int formerIndex = -1;          // place of object in parentList before execute; -1 not found
+
+private:
+  // The undo put removedLinks back: a redo finds the drawing as the first
+  // run found it and detaches the same links without looking for them.
+  bool linksKnown_ = false;
 };
 
 // A step of many deletions run in one pass over the list and one walk over

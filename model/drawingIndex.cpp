@@ -33,6 +33,11 @@ public:
     return nullptr;
   }
 
+  // The index for root if it is built and still holds; never builds.
+  Index *kept(QList<FigObject *> *root) {
+    return clonesStandingIn == 0 && root && holds(root) ? this : nullptr;
+  }
+
   bool checkedPlace(FigObject *obj, Place *out) const {
     auto it = places_.constFind(obj);
     if (it == places_.constEnd())
@@ -110,10 +115,23 @@ private:
 
   void build(QList<FigObject *> *root) {
     forget();
+    // Sized once: growing by doubling hashes every object again several
+    // times over, which on a figure of millions of objects costs more than
+    // the walk itself.
+    places_.reserve(count(root));
     int pre = 0, post = 0;
     walk(root, nullptr, pre, post);
     remember(root);
     built_ = true;
+  }
+
+  static qsizetype count(QList<FigObject *> *list) {
+    qsizetype n = list ? list->size() : 0;
+    if (list)
+      for (FigObject *obj : std::as_const(*list))
+        if (FigCompound *c = asCompound(obj))
+          n += count(c->members);
+    return n;
   }
 
   void walk(QList<FigObject *> *list, FigCompound *holder, int &pre, int &post) {
@@ -179,8 +197,23 @@ bool compoundOrder(QList<FigObject *> *root, FigCompound *c, std::pair<int, int>
   return index && index->order(c, out);
 }
 
+bool keptPlaceOf(QList<FigObject *> *root, FigObject *obj, Place *out) {
+  Index *index = theIndex().kept(root);
+  return index && index->checkedPlace(obj, out);
+}
+
+bool keptCompoundOrder(QList<FigObject *> *root, FigCompound *c, std::pair<int, int> *out) {
+  Index *index = theIndex().kept(root);
+  return index && index->order(c, out);
+}
+
 bool linkSources(QList<FigObject *> *root, const QList<long> &ids, QList<FigObject *> *out) {
   Index *index = theIndex().usable(root);
+  return index && index->sources(ids, out);
+}
+
+bool keptLinkSources(QList<FigObject *> *root, const QList<long> &ids, QList<FigObject *> *out) {
+  Index *index = theIndex().kept(root);
   return index && index->sources(ids, out);
 }
 

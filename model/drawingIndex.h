@@ -43,8 +43,16 @@ bool placeOf(QList<FigObject *> *root, FigObject *obj, Place *out);
 // The compound's place among the compounds of root, depth first: before its
 // members (first) and after them (second); false when the index cannot say.
 bool compoundOrder(QList<FigObject *> *root, FigCompound *c, std::pair<int, int> *out);
+// The same two questions answered only from an index already built: a
+// question about a few objects costs a walk of the drawing at most, where
+// building the index costs several walks (a whole freeze on a figure of
+// millions of objects).
+bool keptPlaceOf(QList<FigObject *> *root, FigObject *obj, Place *out);
+bool keptCompoundOrder(QList<FigObject *> *root, FigCompound *c, std::pair<int, int> *out);
 // The lines and splines of root's tree that carry a link naming one of the
 // ids, in the order a walk meets them; false when the index cannot say.
 bool linkSources(QList<FigObject *> *root, const QList<long> &ids, QList<FigObject *> *out);
+// The same from an index already built only, as keptPlaceOf.
+bool keptLinkSources(QList<FigObject *> *root, const QList<long> &ids, QList<FigObject *> *out);
 
 } // namespace drawingindex

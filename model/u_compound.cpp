@@ -107,21 +107,29 @@ bool holdersFromKnown(const QList<FigObject *> &objects, bool postOrder,
   return true;
 }
 
+constexpr qsizetype FEW_FOR_INDEX = 8;
+
 // The same from the index kept for the drawing, when it can answer for
 // every object. Objects not in the drawing make it decline: the walk finds
 // no holder for them, and the answer must be the walk's.
 bool holdersFromIndex(QList<FigObject *> *root, const QList<FigObject *> &objects, bool postOrder,
                       QList<FigCompound *> *out) {
+  // For a few objects (the lines following one moved object) the walk
+  // answers at less than building the index would cost: only an index
+  // already built is asked.
+  const bool few = objects.size() <= FEW_FOR_INDEX;
   QList<std::pair<int, FigCompound *>> found;
   for (FigObject *obj : objects) {
     drawingindex::Place place;
-    if (!drawingindex::placeOf(root, obj, &place))
+    if (few ? !drawingindex::keptPlaceOf(root, obj, &place)
+            : !drawingindex::placeOf(root, obj, &place))
       return false;
     FigCompound *h = place.holder;
     if (!h)
       continue;
     std::pair<int, int> rank;
-    if (!drawingindex::compoundOrder(root, h, &rank))
+    if (few ? !drawingindex::keptCompoundOrder(root, h, &rank)
+            : !drawingindex::compoundOrder(root, h, &rank))
       return false;
     const std::pair<int, FigCompound *> entry{postOrder ? rank.second : rank.first, h};
     if (!found.contains(entry))

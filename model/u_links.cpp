@@ -38,6 +38,22 @@ public:
     return compound_ ? ids_.contains(id) : id == single_;
   }
   bool empty() const { return compound_ ? ids_.isEmpty() : single_ == -1; }
+  // Whether some link anywhere names one of the ids: if none does, no line
+  // of any drawing links to the object.
+  bool named() const {
+    if (!compound_)
+      return LinkTargetId::named(single_);
+    return std::any_of(ids_.cbegin(), ids_.cend(), [](long id) { return LinkTargetId::named(id); });
+  }
+  // How many live links, wherever they lie, name one of the ids.
+  int links() const {
+    if (!compound_)
+      return LinkTargetId::links(single_);
+    int n = 0;
+    for (long id : ids_)
+      n += LinkTargetId::links(id);
+    return n;
+  }
 
 private:
   void collect(FigObject *obj) {
@@ -58,10 +74,15 @@ private:
 // order, compounds depth first. The object `skip` is left out with everything
 // inside it, and so are compounds sharing its id (working clones of it): their
 // links to it are links among the moving parts, not to them.
-template <typename Fn> void walkPaths(QList<FigObject *> *list, FigObject *skip, Fn &&fn) {
+// The walk ends early once `done` says so (it never does by default).
+template <typename Fn, typename Done = bool (*)()>
+void walkPaths(
+    QList<FigObject *> *list, FigObject *skip, Fn &&fn, Done &&done = [] { return false; }) {
   if (!list)
     return;
   for (FigObject *obj : std::as_const(*list)) {
+    if (done())
+      return;
     if (!obj || obj == skip)
       continue;
     if (FigPath *path = pathOf(obj)) {
@@ -69,7 +90,7 @@ template <typename Fn> void walkPaths(QList<FigObject *> *list, FigObject *skip,
     } else if (QList<FigObject *> *m = membersOf(obj)) {
       if (skip && obj->id == skip->id && obj->id != -1)
         continue;
-      walkPaths(m, skip, fn);
+      walkPaths(m, skip, fn, done);
     }
   }
 }
@@ -83,20 +104,30 @@ void forEachLinkedPointOf(FigObject *target, QList<FigObject *> *list, QList<Fig
   if (!target || !list)
     return;
   const TargetIds ids(target);
-  if (ids.empty())
+  if (ids.empty() || !ids.named())
     return;
-  walkPaths(list, target, [&](FigPath *path, FigObject *obj) {
-    for (FigPoint *p = path->points; p; p = p->next) {
-      if (!p->link || !ids.contains(p->link->targetObjId) || !admits(obj))
-        continue;
-      if (moved) {
-        if (moved->contains(p))
-          continue;
-        moved->append(p);
-      }
-      fn(p, obj);
-    }
-  });
+  // Every live link naming the object counted, the walk ends when it has met
+  // them all: the lines after the last one need not be read.
+  const qsizetype links = ids.links();
+  QSet<const FigLink *> met;
+  walkPaths(
+      list, target,
+      [&](FigPath *path, FigObject *obj) {
+        for (FigPoint *p = path->points; p; p = p->next) {
+          if (!p->link || !ids.contains(p->link->targetObjId))
+            continue;
+          met.insert(p->link);
+          if (!admits(obj))
+            continue;
+          if (moved) {
+            if (moved->contains(p))
+              continue;
+            moved->append(p);
+          }
+          fn(p, obj);
+        }
+      },
+      [&] { return met.size() >= links; });
 }
 
 template <typename Fn>
@@ -323,11 +354,18 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
     for (long id : std::as_const(ids))
       owners[id].append(i);
   }
+  // Objects no link names have no followers: nothing to look for.
+  const QList<long> ids = owners.keys();
+  if (std::none_of(ids.cbegin(), ids.cend(), [](long id) { return LinkTargetId::named(id); }))
+    return;
   // The lines that can link to them, from the index kept for the drawing
-  // when it can say; else the walk below finds them.
+  // when it can say; else the walk below finds them. A few objects (a nudge
+  // of one) are looked for by the walk rather than by building the index.
   QList<FigObject *> indexed;
+  const bool few = moving->size() <= 8;
   const bool fromIndex =
-      !owners.isEmpty() && drawingindex::linkSources(list, owners.keys(), &indexed);
+      !owners.isEmpty() && (few ? drawingindex::keptLinkSources(list, ids, &indexed)
+                                : drawingindex::linkSources(list, ids, &indexed));
   if (moving->size() == 1 && !fromIndex) {
     QList<FigObject *> found;
     findObjectsThatConnectTo(list, moving->first(), &found);

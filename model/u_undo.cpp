@@ -90,20 +90,9 @@ QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
   return list;
 }
 
-// The flag walks below are the part of an undo or redo that grows with the
-// drawing; they write a flag only where it changes so that untouched objects
+// The marker walk below is the part of an undo or redo that grows with the
+// drawing; it writes a flag only where it changes so that untouched objects
 // are only read.
-void clearIgnoreTree(QList<FigObject *> *list) {
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    if (obj->ignore)
-      obj->ignore = false;
-    if (obj->objectType == O_COMPOUND)
-      clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
-  }
-}
-
 void markTree(QList<FigObject *> *list, int marked) {
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj)
@@ -112,19 +101,6 @@ void markTree(QList<FigObject *> *list, int marked) {
       obj->marked = marked;
     if (obj->objectType == O_COMPOUND)
       markTree(static_cast<FigCompound *>(obj)->members, marked);
-  }
-}
-
-void clearIgnoreAndMarkTree(QList<FigObject *> *list, int marked) {
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    if (obj->ignore)
-      obj->ignore = false;
-    if (obj->marked != marked)
-      obj->marked = marked;
-    if (obj->objectType == O_COMPOUND)
-      clearIgnoreAndMarkTree(static_cast<FigCompound *>(obj)->members, marked);
   }
 }
 
@@ -158,25 +134,25 @@ void noteStep(QList<ActionItem *> *step) {
 // Repaints what the step covered before it runs.
 void eraseBefore(CFigContext *ctx, QList<ActionItem *> *step) {
   const QList<FigObject *> erase = objectsBefore(step);
-  clearIgnoreTree(&ctx->drawing.objects);
+  // No object of the drawing may stay left out of the repaint; the flags
+  // set are cleared where they are, wherever their objects lie now.
+  IgnoreFlag::clearAll();
   hooks::refreshObjects(ctx, erase, true);
 }
 
 // After the step: no object of the drawing is left out of a repaint any more,
 // the objects of the working root show markers as the marker switch says, and
-// what the step covers now is repainted. At the top level one walk does both
-// flags.
+// what the step covers now is repainted.
 void redrawAfter(CFigContext *ctx, QList<ActionItem *> *step) {
-  QList<FigObject *> *top = &ctx->drawing.objects;
+  QList<FigObject *> *root = ctx->getWorkingRoot();
   const int marked = pointmarker_shown ? 1 : 0;
-  const bool atTop = ctx->getWorkingRoot() == top;
+  const bool atTop = root == &ctx->drawing.objects;
+  IgnoreFlag::clearAll();
   if (atTop)
-    clearIgnoreAndMarkTree(top, marked);
-  else
-    clearIgnoreTree(top);
+    markTree(root, marked);
   const QList<FigObject *> redraw = objectsAfter(ctx, step);
   if (!atTop)
-    markTree(ctx->getWorkingRoot(), marked);
+    markTree(root, marked);
   hooks::refreshObjects(ctx, redraw, false);
 }
 

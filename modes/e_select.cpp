@@ -40,7 +40,7 @@ void endDrag(CFigContext *ctx) {
   ctx->movingObjects = nullptr;
   deleteObjectList(&oldElasticObjectList);
   elastic_forgetGesture();
-  applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
+  clearIgnoreFlags(ctx->getWorkingRoot());
 }
 
 } // namespace
@@ -236,11 +236,11 @@ void translateTaggedOjects(CFigContext *ctx, int x, int y) {
     // The last frame may lie elsewhere than the release (no move event at
     // the release position): the objects are painted where they landed, with
     // their markers, and the last frame is wiped.
-    applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
+    clearIgnoreFlags(ctx->getWorkingRoot());
     QList<FigObject *> landed = linked + *moving;
     refresh_obj_area(ctx, &oldElasticObjectList, &landed, nullptr);
   } else if (moving && (lifted || !oldElasticObjectList.isEmpty())) {
-    applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
+    clearIgnoreFlags(ctx->getWorkingRoot());
     QList<FigObject *> start = followersOf(ctx, moving) + *moving;
     refresh_obj_area(ctx, &oldElasticObjectList, &start, nullptr);
   }
@@ -255,7 +255,7 @@ void cancel_objectdragging(CFigContext *ctx, int, int) {
   // wipes the moved image.
   elastic_moveobjects(ctx, ctx->movingObjects, fix_x, fix_y);
   if (elastic_endListPreview(ctx) && ctx->movingObjects) {
-    applyFunction(ctx->getWorkingRoot(), clearIgnoreFlag);
+    clearIgnoreFlags(ctx->getWorkingRoot());
     refresh_obj_area(ctx, ctx->movingObjects, false);
   }
   endDrag(ctx);

@@ -536,7 +536,7 @@ void draw_pointmarker(CFigContext *ctx, int state) {
     return;
   pointmarker_shown = false;
   QList<FigObject *> *root = workingRoot(ctx);
-  applyFunction(root, clearIgnoreFlag);
+  clearIgnoreFlags(root);
   QList<FigObject *> collected;
   for (FigObject *obj : std::as_const(*root))
     if (obj && obj->marked != state)
@@ -595,7 +595,7 @@ void unmarkAllUntaggedObjects(CFigContext *ctx) {
   if (!ctx)
     return;
   QList<FigObject *> *root = workingRoot(ctx);
-  applyFunction(root, clearIgnoreFlag);
+  clearIgnoreFlags(root);
   QList<FigObject *> collected;
   for (FigObject *obj : std::as_const(*root))
     if (obj && obj->marked == 2 && !obj->tagged)

@@ -38,7 +38,8 @@ int marginAtZoom1(float pixels, float pixPerInch) {
 }
 
 void clearIgnoreTree(QList<FigObject *> *list) {
-  if (!list)
+  // The set flags are counted: with none set there is nothing to walk for.
+  if (!list || IgnoreFlag::setCount() == 0)
     return;
   for (FigObject *obj : std::as_const(*list)) {
     if (!obj)

@@ -147,7 +147,8 @@ Session *session(SessionKind kind) {
       kind == SessionKind::BigFigure     ? generatedFigure(bigfigure::OBJECT_COUNT)
       : kind == SessionKind::RealFigure  ? generatedRealFigure(realfigure::OBJECT_COUNT)
       : kind == SessionKind::DenseFigure ? generatedRealFigure(realfigure::OBJECT_COUNT, 0, true)
-                                         : QString();
+      : kind == SessionKind::HugeDenseFigure ? generatedRealFigure(HUGE_OBJECT_COUNT, 0, true)
+                                             : QString();
   auto *s = new Session;
   if ((kind != SessionKind::EmptyDocument && file.isEmpty()) || !startUp(*s, file)) {
     shutDown(*s);

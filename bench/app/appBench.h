@@ -93,8 +93,9 @@ void setView(QTChildFrm *doc, float zoom);
 // The long-lived main window of a group of cases, started on first use;
 // asking for another kind closes the one before (the program has one main
 // window). Null when it did not start. DenseFigure is the drawing-like figure
-// in its dense layout.
-enum class SessionKind { BigFigure, RealFigure, EmptyDocument, DenseFigure };
+// in its dense layout, HugeDenseFigure the same with 1.5 million objects.
+enum class SessionKind { BigFigure, RealFigure, EmptyDocument, DenseFigure, HugeDenseFigure };
+constexpr int HUGE_OBJECT_COUNT = 1500000;
 Session *session(SessionKind kind);
 
 // Closes the long-lived session; called by main before the process-wide

@@ -14,7 +14,11 @@
 // - PolylineFinish: the right press that finishes a polyline of two points;
 //   Undo and Redo: that polyline undone and redone (the window's undo and
 //   redo, as Ctrl+Z and Ctrl+Y run them);
-// - Resize: the main window made 20 pixels narrower and lower, and back.
+// - Resize: the main window made 20 pixels narrower and lower, and back;
+// - HugeSingle: on the dense figure of 1.5 million objects (a window of its
+//   own), one polyline finished, the middle object of the drawing nudged by
+//   the Right key and deleted by the Delete key (tagged alone, in the select
+//   tool), each as the step, its undo or its redo.
 // objects_painted counts the objects the step's repaints painted; freeze_ms
 // is the longest time in the step that the event loop got no turn (the
 // longest of the iterations), the manual time the whole busy time.
@@ -32,6 +36,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -253,6 +258,97 @@ void BM_Resize(benchmark::State &state) {
       });
 }
 
+void pressKey(QTChildFrm *doc, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(doc, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(doc, &release);
+}
+
+enum HugeStep : int { HugeDraw = 0, HugeNudge = 1, HugeDelete = 2 };
+
+void tagMiddle(QTChildFrm *doc) {
+  QList<FigObject *> &top = doc->figContext->drawing.objects;
+  for (FigObject *obj : std::as_const(top))
+    if (obj->tagged)
+      obj->tagged = false;
+  top.at(top.size() / 2)->tagged = true;
+}
+
+void runHugeStep(QTChildFrm *doc, HugeStep step) {
+  switch (step) {
+  case HugeDraw:
+    finishPolyline(doc);
+    break;
+  case HugeNudge:
+    pressKey(doc, Qt::Key_Right);
+    break;
+  case HugeDelete:
+    pressKey(doc, Qt::Key_Delete);
+    break;
+  }
+}
+
+void BM_HugeSingle(benchmark::State &state) {
+  const HugeStep step = HugeStep(state.range(0));
+  const History phase = History(state.range(1));
+  Session *s = session(SessionKind::HugeDenseFigure);
+  if (!s || !s->doc) {
+    state.SkipWithError("the figure did not start");
+    return;
+  }
+  QTChildFrm *doc = s->doc;
+  sized(s->window.get());
+  setView(doc, 1.0f);
+  switchCommand(cmd::SelectObjects);
+  settle();
+  UndoQueue &queue = doc->figContext->undoQueue;
+  const qsizetype steps = queue.undoList.size();
+  FreezeMeter freeze;
+  double longest = 0;
+  for (auto _ : state) {
+    // The step (untimed unless it is the one measured), as the window runs it.
+    auto prepareStep = [&] {
+      if (step == HugeDraw) {
+        tracePolyline(doc);
+      } else {
+        switchCommand(cmd::SelectObjects);
+        tagMiddle(doc);
+      }
+    };
+    prepareStep();
+    settle();
+    if (phase != Finish) {
+      runHugeStep(doc, step);
+      settle();
+      if (phase == Redo) {
+        doc->undo();
+        settle();
+      }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    freeze.start();
+    if (phase == Finish)
+      runHugeStep(doc, step);
+    else if (phase == Undo)
+      doc->undo();
+    else
+      doc->redo();
+    state.SetIterationTime(busyUntilIdle(clock) / 1000.0);
+    freeze.stop();
+    longest = std::max(longest, freeze.longestFreezeMs());
+    state.counters["freeze_ms"] = longest;
+    state.counters["recorded"] = double(queue.undoList.size() - steps);
+    while (queue.undoList.size() > steps)
+      doc->undo();
+    queue.clearRedoList();
+    cancelGestureInProgress(doc);
+    switchCommand(cmd::SelectObjects);
+    settle();
+  }
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenToIdle)
@@ -285,6 +381,12 @@ BENCHMARK(BM_Resize)
     ->ArgNames({"dense"})
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_HugeSingle)
+    ->ArgNames({"step", "phase"})
+    ->ArgsProduct({{HugeDraw, HugeNudge, HugeDelete}, {Finish, Undo, Redo}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -18,12 +18,14 @@
 #include "model/w_layers.h"
 #include "modes/e_clipboard.h"
 #include "modes/e_compound.h"
+#include "modes/e_delete.h"
 #include "modes/e_flip.h"
 #include "modes/e_rotate.h"
 #include "modes/e_scale.h"
 #include "modes/e_select.h"
 #include "modes/e_update.h"
 #include "modes/mode.h"
+#include "modes/newObject.h"
 #include "modes/u_attrUpdate.h"
 
 #include <QPoint>
@@ -651,6 +653,221 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  attributesOf({ATTR_LINE_WIDTH}));
                                 }}),
     [](const ::testing::TestParamInfo<WholeStep> &info) { return std::string(info.param.name); });
+
+// ---- One object edited on a drawing with links
+
+// The ids a link may name to link to the object: its own and its members'.
+QSet<long> idsOf(FigObject *obj) {
+  QSet<long> ids{obj->id};
+  walkTree(membersOf(obj), [&](FigObject *m) { ids.insert(m->id); });
+  return ids;
+}
+
+// The places of the points whose links name one of the ids, in tree order.
+QList<QPoint> pointsLinkedTo(CFigContext *ctx, const QSet<long> &ids) {
+  QList<QPoint> out;
+  walkTree(&ctx->drawing.objects, [&](FigObject *obj) {
+    if (FigPath *path = pathOf(obj))
+      for (FigPoint *p = path->points; p; p = p->next)
+        if (p->link && ids.contains(p->link->targetObjId))
+          out.append(QPoint(p->x, p->y));
+  });
+  return out;
+}
+
+// The links the object and its members carry.
+int linksCarried(FigObject *obj) {
+  int n = 0;
+  QList<FigObject *> one{obj};
+  walkTree(&one, [&](FigObject *o) {
+    if (FigPath *path = pathOf(o))
+      for (FigPoint *p = path->points; p; p = p->next)
+        n += p->link ? 1 : 0;
+  });
+  return n;
+}
+
+// A box nothing links to, at the end of the drawing.
+FigObject *addLoneBox(CFigContext *ctx) {
+  FigLine *box =
+      makeLine(ctx, 44, {{90000, 0}, {90900, 0}, {90900, 600}, {90000, 600}, {90000, 0}}, T_BOX);
+  list_add(ctx, &ctx->drawing.objects, box);
+  return box;
+}
+
+// The first top-level object of the kind that some line links to.
+FigObject *linkedTarget(CFigContext *ctx, int type) {
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    if (obj->objectType == type && !pointsLinkedTo(ctx, idsOf(obj)).isEmpty())
+      return obj;
+  return nullptr;
+}
+
+void nudge(CFigContext *ctx, FigObject *obj) {
+  obj->tagged = true;
+  moveTaggedObjects(ctx, 150, 75);
+  obj->tagged = false;
+}
+
+void deleteByClick(CFigContext *ctx, FigObject *obj) {
+  init_delete(ctx, obj, 0, 0, 0, 0, 0);
+}
+
+// A new line ending on the target, committed as the drawing modes commit a
+// finished object: the new link makes one more follower of the target.
+FigLine *drawLinkedLine(CFigContext *ctx, FigObject *target) {
+  FigLine *line = makeLine(ctx, 9, {{90000, 300}, {2500, 2500}});
+  linkPoint(line->points->next, target);
+  CommitSteps commit;
+  commit.showAttributes = false;
+  commitNewObject(ctx, line, nullptr, commit);
+  return line;
+}
+
+enum class Effect { Draws, DrawsLink, Moves, Deletes };
+
+struct SingleEdit {
+  const char *name;
+  Effect effect;
+  std::function<FigObject *(CFigContext *)> pick; // the object the step works on
+  std::function<void(CFigContext *, FigObject *)> run;
+};
+
+class SingleEditTest : public ::testing::TestWithParam<SingleEdit> {
+protected:
+  void TearDown() override {
+    clearCanvasHandlers();
+    resetEditorState();
+  }
+};
+
+TEST_P(SingleEditTest, LinksFollowAndUndoGivesBackTheFile) {
+  const SingleEdit &edit = GetParam();
+  resetEditorState();
+  CFigContext ctx;
+  buildDrawing(&ctx, 10);
+  addLoneBox(&ctx);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  FigObject *obj = edit.pick(&ctx);
+  ASSERT_NE(obj, nullptr);
+  const QSet<long> ids = idsOf(obj);
+  const QList<QPoint> linkedBefore = pointsLinkedTo(&ctx, ids);
+  const int carried = linksCarried(obj);
+  const QByteArray before = figtest::figureBytes(&ctx);
+  const qsizetype links = before.count("<link");
+  const qsizetype objects = ctx.drawing.objects.size();
+  const qsizetype steps = ctx.undoQueue.undoList.size();
+
+  edit.run(&ctx, obj);
+  ASSERT_EQ(ctx.undoQueue.undoList.size(), steps + 1) << "one undo step";
+  const QByteArray done = figtest::figureBytes(&ctx);
+  ASSERT_NE(done, before);
+  EXPECT_EQ(fixtures::depthMismatch(&ctx), "");
+  const QList<QPoint> linkedAfter = pointsLinkedTo(&ctx, ids);
+  switch (edit.effect) {
+  case Effect::Draws:
+  case Effect::DrawsLink: {
+    const bool linked = edit.effect == Effect::DrawsLink;
+    EXPECT_EQ(ctx.drawing.objects.size(), objects + 1);
+    EXPECT_EQ(done.count("<link"), links + (linked ? 1 : 0));
+    EXPECT_EQ(linkedAfter.size(), linkedBefore.size() + (linked ? 1 : 0));
+    break;
+  }
+  case Effect::Moves:
+    EXPECT_EQ(done.count("<link"), links) << "links kept";
+    ASSERT_EQ(linkedAfter.size(), linkedBefore.size());
+    for (qsizetype i = 0; i < linkedBefore.size(); ++i)
+      EXPECT_EQ(linkedAfter[i] - linkedBefore[i], QPoint(150, 75)) << "linked point " << i;
+    break;
+  case Effect::Deletes:
+    // The links to it and its own go with it; every other stays.
+    EXPECT_FALSE(ctx.drawing.objects.contains(obj));
+    EXPECT_TRUE(linkedAfter.isEmpty());
+    EXPECT_EQ(done.count("<link"), links - linkedBefore.size() - carried);
+    break;
+  }
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
+    ASSERT_EQ(pointsLinkedTo(&ctx, ids), linkedBefore) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+    ctx.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
+  }
+  // No object is left out of the next repaint.
+  walkTree(&ctx.drawing.objects,
+           [](FigObject *o) { EXPECT_FALSE(bool(o->ignore)) << "object " << o->id; });
+}
+
+FigObject *lastObject(CFigContext *ctx) {
+  return ctx->drawing.objects.last();
+}
+
+FigObject *linkingLine(CFigContext *ctx) {
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    if (isOpenLine(obj) && pathOf(obj)->points->link)
+      return obj;
+  return nullptr;
+}
+
+void drawLine(CFigContext *ctx, FigObject *) {
+  FigLine *line = makeLine(ctx, 9, {{100, 100}, {700, 550}});
+  CommitSteps commit;
+  commit.showAttributes = false;
+  commitNewObject(ctx, line, nullptr, commit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SingleEditTest,
+    ::testing::Values(
+        SingleEdit{"Draw", Effect::Draws, lastObject, drawLine},
+        SingleEdit{"DrawLinked", Effect::DrawsLink,
+                   [](CFigContext *ctx) { return linkedTarget(ctx, O_ELLIPSE); },
+                   [](CFigContext *ctx, FigObject *target) { drawLinkedLine(ctx, target); }},
+        SingleEdit{"Move", Effect::Moves, lastObject, nudge},
+        SingleEdit{"MoveLinked", Effect::Moves,
+                   [](CFigContext *ctx) { return linkedTarget(ctx, O_POLYLINE); }, nudge},
+        SingleEdit{"MoveLinkedCompound", Effect::Moves,
+                   [](CFigContext *ctx) { return linkedTarget(ctx, O_COMPOUND); }, nudge},
+        SingleEdit{"Delete", Effect::Deletes, lastObject, deleteByClick},
+        SingleEdit{"DeleteLinked", Effect::Deletes,
+                   [](CFigContext *ctx) { return linkedTarget(ctx, O_ELLIPSE); }, deleteByClick},
+        SingleEdit{"DeleteLinkedCompound", Effect::Deletes,
+                   [](CFigContext *ctx) { return linkedTarget(ctx, O_COMPOUND); }, deleteByClick},
+        SingleEdit{"DeleteLinkingLine", Effect::Deletes, linkingLine, deleteByClick}),
+    [](const ::testing::TestParamInfo<SingleEdit> &info) { return std::string(info.param.name); });
+
+// A box that a line drawn in a step links to: its next move takes the new
+// line's end along; once the drawing of the line is undone, the box has no
+// follower left in the drawing.
+TEST(SingleEditLinkTest, NewLinkIsFollowedByTheNextMoveAndLeavesWithItsUndo) {
+  resetEditorState();
+  CFigContext ctx;
+  buildDrawing(&ctx, 6);
+  FigObject *lone = addLoneBox(&ctx);
+  reset_depths(&ctx);
+  add_depth(&ctx, &ctx.drawing.objects);
+  const QSet<long> ids{lone->id};
+  ASSERT_TRUE(pointsLinkedTo(&ctx, ids).isEmpty());
+  const QByteArray before = figtest::figureBytes(&ctx);
+  FigLine *line = drawLinkedLine(&ctx, lone);
+  ASSERT_EQ(pointsLinkedTo(&ctx, ids), QList<QPoint>{QPoint(2500, 2500)});
+  const QByteArray drawn = figtest::figureBytes(&ctx);
+  nudge(&ctx, lone);
+  EXPECT_EQ(pointsLinkedTo(&ctx, ids), QList<QPoint>{QPoint(2650, 2575)});
+  ctx.undoQueue.undo();
+  EXPECT_EQ(figtest::figureBytes(&ctx), drawn);
+  ctx.undoQueue.undo();
+  EXPECT_EQ(figtest::figureBytes(&ctx), before);
+  EXPECT_FALSE(ctx.drawing.objects.contains(line));
+  nudge(&ctx, lone);
+  EXPECT_TRUE(pointsLinkedTo(&ctx, ids).isEmpty());
+  EXPECT_EQ(ctx.undoQueue.undoList.size(), 1);
+  clearCanvasHandlers();
+  resetEditorState();
+}
 
 } // namespace
 

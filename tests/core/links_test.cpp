@@ -15,6 +15,7 @@
 
 #include <QPoint>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -216,6 +217,76 @@ TEST_F(SmartLinks, WhoLinksToAnObject) {
   QList<FigObject *> objects;
   findObjectsThatConnectTo(&withClone, d.group, &objects);
   EXPECT_EQ(objects, (QList<FigObject *>{d.line}));
+}
+
+// The search for the lines linked to an object ends once it has met every
+// live link naming it; links outside the searched list (a copy held by the
+// history or the clipboard) keep it going to the end, and the lines found
+// are the same either way.
+TEST(LinkTargetCount, SearchFindsEveryLinkedLineWhereverTheWalkEnds) {
+  FigLine *target = makeBox(900001, 0, 0, 100, 100);
+  FigLine *first = makeLine(900002, 1, {{0, 0}, {-50, -50}});
+  FigLine *last = makeLine(900003, 1, {{100, 100}, {150, 150}});
+  FigLine *twice = makeLine(900004, 1, {{0, 100}, {100, 0}});
+  QList<FigObject *> middle;
+  for (int i = 0; i < 20; ++i)
+    middle.append(makeLine(900010 + i, 1, {{i, 0}, {i, 10}}));
+  linkTo(first->points, target, target, 0, 1);
+  linkTo(twice->points, target, target, 0, 1);
+  linkTo(twice->points->next, target, target, 1, 2);
+  linkTo(last->points->next, target, target, 2, 3);
+  OwnedList owned{target, first, twice};
+  owned.get()->append(middle);
+  owned.get()->append(last);
+  const QList<FigObject *> all{first, twice, last};
+  QList<FigObject *> found;
+  findObjectsThatConnectTo(owned.get(), target, &found);
+  EXPECT_EQ(found, all);
+  QList<FigLink *> links;
+  findLinksThatConnectTo(owned.get(), target, &links);
+  EXPECT_EQ(links.size(), 4);
+  {
+    std::unique_ptr<FigObject> held(last->clone());
+    found.clear();
+    findObjectsThatConnectTo(owned.get(), target, &found);
+    EXPECT_EQ(found, all);
+  }
+  // Without the last line the walk ends after the line linked twice.
+  owned.get()->removeOne(last);
+  delete last;
+  found.clear();
+  findObjectsThatConnectTo(owned.get(), target, &found);
+  EXPECT_EQ(found, (QList<FigObject *>{first, twice}));
+}
+
+// Whether any link names an id is known without a walk: links made,
+// copied, retargeted and freed keep the count, and no link names -1.
+TEST(LinkTargetCount, FollowsEveryLinkThatNamesAnId) {
+  const long a = 987654321, b = 987654322;
+  EXPECT_FALSE(LinkTargetId::named(a));
+  EXPECT_FALSE(LinkTargetId::named(-1));
+  auto *first = new FigLink(a, nullptr);
+  EXPECT_TRUE(LinkTargetId::named(a));
+  auto *copy = new FigLink(*first);
+  delete first;
+  EXPECT_TRUE(LinkTargetId::named(a)) << "the copy still names it";
+  copy->targetObjId = b;
+  EXPECT_FALSE(LinkTargetId::named(a));
+  EXPECT_TRUE(LinkTargetId::named(b));
+  FigLink assigned;
+  assigned = *copy;
+  delete copy;
+  EXPECT_TRUE(LinkTargetId::named(b));
+  assigned.targetObjId = -1;
+  EXPECT_FALSE(LinkTargetId::named(b));
+  // A line's point copies its link with it.
+  FigLine *line = makeLine(1, 1, {{0, 0}, {10, 10}});
+  line->points->link = new FigLink(a, line->points);
+  std::unique_ptr<FigObject> clone(line->clone());
+  delete line;
+  EXPECT_TRUE(LinkTargetId::named(a));
+  clone.reset();
+  EXPECT_FALSE(LinkTargetId::named(a));
 }
 
 TEST_F(SmartLinks, TranslateCollectsOnlyWhatStays) {

@@ -89,6 +89,39 @@ TEST(Traversal, FlagSettersOverTrees) {
   set_tags(nullptr, true);
 }
 
+// The ignore flags set are known without a walk: clearing them all reaches
+// members of compounds and objects of no list; a flagged object that goes
+// away, or a copy that takes the flag, keeps the count right.
+TEST(Traversal, IgnoreFlagsAreClearedWhereverTheyAre) {
+  IgnoreFlag::clearAll();
+  Tree t;
+  auto loose = std::unique_ptr<FigObject>(makeBox(8, 0, 0, 10, 10));
+  for (FigObject *o : t.preOrder())
+    o->ignore = true;
+  loose->ignore = true;
+  t.box->ignore = true; // once more: still one flag
+  EXPECT_EQ(IgnoreFlag::setCount(), t.preOrder().size() + 1);
+  {
+    auto copy = std::unique_ptr<FigObject>(t.spline->clone());
+    EXPECT_TRUE(copy->ignore);
+    EXPECT_EQ(IgnoreFlag::setCount(), t.preOrder().size() + 2);
+  }
+  EXPECT_EQ(IgnoreFlag::setCount(), t.preOrder().size() + 1);
+  t.line->ignore = false;
+  loose.reset();
+  EXPECT_EQ(IgnoreFlag::setCount(), t.preOrder().size() - 1);
+  IgnoreFlag::clearAll();
+  EXPECT_EQ(IgnoreFlag::setCount(), 0u);
+  for (FigObject *o : t.preOrder())
+    EXPECT_FALSE(o->ignore) << o->id;
+  // With none set, the walk that clears a list finds nothing to do, and a
+  // flag set afterwards is cleared by it.
+  t.ellipse->ignore = true;
+  clearIgnoreFlags(t.list());
+  EXPECT_FALSE(t.ellipse->ignore);
+  EXPECT_EQ(IgnoreFlag::setCount(), 0u);
+}
+
 TEST(Traversal, TextOnlyFlags) {
   Tree t;
   t.text->images[0].insert(1, new QPixmap(1, 1));
