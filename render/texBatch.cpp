@@ -32,10 +32,6 @@ namespace {
 const QString BEGIN_DOCUMENT = QStringLiteral("\\begin{document}");
 const QString END_DOCUMENT = QStringLiteral("\\end{document}");
 
-// Above this many texts arriving at once the whole canvas is repainted
-// instead of one area per text.
-constexpr int AREA_REPAINT_LIMIT = 64;
-
 // Characters of GhostScript's page list per run (it refuses long options).
 constexpr int MAX_PAGE_LIST = 1000;
 
@@ -219,15 +215,18 @@ QColor previewColour(CFigContext *ctx, FigText *text, int mode) {
 // holds yet: an area repainted for another text may already have given it
 // the image, which makes its own bounds the image's, and a right-justified
 // or centred plain text reaches further than its preview.
+// The image reaches at most its diagonal (with the drop below the base line
+// of texts with descenders) from the anchor, whatever the justification and
+// angle; unit is FIG units per pixel.
+qint64 previewReach(const QPixmap &image, float unit) {
+  return static_cast<qint64>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) +
+         1;
+}
+
 QRect previewArrivalArea(CFigContext *ctx, FigText *text, const QPixmap &image) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   plainTextBounds(ctx, text, true, &x1, &y1, &x2, &y2);
-  // The image reaches at most its diagonal (with the drop below the base
-  // line of texts with descenders) from the anchor, whatever the
-  // justification and angle.
-  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const int reach =
-      static_cast<int>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) + 1;
+  const int reach = static_cast<int>(previewReach(image, 1200.0f / ctx->pixPerInchX / ctx->zoom));
   return QRect(QPoint(x1, y1), QPoint(x2, y2))
       .united(QRect(QPoint(text->x - reach, text->y - reach),
                     QPoint(text->x + reach, text->y + reach)));
@@ -756,32 +755,49 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
     return;
   if (resolution != round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom)))
     return;
-  QList<FigText *> shown;
+  // Only the texts in the view are repainted now: the others show their
+  // images when a paint of the view reaches them. A text far from the view
+  // is told by its anchor alone, before its LaTeX source is put together,
+  // so that a batch costs little per text off the view.
+  QRect view;
+  const bool viewKnown = hooks::viewArea(ctx, &view);
+  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  qint64 imageReach = 0;
+  for (const QString &source : sources)
+    if (const QPixmap *pix = image(source, resolution))
+      imageReach = std::max(imageReach, previewReach(*pix, unit));
+  const qint64 edge = static_cast<qint64>(std::ceil(8.0f * unit));
+  QList<QRect> areas;
   forEachText(&ctx->drawing.objects, [&](FigText *text) {
     if (!(text->fontFlags & 2))
       return;
+    if (viewKnown) {
+      // No glyph of the plain text is wider than 1.2 em (20 units per point
+      // of font size), whatever the angle.
+      const qint64 plainReach =
+          (static_cast<qint64>(text->text.size()) + 2) * std::max(std::abs(text->fontSize), 1) * 20;
+      const qint64 reach = std::max(plainReach, imageReach) + edge;
+      if (text->x + reach < view.left() || text->x - reach > view.right() ||
+          text->y + reach < view.top() || text->y - reach > view.bottom())
+        return;
+    }
     const int mode = isOutsideOpenedCurrentCompound(ctx, text, getPaintMode(ctx, text));
     if (mode == PaintHidden)
       return;
-    if (sources.contains(texPreviewSource(text, previewColour(ctx, text, mode))))
-      shown.append(text);
-  });
-  if (shown.isEmpty())
-    return;
-  if (shown.size() > AREA_REPAINT_LIMIT) {
-    hooks::redisplayCanvas(ctx);
-    return;
-  }
-  for (FigText *text : std::as_const(shown)) {
-    const QString source = texPreviewSource(
-        text, previewColour(ctx, text,
-                            isOutsideOpenedCurrentCompound(ctx, text, getPaintMode(ctx, text))));
+    const QString source = texPreviewSource(text, previewColour(ctx, text, mode));
+    if (!sources.contains(source))
+      return;
     const QPixmap *pix = image(source, resolution);
     if (!pix)
-      continue;
-    const QRect area = previewArrivalArea(ctx, text, *pix);
-    hooks::refreshArea(ctx, area.left(), area.top(), area.right(), area.bottom());
-  }
+      return;
+    QRect area = previewArrivalArea(ctx, text, *pix);
+    if (viewKnown)
+      area &= view;
+    if (!area.isEmpty())
+      areas.append(area);
+  });
+  if (!areas.isEmpty())
+    hooks::repaintAreasLater(ctx, areas);
 }
 
 TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create) {
