@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -31,6 +32,9 @@ namespace {
 
 const QString BEGIN_DOCUMENT = QStringLiteral("\\begin{document}");
 const QString END_DOCUMENT = QStringLiteral("\\end{document}");
+
+// The longest stretch the batch works on the window's thread at a time.
+constexpr qint64 SLICE_NS = 20'000'000;
 
 // Characters of GhostScript's page list per run (it refuses long options).
 constexpr int MAX_PAGE_LIST = 1000;
@@ -307,7 +311,8 @@ qint64 TexPreviewBatch::processId() const {
 
 bool TexPreviewBatch::idle() const {
   // Typesetting the other colours ahead is nothing anyone waits for.
-  return (stage == Stage::Idle || siblingJob) && !scheduled && wanted.isEmpty();
+  return (stage == Stage::Idle || siblingJob) && !scheduled && wanted.isEmpty() && walkNext < 0 &&
+         arrivals.isEmpty();
 }
 
 void TexPreviewBatch::waitUntilIdle() {
@@ -492,6 +497,7 @@ void TexPreviewBatch::processEnded(bool started, int exitCode, bool crashed) {
     renderDone(ok);
     break;
   case Stage::Idle:
+  case Stage::Load:
     break;
   }
 }
@@ -668,8 +674,21 @@ void TexPreviewBatch::startRender(int set, int resolution) {
 }
 
 void TexPreviewBatch::renderDone(bool ok) {
+  renderOk = ok;
+  renderLoaded = 0;
+  stage = Stage::Load;
+  loadRendered();
+}
+
+void TexPreviewBatch::loadRendered() {
+  // Reading a thousand pages takes about a second: they are read a slice at
+  // a time, and those read are shown before the next slice.
+  QElapsedTimer clock;
+  clock.start();
   QSet<QString> done;
-  for (int k = 0; k < renderSources.size(); ++k) {
+  const bool ok = renderOk;
+  while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < SLICE_NS) {
+    const qsizetype k = renderLoaded++;
     const QString &source = renderSources.at(k);
     const QString file =
         folder->path() + QStringLiteral("/render-%1.png").arg(k + 1, 5, 10, QLatin1Char('0'));
@@ -696,6 +715,15 @@ void TexPreviewBatch::renderDone(bool ok) {
     images.insert(qMakePair(source, renderResolution), QPixmap::fromImage(page.copy(ink)));
     done.insert(source);
   }
+  if (renderLoaded < renderSources.size()) {
+    arrived(done, renderResolution);
+    QTimer::singleShot(0, this, [this] {
+      if (stage == Stage::Load)
+        loadRendered();
+    });
+    return;
+  }
+  stage = Stage::Idle;
   if (!ok) {
     logOnce(&loggedRender,
             QStringLiteral("LaTeX previews: GhostScript failed at %1 dpi").arg(renderResolution));
@@ -753,8 +781,34 @@ void TexPreviewBatch::failJob(const QStringList &sources, const QString &why) {
 void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
   if (sources.isEmpty() || !texViewPreferencesData.renderSpecialTextUsingTex)
     return;
-  if (resolution != round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom)))
+  // Images of another view than the one still waiting are for a view gone.
+  if (resolution != arrivalResolution)
+    arrivals.clear();
+  arrivalResolution = resolution;
+  arrivals.unite(sources);
+  if (walkNext < 0)
+    startArrivalWalk();
+}
+
+void TexPreviewBatch::startArrivalWalk() {
+  walkSources = std::exchange(arrivals, {});
+  walkResolution = arrivalResolution;
+  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  walkImageReach = 0;
+  for (const QString &source : std::as_const(walkSources))
+    if (const QPixmap *pix = image(source, walkResolution))
+      walkImageReach = std::max(walkImageReach, previewReach(*pix, unit));
+  walkNext = 0;
+  QTimer::singleShot(0, this, [this] { walkArrivals(); });
+}
+
+void TexPreviewBatch::walkArrivals() {
+  if (walkNext < 0)
     return;
+  const QList<FigObject *> &top = ctx->drawing.objects;
+  // A view at another zoom is painted whole, with the images it has.
+  if (walkResolution != round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom)))
+    walkNext = top.size();
   // Only the texts in the view are repainted now: the others show their
   // images when a paint of the view reaches them. A text far from the view
   // is told by its anchor alone, before its LaTeX source is put together,
@@ -762,13 +816,9 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
   QRect view;
   const bool viewKnown = hooks::viewArea(ctx, &view);
   const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  qint64 imageReach = 0;
-  for (const QString &source : sources)
-    if (const QPixmap *pix = image(source, resolution))
-      imageReach = std::max(imageReach, previewReach(*pix, unit));
   const qint64 edge = static_cast<qint64>(std::ceil(8.0f * unit));
   QList<QRect> areas;
-  forEachText(&ctx->drawing.objects, [&](FigText *text) {
+  auto look = [&](FigText *text) {
     if (!(text->fontFlags & 2))
       return;
     if (viewKnown) {
@@ -776,7 +826,7 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
       // of font size), whatever the angle.
       const qint64 plainReach =
           (static_cast<qint64>(text->text.size()) + 2) * std::max(std::abs(text->fontSize), 1) * 20;
-      const qint64 reach = std::max(plainReach, imageReach) + edge;
+      const qint64 reach = std::max(plainReach, walkImageReach) + edge;
       if (text->x + reach < view.left() || text->x - reach > view.right() ||
           text->y + reach < view.top() || text->y - reach > view.bottom())
         return;
@@ -785,9 +835,9 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
     if (mode == PaintHidden)
       return;
     const QString source = texPreviewSource(text, previewColour(ctx, text, mode));
-    if (!sources.contains(source))
+    if (!walkSources.contains(source))
       return;
-    const QPixmap *pix = image(source, resolution);
+    const QPixmap *pix = image(source, walkResolution);
     if (!pix)
       return;
     QRect area = previewArrivalArea(ctx, text, *pix);
@@ -795,9 +845,35 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
       area &= view;
     if (!area.isEmpty())
       areas.append(area);
-  });
+  };
+  // A slice of the walk: the texts of the view each take their source and
+  // bounds, thousands of them a tenth of a second.
+  QElapsedTimer clock;
+  clock.start();
+  constexpr qsizetype OBJECTS_BETWEEN_CHECKS = 64;
+  while (walkNext < top.size() && clock.nsecsElapsed() < SLICE_NS) {
+    const qsizetype end = std::min(top.size(), walkNext + OBJECTS_BETWEEN_CHECKS);
+    for (; walkNext < end; ++walkNext) {
+      FigObject *obj = top.at(walkNext);
+      if (!obj)
+        continue;
+      if (obj->objectType == O_TEXT)
+        look(static_cast<FigText *>(obj));
+      else if (obj->objectType == O_COMPOUND)
+        forEachText(static_cast<FigCompound *>(obj)->members, look);
+    }
+  }
+  // The areas of a slice are one repaint, joined with those still waiting.
   if (!areas.isEmpty())
     hooks::repaintAreasLater(ctx, areas);
+  if (walkNext < top.size()) {
+    QTimer::singleShot(0, this, [this] { walkArrivals(); });
+    return;
+  }
+  walkNext = -1;
+  walkSources.clear();
+  if (!arrivals.isEmpty())
+    startArrivalWalk();
 }
 
 TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create) {
