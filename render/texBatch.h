@@ -13,8 +13,9 @@
 //
 // The batch knows texts only by their LaTeX source (document, colour, font
 // and string), never by pointer, so texts may be edited or deleted while it
-// runs. When images arrive, the texts of the document that show them are
-// repainted.
+// runs. Arrived images are read in, and the texts showing them looked for,
+// a slice at a time; the areas of those in the view are handed to the
+// window, which repaints them a slice at a time as well.
 
 #include "model/FigContext.h"
 
