@@ -56,6 +56,7 @@ QTChildFrm::~QTChildFrm() {
   copyDocumentClosing(figContext);
   // A paint under way is dropped, before the document it paints.
   wholeRedraw.reset();
+  areaRedraw.reset();
   if (painter.isActive())
     painter.end();
   // The context's painter pointer must not outlive the painter.

@@ -228,9 +228,21 @@ public:
   int lastPixelY = -1;
   int lastWidth = 0;
   int lastHeight = 0;
-  unsigned resizeRedraws = 0;    // whole redraws made by resizes, counted
-  unsigned shiftedScrolls = 0;   // scrolls that shifted the canvas image, counted
-  unsigned wholePaintStarts = 0; // whole redraws begun or begun again, counted
+  unsigned resizeRedraws = 0;     // whole redraws made by resizes, counted
+  unsigned shiftedScrolls = 0;    // scrolls that shifted the canvas image, counted
+  unsigned wholePaintStarts = 0;  // whole redraws begun or begun again, counted
+  unsigned areaRepaints = 0;      // repaints of waiting areas finished, counted
+  unsigned areaRepaintSlices = 0; // slices those repaints took, counted
+
+  // Notes page areas (FIG units) to repaint a slice at a time from the event
+  // loop, joined with those still waiting; their parts outside the view are
+  // dropped, as the view is painted whole when it moves there. A whole
+  // redraw under way is not disturbed: the areas are painted after it.
+  void repaintAreasLater(const QList<QRect> &areas);
+  // The page area the canvas shows, FIG units.
+  QRect viewFigArea() const;
+  // Whether a repaint of areas waits or is under way.
+  bool areaRepaintsPending() const { return areaRedraw || !waitingArea.isEmpty(); }
 
   // Moves the view to the shift (x, y). The canvas image is shifted and
   // only the strips that come into view are painted when it holds nothing
@@ -309,9 +321,22 @@ private:
   // current view, while a whole redraw is painted.
   void showMovedPicture();
   std::unique_ptr<SlicedRedraw> wholeRedraw; // owns: the whole redraw under way, or null
-  QTimer *sliceTimer = nullptr;              // owned as child: runs the next slice
-  QImage spareCanvas;                        // the next whole redraw paints here
-  QImage resizedFrom; // the canvas image before a resize, until a redraw shows it moved
+  // The areas noted for repainting (see repaintAreasLater) are painted into
+  // a copy of the canvas image, which gives the canvas image their pixels
+  // when done. The view moving under it sends its area back to wait.
+  QRect waitingArea;                        // FIG units: the areas noted, joined; empty for none
+  std::unique_ptr<SlicedRedraw> areaRedraw; // owns: the repaint of an area under way, or null
+  QRect areaUnderWay;                       // FIG units: the area areaRedraw paints
+  CanvasView areaView;                      // the view areaRedraw paints
+  int areaShiftX = 0;
+  int areaShiftY = 0;
+  // The next slice of the repaint of the waiting areas, begun when none is
+  // under way; false when nothing is left to paint.
+  bool paintAreaSlice(qint64 budgetNs);
+  void dropAreaRepaints();
+  QTimer *sliceTimer = nullptr; // owned as child: runs the next slice
+  QImage spareCanvas;           // the next whole redraw paints here
+  QImage resizedFrom;           // the canvas image before a resize, until a redraw shows it moved
   // The view the whole redraw under way paints.
   CanvasView redrawView;
   int redrawShiftX = 0;

@@ -5,6 +5,7 @@
 
 #include "model/settings.h"
 #include "modes/e_elastic.h"
+#include "render/figAreas.h"
 #include "render/gfx_lowlevel.h"
 #include "render/gfx_primitives.h"
 #include "render/markers.h"
@@ -57,6 +58,8 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
     wholeRedraw.reset();
   }
   sliceTimer->stop();
+  // The whole redraw paints whatever waited.
+  dropAreaRepaints();
   canvasWhole = false;
   if (spareCanvas.size() != backBuffer->size() || spareCanvas.format() != backBuffer->format())
     spareCanvas = QImage(backBuffer->size(), backBuffer->format());
@@ -97,12 +100,17 @@ bool QTChildFrm::takeFinishedPaint() {
 }
 
 void QTChildFrm::paintSlice() {
-  if (!wholeRedraw)
+  if (!wholeRedraw && !areaRepaintsPending())
     return;
   // A bracket left open by whoever runs a nested event loop is theirs: the
   // paint waits until it closes.
   if (painter.isActive()) {
     sliceTimer->start();
+    return;
+  }
+  if (!wholeRedraw) {
+    if (paintAreaSlice(SLICE_NS))
+      sliceTimer->start();
     return;
   }
   // The view changed without a redraw of its own: the paint starts again
@@ -114,11 +122,74 @@ void QTChildFrm::paintSlice() {
   }
   if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
     viewport()->update();
+    // Areas noted while it painted may show what it painted before them.
+    if (areaRepaintsPending())
+      sliceTimer->start();
     return;
   }
   if (showPaintedSoFar)
     viewport()->update();
   sliceTimer->start();
+}
+
+QRect QTChildFrm::viewFigArea() const {
+  return figAreaOfScreen(figContext, backBuffer->rect());
+}
+
+void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
+  const QRect view = viewFigArea();
+  bool noted = false;
+  for (const QRect &area : areas) {
+    const QRect in = area.normalized() & view;
+    if (in.isEmpty())
+      continue;
+    waitingArea = waitingArea.isEmpty() ? in : waitingArea.united(in);
+    noted = true;
+  }
+  if (noted && !sliceTimer->isActive())
+    sliceTimer->start();
+}
+
+void QTChildFrm::dropAreaRepaints() {
+  areaRedraw.reset();
+  waitingArea = QRect();
+}
+
+bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
+  // The view moved under the repaint: its area waits again, to be painted
+  // where it lies now.
+  if (areaRedraw && (areaShiftX != figContext->shiftX || areaShiftY != figContext->shiftY ||
+                     !(currentView() == areaView))) {
+    waitingArea = waitingArea.isEmpty() ? areaUnderWay : waitingArea.united(areaUnderWay);
+    areaRedraw.reset();
+  }
+  if (!areaRedraw) {
+    const QRect area = waitingArea & viewFigArea();
+    waitingArea = QRect();
+    if (area.isEmpty())
+      return false;
+    areaRedraw = std::make_unique<SlicedRedraw>(figContext, backBuffer->copy(),
+                                                otherPreferencesData.antialiasing, area);
+    areaUnderWay = area;
+    areaView = currentView();
+    areaShiftX = figContext->shiftX;
+    areaShiftY = figContext->shiftY;
+  }
+  ++areaRepaintSlices;
+  if (!areaRedraw->run(budgetNs))
+    return true;
+  const QRect painted = areaRedraw->screenArea();
+  if (!painted.isEmpty()) {
+    QPainter onto(backBuffer);
+    onto.setCompositionMode(QPainter::CompositionMode_Source);
+    onto.drawImage(painted, areaRedraw->image(), painted);
+  }
+  for (const QRect &box : areaRedraw->thinStrokeBoxes())
+    canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
+  areaRedraw.reset();
+  ++areaRepaints;
+  viewport()->update(painted);
+  return !waitingArea.isEmpty();
 }
 
 void QTChildFrm::showMovedPicture() {
@@ -155,13 +226,19 @@ bool QTChildFrm::wholeRedrawUnderWay() const {
 }
 
 void QTChildFrm::finishPaint() {
-  if (!wholeRedraw)
+  if (!wholeRedraw && !areaRepaintsPending())
     return;
-  if (!wholeRedrawUnderWay())
+  if (wholeRedraw && !wholeRedrawUnderWay())
     redrawWholeCanvas();
   if (wholeRedraw) {
     wholeRedraw->run(-1);
     takeFinishedPaint();
+  }
+  if (areaRepaintsPending()) {
+    if (painter.isActive())
+      painter.end();
+    while (paintAreaSlice(-1)) {
+    }
   }
   viewport()->update();
 }

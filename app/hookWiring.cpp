@@ -233,6 +233,21 @@ void installDocumentWindowHooks() {
     if (bracket)
       ctx->frame->endPaint();
   };
+  h.repaintAreasLater = [](CFigContext *ctx, const QList<QRect> &areas) {
+    if (ctx && ctx->frame) {
+      ctx->frame->repaintAreasLater(areas);
+      return;
+    }
+    for (const QRect &r : areas)
+      refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), static_cast<FigObject *>(nullptr),
+                   false);
+  };
+  h.viewArea = [](CFigContext *ctx, QRect *area) {
+    if (!ctx || !ctx->frame)
+      return false;
+    *area = ctx->frame->viewFigArea();
+    return true;
+  };
   h.gatherRepaints = [](CFigContext *ctx, bool open) {
     if (open) {
       beginGatheredRepaints(ctx);

@@ -183,7 +183,8 @@ inline void setPicture(FigLine *l, int i) {
   l->pic->flipped = (i / 64) % 2;
 }
 
-// Object number i; `latexShare` of 100 texts carry the LaTeX flag.
+// Object number i; `latexShare` of 100 texts carry the LaTeX flag (one in
+// 53 of those LaTeX rejects).
 inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layout &layout = REAL) {
   Rng rng(static_cast<unsigned long long>(i) + 1);
   const int cx = rng.range(REACH, layout.width - REACH),
@@ -299,8 +300,10 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layo
     t->y = cy;
     if (i % 7 == 0)
       t->angle = anyAngle(rng);
-    t->text = latex ? QStringLiteral("$x_{%1}^2 + \\alpha$").arg(i % 1000)
-                    : QStringLiteral("Part %1 / Qy").arg(i);
+    // A few LaTeX texts name a macro LaTeX does not know, as typing slips do.
+    t->text = !latex        ? QStringLiteral("Part %1 / Qy").arg(i)
+              : i % 53 == 0 ? QStringLiteral("$x_{%1}^2 + \\alpah$").arg(i % 1000)
+                            : QStringLiteral("$x_{%1}^2 + \\alpha$").arg(i % 1000);
     t->color = i % 32;
     o = t;
     break;

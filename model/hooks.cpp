@@ -64,6 +64,19 @@ void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2) {
     windowHooks().refreshArea(ctx, x1, y1, x2, y2);
 }
 
+void repaintAreasLater(CFigContext *ctx, const QList<QRect> &areas) {
+  if (windowHooks().repaintAreasLater) {
+    windowHooks().repaintAreasLater(ctx, areas);
+    return;
+  }
+  for (const QRect &r : areas)
+    refreshArea(ctx, r.left(), r.top(), r.right(), r.bottom());
+}
+
+bool viewArea(CFigContext *ctx, QRect *area) {
+  return windowHooks().viewArea && area && windowHooks().viewArea(ctx, area);
+}
+
 void redisplayCanvas(CFigContext *ctx) {
   if (windowHooks().redisplayCanvas)
     windowHooks().redisplayCanvas(ctx);

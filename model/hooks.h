@@ -4,6 +4,7 @@
 // an empty hook does nothing and a question then takes its default answer.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -57,6 +58,12 @@ struct WindowHooks {
       refreshObjects;
   // Repaint an area given in FIG units, drawing every object in it.
   std::function<void(CFigContext *ctx, int x1, int y1, int x2, int y2)> refreshArea;
+  // Repaint areas given in FIG units a slice at a time while the window
+  // goes on answering, merged with the areas still waiting; the parts
+  // outside the view cost nothing.
+  std::function<void(CFigContext *ctx, const QList<QRect> &areas)> repaintAreasLater;
+  // The page area (FIG units) the window of ctx shows; false without one.
+  std::function<bool(CFigContext *ctx, QRect *area)> viewArea;
   // Repaint the whole canvas of ctx.
   std::function<void(CFigContext *ctx)> redisplayCanvas;
   // Draw the objects of list lying on one depth over the current canvas.
@@ -95,6 +102,10 @@ QString askSaveFileName(QWidget *parent, const QString &caption, const QString &
 // Nothing for an empty list.
 void refreshObjects(CFigContext *ctx, const QList<FigObject *> &objects, bool erase);
 void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2);
+// Without a window to paint them later, each area is repainted at once.
+void repaintAreasLater(CFigContext *ctx, const QList<QRect> &areas);
+// False when no window shows ctx.
+bool viewArea(CFigContext *ctx, QRect *area);
 void redisplayCanvas(CFigContext *ctx);
 void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth);
 // Repaints the areas of objects without them, runs change, and repaints

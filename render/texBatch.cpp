@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -32,9 +33,8 @@ namespace {
 const QString BEGIN_DOCUMENT = QStringLiteral("\\begin{document}");
 const QString END_DOCUMENT = QStringLiteral("\\end{document}");
 
-// Above this many texts arriving at once the whole canvas is repainted
-// instead of one area per text.
-constexpr int AREA_REPAINT_LIMIT = 64;
+// The longest stretch the batch works on the window's thread at a time.
+constexpr qint64 SLICE_NS = 20'000'000;
 
 // Characters of GhostScript's page list per run (it refuses long options).
 constexpr int MAX_PAGE_LIST = 1000;
@@ -219,15 +219,18 @@ QColor previewColour(CFigContext *ctx, FigText *text, int mode) {
 // holds yet: an area repainted for another text may already have given it
 // the image, which makes its own bounds the image's, and a right-justified
 // or centred plain text reaches further than its preview.
+// The image reaches at most its diagonal (with the drop below the base line
+// of texts with descenders) from the anchor, whatever the justification and
+// angle; unit is FIG units per pixel.
+qint64 previewReach(const QPixmap &image, float unit) {
+  return static_cast<qint64>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) +
+         1;
+}
+
 QRect previewArrivalArea(CFigContext *ctx, FigText *text, const QPixmap &image) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   plainTextBounds(ctx, text, true, &x1, &y1, &x2, &y2);
-  // The image reaches at most its diagonal (with the drop below the base
-  // line of texts with descenders) from the anchor, whatever the
-  // justification and angle.
-  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
-  const int reach =
-      static_cast<int>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) + 1;
+  const int reach = static_cast<int>(previewReach(image, 1200.0f / ctx->pixPerInchX / ctx->zoom));
   return QRect(QPoint(x1, y1), QPoint(x2, y2))
       .united(QRect(QPoint(text->x - reach, text->y - reach),
                     QPoint(text->x + reach, text->y + reach)));
@@ -308,7 +311,8 @@ qint64 TexPreviewBatch::processId() const {
 
 bool TexPreviewBatch::idle() const {
   // Typesetting the other colours ahead is nothing anyone waits for.
-  return (stage == Stage::Idle || siblingJob) && !scheduled && wanted.isEmpty();
+  return (stage == Stage::Idle || siblingJob) && !scheduled && wanted.isEmpty() && walkNext < 0 &&
+         arrivals.isEmpty();
 }
 
 void TexPreviewBatch::waitUntilIdle() {
@@ -493,6 +497,7 @@ void TexPreviewBatch::processEnded(bool started, int exitCode, bool crashed) {
     renderDone(ok);
     break;
   case Stage::Idle:
+  case Stage::Load:
     break;
   }
 }
@@ -669,8 +674,21 @@ void TexPreviewBatch::startRender(int set, int resolution) {
 }
 
 void TexPreviewBatch::renderDone(bool ok) {
+  renderOk = ok;
+  renderLoaded = 0;
+  stage = Stage::Load;
+  loadRendered();
+}
+
+void TexPreviewBatch::loadRendered() {
+  // Reading a thousand pages takes about a second: they are read a slice at
+  // a time, and those read are shown before the next slice.
+  QElapsedTimer clock;
+  clock.start();
   QSet<QString> done;
-  for (int k = 0; k < renderSources.size(); ++k) {
+  const bool ok = renderOk;
+  while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < SLICE_NS) {
+    const qsizetype k = renderLoaded++;
     const QString &source = renderSources.at(k);
     const QString file =
         folder->path() + QStringLiteral("/render-%1.png").arg(k + 1, 5, 10, QLatin1Char('0'));
@@ -697,6 +715,15 @@ void TexPreviewBatch::renderDone(bool ok) {
     images.insert(qMakePair(source, renderResolution), QPixmap::fromImage(page.copy(ink)));
     done.insert(source);
   }
+  if (renderLoaded < renderSources.size()) {
+    arrived(done, renderResolution);
+    QTimer::singleShot(0, this, [this] {
+      if (stage == Stage::Load)
+        loadRendered();
+    });
+    return;
+  }
+  stage = Stage::Idle;
   if (!ok) {
     logOnce(&loggedRender,
             QStringLiteral("LaTeX previews: GhostScript failed at %1 dpi").arg(renderResolution));
@@ -754,34 +781,99 @@ void TexPreviewBatch::failJob(const QStringList &sources, const QString &why) {
 void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
   if (sources.isEmpty() || !texViewPreferencesData.renderSpecialTextUsingTex)
     return;
-  if (resolution != round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom)))
+  // Images of another view than the one still waiting are for a view gone.
+  if (resolution != arrivalResolution)
+    arrivals.clear();
+  arrivalResolution = resolution;
+  arrivals.unite(sources);
+  if (walkNext < 0)
+    startArrivalWalk();
+}
+
+void TexPreviewBatch::startArrivalWalk() {
+  walkSources = std::exchange(arrivals, {});
+  walkResolution = arrivalResolution;
+  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  walkImageReach = 0;
+  for (const QString &source : std::as_const(walkSources))
+    if (const QPixmap *pix = image(source, walkResolution))
+      walkImageReach = std::max(walkImageReach, previewReach(*pix, unit));
+  walkNext = 0;
+  QTimer::singleShot(0, this, [this] { walkArrivals(); });
+}
+
+void TexPreviewBatch::walkArrivals() {
+  if (walkNext < 0)
     return;
-  QList<FigText *> shown;
-  forEachText(&ctx->drawing.objects, [&](FigText *text) {
+  const QList<FigObject *> &top = ctx->drawing.objects;
+  // A view at another zoom is painted whole, with the images it has.
+  if (walkResolution != round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom)))
+    walkNext = top.size();
+  // Only the texts in the view are repainted now: the others show their
+  // images when a paint of the view reaches them. A text far from the view
+  // is told by its anchor alone, before its LaTeX source is put together,
+  // so that a batch costs little per text off the view.
+  QRect view;
+  const bool viewKnown = hooks::viewArea(ctx, &view);
+  const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
+  const qint64 edge = static_cast<qint64>(std::ceil(8.0f * unit));
+  QList<QRect> areas;
+  auto look = [&](FigText *text) {
     if (!(text->fontFlags & 2))
       return;
+    if (viewKnown) {
+      // No glyph of the plain text is wider than 1.2 em (20 units per point
+      // of font size), whatever the angle.
+      const qint64 plainReach =
+          (static_cast<qint64>(text->text.size()) + 2) * std::max(std::abs(text->fontSize), 1) * 20;
+      const qint64 reach = std::max(plainReach, walkImageReach) + edge;
+      if (text->x + reach < view.left() || text->x - reach > view.right() ||
+          text->y + reach < view.top() || text->y - reach > view.bottom())
+        return;
+    }
     const int mode = isOutsideOpenedCurrentCompound(ctx, text, getPaintMode(ctx, text));
     if (mode == PaintHidden)
       return;
-    if (sources.contains(texPreviewSource(text, previewColour(ctx, text, mode))))
-      shown.append(text);
-  });
-  if (shown.isEmpty())
-    return;
-  if (shown.size() > AREA_REPAINT_LIMIT) {
-    hooks::redisplayCanvas(ctx);
-    return;
-  }
-  for (FigText *text : std::as_const(shown)) {
-    const QString source = texPreviewSource(
-        text, previewColour(ctx, text,
-                            isOutsideOpenedCurrentCompound(ctx, text, getPaintMode(ctx, text))));
-    const QPixmap *pix = image(source, resolution);
+    const QString source = texPreviewSource(text, previewColour(ctx, text, mode));
+    if (!walkSources.contains(source))
+      return;
+    const QPixmap *pix = image(source, walkResolution);
     if (!pix)
-      continue;
-    const QRect area = previewArrivalArea(ctx, text, *pix);
-    hooks::refreshArea(ctx, area.left(), area.top(), area.right(), area.bottom());
+      return;
+    QRect area = previewArrivalArea(ctx, text, *pix);
+    if (viewKnown)
+      area &= view;
+    if (!area.isEmpty())
+      areas.append(area);
+  };
+  // A slice of the walk: the texts of the view each take their source and
+  // bounds, thousands of them a tenth of a second.
+  QElapsedTimer clock;
+  clock.start();
+  constexpr qsizetype OBJECTS_BETWEEN_CHECKS = 64;
+  while (walkNext < top.size() && clock.nsecsElapsed() < SLICE_NS) {
+    const qsizetype end = std::min(top.size(), walkNext + OBJECTS_BETWEEN_CHECKS);
+    for (; walkNext < end; ++walkNext) {
+      FigObject *obj = top.at(walkNext);
+      if (!obj)
+        continue;
+      if (obj->objectType == O_TEXT)
+        look(static_cast<FigText *>(obj));
+      else if (obj->objectType == O_COMPOUND)
+        forEachText(static_cast<FigCompound *>(obj)->members, look);
+    }
   }
+  // The areas of a slice are one repaint, joined with those still waiting.
+  if (!areas.isEmpty())
+    hooks::repaintAreasLater(ctx, areas);
+  if (walkNext < top.size()) {
+    QTimer::singleShot(0, this, [this] { walkArrivals(); });
+    return;
+  }
+  walkNext = -1;
+  walkSources.clear();
+  if (!arrivals.isEmpty())
+    startArrivalWalk();
 }
 
 TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create) {

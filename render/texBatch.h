@@ -13,8 +13,9 @@
 //
 // The batch knows texts only by their LaTeX source (document, colour, font
 // and string), never by pointer, so texts may be edited or deleted while it
-// runs. When images arrive, the texts of the document that show them are
-// repainted.
+// runs. Arrived images are read in, and the texts showing them looked for,
+// a slice at a time; the areas of those in the view are handed to the
+// window, which repaints them a slice at a time as well.
 
 #include "model/FigContext.h"
 
@@ -63,7 +64,8 @@ private:
     QString psFile;
     QStringList sources; // page order
   };
-  enum class Stage { Idle, Latex, Dvips, Gs };
+  // Load: the pages GhostScript wrote are read in, a few at a time.
+  enum class Stage { Idle, Latex, Dvips, Gs, Load };
 
   void schedule();
   void kick();
@@ -77,12 +79,15 @@ private:
   void dvipsDone(bool ok);
   void startRender(int set, int resolution);
   void renderDone(bool ok);
+  void loadRendered();
   void failJob(const QStringList &sources, const QString &why);
   // One text failed to typeset: it and its other colours, logged once.
   void failText(const QString &source, const QString &why);
   void markFailed(const QString &source);
   void removeJobFiles();
   void arrived(const QSet<QString> &sources, int resolution);
+  void startArrivalWalk();
+  void walkArrivals();
   void startProcess(const QString &program, const QStringList &args);
   void processEnded(bool started, int exitCode, bool crashed);
 
@@ -118,6 +123,18 @@ private:
   int renderSet = -1;
   int renderResolution = 0;
   QStringList renderSources;
+  bool renderOk = false;
+  qsizetype renderLoaded = 0; // the pages of renderSources read in so far
+
+  // The texts showing arrived images are looked for in the drawing a few
+  // top-level objects at a time; images arriving meanwhile wait for the
+  // next walk.
+  QSet<QString> arrivals; // arrived at arrivalResolution, not yet looked for
+  int arrivalResolution = 0;
+  QSet<QString> walkSources; // what the walk under way looks for
+  int walkResolution = 0;
+  qint64 walkImageReach = 0; // FIG units: how far the images reach from their texts
+  qsizetype walkNext = -1;   // the next top-level object; -1 while no walk is under way
 };
 
 // The document's batch; created when `create` is set, else null when none.

@@ -1386,7 +1386,13 @@ struct SlicedRedraw::Walk {
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
-    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {}
+    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {
+  screenRect = this->target.rect();
+}
+
+SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area)
+    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(true), partial(true),
+      figArea(area.normalized()) {}
 
 namespace {
 
@@ -1423,7 +1429,8 @@ constexpr std::size_t MEASURE_RUN = 128;
 // the screen fonts ask, and nothing reaches the canvas. LaTeX texts would do
 // their own work twice and are passed over.
 void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std::size_t *next,
-                  std::size_t end, QPainter::RenderHints hints, const QImage &target) {
+                  std::size_t end, QPainter::RenderHints hints, const QImage &target,
+                  const QRect &painted) {
   QImage dot(1, 1, target.format());
   QPainter aside(&dot);
   aside.setRenderHints(QPainter::RenderHints(~hints), false);
@@ -1431,7 +1438,7 @@ void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std
   // Objects are passed over where they would not reach the paint's canvas,
   // which they judge by the painter's clip or device: the one pixel
   // clips what the canvas would show.
-  aside.setClipRect(target.rect());
+  aside.setClipRect(painted);
   QPainter *const painter = ctx->painter;
   ctx->setPainter(&aside);
   beginOutlinesAhead();
@@ -1470,9 +1477,23 @@ bool SlicedRedraw::run(qint64 budgetNs) {
       (changeCount() != changesAtStart || partialRepaints != repaintsAtStart))
     step = Step::Start;
 
+  // A repaint of an area is clipped to its place on the canvas, as found
+  // when it began: the caller ends it when the view moves.
+  if (partial && step == Step::Start) {
+    const QPoint s1 = toScreen(ctx, figArea.left(), figArea.top());
+    const QPoint s2 = toScreen(ctx, figArea.right(), figArea.bottom());
+    screenRect = QRect(s1, s2).normalized() & target.rect();
+  }
+  if (partial && screenRect.isEmpty()) {
+    walk.reset();
+    step = Step::Done;
+    return true;
+  }
   QPainter *const canvasPainter = ctx->painter;
   QPainter painter(&target);
   painter.setRenderHint(QPainter::Antialiasing, antialias);
+  if (partial)
+    painter.setClipRect(screenRect);
   ctx->setPainter(&painter);
   startThinStrokeBoxes();
 
@@ -1484,15 +1505,17 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // The kept outlines learn which of them the view still uses once per
     // whole paint: a start over is the same paint, and counting it again
     // would let go of outlines the view needs.
-    if (startCount == 0)
+    if (startCount == 0 && !partial)
       startKeptOutlinePaint(keptOutlineScale(ctx));
     ++startCount;
     dropWorkAhead();
     walk = std::make_unique<Walk>();
-    const QRect all = target.rect();
+    const QRect all = screenRect;
     clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
                  all.bottom());
-    clearMarkerLayer(ctx, all);
+    // The markers of an area stay shown until the area is painted.
+    if (!partial)
+      clearMarkerLayer(ctx, all);
     walk->within = FigAreas(visibleFigRect(ctx));
     clearAllIgnoreFlags(ctx);
     drawGridAndBorders(ctx);
@@ -1544,7 +1567,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
         walk->measures.ask(ctx, walk->sorted, from, walk->nextMeasured);
       }
       walk->measures.takeBefore(askEnd);
-      askWorkAhead(ctx, walk->sorted, &walk->nextAhead, askEnd, painter.renderHints(), target);
+      askWorkAhead(ctx, walk->sorted, &walk->nextAhead, askEnd, painter.renderHints(), target,
+                   screenRect);
     }
     walk->measures.takeBefore(walk->nextPaint + 1);
     walk->sorted[walk->nextPaint++]->draw(ctx);
@@ -1553,7 +1577,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // Markers shown while the paint went on are shown again from the marks,
     // a few objects at a time: looking at the marks of two hundred thousand
     // objects takes most of a tenth of a second.
-    clearMarkerLayer(ctx, target.rect());
+    clearMarkerLayer(ctx, screenRect);
     walk->nextMarked = 0;
     step = Step::Markers;
   }

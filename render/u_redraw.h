@@ -98,6 +98,12 @@ public:
   // with viewOnly only the view changed since the last paint, and the kept
   // boxes of the objects are trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly);
+  // A repaint of the page area (FIG units) alone, as a whole redraw paints
+  // it, into target, which holds the document's canvas: the rest of the
+  // image is left as it is, and the markers of the area are shown again
+  // once the objects are painted. The kept boxes of the objects are
+  // trusted.
+  SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area);
   ~SlicedRedraw();
   SlicedRedraw(const SlicedRedraw &) = delete;
   SlicedRedraw &operator=(const SlicedRedraw &) = delete;
@@ -110,6 +116,10 @@ public:
   int starts() const { return startCount; }
   // The image painted so far.
   QImage &image() { return target; }
+  // The canvas pixels the paint covers: the whole image, or for a repaint
+  // of an area its place on the canvas as the paint began (empty when it
+  // lies off the canvas).
+  QRect screenArea() const { return screenRect; }
   // The device boxes of the thin and dashed strokes painted (see
   // noteThinStrokes), at most one past THIN_STROKE_BOX_LIMIT.
   const QVector<QRect> &thinStrokeBoxes() const { return thinStrokes; }
@@ -121,6 +131,9 @@ private:
   QImage target;
   bool antialias;
   bool viewOnly;
+  bool partial = false;
+  QRect figArea;    // a repaint of an area: the area, FIG units
+  QRect screenRect; // see screenArea
   int startCount = 0;
   Step step = Step::Start;
   std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after

@@ -1,17 +1,25 @@
 // LaTeX previews of a document window: the window shows at once with plain
 // texts, each preview takes the place of its plain text without a trace of
-// it, and closing the document or the whole main window while the batch
-// runs ends its program and removes its folder.
+// it, the previews of a batch are painted as one area of the view a slice at
+// a time, those arriving off the view cost no paint, and closing the
+// document or the whole main window while the batch runs ends its program
+// and removes its folder.
 #include "MainWindowFixture.h"
 #include "Processes.h"
 #include "Waiting.h"
 
+#include "app/QTMainFrm.h"
+#include "app/ShapesToolbar.h"
 #include "model/FigContext.h"
+#include "model/FigObjects.h"
 #include "model/settings.h"
+#include "render/redrawCount.h"
 #include "render/texBatch.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
@@ -75,6 +83,60 @@ protected:
     });
     return pid;
   }
+
+  // A legend-like figure: rows of LaTeX texts (every seventh one LaTeX
+  // rejects) over page-wide dashed and thick lines at the top left of the
+  // page, and the lines alone again far to the right, off the first view.
+  QString writeMixedFigure(int texts) const {
+    QByteArray fig = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
+    for (const int left : {0, FAR_RIGHT}) {
+      for (int i = 0; i < 6; ++i)
+        fig += QStringLiteral("2 1 %1 %2 0 7 60 -1 -1 4.000 0 0 -1 0 0 2\n\t %3 %4 %5 %6\n")
+                   .arg(i % 2)
+                   .arg(1 + i % 3)
+                   .arg(left + 300)
+                   .arg(500 + i * 900)
+                   .arg(left + 11000)
+                   .arg(5500 - i * 700)
+                   .toLatin1();
+      for (int i = 0; left == 0 && i < texts; ++i) {
+        const QString body = i % 7 == 3 ? QStringLiteral("$\\\\nosuchmacro{%1}$").arg(i)
+                                        : QStringLiteral("$y_{%1}^2$").arg(i);
+        fig += QStringLiteral("4 0 0 50 -1 0 12 0.0000 2 135 450 %1 %2 %3\\001\n")
+                   .arg(left + 600 + (i % 8) * 1200)
+                   .arg(600 + (i / 8) * 400)
+                   .arg(body)
+                   .toLatin1();
+      }
+    }
+    const QString path = base + QStringLiteral("/mixed.fig");
+    EXPECT_TRUE(testsupport::writeFile(path, fig));
+    return path;
+  }
+
+  // Runs the event loop until the batch is idle and every area it asked to
+  // repaint is painted.
+  static void settle(QTChildFrm *doc) {
+    waitForTexPreviews(doc->figContext);
+    testsupport::waitUntil([doc] { return !doc->areaRepaintsPending(); });
+  }
+
+  // The canvas equals a whole redraw of the same view.
+  static void expectWholeRedraw(QTChildFrm *doc, const char *what) {
+    const QImage shown = doc->shownCanvas();
+    doc->redisplayCanvas();
+    const QImage redrawn = doc->shownCanvas();
+    QRect differs;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != redrawn.pixel(x, y))
+          differs |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(differs.isEmpty())
+        << what << ": the canvas differs from a whole redraw within " << differs.x() << ", "
+        << differs.y() << ", " << differs.width() << " x " << differs.height();
+  }
+
+  static constexpr int FAR_RIGHT = 60000;
 
   TexViewPreferencesData saved;
   QString base;
@@ -179,6 +241,107 @@ TEST_F(LatexWindowTest, ProgramEndMidBatchLeavesNothing) {
   window.reset();
   mainWnd = nullptr;
   EXPECT_TRUE(previewFolders().isEmpty());
+}
+
+// The previews of a batch are painted as one area a slice at a time after
+// they arrive, not one repaint per text at once; the canvas then equals a
+// whole redraw, and again after an edit of a text.
+TEST_F(LatexWindowTest, ABatchOfPreviewsPaintsAsOneAreaAndEndsAsAWholeRedraw) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  constexpr int TEXTS = 48;
+  const QString path = writeMixedFigure(TEXTS);
+  window->resize(1000, 800);
+  window->openFile(path.toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  CFigContext *ctx = doc->figContext;
+  doc->finishPaint();
+  const unsigned areasBefore = doc->areaRepaints;
+  settle(doc);
+  int shown = 0, failed = 0;
+  const QRect view = doc->viewFigArea();
+  for (FigObject *o : std::as_const(ctx->drawing.objects)) {
+    auto *t = static_cast<FigText *>(o);
+    if (o->objectType != O_TEXT || !view.contains(t->x, t->y))
+      continue;
+    (t->text.contains(QStringLiteral("nosuchmacro")) ? failed : shown) +=
+        t->images[0].isEmpty() ? 0 : 1;
+  }
+  EXPECT_GT(shown, TEXTS / 2) << "the previews in the view show";
+  EXPECT_EQ(failed, 0) << "the texts LaTeX rejects stay plain";
+  EXPECT_GT(doc->areaRepaints, areasBefore) << "the arrivals were painted";
+  EXPECT_LE(doc->areaRepaints - areasBefore, 3u) << "one area a batch, not one a text";
+  expectWholeRedraw(doc, "after the previews arrived");
+
+  // A text moved a pixel: its area is painted again from its preview.
+  window->toolPalette->buttonFor(cmd::SelectObjects)->click();
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    if (o->objectType == O_TEXT &&
+        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y) &&
+        !static_cast<FigText *>(o)->images[0].isEmpty()) {
+      o->tagged = true;
+      break;
+    }
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(doc, &right);
+  settle(doc);
+  expectWholeRedraw(doc, "after a text moved");
+}
+
+// Previews that arrive while their texts are off the view paint nothing;
+// they show when the view comes back to them.
+TEST_F(LatexWindowTest, PreviewsArrivingOffTheViewCostNoPaint) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  const QString path = writeMixedFigure(40);
+  window->resize(1000, 800);
+  window->openFile(path.toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  CFigContext *ctx = doc->figContext;
+  doc->finishPaint();
+  // The window's layout settles (its resizes repaint the view) before the
+  // previews can arrive: they wait for their programs.
+  for (int round = 0; round < 4; ++round)
+    QCoreApplication::sendPostedEvents();
+  doc->finishPaint();
+  TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+  ASSERT_NE(batch, nullptr);
+  ASSERT_FALSE(batch->idle()) << "the previews were asked for and have not arrived";
+  // To the lines far right, where no text is in view.
+  const int shiftX =
+      doc->viewFigArea().width() < FAR_RIGHT
+          ? int(std::lround((FAR_RIGHT + 11500) * ctx->zoom * ctx->pixPerInchX / 1200.0)) -
+                doc->backBuffer->width()
+          : 0;
+  doc->scrollCanvasTo(shiftX, ctx->shiftY);
+  for (int round = 0; round < 4; ++round)
+    QCoreApplication::sendPostedEvents();
+  doc->finishPaint();
+  const QRect farView = doc->viewFigArea();
+  for (FigObject *o : std::as_const(ctx->drawing.objects)) {
+    if (o->objectType == O_TEXT) {
+      ASSERT_FALSE(farView.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
+          << "no text in the far view";
+    }
+  }
+  const unsigned slicesBefore = doc->areaRepaintSlices;
+  const quint64 paintedBefore = redrawnObjectCount();
+  waitForTexPreviews(ctx);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(doc->areaRepaintSlices, slicesBefore) << "arrivals off the view painted nothing";
+  EXPECT_EQ(redrawnObjectCount(), paintedBefore) << "no object was painted for them";
+  EXPECT_FALSE(doc->areaRepaintsPending());
+  doc->scrollCanvasTo(0, ctx->shiftY);
+  settle(doc);
+  int shown = 0;
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    if (o->objectType == O_TEXT &&
+        doc->viewFigArea().contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
+      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  EXPECT_GT(shown, 20) << "the previews show once the view is back";
+  expectWholeRedraw(doc, "back at the texts");
 }
 
 } // namespace TRAZEL_UNITY_ID

@@ -262,6 +262,55 @@ TEST_F(SlicedRedrawTest, MarkersShowOnceThePaintEnds) {
   EXPECT_FALSE(child->markerLayer == QImage(oneGo.size(), oneGo.format()));
 }
 
+// Areas asked to be repainted during a whole paint (as arriving LaTeX
+// previews ask) wait for it without sending it back to its start, and are
+// then painted a slice at a time; the canvas ends as a paint in one go. Off
+// the view they are dropped.
+TEST_F(SlicedRedrawTest, AreasAskedDuringThePaintJoinItWithoutStartingItOver) {
+  startPaint();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  const unsigned startsBefore = child->wholePaintStarts;
+  const unsigned areasBefore = child->areaRepaints;
+  const QRect view = child->viewFigArea();
+  const QRect middle(view.center() - QPoint(view.width() / 4, view.height() / 4), view.size() / 2);
+  const QRect offView = view.translated(view.width() * 3, 0);
+  for (int i = 0; i < 8 && child->wholeRedrawUnderWay(); ++i) {
+    hooks::repaintAreasLater(ctx, {middle.translated(i * 100, i * 50), offView});
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(paintEnds());
+  EXPECT_EQ(child->wholePaintStarts - startsBefore, 1u) << "the paint was never begun again";
+  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  EXPECT_EQ(child->areaRepaints - areasBefore, 1u) << "the waiting areas were painted as one";
+  expectWholeRedraw("after the areas were painted");
+
+  // A large area alone paints in slices too, with events between them.
+  startPaint();
+  ASSERT_TRUE(paintEnds());
+  setKeptOutlineBudget(-1);
+  clearTextSprites();
+  measureTextsAfresh();
+  const unsigned slicesBefore = child->areaRepaintSlices;
+  hooks::repaintAreasLater(ctx, {view, offView});
+  EXPECT_TRUE(child->areaRepaintsPending()) << "nothing was painted at once";
+  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  EXPECT_GE(child->areaRepaintSlices - slicesBefore, 2u);
+  EXPECT_TRUE(child->holdsWholeRedraw());
+  expectWholeRedraw("after the view was painted as an area");
+
+  // Only off the view: nothing waits.
+  hooks::repaintAreasLater(ctx, {offView});
+  EXPECT_FALSE(child->areaRepaintsPending());
+  // A new view drops what waits, as its whole paint covers it.
+  hooks::repaintAreasLater(ctx, {middle});
+  child->zoomIn();
+  EXPECT_FALSE(child->areaRepaintsPending());
+  child->zoomOut();
+  ASSERT_TRUE(paintEnds());
+  expectWholeRedraw("zoomed in and out with an area waiting");
+}
+
 TEST_F(SlicedRedrawTest, ClosingTheWindowDuringThePaintEndsIt) {
   startPaint();
   QCoreApplication::processEvents();
