@@ -75,6 +75,24 @@ enum Step : int {
 };
 enum Phase : int { Do, Undo, Redo };
 
+// Runs a step with the clock on for the phase measured: the step itself,
+// its undo or its redo. The clock is off when it returns.
+template <class Run>
+void timePhase(benchmark::State &state, Phase phase, UndoQueue *queue, Run run) {
+  if (phase != Do)
+    state.PauseTiming();
+  run();
+  if (phase == Undo) {
+    state.ResumeTiming();
+    queue->undo();
+  } else if (phase == Redo) {
+    queue->undo();
+    state.ResumeTiming();
+    queue->redo();
+  }
+  state.PauseTiming();
+}
+
 // Lines linked to every fourth picture, from the middle of its right side.
 void linkPictures(CFigContext *ctx, QSet<long> *linked) {
   QList<FigObject *> added;
@@ -283,22 +301,10 @@ void timeStep(benchmark::State &state, bool inside) {
   const qsizetype steps = ctx->undoQueue.undoList.size();
   bool recorded = true;
   for (auto _ : state) {
-    if (phase != Do)
-      state.PauseTiming();
-    runStep(s, step);
-    recorded = recorded && ctx->undoQueue.undoList.size() == steps + 1;
-    if (phase == Undo) {
-      state.ResumeTiming();
-      ctx->undoQueue.undo();
-      state.PauseTiming();
-    } else if (phase == Redo) {
-      ctx->undoQueue.undo();
-      state.ResumeTiming();
-      ctx->undoQueue.redo();
-      state.PauseTiming();
-    } else {
-      state.PauseTiming();
-    }
+    timePhase(state, phase, &ctx->undoQueue, [&] {
+      runStep(s, step);
+      recorded = recorded && ctx->undoQueue.undoList.size() == steps + 1;
+    });
     while (ctx->undoQueue.undoList.size() > steps)
       ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();
@@ -405,21 +411,7 @@ void BM_SingleObject(benchmark::State &state) {
   FigObject *one = s->top()->at(at);
   const qsizetype steps = ctx->undoQueue.undoList.size();
   for (auto _ : state) {
-    if (phase != Do)
-      state.PauseTiming();
-    runSingle(ctx, what, one);
-    if (phase == Undo) {
-      state.ResumeTiming();
-      ctx->undoQueue.undo();
-      state.PauseTiming();
-    } else if (phase == Redo) {
-      ctx->undoQueue.undo();
-      state.ResumeTiming();
-      ctx->undoQueue.redo();
-      state.PauseTiming();
-    } else {
-      state.PauseTiming();
-    }
+    timePhase(state, phase, &ctx->undoQueue, [&] { runSingle(ctx, what, one); });
     while (ctx->undoQueue.undoList.size() > steps)
       ctx->undoQueue.undo();
     ctx->undoQueue.clearRedoList();

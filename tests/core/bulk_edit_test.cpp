@@ -85,6 +85,13 @@ void buildDrawing(CFigContext *ctx, int groups) {
       recomputeCompoundBounds(ctx, c);
 }
 
+// The drawing above with its depths counted, as a figure read from a file.
+void buildCountedDrawing(CFigContext *ctx, int groups) {
+  buildDrawing(ctx, groups);
+  reset_depths(ctx);
+  add_depth(ctx, &ctx->drawing.objects);
+}
+
 // Where each link a deletion detached starts: the id of the line carrying it
 // and the place of its point on the line.
 QList<QPair<long, int>> linkSources(const DeleteAction *d, CFigContext *ctx) {
@@ -208,9 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 // redo give back the files byte for byte.
 TEST(BulkCutTest, CutOfTaggedObjectsUndoesAndRedoesByteForByte) {
   CFigContext ctx;
-  buildDrawing(&ctx, 10);
-  reset_depths(&ctx);
-  add_depth(&ctx, &ctx.drawing.objects);
+  buildCountedDrawing(&ctx, 10);
   QList<FigObject *> *top = &ctx.drawing.objects;
   for (int i = 0; i < top->size(); ++i)
     top->at(i)->tagged = i % 4 != 1;
@@ -291,9 +296,7 @@ TEST(BulkBreakTest, OnePassMatchesBreakingOneByOne) {
     QList<int> places[2];
     for (int together = 0; together < 2; ++together) {
       CFigContext ctx;
-      buildDrawing(&ctx, 9);
-      reset_depths(&ctx);
-      add_depth(&ctx, &ctx.drawing.objects);
+      buildCountedDrawing(&ctx, 9);
       QList<FigObject *> *top = &ctx.drawing.objects;
       const QByteArray before = figtest::figureBytes(&ctx);
       auto *step = new QList<ActionItem *>;
@@ -360,9 +363,7 @@ TEST_P(BulkPasteTest, PlacesTheCopiesAtTheEndAndUndoesByteForByte) {
   const PasteCase &c = GetParam();
   resetEditorState();
   CFigContext ctx;
-  buildDrawing(&ctx, 10);
-  reset_depths(&ctx);
-  add_depth(&ctx, &ctx.drawing.objects);
+  buildCountedDrawing(&ctx, 10);
   QList<FigObject *> *top = &ctx.drawing.objects;
   QList<FigObject *> picked;
   for (qsizetype i = 0; i < top->size(); ++i)
@@ -502,9 +503,7 @@ TEST_P(WholeSelectionTest, KeepsLinksAndIdsAndUndoesByteForByte) {
   const WholeStep &step = GetParam();
   resetEditorState();
   CFigContext ctx;
-  buildDrawing(&ctx, 10);
-  reset_depths(&ctx);
-  add_depth(&ctx, &ctx.drawing.objects);
+  buildCountedDrawing(&ctx, 10);
   if (step.onCompound) {
     tagAll(&ctx, false);
     create_compoundobject(&ctx, 0, 0);
