@@ -239,6 +239,39 @@ private:
   std::vector<long> holders_;    // ids of the compounds around the path walked
 };
 
+// Where the object of each of the turns lies in the list (-1: not there,
+// or named by an earlier turn too). False
+// when the list holds one of them twice: it leaves one place per turn, so
+// the actions must run one by one.
+bool placesOfTurns(const QList<FigObject *> &list, const QHash<FigObject *, int> &turnOf,
+                   qsizetype turns, std::vector<int> *slot) {
+  slot->assign(size_t(turns), -1);
+  for (qsizetype k = 0; k < list.size(); ++k) {
+    auto it = turnOf.constFind(list.at(k));
+    if (it == turnOf.constEnd())
+      continue;
+    if ((*slot)[size_t(it.value())] >= 0)
+      return false;
+    (*slot)[size_t(it.value())] = int(k);
+  }
+  return true;
+}
+
+// The list without the objects the turns found in it (see placesOfTurns),
+// with room for `room` objects.
+QList<FigObject *> leftByTurns(const QList<FigObject *> &list,
+                               const QHash<FigObject *, int> &turnOf, const std::vector<int> &slot,
+                               qsizetype room) {
+  QList<FigObject *> kept;
+  kept.reserve(room);
+  for (FigObject *obj : list) {
+    auto it = turnOf.constFind(obj);
+    if (it == turnOf.constEnd() || slot[size_t(it.value())] < 0)
+      kept.append(obj);
+  }
+  return kept;
+}
+
 } // namespace
 
 // ---- ActionItem
@@ -507,17 +540,9 @@ bool executeDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
   for (int i = deletes.size() - 1; i >= 0; --i)
     if (FigObject *obj = deletes[i]->object)
       turnOf.insert(obj, i);
-  std::vector<int> slot(size_t(deletes.size()), -1);
-  for (qsizetype k = 0; k < list->size(); ++k) {
-    auto it = turnOf.constFind(list->at(k));
-    if (it == turnOf.constEnd())
-      continue;
-    // An object held twice by the list leaves one place per deletion: the
-    // actions run one by one.
-    if (slot[size_t(it.value())] >= 0)
-      return false;
-    slot[size_t(it.value())] = int(k);
-  }
+  std::vector<int> slot;
+  if (!placesOfTurns(*list, turnOf, deletes.size(), &slot))
+    return false;
   for (DeleteAction *d : deletes) {
     d->removedLinks.clear();
     d->formerIndex = -1;
@@ -541,14 +566,7 @@ bool executeDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
   // Ask before removing: a compound's own member list is searched from the
   // drawing, which must still hold it.
   const bool counted = list_in_drawing(ctx, list);
-  QList<FigObject *> kept;
-  kept.reserve(list->size() - taken.size());
-  for (FigObject *obj : std::as_const(*list)) {
-    auto it = turnOf.constFind(obj);
-    if (it == turnOf.constEnd() || slot[size_t(it.value())] < 0)
-      kept.append(obj);
-  }
-  *list = std::move(kept);
+  *list = leftByTurns(*list, turnOf, slot, list->size() - taken.size());
   if (counted)
     remove_depth(ctx, &taken);
   for (DeleteAction *d : deletes)
@@ -600,15 +618,9 @@ bool executeBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
       if (turnOf.contains(m))
         return false;
   QList<FigObject *> *list = breaks.first()->parentList;
-  std::vector<int> slot(size_t(breaks.size()), -1);
-  for (qsizetype k = 0; k < list->size(); ++k) {
-    auto it = turnOf.constFind(list->at(k));
-    if (it == turnOf.constEnd())
-      continue;
-    if (slot[size_t(it.value())] >= 0)
-      return false;
-    slot[size_t(it.value())] = int(k);
-  }
+  std::vector<int> slot;
+  if (!placesOfTurns(*list, turnOf, breaks.size(), &slot))
+    return false;
   for (BreakCompoundAction *b : breaks)
     close_compounds_leaving(ctx, b->object, true);
   // Each one's place as it was when its turn came: the members appended
@@ -621,13 +633,7 @@ bool executeBreaksTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
     breaks[i]->formerIndex = free.freeBefore(slot[size_t(i)]);
     free.take(slot[size_t(i)]);
   }
-  QList<FigObject *> kept;
-  kept.reserve(list->size());
-  for (FigObject *obj : std::as_const(*list)) {
-    auto it = turnOf.constFind(obj);
-    if (it == turnOf.constEnd() || slot[size_t(it.value())] < 0)
-      kept.append(obj);
-  }
+  QList<FigObject *> kept = leftByTurns(*list, turnOf, slot, list->size());
   for (BreakCompoundAction *b : breaks)
     if (b->formerIndex >= 0)
       kept.append(*asCompound(b->object)->members);
