@@ -173,19 +173,7 @@ TEST_F(SaveProgressTest, TheWindowAnswersAndTheFileIsWhatAPlainWriteGives) {
 // Cancel leaves the old file and its backup as they were, no file of the
 // save behind, and the document modified; Save As reports nothing saved.
 TEST_F(SaveProgressTest, CancelLeavesTheOldFile) {
-  const struct {
-    const char *name;
-    std::function<void(QProgressDialog *)> cancel;
-  } ways[] = {
-      {"Cancel button",
-       [](QProgressDialog *dialog) {
-         auto *button = dialog->findChild<QPushButton *>();
-         ASSERT_NE(button, nullptr);
-         QTest::mouseClick(button, Qt::LeftButton);
-       }},
-      {"Escape", [](QProgressDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
-  };
-  for (const auto &way : ways) {
+  for (const testsupport::CancelWay &way : testsupport::cancelWays()) {
     SCOPED_TRACE(way.name);
     ASSERT_TRUE(testsupport::writeFile(target, OLD_CONTENT));
     QFile::remove(target + QStringLiteral(".bak"));

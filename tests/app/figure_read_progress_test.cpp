@@ -155,19 +155,7 @@ TEST_F(ReadProgressTest, CancelLeavesTheProgramAsItWasBeforeTheOpen) {
   const QList<QTChildFrm *> windows = window->documentWindows();
   const QStringList recent = store().value(QStringLiteral("recentFileList")).toStringList();
 
-  const struct {
-    const char *name;
-    std::function<void(QProgressDialog *)> cancel;
-  } ways[] = {
-      {"Cancel button",
-       [](QProgressDialog *dialog) {
-         auto *button = dialog->findChild<QPushButton *>();
-         ASSERT_NE(button, nullptr);
-         QTest::mouseClick(button, Qt::LeftButton);
-       }},
-      {"Escape", [](QProgressDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
-  };
-  for (const auto &way : ways) {
+  for (const testsupport::CancelWay &way : testsupport::cancelWays()) {
     SCOPED_TRACE(way.name);
     bool cancelled = false;
     int turnsAfterCancel = 0;

@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -51,5 +55,24 @@ private:
   std::function<bool()> running_;
   std::function<void()> each_;
 };
+
+// The two ways a user ends a job from its progress dialog.
+struct CancelWay {
+  const char *name;
+  std::function<void(QProgressDialog *)> cancel;
+};
+
+inline const std::vector<CancelWay> &cancelWays() {
+  static const std::vector<CancelWay> ways = {
+      {"Cancel button",
+       [](QProgressDialog *dialog) {
+         auto *button = dialog->findChild<QPushButton *>();
+         ASSERT_NE(button, nullptr);
+         QTest::mouseClick(button, Qt::LeftButton);
+       }},
+      {"Escape", [](QProgressDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+  };
+  return ways;
+}
 
 } // namespace testsupport
