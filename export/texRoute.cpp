@@ -85,11 +85,6 @@ QStringList texArguments(const ExportRun &run, const QString &texFile) {
           texFile};
 }
 
-QString ghostScriptProgram() {
-  const QString program = externalProgramsPreferences.ghostScriptProgram;
-  return program.isEmpty() ? QStringLiteral("gs") : program;
-}
-
 } // namespace
 
 QString geometryPaperOption(int paperIndex) {
@@ -209,7 +204,7 @@ bool runTexRoute(const TexRouteRequest &request) {
                           QStringLiteral("-dEPSCrop"),
                           QStringLiteral("-sOutputFile=") + bitmapFile,
                           psFile};
-  if (!run.runProgram(ghostScriptProgram(), gs))
+  if (!run.runProgram(externalProgramsPreferences.ghostScriptProgram, gs))
     return false;
   return run.deliver(run.path(bitmapFile), request.exportFile);
 }

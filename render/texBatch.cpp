@@ -655,9 +655,7 @@ void TexPreviewBatch::startRender(int set, int resolution) {
     i = j + 1;
   }
   renderSources = renderSources.mid(0, taken);
-  QString gs = externalProgramsPreferences.ghostScriptProgram;
-  if (gs.isEmpty())
-    gs = QStringLiteral("gs");
+  const QString &gs = externalProgramsPreferences.ghostScriptProgram;
   const QStringList args{QStringLiteral("-q"),
                          QStringLiteral("-dSAFER"),
                          QStringLiteral("-dBATCH"),
