@@ -15,7 +15,9 @@ class CFigContext;
 // Flag setters, mostly applied to trees through applyFunction.
 void clearIgnoreFlag(FigObject *obj);
 // Clears the ignore flag of every object of the list's tree; with no flag
-// set anywhere there is nothing to walk.
+// set anywhere there is nothing to walk. Flags are written only where set: a
+// repaint of a small area reads every object of the figure, and writing them
+// all would cost as much again.
 void clearIgnoreFlags(QList<FigObject *> *list);
 void setMarkedFlag(FigObject *obj);
 void clearMarkedFlag(FigObject *obj);

@@ -37,24 +37,8 @@ int marginAtZoom1(float pixels, float pixPerInch) {
   return round2(static_cast<double>(1200.0f / pixPerInch * pixels));
 }
 
-void clearIgnoreTree(QList<FigObject *> *list) {
-  // The set flags are counted: with none set there is nothing to walk for.
-  if (!list || IgnoreFlag::setCount() == 0)
-    return;
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    // Written only when set: a repaint of a small area reads every object
-    // of the figure, and writing them all would cost as much again.
-    if (obj->ignore)
-      obj->ignore = false;
-    if (obj->objectType == O_COMPOUND)
-      clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
-  }
-}
-
 void clearAllIgnoreFlags(CFigContext *ctx) {
-  clearIgnoreTree(&ctx->drawing.objects);
+  clearIgnoreFlags(&ctx->drawing.objects);
 }
 
 // The overlap test with its margins worked out once.
@@ -1105,7 +1089,7 @@ void selectTopLevel(CFigContext *ctx, bool leaveOut, int x1, int y1, int x2, int
     if (!obj)
       continue;
     if (obj->objectType == O_COMPOUND)
-      clearIgnoreTree(static_cast<FigCompound *>(obj)->members);
+      clearIgnoreFlags(static_cast<FigCompound *>(obj)->members);
     const bool ignore =
         isLeftOut(obj) ? leaveOut : !inkMayReach(ctx, inkBox, overlap, obj, x1, y1, x2, y2);
     // When the drawing itself is the working root, a repaint of the kept
