@@ -232,6 +232,8 @@ public:
   unsigned shiftedScrolls = 0;    // scrolls that shifted the canvas image, counted
   unsigned wholePaintStarts = 0;  // whole redraws begun or begun again, counted
   unsigned areaRepaints = 0;      // repaints of waiting areas finished, counted
+  unsigned areaRequests = 0;      // calls that noted an area in the view, counted
+  unsigned areasNoted = 0;        // areas in the view those calls noted, counted
   unsigned areaRepaintSlices = 0; // slices those repaints took, counted
 
   // Notes page areas (FIG units) to repaint a slice at a time from the event

@@ -145,7 +145,9 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
       continue;
     waitingArea = waitingArea.isEmpty() ? in : waitingArea.united(in);
     noted = true;
+    ++areasNoted;
   }
+  areaRequests += noted ? 1 : 0;
   if (noted && !sliceTimer->isActive())
     sliceTimer->start();
 }

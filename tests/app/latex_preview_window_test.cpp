@@ -258,6 +258,8 @@ TEST_F(LatexWindowTest, ABatchOfPreviewsPaintsAsOneAreaAndEndsAsAWholeRedraw) {
   CFigContext *ctx = doc->figContext;
   doc->finishPaint();
   const unsigned areasBefore = doc->areaRepaints;
+  const unsigned requestsBefore = doc->areaRequests;
+  const unsigned notedBefore = doc->areasNoted;
   settle(doc);
   int shown = 0, failed = 0;
   const QRect view = doc->viewFigArea();
@@ -271,7 +273,15 @@ TEST_F(LatexWindowTest, ABatchOfPreviewsPaintsAsOneAreaAndEndsAsAWholeRedraw) {
   EXPECT_GT(shown, TEXTS / 2) << "the previews in the view show";
   EXPECT_EQ(failed, 0) << "the texts LaTeX rejects stay plain";
   EXPECT_GT(doc->areaRepaints, areasBefore) << "the arrivals were painted";
-  EXPECT_LE(doc->areaRepaints - areasBefore, 3u) << "one area a batch, not one a text";
+  // How many slices the previews arrive in depends on the host's speed; what
+  // does not is that the texts of a slice are asked as one request, and that
+  // a request never paints more than once.
+  const unsigned paints = doc->areaRepaints - areasBefore;
+  const unsigned requests = doc->areaRequests - requestsBefore;
+  const unsigned noted = doc->areasNoted - notedBefore;
+  EXPECT_GE(noted, unsigned(shown)) << "every preview's area was asked";
+  EXPECT_LE(paints, requests) << "one area a request, not one a text";
+  EXPECT_LT(requests, noted) << "the texts of a slice are asked together";
   expectWholeRedraw(doc, "after the previews arrived");
 
   // A text moved a pixel: its area is painted again from its preview.
