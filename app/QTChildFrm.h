@@ -243,6 +243,9 @@ public:
   void repaintAreasLater(const QList<QRect> &areas);
   // The page area the canvas shows, FIG units.
   QRect viewFigArea() const;
+  // Whether the whole redraw under way has gathered its objects and paints
+  // them.
+  bool wholeRedrawPainting() const;
   // Whether a repaint of areas waits or is under way.
   bool areaRepaintsPending() const { return areaRedraw || !waitingArea.isEmpty(); }
 

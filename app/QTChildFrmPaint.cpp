@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -75,11 +76,28 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
   sliceTimer->start();
 }
 
+namespace {
+
+// Copies the pixels of from within region onto onto, of the same size.
+void copyRegion(const QImage &from, const QRegion &region, QImage *onto) {
+  if (region.isEmpty())
+    return;
+  QPainter painter(onto);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect &r : region)
+    painter.drawImage(r, from, r);
+}
+
+} // namespace
+
 bool QTChildFrm::takeFinishedPaint() {
   if (!wholeRedraw || !wholeRedraw->done())
     return false;
   if (painter.isActive())
     painter.end();
+  // Where an edit repainted the canvas while the paint went on, the canvas
+  // shows the drawing as it is now.
+  copyRegion(*backBuffer, wholeRedraw->repaintedMeanwhile(), &wholeRedraw->image());
   backBuffer->swap(wholeRedraw->image());
   spareCanvas = std::move(wholeRedraw->image());
   wholePaintStarts += unsigned(wholeRedraw->starts());
@@ -181,11 +199,9 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   if (!areaRedraw->run(budgetNs))
     return true;
   const QRect painted = areaRedraw->screenArea();
-  if (!painted.isEmpty()) {
-    QPainter onto(backBuffer);
-    onto.setCompositionMode(QPainter::CompositionMode_Source);
-    onto.drawImage(painted, areaRedraw->image(), painted);
-  }
+  // Where an edit repainted the canvas while the area painted, the canvas
+  // already shows the drawing as it is now.
+  copyRegion(areaRedraw->image(), QRegion(painted) - areaRedraw->repaintedMeanwhile(), backBuffer);
   for (const QRect &box : areaRedraw->thinStrokeBoxes())
     canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
   areaRedraw.reset();
@@ -225,6 +241,10 @@ void QTChildFrm::showMovedPicture() {
 bool QTChildFrm::wholeRedrawUnderWay() const {
   return wholeRedraw && redrawShiftX == figContext->shiftX && redrawShiftY == figContext->shiftY &&
          currentView() == redrawView;
+}
+
+bool QTChildFrm::wholeRedrawPainting() const {
+  return wholeRedrawUnderWay() && wholeRedraw->painting();
 }
 
 void QTChildFrm::finishPaint() {

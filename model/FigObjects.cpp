@@ -1,4 +1,5 @@
 #include "model/FigObjects.h"
+#include "model/freedObjects.h"
 
 #include "model/ObjectFunctions.h"
 #include "model/blockPool.h"
@@ -265,6 +266,8 @@ bool linksKeptSince(unsigned since) {
 }
 
 FigObject::~FigObject() {
+  if (freeWatch)
+    noteObjectFreed(this);
   delete forwardArrow;
   delete backwardArrow;
 }

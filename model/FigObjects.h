@@ -285,6 +285,9 @@ public:
   virtual bool innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
                            int *reach);
 
+  // The mark of the paint that holds the object across turns of the event
+  // loop (see model/freedObjects.h); 0 when none does. Never copied.
+  unsigned freeWatch = 0;
   int convertedFromSubType = -1;
   int objectType = 0;
   long id = -1;

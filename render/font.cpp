@@ -353,7 +353,8 @@ void TextMeasuresAhead::ask(CFigContext *ctx, const std::vector<FigObject *> &ob
   QSet<std::pair<quint64, QString>> asked;
   QSet<quint64> fonts;
   for (std::size_t i = from; i < to && i < objects.size(); ++i) {
-    if (objects[i]->objectType != O_TEXT)
+    // A freed object leaves a null in the paint's list.
+    if (!objects[i] || objects[i]->objectType != O_TEXT)
       continue;
     const auto *text = static_cast<const FigText *>(objects[i]);
     // What pw_text measures: LaTeX texts show their own pictures.

@@ -3,6 +3,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/ObjectFunctions.h"
+#include "model/freedObjects.h"
 #include "model/gfx_math.h"
 #include "model/hooks.h"
 #include "model/settings.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QSet>
 
 #include <algorithm>
@@ -296,9 +298,22 @@ private:
 };
 
 quint64 redrawnObjects = 0;
-// Repaints of a part of a canvas, counted: a whole redraw painted a slice at
-// a time starts over after one, as the drawing may have changed under it.
+// Repaints of a part of a canvas, counted: a paint in slices under way takes
+// in the change they show (see SlicedRedraw::run).
 quint64 partialRepaints = 0;
+// Repaints handed to the window to be painted later, counted: they cover
+// their change as a repaint at once does.
+quint64 laterRepaints = 0;
+// Paints over a canvas without clearing what lay there, counted: a paint in
+// slices under way cannot tell what they changed, and starts over.
+quint64 canvasOverpaints = 0;
+
+// The paints in slices under way, to be told of the canvas areas repainted
+// meanwhile.
+std::vector<SlicedRedraw *> &slicedPaints() {
+  static std::vector<SlicedRedraw *> paints;
+  return paints;
+}
 
 // Paints one object unless its ink box lies wholly outside the visible area.
 void paintVisible(CFigContext *ctx, InkBoxes &inkBox, FigObject *obj, const QRect &visible) {
@@ -462,6 +477,8 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
   QPainter *painter = ctx->painter;
   const QPoint s1 = toScreen(ctx, x1, y1);
   const QPoint s2 = toScreen(ctx, x2, y2);
+  for (SlicedRedraw *paint : slicedPaints())
+    paint->canvasRepainted(ctx, QRect(s1, s2).normalized());
   painter->setClipRect(QRect(s1, s2), Qt::ReplaceClip);
   RectFill(painter, s1.x(), s1.y(), s2.x(), s2.y(), gridPreferences.backgroundColour);
   clearMarkerLayer(ctx, QRect(s1, s2));
@@ -620,7 +637,7 @@ void redisplay_objects(CFigContext *ctx, QList<FigObject *> *list, FigObject *sk
 void redisplay_object_list(CFigContext *ctx, QList<FigObject *> *list, int depth, FigObject *skip) {
   if (!ctx || !list || !ctx->painter)
     return;
-  ++partialRepaints;
+  ++canvasOverpaints;
   bumpGeometryStamp();
   InkBoxes inkBox(ctx);
   paintObjectList(ctx, inkBox, list, depth, skip, visibleFigRect(ctx));
@@ -1216,6 +1233,34 @@ void endGatheredRepaints(CFigContext *ctx) {
   }
 }
 
+namespace {
+
+// Beyond this many objects an area's repaint would hold the window for
+// longer than a slice of the sliced paint.
+constexpr qsizetype PAINT_AT_ONCE_LIMIT = 1500;
+
+// An area of many objects is handed to the window, which paints it a slice
+// at a time as it paints an arrived preview's, so that it answers
+// meanwhile. An area painted without some of its objects (their place while
+// a mode shows them apart) is painted at once, and so is everything within
+// an open compound, whose flags the repaint reads. Without a window the
+// hand-over comes back here: the area is then painted at once.
+bool paintsLater(CFigContext *ctx, bool leaveOut, const QList<FigObject *> &kept, int x1, int y1,
+                 int x2, int y2) {
+  static bool handing = false;
+  if (handing || leaveOut || kept.size() <= PAINT_AT_ONCE_LIMIT || !ctx->frame ||
+      (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects))
+    return false;
+  handing = true;
+  ++laterRepaints;
+  hooks::repaintAreasLater(ctx, {QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                                       QPoint(std::max(x1, x2), std::max(y1, y2)))});
+  handing = false;
+  return true;
+}
+
+} // namespace
+
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
                   bool leaveOut) {
   if (!ctx || !ctx->painter)
@@ -1238,6 +1283,8 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
     named.append(object);
   selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept, &named);
+  if (paintsLater(ctx, leaveOut, kept, x1, y1, x2, y2))
+    return;
   repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false, kept);
 }
 
@@ -1259,6 +1306,8 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
   selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2, [&named](FigObject *o) { return named.contains(o); }, &kept,
       objects ? objects : &none);
+  if (paintsLater(ctx, leaveOut, kept, x1, y1, x2, y2))
+    return;
   repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true, kept);
 }
 
@@ -1366,17 +1415,27 @@ struct SlicedRedraw::Walk {
   std::size_t nextAhead = 0;         // the next of them to ask the outlines of
   std::size_t nextMeasured = 0;      // the next of them to ask the text measures of
   TextMeasuresAhead measures;
-  qsizetype nextMarked = 0; // the next top-level object to show the markers of
+  // Learns which of the sorted objects an edit freed; made with them.
+  std::unique_ptr<FreedObjectWatch> freeWatch; // owns
+  qsizetype nextMarked = 0;                    // the next top-level object to show the markers of
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
     : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {
   screenRect = this->target.rect();
+  slicedPaints().push_back(this);
 }
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area)
     : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(true), partial(true),
-      figArea(area.normalized()) {}
+      figArea(area.normalized()) {
+  slicedPaints().push_back(this);
+}
+
+void SlicedRedraw::canvasRepainted(const CFigContext *of, const QRect &area) {
+  if (of == ctx && step != Step::Done)
+    repainted += area & target.rect();
+}
 
 namespace {
 
@@ -1391,6 +1450,8 @@ void dropWorkAhead() {
 SlicedRedraw::~SlicedRedraw() {
   if (walk)
     dropWorkAhead();
+  auto &paints = slicedPaints();
+  paints.erase(std::remove(paints.begin(), paints.end(), this), paints.end());
 }
 
 namespace {
@@ -1430,6 +1491,8 @@ void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std
   WorkAhead::holdStarts();
   for (; *next < end && outlinesWaitingAhead() < MAX_WAITING_AHEAD; ++*next) {
     FigObject *obj = objects[*next];
+    if (!obj)
+      continue;
     const bool screenText =
         obj->objectType == O_TEXT && !(static_cast<FigText *>(obj)->fontFlags & 2);
     if (obj->objectType == O_POLYLINE || obj->objectType == O_SPLINE ||
@@ -1444,6 +1507,44 @@ void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std
 
 } // namespace
 
+void SlicedRedraw::takeInChanges() {
+  const bool changed = changeCount() != changesAtStart;
+  const bool shown = partialRepaints != repaintsAtStart || laterRepaints != laterAtStart;
+  if (!changed && !shown)
+    return;
+  // A change whose area the canvas showed at once is taken in: the paint
+  // goes on, and the area repainted on the canvas is taken from it when the
+  // paint ends (see repaintedMeanwhile). A change not shown, or a paint over
+  // the canvas that cleared nothing, may lie anywhere: start over from a
+  // clear image. So does a change while the objects are being gathered,
+  // whose pointers no watch follows yet.
+  if ((changed && !shown) || canvasOverpaints != overpaintsAtStart || step == Step::Gather ||
+      !walk) {
+    step = Step::Start;
+    return;
+  }
+  changesAtStart = changeCount();
+  repaintsAtStart = partialRepaints;
+  laterAtStart = laterRepaints;
+  if (step == Step::Paint && walk->freeWatch && walk->freeWatch->anyFreed()) {
+    const std::vector<FigObject *> freed = walk->freeWatch->takeFreed();
+    const QSet<FigObject *> gone(freed.cbegin(), freed.cend());
+    for (std::size_t k = walk->nextPaint; k < walk->sorted.size(); ++k)
+      if (gone.contains(walk->sorted[k]))
+        walk->sorted[k] = nullptr;
+  }
+  // What was asked for ahead may be of the objects as they were.
+  if (step == Step::Paint) {
+    dropWorkAhead();
+    walk->nextAhead = walk->nextPaint;
+  }
+  // The marks may have changed under the markers shown so far.
+  if (step == Step::Markers) {
+    clearMarkerLayer(ctx, screenRect);
+    walk->nextMarked = 0;
+  }
+}
+
 bool SlicedRedraw::run(qint64 budgetNs) {
   if (step == Step::Done)
     return true;
@@ -1454,12 +1555,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   QElapsedTimer clock;
   clock.start();
   auto spent = [&] { return budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs; };
-  // Whatever changed the drawing since the last slice may have freed objects
-  // gathered for painting, and what was painted may no longer be right:
-  // start over from a clear image.
-  if (step != Step::Start &&
-      (changeCount() != changesAtStart || partialRepaints != repaintsAtStart))
-    step = Step::Start;
+  if (step != Step::Start)
+    takeInChanges();
 
   // A repaint of an area is clipped to its place on the canvas, as found
   // when it began: the caller ends it when the view moves.
@@ -1508,6 +1605,9 @@ bool SlicedRedraw::run(qint64 budgetNs) {
         std::make_unique<DepthOrder>(ctx, walk->within, walk->paintable.data(), walk->maxDepth);
     changesAtStart = changeCount();
     repaintsAtStart = partialRepaints;
+    laterAtStart = laterRepaints;
+    overpaintsAtStart = canvasOverpaints;
+    repainted = QRegion();
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }
   // The top-level objects are gathered a few at a time; a compound is
@@ -1521,6 +1621,9 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     if (walk->nextTop >= top.size()) {
       walk->sorted = walk->order->sorted();
       walk->order.reset();
+      walk->freeWatch = std::make_unique<FreedObjectWatch>();
+      for (FigObject *obj : walk->sorted)
+        walk->freeWatch->hold(obj);
       redrawnObjects += walk->sorted.size();
       step = Step::Paint;
     }
@@ -1555,7 +1658,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
                    screenRect);
     }
     walk->measures.takeBefore(walk->nextPaint + 1);
-    walk->sorted[walk->nextPaint++]->draw(ctx);
+    if (FigObject *obj = walk->sorted[walk->nextPaint++])
+      obj->draw(ctx);
   }
   if (step == Step::Finish && !spent()) {
     // Markers shown while the paint went on are shown again from the marks,

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 
 #include <memory>
@@ -88,10 +89,12 @@ int refreshMargin5(CFigContext *ctx);
 // A whole redraw of a document, as redisplay_canvas paints it, into an image
 // of its own a slice at a time, so that a window stays answering while a
 // large drawing paints. Between slices the caller's painter is free, and the
-// drawing may change: the next slice then starts the paint over, so it
-// never touches an object gathered before the change, and the finished
-// image is a whole redraw of the drawing as it is then. Markers go to the
-// document's marker layer as in a whole redraw.
+// drawing may change. A change repainted on the canvas at once (an edit's
+// area) is taken in: the paint goes on, never touching an object freed
+// meanwhile, and the caller takes the areas repainted meanwhile from the
+// canvas (repaintedMeanwhile) as the image is shown, which is then a whole
+// redraw of the drawing as it is. Any other change starts the paint over.
+// Markers go to the document's marker layer as in a whole redraw.
 class SlicedRedraw {
 public:
   // target (taken over) has the size and format of the document's canvas;
@@ -112,6 +115,8 @@ public:
   // (negative: no limit); true when the image holds the whole redraw.
   bool run(qint64 budgetNs);
   bool done() const { return step == Step::Done; }
+  // Whether the objects are gathered and being painted.
+  bool painting() const { return step == Step::Paint; }
   // How often the paint began, the first time and every start over.
   int starts() const { return startCount; }
   // The image painted so far.
@@ -123,8 +128,16 @@ public:
   // The device boxes of the thin and dashed strokes painted (see
   // noteThinStrokes), at most one past THIN_STROKE_BOX_LIMIT.
   const QVector<QRect> &thinStrokeBoxes() const { return thinStrokes; }
+  // The canvas pixels repainted on the canvas itself since the paint last
+  // began: there the canvas, not the image, shows the drawing as it is.
+  const QRegion &repaintedMeanwhile() const { return repainted; }
+  // Notes that the canvas of the document of `of` was repainted within
+  // area (canvas pixels).
+  void canvasRepainted(const CFigContext *of, const QRect &area);
 
 private:
+  // Takes in the changes made since the last slice, or starts over.
+  void takeInChanges();
   enum class Step { Start, Gather, Paint, Finish, Markers, Done };
   struct Walk;
   CFigContext *ctx; // borrows
@@ -139,6 +152,9 @@ private:
   std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
   unsigned changesAtStart = 0;
   quint64 repaintsAtStart = 0;
+  quint64 laterAtStart = 0;
+  quint64 overpaintsAtStart = 0;
+  QRegion repainted; // see repaintedMeanwhile
   QVector<QRect> thinStrokes;
 };
 

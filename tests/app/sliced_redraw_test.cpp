@@ -193,16 +193,20 @@ TEST_F(SlicedRedrawTest, ANewViewAbandonsThePaintUnderWay) {
 }
 
 // An edit, its undo, and a new edit that frees the undone polyline, each
-// while the paint goes on; under the sanitizer a paint that kept the freed
-// polyline stops the test.
+// while the paint goes on, are taken in without sending the paint back to
+// its start; under the sanitizer a paint that kept the freed polyline stops
+// the test.
 TEST_F(SlicedRedrawTest, EditsDuringThePaintEndPaintedRight) {
   const QPoint a(300, 300), b(700, 500);
   polyline(a, b);
   const qsizetype objects = ctx->drawing.objects.size();
   tool(cmd::SelectObjects);
   startPaint();
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  // The polyline is among the objects the paint holds.
+  while (child->wholeRedrawUnderWay() && !child->wholeRedrawPainting())
+    QCoreApplication::processEvents();
+  ASSERT_TRUE(child->wholeRedrawPainting());
+  const unsigned startsBefore = child->wholePaintStarts;
   child->undo();
   EXPECT_EQ(ctx->drawing.objects.size(), objects - 1);
   QCoreApplication::processEvents();
@@ -212,7 +216,28 @@ TEST_F(SlicedRedrawTest, EditsDuringThePaintEndPaintedRight) {
   EXPECT_TRUE(ctx->undoQueue.redoList.isEmpty()) << "the undone polyline is freed";
   tool(cmd::SelectObjects);
   ASSERT_TRUE(paintEnds());
+  EXPECT_EQ(child->wholePaintStarts - startsBefore, 1u) << "the paint was never begun again";
   expectWholeRedraw("after the edits");
+}
+
+// An edit of every object repaints its area a slice at a time, not in one
+// piece, and so does its undo; each ends as a whole redraw paints it.
+TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
+  tool(cmd::SelectObjects);
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    o->tagged = true;
+  const unsigned slicesBefore = child->areaRepaintSlices;
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(child, &right);
+  EXPECT_TRUE(child->areaRepaintsPending()) << "nothing was painted at once";
+  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  EXPECT_GE(child->areaRepaintSlices - slicesBefore, 1u);
+  expectWholeRedraw("after the move");
+
+  child->undo();
+  EXPECT_TRUE(child->areaRepaintsPending()) << "the undo painted nothing at once";
+  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  expectWholeRedraw("after the undo");
 }
 
 TEST_F(SlicedRedrawTest, EscapeAndAToolChoiceDoNotWaitForThePaint) {
@@ -298,6 +323,19 @@ TEST_F(SlicedRedrawTest, AreasAskedDuringThePaintJoinItWithoutStartingItOver) {
   EXPECT_GE(child->areaRepaintSlices - slicesBefore, 2u);
   EXPECT_TRUE(child->holdsWholeRedraw());
   expectWholeRedraw("after the view was painted as an area");
+
+  // An edit shown at once while the area paints is not painted over by
+  // what the area's paint laid before it.
+  setKeptOutlineBudget(-1);
+  clearTextSprites();
+  measureTextsAfresh();
+  hooks::repaintAreasLater(ctx, {view});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(child->areaRepaintsPending());
+  polyline(QPoint(200, 600), QPoint(800, 200));
+  tool(cmd::SelectObjects);
+  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  expectWholeRedraw("after an edit during the paint of an area");
 
   // Only off the view: nothing waits.
   hooks::repaintAreasLater(ctx, {offView});
