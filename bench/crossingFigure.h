@@ -9,7 +9,8 @@
 // splines and arcs carry arrowheads of every type, and every fourth place
 // on the page list holds a compound of two or three such objects. A few
 // texts in every PostScript and LaTeX font take the place of one object in
-// ten. 3,000 objects make a file of about 450 KB, 200 one of about 30 KB.
+// ten; more texts, some of them LaTeX formulas, can be strewn on top.
+// 3,000 objects make a file of about 450 KB, 200 one of about 30 KB.
 // Unlike the figure of bench/pageFigure.h, whose objects stay within their
 // own neighbourhood, each of these objects alone touches nearly every pixel
 // of the page: painting it costs what its edges cross, many times the page.
@@ -56,6 +57,31 @@ inline FigArrow *pageArrow(Rng &rng) {
 // Unfilled one in eight, else any shade, tint or pattern.
 inline int fillOf(Rng &rng) {
   return rng.range(0, 7) == 0 ? -1 : rng.range(0, 62);
+}
+
+// A text of place i on the page in the font of `step`, some large, some
+// turned; its string is left to the caller.
+inline FigText *pageText(int i, int step, Rng &rng) {
+  auto *t = new FigText;
+  realfigure::pageTextFont(t, step, rng);
+  t->subType = i % 3;
+  t->x = rng.range(PAGE_W / 4, PAGE_W * 3 / 4);
+  t->y = rng.range(MARGIN + 1000, PAGE_H - MARGIN);
+  if (i % 7 == 0)
+    t->angle = realfigure::anyAngle(rng);
+  t->color = i % 32;
+  return t;
+}
+
+// What every object of place i has: an id, a depth, its line and colours.
+inline void placeAttributes(CFigContext *ctx, FigObject *o, int i, Rng &rng) {
+  o->id = ctx->getNextId();
+  o->depth = rng.range(0, 999);
+  o->lineStyle = i % 6;
+  o->styleVal = o->lineStyle ? static_cast<float>(rng.range(2, 10)) : 0.0f;
+  o->thickness = rng.range(0, 8);
+  o->penColor = i % 32;
+  o->fillColor = (i / 3) % 32;
 }
 
 // Object number i of the figure.
@@ -142,27 +168,14 @@ inline FigObject *makeObject(CFigContext *ctx, int i) {
     break;
   }
   default: { // texts in every font, some large
-    auto *t = new FigText;
-    realfigure::pageTextFont(t, i / 10, rng);
-    t->subType = i % 3;
-    t->x = rng.range(PAGE_W / 4, PAGE_W * 3 / 4);
-    t->y = rng.range(MARGIN + 1000, PAGE_H - MARGIN);
-    if (i % 7 == 0)
-      t->angle = realfigure::anyAngle(rng);
+    FigText *t = pageText(i, i / 10, rng);
     t->text = QStringLiteral("Crossing %1").arg(i);
-    t->color = i % 32;
     pf_textwidth(ctx, t, 1.0);
     o = t;
     break;
   }
   }
-  o->id = ctx->getNextId();
-  o->depth = rng.range(0, 999);
-  o->lineStyle = i % 6;
-  o->styleVal = o->lineStyle ? static_cast<float>(rng.range(2, 10)) : 0.0f;
-  o->thickness = rng.range(0, 8);
-  o->penColor = i % 32;
-  o->fillColor = (i / 3) % 32;
+  placeAttributes(ctx, o, i, rng);
   if (o->objectType != O_TEXT)
     o->areaFill = fillOf(rng);
   return o;
@@ -189,11 +202,30 @@ inline void build(CFigContext *ctx, int count) {
   }
 }
 
-// Writes a figure of `count` objects to path; false when it could not be
-// written. Text measuring needs a GUI application.
-inline bool write(const QString &path, int count) {
+// Appends `count` texts strewn over the page as the figure's own are, after
+// its objects, `latexShare` of 100 of them LaTeX formulas (a few that
+// LaTeX rejects), the rest plain. Text measuring needs a GUI application.
+inline void addTexts(CFigContext *ctx, int count, int latexShare) {
+  for (int n = 0; n < count; ++n) {
+    Rng rng(static_cast<unsigned long long>(n) + 7919);
+    FigText *t = pageText(n, n, rng);
+    const bool latex = realfigure::latexFlagged(n, latexShare);
+    if (latex)
+      t->fontFlags |= 2;
+    t->text = realfigure::textString(n, latex);
+    pf_textwidth(ctx, t, 1.0);
+    placeAttributes(ctx, t, n, rng);
+    ctx->drawing.objects.append(t);
+  }
+}
+
+// Writes a figure of `count` objects and `texts` more texts (see addTexts)
+// to path; false when it could not be written. Text measuring needs a GUI
+// application.
+inline bool write(const QString &path, int count, int texts = 0, int latexShare = 0) {
   CFigContext ctx;
   build(&ctx, count);
+  addTexts(&ctx, texts, latexShare);
   return write_file(&ctx, path);
 }
 

@@ -183,6 +183,20 @@ inline void setPicture(FigLine *l, int i) {
   l->pic->flipped = (i / 64) % 2;
 }
 
+// Whether text number n carries the LaTeX flag when latexShare of 100 texts
+// do.
+inline bool latexFlagged(int n, int latexShare) {
+  return latexShare > 0 && n % 100 < latexShare;
+}
+
+// The string of text i, a LaTeX formula or plain. A few LaTeX texts (one in
+// 53) name a macro LaTeX does not know, as typing slips do.
+inline QString textString(int i, bool latex) {
+  return !latex        ? QStringLiteral("Part %1 / Qy").arg(i)
+         : i % 53 == 0 ? QStringLiteral("$x_{%1}^2 + \\alpah$").arg(i % 1000)
+                       : QStringLiteral("$x_{%1}^2 + \\alpha$").arg(i % 1000);
+}
+
 // Object number i; `latexShare` of 100 texts carry the LaTeX flag (one in
 // 53 of those LaTeX rejects).
 inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layout &layout = REAL) {
@@ -290,7 +304,7 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layo
   }
   default: { // texts in every font
     auto *t = new FigText;
-    const bool latex = latexShare > 0 && (i / 16) % 100 < latexShare;
+    const bool latex = latexFlagged(i / 16, latexShare);
     const bool postscript = (i / 16) % 3 != 0;
     t->fontFlags = (postscript ? 4 : 0) | (latex ? 2 : 0);
     t->font = postscript ? (i / 48) % 35 : (i / 48) % 6;
@@ -300,10 +314,7 @@ inline FigObject *makeObject(CFigContext *ctx, int i, int latexShare, const Layo
     t->y = cy;
     if (i % 7 == 0)
       t->angle = anyAngle(rng);
-    // A few LaTeX texts name a macro LaTeX does not know, as typing slips do.
-    t->text = !latex        ? QStringLiteral("Part %1 / Qy").arg(i)
-              : i % 53 == 0 ? QStringLiteral("$x_{%1}^2 + \\alpah$").arg(i % 1000)
-                            : QStringLiteral("$x_{%1}^2 + \\alpha$").arg(i % 1000);
+    t->text = textString(i, latex);
     t->color = i % 32;
     o = t;
     break;

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/run.h"
 #include "bench/bigFigure.h"
+#include "bench/crossingFigure.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"
 #include "model/hooks.h"
@@ -16,11 +17,15 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QSettings>
 #include <QWidget>
+
+#include <tuple>
 
 namespace appbench {
 
@@ -59,6 +64,22 @@ const QString &generatedRealFigure(int objects, int latexShare, bool dense) {
   const realfigure::Layout &layout = dense ? realfigure::DENSE : realfigure::REAL;
   return *written.insert(key,
                          realfigure::write(path, objects, latexShare, layout) ? path : QString());
+}
+
+const QString &generatedCrossingFigure(int objects, int texts, int latexShare) {
+  static QMap<std::tuple<int, int, int>, QString> written;
+  const std::tuple<int, int, int> key(objects, texts, latexShare);
+  auto found = written.find(key);
+  if (found != written.end())
+    return *found;
+  // The plain figure keeps the name the first cases gave it.
+  const QString path =
+      workDir() +
+      (texts == 0
+           ? QStringLiteral("/crossing-%1.fig").arg(objects)
+           : QStringLiteral("/crossing-%1-%2-%3.fig").arg(objects).arg(texts).arg(latexShare));
+  return *written.insert(key, crossingfigure::write(path, objects, texts, latexShare) ? path
+                                                                                      : QString());
 }
 
 PaintWatch::PaintWatch() {
@@ -148,7 +169,9 @@ Session *session(SessionKind kind) {
       : kind == SessionKind::RealFigure  ? generatedRealFigure(realfigure::OBJECT_COUNT)
       : kind == SessionKind::DenseFigure ? generatedRealFigure(realfigure::OBJECT_COUNT, 0, true)
       : kind == SessionKind::HugeDenseFigure ? generatedRealFigure(HUGE_OBJECT_COUNT, 0, true)
-                                             : QString();
+      : kind == SessionKind::LatexCrossingFigure
+          ? generatedCrossingFigure(CROSSING_OBJECTS, CROSSING_TEXTS, CROSSING_LATEX_SHARE)
+          : QString();
   auto *s = new Session;
   if ((kind != SessionKind::EmptyDocument && file.isEmpty()) || !startUp(*s, file)) {
     shutDown(*s);
@@ -225,8 +248,25 @@ void moveTo(QTChildFrm *doc, QPoint pixel) {
   mouse(doc, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
 }
 
+void pressKey(QTChildFrm *doc, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(doc, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(doc, &release);
+}
+
+namespace {
+const QSize WINDOW_SIZE(1920, 1080);
+} // namespace
+
+void startSized() {
+  QSettings store(QStringLiteral("Trazel"), QStringLiteral("Trazel"));
+  store.setValue(QStringLiteral("window size"), WINDOW_SIZE);
+  store.setValue(QStringLiteral("window maximized"), false);
+}
+
 void sized(QTMainFrm *window) {
-  const QSize size(1920, 1080);
+  const QSize &size = WINDOW_SIZE;
   if (window->size() != size) {
     window->showNormal();
     window->resize(size);

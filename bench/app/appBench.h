@@ -26,6 +26,15 @@ const QString &generatedFigure(int objects);
 // `latexShare` of 100 texts flagged as LaTeX texts, laid out densely or not;
 // empty when it could not be written.
 const QString &generatedRealFigure(int objects, int latexShare = 0, bool dense = false);
+// The page-sized crossing figure of bench/crossingFigure.h with `objects`
+// objects and `texts` more texts, `latexShare` of 100 of those LaTeX texts,
+// in the private folder; empty when it could not be written.
+const QString &generatedCrossingFigure(int objects, int texts = 0, int latexShare = 0);
+// The crossing figure the LaTeX cases use: 3,000 objects, 400 more texts,
+// half of them LaTeX texts.
+constexpr int CROSSING_OBJECTS = 3000;
+constexpr int CROSSING_TEXTS = 400;
+constexpr int CROSSING_LATEX_SHARE = 50;
 
 // Notes paint events reaching the viewport of a document window; with
 // wantFile only documents read from a file count.
@@ -68,10 +77,16 @@ void mouse(QTChildFrm *doc, QEvent::Type type, QPoint pixel, Qt::MouseButton but
            Qt::MouseButtons buttons);
 void click(QTChildFrm *doc, QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
 void moveTo(QTChildFrm *doc, QPoint pixel);
+// A key pressed and released on a document window, without modifiers.
+void pressKey(QTChildFrm *doc, int key);
 
 // Gives the main window the size the window benchmarks measure at
 // (1920 x 1080), unless it has it already.
 void sized(QTMainFrm *window);
+
+// Stores that size as the one the main window had when it last closed, so
+// that the next start-up opens at it.
+void startSized();
 
 // One main window as the program builds it.
 struct Session {
@@ -93,8 +108,16 @@ void setView(QTChildFrm *doc, float zoom);
 // The long-lived main window of a group of cases, started on first use;
 // asking for another kind closes the one before (the program has one main
 // window). Null when it did not start. DenseFigure is the drawing-like figure
-// in its dense layout, HugeDenseFigure the same with 1.5 million objects.
-enum class SessionKind { BigFigure, RealFigure, EmptyDocument, DenseFigure, HugeDenseFigure };
+// in its dense layout, HugeDenseFigure the same with 1.5 million objects,
+// LatexCrossingFigure the crossing figure with LaTeX texts.
+enum class SessionKind {
+  BigFigure,
+  RealFigure,
+  EmptyDocument,
+  DenseFigure,
+  HugeDenseFigure,
+  LatexCrossingFigure
+};
 constexpr int HUGE_OBJECT_COUNT = 1500000;
 Session *session(SessionKind kind);
 

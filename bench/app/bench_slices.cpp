@@ -20,7 +20,6 @@
 #include "app/QTMainFrm.h"
 #include "bench/app/appBench.h"
 #include "bench/app/freezeMeter.h"
-#include "bench/crossingFigure.h"
 #include "bench/realFigure.h"
 #include "model/FigContext.h"
 
@@ -38,7 +37,6 @@ using namespace appbench;
 
 namespace {
 
-constexpr int CROSSING_OBJECTS = 3000;
 constexpr qint64 LIMIT_MS = 300000;
 
 enum Figure : int { Dense = 0, Crossing = 1 };
@@ -46,11 +44,7 @@ enum Figure : int { Dense = 0, Crossing = 1 };
 const QString &figureFile(Figure figure) {
   if (figure == Dense)
     return generatedRealFigure(realfigure::OBJECT_COUNT, 0, true);
-  static const QString crossing = [] {
-    const QString path = workDir() + QStringLiteral("/crossing-3000.fig");
-    return crossingfigure::write(path, CROSSING_OBJECTS) ? path : QString();
-  }();
-  return crossing;
+  return generatedCrossingFigure(CROSSING_OBJECTS);
 }
 
 // Runs the event loop until the document's whole redraw is done; false when

@@ -36,7 +36,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -256,13 +255,6 @@ void BM_Resize(benchmark::State &state) {
         window->resize(smaller ? QSize(1900, 1060) : QSize(1920, 1080));
         smaller = !smaller;
       });
-}
-
-void pressKey(QTChildFrm *doc, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(doc, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(doc, &release);
 }
 
 enum HugeStep : int { HugeDraw = 0, HugeNudge = 1, HugeDelete = 2 };
