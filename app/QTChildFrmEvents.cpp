@@ -22,7 +22,6 @@
 
 namespace {
 
-
 void requestButtonStates(QTChildFrm *frame) {
   if (auto &hook = childframe::hooks().updateButtonStates)
     hook(frame);
@@ -295,8 +294,9 @@ void QTChildFrm::keyPressEvent(QKeyEvent *event) {
       hooks.moveTaggedObjects(figContext, dx, dy);
     } else if (key == Qt::Key_Delete && hooks.cutTaggedObjects) {
       QList<FigObject *> *objects = hooks.cutTaggedObjects(figContext);
+      // Out of the drawing now: their area is painted without them.
       if (objects)
-        refreshObjArea(objects, true);
+        refreshObjArea(objects, false);
       delete objects; // the undo step owns the objects
       figContext->curObject = nullptr;
       requestButtonStates(this);

@@ -275,12 +275,11 @@ void moveTaggedObjects(CFigContext *ctx, int dx, int dy) {
   }
   // The linked lines are looked for once: the drawing is searched for them.
   const QList<FigObject *> linked = followersOf(ctx, moving);
-  QList<FigObject *> repaint = *moving + linked;
-  hooks::refreshObjects(ctx, repaint, true);
   // The drop measures from the grab point: the origin makes it (dx, dy).
   fix_x = fix_y = 0;
-  placeTranslateObjects(ctx, moving, dx, dy, nullptr, &linked);
-  hooks::refreshObjects(ctx, repaint, false);
+  // Where they were and where they go are painted once, after the move.
+  hooks::repaintAround(ctx, *moving + linked,
+                       [&] { placeTranslateObjects(ctx, moving, dx, dy, nullptr, &linked); });
   delete moving;
   ctx->movingObjects = nullptr;
   // The mode that was active stays: the nudge changed none of its handlers.

@@ -4,6 +4,7 @@
 #include "fig/f_util.h"
 #include "model/FigContext.h"
 #include "model/globals.h"
+#include "model/hooks.h"
 #include "model/w_layers.h"
 #include "modes/u_newArrow.h"
 #include "render/u_redraw.h"
@@ -351,6 +352,11 @@ bool update_object_to_current_attrs(CFigContext *ctx, FigObject *obj, const Attr
   if (!ctx || !obj)
     return false;
   QList<ActionItem *> *changes = getChangesListOfKind(ctx, obj, mask);
+  // Its area before and after the change is painted once, after it: a
+  // paint of the area without it first would paint everything beneath it
+  // twice, at once.
+  const hooks::Painting painting(ctx);
+  const hooks::GatheredRepaints gathered(ctx);
   bool erased = false;
   // Depth changes of many members ask the layers panel once, at the end.
   defer_update_layers++;

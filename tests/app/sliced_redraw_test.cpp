@@ -13,6 +13,8 @@
 #include "model/FigObjects.h"
 #include "model/freeInTurns.h"
 #include "model/u_undo.h"
+#include "preferences/FigColorDlg.h"
+#include "render/redrawCount.h"
 #include "render/strokeCache.h"
 #include "render/textSprites.h"
 #include "render/u_redraw.h"
@@ -20,11 +22,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -238,6 +243,74 @@ TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
   EXPECT_TRUE(child->areaRepaintsPending()) << "the undo painted nothing at once";
   testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
   expectWholeRedraw("after the undo");
+}
+
+// A small box under more page-sized boxes than one slice paints: its move,
+// a change of its pen colour and its deletion, and that deletion's undo,
+// each repaint the box's area a slice at a time, not in one piece, and end
+// as a whole redraw paints them.
+TEST_F(SlicedRedrawTest, AnEditUnderManyPageSizedObjectsRepaintsInSlices) {
+  QString fig = QStringLiteral("#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n"
+                               "-2\n1200 2\n");
+  auto box = [&fig](int colour, int depth, int x0, int y0, int x1, int y1) {
+    fig += QStringLiteral(
+               "2 2 0 1 %1 7 %2 -1 -1 0.000 0 0 -1 0 0 5\n\t %3 %4 %5 %4 %5 %6 %3 %6 %3 %4\n")
+               .arg(colour)
+               .arg(depth)
+               .arg(x0)
+               .arg(y0)
+               .arg(x1)
+               .arg(y1);
+  };
+  box(0, 10, 9000, 7000, 9600, 7400);
+  for (int i = 0; i < 1600; ++i)
+    box(i % 8, 20 + i % 50, 1000 + 3 * i, 800 + 2 * i, 19000 - 3 * i, 14000 - 2 * i);
+  const QString path = testsupport::tempPath(QStringLiteral("under-page-sized.fig"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fig.toLatin1());
+  }
+  window->openFile(QFile::encodeName(path).constData());
+  child = active();
+  ASSERT_NE(child, nullptr);
+  ctx = child->figContext;
+  child->resize(QSize(1040, 800));
+  ctx->zoom = WHOLE_FIGURE_ZOOM;
+  ctx->shiftX = ctx->shiftY = 0;
+  ctx->gridOn = false;
+  child->redisplayCanvas();
+  child->finishPaint();
+  tool(cmd::SelectObjects);
+  FigObject *small = ctx->drawing.objects.value(0);
+  ASSERT_NE(small, nullptr);
+  ASSERT_EQ(small->penColor, 0);
+  // The boxes beneath are painted by the slices, after the edit's event.
+  auto inSlices = [this](const char *what, const std::function<void()> &edit) {
+    const quint64 paintedBefore = redrawnObjectCount();
+    edit();
+    EXPECT_LT(redrawnObjectCount() - paintedBefore, 100u) << what << ": painted at once";
+    EXPECT_TRUE(child->areaRepaintsPending()) << what << ": nothing waits";
+    testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+    expectWholeRedraw(what);
+  };
+
+  small->tagged = true;
+  ctx->curObject = small;
+  inSlices("the move", [this] {
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(child, &right);
+  });
+  ASSERT_EQ(window->colorDlg->boundContext(), ctx);
+  inSlices("the colour", [this] { window->colorDlg->onPencol(4); });
+  EXPECT_EQ(small->penColor, 4);
+  inSlices("the deletion", [this] {
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(child, &del);
+  });
+  EXPECT_FALSE(ctx->drawing.objects.contains(small));
+  inSlices("the undo", [this] { child->undo(); });
+  EXPECT_TRUE(ctx->drawing.objects.contains(small));
 }
 
 TEST_F(SlicedRedrawTest, EscapeAndAToolChoiceDoNotWaitForThePaint) {
