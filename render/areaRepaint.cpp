@@ -1,0 +1,289 @@
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/hooks.h"
+#include "model/settings.h"
+#include "render/gfx_lowlevel.h"
+#include "render/gfx_paint.h"
+#include "render/globals.h"
+#include "render/inkBoxes.h"
+#include "render/markers.h"
+#include "render/redrawInternals.h"
+#include "render/slicedRedraw.h"
+#include "render/topLevelGrid.h"
+#include "render/u_redraw.h"
+
+#include <QPainter>
+#include <QRect>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Bounds of an object with arrowheads and line width, as a rectangle. An
+// ellipse's markers sit on its start and end points, which can lie outside
+// its outline's box: the area repainted for it covers them too.
+QRect objectRect(CFigContext *ctx, FigObject *obj) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (obj)
+    obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
+  QRect r(QPoint(x1, y1), QPoint(x2, y2));
+  if (obj && obj->objectType == O_ELLIPSE) {
+    const auto *e = static_cast<const FigEllipse *>(obj);
+    r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
+               QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
+  }
+  return r;
+}
+
+QRect listRect(CFigContext *ctx, QList<FigObject *> *list) {
+  QRect r;
+  bool first = true;
+  for (FigObject *obj : std::as_const(*list)) {
+    if (!obj)
+      continue;
+    const QRect b = objectRect(ctx, obj);
+    r = first ? b : r.united(b);
+    first = false;
+  }
+  return r;
+}
+
+// Whether an object is one of a list a repaint names. A repaint asks it of
+// every top-level object of the figure: a long list (a drag of many
+// objects names them and their previous frame's clones) is looked up in a
+// set, a short one directly.
+class NamedObjects {
+public:
+  explicit NamedObjects(const QList<FigObject *> *list) : list(list) {
+    if (list && list->size() > SHORT)
+      set = QSet<FigObject *>(list->cbegin(), list->cend());
+  }
+  bool contains(FigObject *obj) const {
+    if (!list)
+      return false;
+    return list->size() > SHORT ? set.contains(obj) : list->contains(obj);
+  }
+
+private:
+  static constexpr qsizetype SHORT = 16;
+  const QList<FigObject *> *list; // borrows
+  QSet<FigObject *> set;
+};
+
+// Markers over the kept objects: when the drawing itself is the working
+// root, the ignored objects could show none, so the kept ones are all the
+// marker refresh has to visit, in the same order.
+void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObject *except,
+                        QList<FigObject *> *exceptList, bool listForm) {
+  if (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects) {
+    if (listForm)
+      refresh_pointmarker(ctx, exceptList);
+    else
+      refresh_pointmarker(ctx, except);
+    return;
+  }
+  const NamedObjects excepted(listForm ? exceptList : nullptr);
+  for (FigObject *obj : kept) {
+    if (obj->ignore || obj->marked == 0)
+      continue;
+    if (listForm ? excepted.contains(obj) : obj == except)
+      continue;
+    showPointMarker(ctx, obj);
+  }
+  if (!listForm && setcenter)
+    center_marker(ctx, setcenter_x, setcenter_y);
+}
+
+void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *skipObject,
+                    QList<FigObject *> *skipList, bool leaveOut, bool listForm,
+                    QList<FigObject *> &kept) {
+  ++redraw::partialRepaints;
+  QPainter *painter = ctx->painter;
+  const QPoint s1 = toScreen(ctx, x1, y1);
+  const QPoint s2 = toScreen(ctx, x2, y2);
+  for (SlicedRedraw *paint : redraw::slicedPaints())
+    paint->canvasRepainted(ctx, QRect(s1, s2).normalized());
+  painter->setClipRect(QRect(s1, s2), Qt::ReplaceClip);
+  RectFill(painter, s1.x(), s1.y(), s2.x(), s2.y(), gridPreferences.backgroundColour);
+  clearMarkerLayer(ctx, QRect(s1, s2));
+  redraw::drawGridAndBorders(ctx);
+  FigObject *skip = (!listForm && leaveOut) ? skipObject : nullptr;
+  // Only the top-level objects the selection kept can paint here; walking
+  // them alone, in drawing order, paints exactly what a walk of the whole
+  // drawing would.
+  redisplay_objects(ctx, &kept, skip, true);
+  if (listForm && leaveOut)
+    refreshKeptMarkers(ctx, kept, nullptr, skipList, true);
+  else
+    refreshKeptMarkers(ctx, kept, skip, nullptr, false);
+  redraw::drawGestureBand(ctx);
+  painter->setClipping(false);
+  // Only top-level objects were flagged, and only the kept ones when the
+  // drawing is the working root (see selectTopLevel).
+  const bool drawingRoot = !ctx->workingRoot || ctx->workingRoot == &ctx->drawing.objects;
+  for (FigObject *obj : drawingRoot ? kept : std::as_const(ctx->drawing.objects))
+    if (obj)
+      obj->ignore = false;
+}
+
+// Beyond this many objects an area's repaint would hold the window for
+// longer than a slice of the sliced paint.
+constexpr qsizetype PAINT_AT_ONCE_LIMIT = 1500;
+
+// An area of many objects is handed to the window, which paints it a slice
+// at a time as it paints an arrived preview's, so that it answers
+// meanwhile. An area painted without some of its objects (their place while
+// a mode shows them apart) is painted at once, and so is everything within
+// an open compound, whose flags the repaint reads. Without a window the
+// hand-over comes back here: the area is then painted at once.
+bool paintsLater(CFigContext *ctx, bool leaveOut, const QList<FigObject *> &kept, int x1, int y1,
+                 int x2, int y2) {
+  static bool handing = false;
+  if (handing || leaveOut || kept.size() <= PAINT_AT_ONCE_LIMIT || !ctx->frame ||
+      (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects))
+    return false;
+  handing = true;
+  ++redraw::laterRepaints;
+  hooks::repaintAreasLater(ctx, {QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                                       QPoint(std::max(x1, x2), std::max(y1, y2)))});
+  handing = false;
+  return true;
+}
+
+} // namespace
+
+void select_redisplay_objects(CFigContext *ctx, FigObject *object, bool leaveOut, int x1, int y1,
+                              int x2, int y2) {
+  if (!ctx)
+    return;
+  redraw::forgetHulls(object);
+  redraw::selectTopLevel(ctx, leaveOut, x1, y1, x2, y2,
+                         [object](FigObject *o) { return o == object; });
+}
+
+void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, bool leaveOut, int x1,
+                              int y1, int x2, int y2) {
+  if (!ctx)
+    return;
+  redraw::forgetHulls(objects);
+  const NamedObjects named(objects);
+  redraw::selectTopLevel(ctx, leaveOut, x1, y1, x2, y2,
+                         [&named](FigObject *o) { return named.contains(o); });
+}
+
+void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
+                  bool leaveOut) {
+  if (!ctx || !ctx->painter)
+    return;
+  if (redraw::gathers(ctx)) {
+    QList<FigObject *> one;
+    if (object)
+      one.append(object);
+    redraw::gather(x1, y1, x2, y2, &one);
+    return;
+  }
+  // An area named without an object may hold any changed object.
+  if (object)
+    redraw::forgetHulls(object);
+  else
+    bumpGeometryStamp();
+  QList<FigObject *> kept;
+  QList<FigObject *> named;
+  if (object)
+    named.append(object);
+  redraw::selectTopLevel(
+      ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept, &named);
+  if (paintsLater(ctx, leaveOut, kept, x1, y1, x2, y2))
+    return;
+  repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false, kept);
+}
+
+void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
+                  bool leaveOut) {
+  if (!ctx || !ctx->painter)
+    return;
+  if (redraw::gathers(ctx)) {
+    redraw::gather(x1, y1, x2, y2, objects);
+    return;
+  }
+  if (objects && !objects->isEmpty())
+    redraw::forgetHulls(objects);
+  else
+    bumpGeometryStamp();
+  QList<FigObject *> kept;
+  const NamedObjects named(objects);
+  const QList<FigObject *> none;
+  redraw::selectTopLevel(
+      ctx, leaveOut, x1, y1, x2, y2, [&named](FigObject *o) { return named.contains(o); }, &kept,
+      objects ? objects : &none);
+  if (paintsLater(ctx, leaveOut, kept, x1, y1, x2, y2))
+    return;
+  repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true, kept);
+}
+
+void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
+  if (!ctx || !object || !ctx->painter)
+    return;
+  QRect r = objectRect(ctx, object);
+  if (object->objectType == O_COMPOUND)
+    r.setBottom(r.bottom() +
+                round2(static_cast<double>(1200.0f / ctx->pixPerInchY / ctx->zoom * 4.0f)));
+  const int m = refreshMargin(ctx);
+  refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, object, erase);
+}
+
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase) {
+  if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
+    return;
+  const QRect r = listRect(ctx, objects);
+  const int m = refreshMargin(ctx);
+  refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, erase);
+}
+
+void refresh_obj_area(CFigContext *ctx, FigObject *first, FigObject *second, FigObject *skip) {
+  if (!ctx || !ctx->painter)
+    return;
+  redraw::forgetHulls(first);
+  redraw::forgetHulls(second);
+  const QRect a = objectRect(ctx, first);
+  const int m5 = refreshMargin5(ctx);
+  const QRect b = objectRect(ctx, second).adjusted(-m5, -m5, m5, m5);
+  const QRect u = a.united(b);
+  const int m = refreshMargin(ctx);
+  refresh_area(ctx, u.left() - m, u.top() - m, u.right() + m, u.bottom() + m, skip, true);
+}
+
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObject *> *second,
+                      FigObject *skip) {
+  if (!ctx || !ctx->painter)
+    return;
+  redraw::forgetHulls(first);
+  redraw::forgetHulls(second);
+  QRect u(QPoint(0, 0), QPoint(-1, -1));
+  bool seen = false;
+  const int m5 = refreshMargin5(ctx);
+  auto add = [&](const QRect &r) {
+    u = seen ? u.united(r) : r;
+    seen = true;
+  };
+  if (first)
+    for (FigObject *obj : std::as_const(*first))
+      if (obj)
+        add(objectRect(ctx, obj));
+  if (second)
+    for (FigObject *obj : std::as_const(*second))
+      if (obj)
+        add(objectRect(ctx, obj).adjusted(-m5, -m5, m5, m5));
+  const int m = refreshMargin(ctx);
+  refresh_area(ctx, u.left() - m, u.top() - m, u.right() + m, u.bottom() + m, skip, true);
+}
+
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,
+                      FigObject *skip) {
+  QList<FigObject *> one;
+  if (second)
+    one.append(second);
+  refresh_obj_area(ctx, first, &one, skip);
+}

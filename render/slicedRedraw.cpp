@@ -1,0 +1,313 @@
+#include "render/slicedRedraw.h"
+
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/freedObjects.h"
+#include "model/settings.h"
+#include "render/depthOrder.h"
+#include "render/figAreas.h"
+#include "render/font.h"
+#include "render/gfx_lowlevel.h"
+#include "render/gfx_primitives.h"
+#include "render/markers.h"
+#include "render/redrawInternals.h"
+#include "render/strokeCache.h"
+#include "render/textSprites.h"
+#include "render/workInParts.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace redraw {
+
+std::vector<SlicedRedraw *> &slicedPaints() {
+  static std::vector<SlicedRedraw *> paints;
+  return paints;
+}
+
+} // namespace redraw
+
+namespace {
+
+// Drops whatever was asked for ahead and not taken.
+void dropWorkAhead() {
+  dropOutlinesAhead();
+  dropTextSpritesAhead();
+}
+
+// How many objects ahead of the paint their outlines and text images are
+// asked for: enough to keep the render threads busy while the paint lays
+// those before. What they work out waits until the paint takes it:
+// page-sized outlines cover a few megabytes each, so fewer are asked for
+// while many wait.
+constexpr std::size_t ASK_AHEAD = 96;
+constexpr qsizetype MAX_WAITING_AHEAD = 48;
+// Texts are measured further ahead, before their images are asked for
+// (which needs their measures), a run of objects at a time.
+constexpr std::size_t MEASURE_AHEAD = 512;
+constexpr std::size_t MEASURE_RUN = 128;
+
+// Asks for the outlines and text images of objects[next, end) by painting
+// them on a painter of one pixel with the hints and format of the paint:
+// chains, ellipses, polygons, pictures (their frames and names) and texts of
+// the screen fonts ask, and nothing reaches the canvas. LaTeX texts would do
+// their own work twice and are passed over.
+void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std::size_t *next,
+                  std::size_t end, QPainter::RenderHints hints, const QImage &target,
+                  const QRect &painted) {
+  QImage dot(1, 1, target.format());
+  QPainter aside(&dot);
+  aside.setRenderHints(QPainter::RenderHints(~hints), false);
+  aside.setRenderHints(hints, true);
+  // Objects are passed over where they would not reach the paint's canvas,
+  // which they judge by the painter's clip or device: the one pixel
+  // clips what the canvas would show.
+  aside.setClipRect(painted);
+  QPainter *const painter = ctx->painter;
+  ctx->setPainter(&aside);
+  beginOutlinesAhead();
+  beginTextSpritesAhead();
+  WorkAhead::holdStarts();
+  for (; *next < end && outlinesWaitingAhead() < MAX_WAITING_AHEAD; ++*next) {
+    FigObject *obj = objects[*next];
+    if (!obj)
+      continue;
+    const bool screenText =
+        obj->objectType == O_TEXT && !(static_cast<FigText *>(obj)->fontFlags & 2);
+    if (obj->objectType == O_POLYLINE || obj->objectType == O_SPLINE ||
+        obj->objectType == O_ELLIPSE || obj->objectType == O_ARC || screenText)
+      obj->draw(ctx);
+  }
+  WorkAhead::startHeld();
+  endTextSpritesAhead();
+  endOutlinesAhead();
+  ctx->setPainter(painter);
+}
+
+} // namespace
+
+struct SlicedRedraw::Walk {
+  FigAreas within;
+  std::array<bool, FIG_DEPTH_COUNT> paintable{};
+  int maxDepth = -1;
+  std::unique_ptr<redraw::DepthOrder> order; // owns: the objects gathered so far
+  qsizetype nextTop = 0;                     // the next top-level object to gather
+  std::vector<FigObject *> sorted;           // the objects to paint, in depth order
+  std::size_t nextPaint = 0;                 // the next of them to paint
+  std::size_t nextAhead = 0;                 // the next of them to ask the outlines of
+  std::size_t nextMeasured = 0;              // the next of them to ask the text measures of
+  TextMeasuresAhead measures;
+  // Learns which of the sorted objects an edit freed; made with them.
+  std::unique_ptr<FreedObjectWatch> freeWatch; // owns
+  qsizetype nextMarked = 0;                    // the next top-level object to show the markers of
+};
+
+SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
+    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(viewOnly) {
+  screenRect = this->target.rect();
+  redraw::slicedPaints().push_back(this);
+}
+
+SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area)
+    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(true), partial(true),
+      figArea(area.normalized()) {
+  redraw::slicedPaints().push_back(this);
+}
+
+void SlicedRedraw::canvasRepainted(const CFigContext *of, const QRect &area) {
+  if (of == ctx && step != Step::Done)
+    repainted += area & target.rect();
+}
+
+SlicedRedraw::~SlicedRedraw() {
+  if (walk)
+    dropWorkAhead();
+  auto &paints = redraw::slicedPaints();
+  paints.erase(std::remove(paints.begin(), paints.end(), this), paints.end());
+}
+
+void SlicedRedraw::takeInChanges() {
+  const bool changed = changeCount() != changesAtStart;
+  const bool shown =
+      redraw::partialRepaints != repaintsAtStart || redraw::laterRepaints != laterAtStart;
+  if (!changed && !shown)
+    return;
+  // A change whose area the canvas showed at once is taken in: the paint
+  // goes on, and the area repainted on the canvas is taken from it when the
+  // paint ends (see repaintedMeanwhile). A change not shown, or a paint over
+  // the canvas that cleared nothing, may lie anywhere: start over from a
+  // clear image. So does a change while the objects are being gathered,
+  // whose pointers no watch follows yet.
+  if ((changed && !shown) || redraw::canvasOverpaints != overpaintsAtStart ||
+      step == Step::Gather || !walk) {
+    step = Step::Start;
+    return;
+  }
+  changesAtStart = changeCount();
+  repaintsAtStart = redraw::partialRepaints;
+  laterAtStart = redraw::laterRepaints;
+  if (step == Step::Paint && walk->freeWatch && walk->freeWatch->anyFreed()) {
+    const std::vector<FigObject *> freed = walk->freeWatch->takeFreed();
+    const QSet<FigObject *> gone(freed.cbegin(), freed.cend());
+    for (std::size_t k = walk->nextPaint; k < walk->sorted.size(); ++k)
+      if (gone.contains(walk->sorted[k]))
+        walk->sorted[k] = nullptr;
+  }
+  // What was asked for ahead may be of the objects as they were.
+  if (step == Step::Paint) {
+    dropWorkAhead();
+    walk->nextAhead = walk->nextPaint;
+  }
+  // The marks may have changed under the markers shown so far.
+  if (step == Step::Markers) {
+    clearMarkerLayer(ctx, screenRect);
+    walk->nextMarked = 0;
+  }
+}
+
+bool SlicedRedraw::run(qint64 budgetNs) {
+  if (step == Step::Done)
+    return true;
+  if (!ctx || target.isNull()) {
+    step = Step::Done;
+    return true;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  auto spent = [&] { return budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs; };
+  if (step != Step::Start)
+    takeInChanges();
+
+  // A repaint of an area is clipped to its place on the canvas, as found
+  // when it began: the caller ends it when the view moves.
+  if (partial && step == Step::Start) {
+    const QPoint s1 = toScreen(ctx, figArea.left(), figArea.top());
+    const QPoint s2 = toScreen(ctx, figArea.right(), figArea.bottom());
+    screenRect = QRect(s1, s2).normalized() & target.rect();
+  }
+  if (partial && screenRect.isEmpty()) {
+    walk.reset();
+    step = Step::Done;
+    return true;
+  }
+  QPainter *const canvasPainter = ctx->painter;
+  QPainter painter(&target);
+  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  if (partial)
+    painter.setClipRect(screenRect);
+  ctx->setPainter(&painter);
+  startThinStrokeBoxes();
+
+  if (step == Step::Start) {
+    // A redraw for a change of the drawing finds every kept box again, so
+    // that whatever changed without telling shows right after it.
+    if (!viewOnly && startCount == 0)
+      bumpGeometryStamp();
+    // The kept outlines learn which of them the view still uses once per
+    // whole paint: a start over is the same paint, and counting it again
+    // would let go of outlines the view needs.
+    if (startCount == 0 && !partial)
+      startKeptOutlinePaint(redraw::keptOutlineScale(ctx));
+    ++startCount;
+    dropWorkAhead();
+    walk = std::make_unique<Walk>();
+    const QRect all = screenRect;
+    clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
+                 all.bottom());
+    // The markers of an area stay shown until the area is painted.
+    if (!partial)
+      clearMarkerLayer(ctx, all);
+    walk->within = FigAreas(visibleFigRect(ctx));
+    redraw::clearAllIgnoreFlags(ctx);
+    redraw::drawGridAndBorders(ctx);
+    walk->maxDepth = redraw::paintableDepths(ctx, true, walk->paintable.data());
+    walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
+                                                       walk->maxDepth);
+    changesAtStart = changeCount();
+    repaintsAtStart = redraw::partialRepaints;
+    laterAtStart = redraw::laterRepaints;
+    overpaintsAtStart = redraw::canvasOverpaints;
+    repainted = QRegion();
+    step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
+  }
+  // The top-level objects are gathered a few at a time; a compound is
+  // gathered whole.
+  constexpr qsizetype GATHER_BETWEEN_CHECKS = 64;
+  while (step == Step::Gather && !spent()) {
+    const QList<FigObject *> &top = ctx->drawing.objects;
+    const qsizetype end = std::min(top.size(), walk->nextTop + GATHER_BETWEEN_CHECKS);
+    for (; walk->nextTop < end; ++walk->nextTop)
+      walk->order->add(top.at(walk->nextTop), nullptr);
+    if (walk->nextTop >= top.size()) {
+      walk->sorted = walk->order->sorted();
+      walk->order.reset();
+      walk->freeWatch = std::make_unique<FreedObjectWatch>();
+      for (FigObject *obj : walk->sorted)
+        walk->freeWatch->hold(obj);
+      redraw::redrawnObjects += walk->sorted.size();
+      step = Step::Paint;
+    }
+  }
+  // One object is the smallest unit: a single slow one runs past the budget.
+  while (step == Step::Paint && !spent()) {
+    if (walk->nextPaint >= walk->sorted.size()) {
+      dropWorkAhead();
+      step = Step::Finish;
+      break;
+    }
+    // Once every object asked for is painted, whatever it did not take (an
+    // outline another object put in the store meanwhile) goes.
+    if (walk->nextAhead <= walk->nextPaint &&
+        (outlinesWaitingAhead() > 0 || textSpritesWaitingAhead() > 0))
+      dropWorkAhead();
+    // Asked for again once half of what was asked for is painted.
+    const std::size_t objects = walk->sorted.size();
+    if (walk->nextAhead < walk->nextPaint + ASK_AHEAD / 2 &&
+        outlinesWaitingAhead() < MAX_WAITING_AHEAD && outlinesAheadServe()) {
+      const std::size_t askEnd = std::min(objects, walk->nextPaint + ASK_AHEAD);
+      // What this asks for is needed at once: the paint measures it.
+      walk->nextMeasured = std::max(walk->nextMeasured, askEnd);
+      for (const std::size_t end = std::min(objects, walk->nextPaint + MEASURE_AHEAD);
+           walk->nextMeasured < end;) {
+        const std::size_t from = walk->nextMeasured;
+        walk->nextMeasured = std::min(end, from + MEASURE_RUN);
+        walk->measures.ask(ctx, walk->sorted, from, walk->nextMeasured);
+      }
+      walk->measures.takeBefore(askEnd);
+      askWorkAhead(ctx, walk->sorted, &walk->nextAhead, askEnd, painter.renderHints(), target,
+                   screenRect);
+    }
+    walk->measures.takeBefore(walk->nextPaint + 1);
+    if (FigObject *obj = walk->sorted[walk->nextPaint++])
+      obj->draw(ctx);
+  }
+  if (step == Step::Finish && !spent()) {
+    // Markers shown while the paint went on are shown again from the marks,
+    // a few objects at a time: looking at the marks of two hundred thousand
+    // objects takes most of a tenth of a second.
+    clearMarkerLayer(ctx, screenRect);
+    walk->nextMarked = 0;
+    step = Step::Markers;
+  }
+  constexpr qsizetype MARKS_BETWEEN_CHECKS = 4096;
+  while (step == Step::Markers && !spent()) {
+    if (refresh_pointmarker_within(ctx, walk->within, &walk->nextMarked, MARKS_BETWEEN_CHECKS)) {
+      redraw::drawGestureBand(ctx);
+      walk.reset();
+      step = Step::Done;
+    }
+  }
+
+  for (const QRect &box : takeThinStrokeBoxes())
+    if (thinStrokes.size() <= THIN_STROKE_BOX_LIMIT)
+      thinStrokes.append(box);
+  painter.end();
+  ctx->setPainter(canvasPainter);
+  return step == Step::Done;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QVector>
+
+#include <memory>
+
+class CFigContext;
+
+// A whole redraw of a document, as redisplay_canvas paints it, into an image
+// of its own a slice at a time, so that a window stays answering while a
+// large drawing paints. Between slices the caller's painter is free, and the
+// drawing may change. A change repainted on the canvas at once (an edit's
+// area) is taken in: the paint goes on, never touching an object freed
+// meanwhile, and the caller takes the areas repainted meanwhile from the
+// canvas (repaintedMeanwhile) as the image is shown, which is then a whole
+// redraw of the drawing as it is. Any other change starts the paint over.
+// Markers go to the document's marker layer as in a whole redraw.
+class SlicedRedraw {
+public:
+  // target (taken over) has the size and format of the document's canvas;
+  // with viewOnly only the view changed since the last paint, and the kept
+  // boxes of the objects are trusted.
+  SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly);
+  // A repaint of the page area (FIG units) alone, as a whole redraw paints
+  // it, into target, which holds the document's canvas: the rest of the
+  // image is left as it is, and the markers of the area are shown again
+  // once the objects are painted. The kept boxes of the objects are
+  // trusted.
+  SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area);
+  ~SlicedRedraw();
+  SlicedRedraw(const SlicedRedraw &) = delete;
+  SlicedRedraw &operator=(const SlicedRedraw &) = delete;
+
+  // Paints on until done, or until budgetNs nanoseconds have passed
+  // (negative: no limit); true when the image holds the whole redraw.
+  bool run(qint64 budgetNs);
+  bool done() const { return step == Step::Done; }
+  // Whether the objects are gathered and being painted.
+  bool painting() const { return step == Step::Paint; }
+  // How often the paint began, the first time and every start over.
+  int starts() const { return startCount; }
+  // The image painted so far.
+  QImage &image() { return target; }
+  // The canvas pixels the paint covers: the whole image, or for a repaint
+  // of an area its place on the canvas as the paint began (empty when it
+  // lies off the canvas).
+  QRect screenArea() const { return screenRect; }
+  // The device boxes of the thin and dashed strokes painted (see
+  // noteThinStrokes), at most one past THIN_STROKE_BOX_LIMIT.
+  const QVector<QRect> &thinStrokeBoxes() const { return thinStrokes; }
+  // The canvas pixels repainted on the canvas itself since the paint last
+  // began: there the canvas, not the image, shows the drawing as it is.
+  const QRegion &repaintedMeanwhile() const { return repainted; }
+  // Notes that the canvas of the document of `of` was repainted within
+  // area (canvas pixels).
+  void canvasRepainted(const CFigContext *of, const QRect &area);
+
+private:
+  // Takes in the changes made since the last slice, or starts over.
+  void takeInChanges();
+  enum class Step { Start, Gather, Paint, Finish, Markers, Done };
+  struct Walk;
+  CFigContext *ctx; // borrows
+  QImage target;
+  bool antialias;
+  bool viewOnly;
+  bool partial = false;
+  QRect figArea;    // a repaint of an area: the area, FIG units
+  QRect screenRect; // see screenArea
+  int startCount = 0;
+  Step step = Step::Start;
+  std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
+  unsigned changesAtStart = 0;
+  quint64 repaintsAtStart = 0;
+  quint64 laterAtStart = 0;
+  quint64 overpaintsAtStart = 0;
+  QRegion repainted; // see repaintedMeanwhile
+  QVector<QRect> thinStrokes;
+};
