@@ -195,7 +195,8 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
     named.append(object);
   redraw::selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept, &named);
-  if (paintsLater(ctx, leaveOut, kept, x1, y1, x2, y2))
+  // Without an object, nothing is left out.
+  if (paintsLater(ctx, leaveOut && object, kept, x1, y1, x2, y2))
     return;
   repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false, kept);
 }

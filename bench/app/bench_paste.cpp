@@ -1,7 +1,8 @@
 // Floating copies of many objects in a 1920 x 1080 main window at zoom 1:
 // 3,000 objects of the dense drawing-like mix of bench/realFigure.h gathered
 // on a page of 12,000 x 9,000 units, all selected. Timed, each until the window
-// has handled the input with its repaints: Ctrl+V (the window's paste with
+// has handled the input with its repaints, those it paints a slice at a time
+// included: Ctrl+V (the window's paste with
 // the pointer over the page), one pointer move of the pasted copies, the
 // click that places them (undone after each), and one pointer move of a
 // drag of the whole selection. freeze_ms is the longest time the event loop
@@ -125,7 +126,15 @@ double threadCpuMs() {
 
 // Times `step` (with the events it leaves) as one iteration and keeps the
 // longest freeze seen in `longest`.
-void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
+// Runs the event loop until the document's repaints, whole or of areas,
+// are painted.
+void paintedOut(QTChildFrm *doc) {
+  do
+    QCoreApplication::processEvents();
+  while (doc->areaRepaintsPending() || doc->wholeRedrawUnderWay());
+}
+
+void timed(benchmark::State &state, QTChildFrm *doc, FreezeMeter &meter, double &longest,
            const std::function<void()> &step) {
   const quint64 painted = redrawnObjectCount();
   const double cpuBefore = threadCpuMs();
@@ -133,7 +142,7 @@ void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
   timer.start();
   meter.start();
   step();
-  QCoreApplication::processEvents();
+  paintedOut(doc);
   meter.stop();
   state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
   state.counters["objects_painted"] = double(redrawnObjectCount() - painted);
@@ -144,12 +153,13 @@ void timed(benchmark::State &state, FreezeMeter &meter, double &longest,
 
 // Each iteration moves by one of two offsets in turn, out and most of the
 // way back, timed as `timed` times a step.
-void timedSwings(benchmark::State &state, const std::function<void(QPoint)> &moveBy) {
+void timedSwings(benchmark::State &state, QTChildFrm *doc,
+                 const std::function<void(QPoint)> &moveBy) {
   FreezeMeter meter;
   double longest = 0;
   bool forward = true;
   for (auto _ : state) {
-    timed(state, meter, longest,
+    timed(state, doc, meter, longest,
           [&moveBy, forward] { moveBy(forward ? QPoint(40, 20) : QPoint(-30, 10)); });
     forward = !forward;
   }
@@ -162,7 +172,7 @@ void BM_PasteManyCtrlV(benchmark::State &state) {
   FreezeMeter meter;
   double longest = 0;
   for (auto _ : state) {
-    timed(state, meter, longest, [&w] { w.paste(); });
+    timed(state, w.s.doc, meter, longest, [&w] { w.paste(); });
     if (cur_command != cmd::ClipPaste) {
       state.SkipWithError("the paste did not start");
       break;
@@ -180,7 +190,7 @@ void BM_PasteManyMove(benchmark::State &state) {
     state.SkipWithError("the paste did not start");
     return;
   }
-  timedSwings(state, [&w](QPoint offset) { moveTo(w.s.doc, w.middle() + offset); });
+  timedSwings(state, w.s.doc, [&w](QPoint offset) { moveTo(w.s.doc, w.middle() + offset); });
   click(w.s.doc, w.middle(), Qt::RightButton);
 }
 
@@ -195,13 +205,14 @@ void BM_PasteManyPlace(benchmark::State &state) {
     w.paste();
     moveTo(w.s.doc, w.middle() + QPoint(60, 40));
     QCoreApplication::processEvents();
-    timed(state, meter, longest, [&w] { click(w.s.doc, w.middle() + QPoint(60, 40)); });
+    timed(state, w.s.doc, meter, longest, [&w] { click(w.s.doc, w.middle() + QPoint(60, 40)); });
     if (ctx->drawing.objects.size() != 2 * OBJECTS) {
       state.SkipWithError("the copies were not placed");
       break;
     }
     w.s.doc->undo();
     ctx->undoQueue.clearRedoList();
+    paintedOut(w.s.doc);
   }
 }
 
@@ -225,7 +236,7 @@ void BM_DragManyMove(benchmark::State &state) {
     state.SkipWithError("the drag did not start");
     return;
   }
-  timedSwings(state, [doc, grab](QPoint offset) {
+  timedSwings(state, doc, [doc, grab](QPoint offset) {
     mouse(doc, QEvent::MouseMove, grab + offset, Qt::NoButton, Qt::LeftButton);
   });
   // Released where it started: no step.
