@@ -118,6 +118,14 @@ protected:
     return image;
   }
 
+  // Runs the event loop until no paint waits or is under way: a whole
+  // redraw a late event of the window starts (a resize of a new document
+  // window) is waited for too.
+  void paintedOut() {
+    testsupport::waitUntil(
+        [this] { return !child->areaRepaintsPending() && !child->wholeRedrawUnderWay(); });
+  }
+
   // The canvas image equals a paint in one go.
   void expectWholeRedraw(const char *what) {
     const QImage sliced = child->backBuffer->copy();
@@ -235,13 +243,13 @@ TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QApplication::sendEvent(child, &right);
   EXPECT_TRUE(child->areaRepaintsPending()) << "nothing was painted at once";
-  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  paintedOut();
   EXPECT_GE(child->areaRepaintSlices - slicesBefore, 1u);
   expectWholeRedraw("after the move");
 
   child->undo();
   EXPECT_TRUE(child->areaRepaintsPending()) << "the undo painted nothing at once";
-  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  paintedOut();
   expectWholeRedraw("after the undo");
 }
 
@@ -281,6 +289,7 @@ TEST_F(SlicedRedrawTest, AnEditUnderManyPageSizedObjectsRepaintsInSlices) {
   ctx->gridOn = false;
   child->redisplayCanvas();
   child->finishPaint();
+  paintedOut();
   tool(cmd::SelectObjects);
   FigObject *small = ctx->drawing.objects.value(0);
   ASSERT_NE(small, nullptr);
@@ -291,7 +300,7 @@ TEST_F(SlicedRedrawTest, AnEditUnderManyPageSizedObjectsRepaintsInSlices) {
     edit();
     EXPECT_LT(redrawnObjectCount() - paintedBefore, 100u) << what << ": painted at once";
     EXPECT_TRUE(child->areaRepaintsPending()) << what << ": nothing waits";
-    testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+    paintedOut();
     expectWholeRedraw(what);
   };
 
@@ -407,7 +416,7 @@ TEST_F(SlicedRedrawTest, AreasAskedDuringThePaintJoinItWithoutStartingItOver) {
   ASSERT_TRUE(child->areaRepaintsPending());
   polyline(QPoint(200, 600), QPoint(800, 200));
   tool(cmd::SelectObjects);
-  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  paintedOut();
   expectWholeRedraw("after an edit during the paint of an area");
 
   // Only off the view: nothing waits.
