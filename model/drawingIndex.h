@@ -47,6 +47,8 @@ bool compoundOrder(QList<FigObject *> *root, FigCompound *c, std::pair<int, int>
 // question about a few objects costs a walk of the drawing at most, where
 // building the index costs several walks (a whole freeze on a figure of
 // millions of objects).
+// Up to this many objects, a caller asks only the kept index.
+constexpr qsizetype FEW_FOR_BUILDING = 8;
 bool keptPlaceOf(QList<FigObject *> *root, FigObject *obj, Place *out);
 bool keptCompoundOrder(QList<FigObject *> *root, FigCompound *c, std::pair<int, int> *out);
 // The lines and splines of root's tree that carry a link naming one of the

@@ -107,8 +107,6 @@ bool holdersFromKnown(const QList<FigObject *> &objects, bool postOrder,
   return true;
 }
 
-constexpr qsizetype FEW_FOR_INDEX = 8;
-
 // The same from the index kept for the drawing, when it can answer for
 // every object. Objects not in the drawing make it decline: the walk finds
 // no holder for them, and the answer must be the walk's.
@@ -117,7 +115,7 @@ bool holdersFromIndex(QList<FigObject *> *root, const QList<FigObject *> &object
   // For a few objects (the lines following one moved object) the walk
   // answers at less than building the index would cost: only an index
   // already built is asked.
-  const bool few = objects.size() <= FEW_FOR_INDEX;
+  const bool few = objects.size() <= drawingindex::FEW_FOR_BUILDING;
   QList<std::pair<int, FigCompound *>> found;
   for (FigObject *obj : objects) {
     drawingindex::Place place;

@@ -362,7 +362,7 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
   // when it can say; else the walk below finds them. A few objects (a nudge
   // of one) are looked for by the walk rather than by building the index.
   QList<FigObject *> indexed;
-  const bool few = moving->size() <= 8;
+  const bool few = moving->size() <= drawingindex::FEW_FOR_BUILDING;
   const bool fromIndex =
       !owners.isEmpty() && (few ? drawingindex::keptLinkSources(list, ids, &indexed)
                                 : drawingindex::linkSources(list, ids, &indexed));

@@ -146,13 +146,9 @@ void eraseBefore(CFigContext *ctx, QList<ActionItem *> *step) {
 void redrawAfter(CFigContext *ctx, QList<ActionItem *> *step) {
   QList<FigObject *> *root = ctx->getWorkingRoot();
   const int marked = pointmarker_shown ? 1 : 0;
-  const bool atTop = root == &ctx->drawing.objects;
   IgnoreFlag::clearAll();
-  if (atTop)
-    markTree(root, marked);
+  markTree(root, marked);
   const QList<FigObject *> redraw = objectsAfter(ctx, step);
-  if (!atTop)
-    markTree(root, marked);
   hooks::refreshObjects(ctx, redraw, false);
 }
 

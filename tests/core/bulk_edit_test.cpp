@@ -7,6 +7,7 @@
 // lines to kept and to deleted targets, from inside and from outside
 // compounds, and between deleted objects.
 
+#include "Builders.h"
 #include "drawing_fixtures.h"
 #include "fig_test_util.h"
 
@@ -491,10 +492,7 @@ QList<QList<QPoint>> untaggedLinePoints(CFigContext *ctx) {
       line = membersOf(obj)->first();
     if (!line || !isOpenLine(line))
       continue;
-    QList<QPoint> points;
-    for (FigPoint *p = pathOf(line)->points; p; p = p->next)
-      points.append(QPoint(p->x, p->y));
-    out.append(points);
+    out.append(testsupport::pointsOf(pathOf(line)));
   }
   return out;
 }
@@ -676,14 +674,8 @@ QList<QPoint> pointsLinkedTo(CFigContext *ctx, const QSet<long> &ids) {
 
 // The links the object and its members carry.
 int linksCarried(FigObject *obj) {
-  int n = 0;
   QList<FigObject *> one{obj};
-  walkTree(&one, [&](FigObject *o) {
-    if (FigPath *path = pathOf(o))
-      for (FigPoint *p = path->points; p; p = p->next)
-        n += p->link ? 1 : 0;
-  });
-  return n;
+  return linksIn(&one);
 }
 
 // A box nothing links to, at the end of the drawing.
