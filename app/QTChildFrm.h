@@ -248,6 +248,9 @@ public:
   bool wholeRedrawPainting() const;
   // Whether a repaint of areas waits or is under way.
   bool areaRepaintsPending() const { return areaRedraw || !waitingArea.isEmpty(); }
+  // Whether any paint of the canvas, whole or of areas, waits or is under
+  // way: the canvas does not yet show the drawing as it is.
+  bool paintPending() const { return wholeRedraw || areaRepaintsPending(); }
 
   // Moves the view to the shift (x, y). The canvas image is shifted and
   // only the strips that come into view are painted when it holds nothing

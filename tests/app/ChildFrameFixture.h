@@ -2,6 +2,7 @@
 // A document window on the offscreen platform with the mode state and the
 // window hooks reset around each test.
 
+#include "PaintedCanvas.h"
 #include "TestEnvironment.h"
 #include "app/QTChildFrm.h"
 #include "app/childFrameHooks.h"

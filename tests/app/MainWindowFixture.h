@@ -2,6 +2,7 @@
 // A main window started as the program starts it (without the event loop),
 // with the application folder in this process's private root.
 
+#include "PaintedCanvas.h"
 #include "TestEnvironment.h"
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"

@@ -128,10 +128,11 @@ TEST_F(AlignUpdateWindowTest, AlignLeftIsOneStepSavedUndoneAndRedone) {
   EXPECT_EQ(linePoints(object(BOX_B)).first(), QPoint(300, 150));
   EXPECT_EQ(linePoints(object(HIDDEN)).first(), QPoint(1800, 900)) << "untagged";
   EXPECT_EQ(steps(), 1);
-  const QImage painted = *child->backBuffer;
+  const QImage painted = childframetest::paintedCanvas(child);
   child->redisplayCanvas();
   child->finishPaint();
-  EXPECT_EQ(painted, *child->backBuffer) << "the canvas shows the boxes where they went, only";
+  EXPECT_EQ(painted, childframetest::paintedCanvas(child))
+      << "the canvas shows the boxes where they went, only";
   EXPECT_TRUE(child->isWindowModified());
 
   {

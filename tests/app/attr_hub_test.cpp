@@ -371,7 +371,7 @@ protected:
   // The canvas changed from `before`, and within the object's area it shows
   // what a full repaint shows.
   void expectCanvasShowsTheObject(const QImage &before, FigObject *obj) {
-    const QImage painted = *child->backBuffer;
+    const QImage painted = childframetest::paintedCanvas(child);
     EXPECT_NE(painted, before) << "the change was painted";
     int x0, y0, x1, y1;
     obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, true);
@@ -379,7 +379,7 @@ protected:
                            .intersected(painted.rect());
     child->redisplayCanvas();
     child->finishPaint();
-    EXPECT_EQ(painted.copy(area), child->backBuffer->copy(area))
+    EXPECT_EQ(painted.copy(area), childframetest::paintedCanvas(child).copy(area))
         << "the canvas shows the object as it is now";
   }
   // The arrow page's size button.
@@ -396,7 +396,7 @@ protected:
 TEST_F(HubWindowTest, LineWidthChangesTheObjectAndItsHeadInOneStep) {
   ASSERT_NO_FATAL_FAILURE(select(FORWARD_LINE));
   ASSERT_TRUE(autoforwardarrow_mode) << "loaded from the object";
-  const QImage before = *child->backBuffer;
+  const QImage before = childframetest::paintedCanvas(child);
   hub->onLineWidth(3);
   auto *line = static_cast<FigLine *>(object(FORWARD_LINE));
   EXPECT_EQ(line->thickness, 3);
@@ -476,7 +476,7 @@ TEST_F(HubWindowTest, NoArrowheadRowTakesTheHeadAwayInOneStep) {
   ASSERT_TRUE(autobackwardarrow_mode);
   QList<int> rows;
   QObject::connect(hub, &Hub::backArrowChanged, hub, [&rows](int row) { rows << row; });
-  const QImage before = *child->backBuffer;
+  const QImage before = childframetest::paintedCanvas(child);
   auto *back =
       window->attrPages[PAGE_POLYLINE]->findChild<QComboBox *>(QStringLiteral("backArrow"));
   ASSERT_NE(back, nullptr);

@@ -257,6 +257,7 @@ TEST_F(ChildFrameTest, RedisplayPaintsTheFigureAndThePageBorder) {
   EXPECT_FALSE(darkAt(image, 15, 15)) << "inside the box lies background";
   ctx->shiftX = 0;
   frame->redisplayCanvas();
+  childframetest::paintedOut(frame.get());
   EXPECT_TRUE(darkAt(image, 10, 15)) << "left edge of the box";
   EXPECT_TRUE(darkAt(image, 15, 20)) << "bottom edge of the box";
   EXPECT_FALSE(darkAt(image, 15, 15));
@@ -282,7 +283,7 @@ TEST_F(ChildFrameTest, CoreRepaintsGoThroughTheWindowsBracket) {
   ctx->drawing.objects.append(box);
   add_depth(ctx, O_POLYLINE, 50);
   hooks::redisplayCanvas(ctx);
-  EXPECT_TRUE(darkAt(frame->backBuffer, 10, 15));
+  EXPECT_TRUE(darkAt(&childframetest::paintedCanvas(frame.get()), 10, 15));
   EXPECT_FALSE(frame->painter.isActive());
   ctx->shiftX = 5;
   hooks::refreshObjects(ctx, {box}, true); // erase: left out of the repaint
@@ -331,10 +332,11 @@ TEST_F(ChildFrameTest, ZoomStepsPaintOnceAtTheSizeTheCanvasKeeps) {
           << step << " at zoom " << ctx->zoom;
     // A busy machine may spread the step's paint over slices.
     frame->finishPaint();
-    const QImage painted = frame->backBuffer->copy();
+    const QImage painted = childframetest::paintedCanvas(frame.get()).copy();
     EXPECT_EQ(painted.size(), frame->viewport()->size()) << step << " at zoom " << ctx->zoom;
     QApplication::processEvents();
-    EXPECT_EQ(*frame->backBuffer, painted) << step << " at zoom " << ctx->zoom;
+    EXPECT_EQ(childframetest::paintedCanvas(frame.get()), painted)
+        << step << " at zoom " << ctx->zoom;
   };
   for (int i = 0; i < 10; ++i) {
     frame->zoomIn();

@@ -138,7 +138,7 @@ protected:
   }
   FigCompound *compound() const { return static_cast<FigCompound *>(ctx->drawing.objects[2]); }
   FigText *text() const { return static_cast<FigText *>(ctx->drawing.objects[3]); }
-  QImage canvas() const { return *child->backBuffer; }
+  QImage canvas() const { return childframetest::paintedCanvas(child); }
 
   FigColorDlg *dlg = nullptr; // borrows: the main window's
 };

@@ -149,7 +149,7 @@ TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerLeaveItOut) 
   const QByteArray opened = saved(QStringLiteral("opened.fig"));
   window->toolPalette->buttonFor(cmd::Copy)->click();
   QApplication::processEvents();
-  const QImage before = child->backBuffer->copy();
+  const QImage before = childframetest::paintedCanvas(child).copy();
   click({300, 450});
   moveTo({1200, 2400});
   ASSERT_EQ(action_on, 1);
@@ -165,7 +165,8 @@ TEST_F(CopyDeleteWindowTest, SaveAndCloseWhileACopyFollowsThePointerLeaveItOut) 
   EXPECT_EQ(action_on, 0);
   EXPECT_EQ(ctx->drawing.objects.size(), 3);
   EXPECT_EQ(steps(), 0);
-  EXPECT_TRUE(child->backBuffer->copy() == before) << "no copy left on the canvas";
+  EXPECT_TRUE(childframetest::paintedCanvas(child).copy() == before)
+      << "no copy left on the canvas";
   EXPECT_EQ(cur_command, cmd::Copy);
   EXPECT_EQ(canvas_leftbut_proc, object_search_left);
 

@@ -40,7 +40,9 @@ int inkRuns(const QImage &image, int y, int x0, int x1) {
 
 class DashStyleWindowTest : public FigureWindowTest {
 protected:
-  QImage canvas() const { return child->backBuffer->convertToFormat(QImage::Format_ARGB32); }
+  QImage canvas() const {
+    return childframetest::paintedCanvas(child).convertToFormat(QImage::Format_ARGB32);
+  }
 };
 
 } // namespace

@@ -668,7 +668,7 @@ TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {
   EXPECT_EQ(message_line, gridInfoText(ctx));
   // A busy machine may spread the redraw over slices.
   child->finishPaint();
-  const QImage withGrid = child->backBuffer->copy();
+  const QImage withGrid = childframetest::paintedCanvas(child).copy();
 
   window->setGrid(0, ctx);
   EXPECT_EQ(ctx->gridIndex, 0);
@@ -678,7 +678,7 @@ TEST_F(LifecycleTest, SetGridShowsOrHidesTheGridOfOneDocument) {
   EXPECT_EQ(iconImage(window->gridButton.icon()), iconImage(QIcon(gridDefinitions[0]->iconPath)));
   EXPECT_EQ(message_line, QStringLiteral("No GRID"));
   child->finishPaint();
-  EXPECT_NE(*child->backBuffer, withGrid) << "the grid is gone from the canvas";
+  EXPECT_NE(childframetest::paintedCanvas(child), withGrid) << "the grid is gone from the canvas";
   EXPECT_FALSE(ctx->modified);
   // New documents start without a grid.
   QTChildFrm *fresh = window->newFile();

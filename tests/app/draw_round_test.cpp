@@ -93,7 +93,7 @@ protected:
     }
   }
 
-  QImage backBuffer() const { return child->backBuffer->copy(); }
+  QImage backBuffer() const { return childframetest::paintedCanvas(child).copy(); }
 };
 
 Step press(int x, int y) {

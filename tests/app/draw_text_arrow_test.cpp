@@ -118,7 +118,7 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
   ctx->penColor = 1;
   frame->redisplayCanvas();
   frame->finishPaint();
-  const QImage empty = frame->backBuffer->copy();
+  const QImage empty = childframetest::paintedCanvas(frame.get()).copy();
   scriptDialog([](TextEnterDlg *, QLineEdit *line) {
     typeLine(line, QStringLiteral("abc"));
     QTest::keyClick(line, Qt::Key_Return);
@@ -136,7 +136,7 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
   EXPECT_TRUE(frame->isWindowModified());
   EXPECT_EQ(ctx->curObject, text);
   EXPECT_FALSE(frame->painter.isActive()) << "the bracket is closed";
-  EXPECT_NE(*frame->backBuffer, empty) << "the text is painted";
+  EXPECT_NE(childframetest::paintedCanvas(frame.get()), empty) << "the text is painted";
 
   std::unique_ptr<CFigContext> copy = saveAndReadBack();
   ASSERT_EQ(copy->drawing.objects.size(), 1);
@@ -152,7 +152,7 @@ TEST_F(DrawTextArrowTest, APressAsksForATextAndPlacesItAsOneStep) {
 
   frame->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
-  EXPECT_EQ(*frame->backBuffer, empty) << "no trace of the text";
+  EXPECT_EQ(childframetest::paintedCanvas(frame.get()), empty) << "no trace of the text";
   frame->redo();
   ASSERT_EQ(ctx->drawing.objects.size(), 1);
   EXPECT_EQ(static_cast<FigText *>(ctx->drawing.objects.first())->text, QStringLiteral("abc"));
@@ -181,7 +181,7 @@ TEST_F(DrawTextArrowTest, EscapeCancelOrAnEmptyLinePlaceNothing) {
   choose(cmd::Text);
   frame->redisplayCanvas();
   frame->finishPaint();
-  const QImage before = frame->backBuffer->copy();
+  const QImage before = childframetest::paintedCanvas(frame.get()).copy();
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     scriptDialog(row.script);
@@ -191,7 +191,7 @@ TEST_F(DrawTextArrowTest, EscapeCancelOrAnEmptyLinePlaceNothing) {
     EXPECT_TRUE(ctx->drawing.objects.isEmpty());
     EXPECT_EQ(steps(), 0);
     EXPECT_FALSE(frame->isWindowModified());
-    EXPECT_EQ(*frame->backBuffer, before);
+    EXPECT_EQ(childframetest::paintedCanvas(frame.get()), before);
   }
   EXPECT_EQ(cur_command, cmd::Text);
 }

@@ -502,10 +502,10 @@ TEST_F(EditCommandsTest, ACancelledPasteLeavesTheCanvasAsAWholeRedrawPaintsIt) {
       break;
     }
     ASSERT_FALSE(gestureInProgress());
-    const QImage afterCancel = first->backBuffer->copy();
+    const QImage afterCancel = childframetest::paintedCanvas(first).copy();
     first->redisplayCanvas();
     first->finishPaint();
-    const QImage whole = first->backBuffer->copy();
+    const QImage whole = childframetest::paintedCanvas(first).copy();
     int differing = 0;
     for (int y = 0; y < whole.height(); ++y)
       for (int x = 0; x < whole.width(); ++x)

@@ -59,19 +59,22 @@ protected:
 };
 
 TEST_F(GestureDocumentsTest, AnotherDocumentTakesNoPartAndEndsTheGestureWhereItRuns) {
-  const QImage firstBefore = first->backBuffer->copy();
-  const QImage secondBefore = second->backBuffer->copy();
+  const QImage firstBefore = childframetest::paintedCanvas(first).copy();
+  const QImage secondBefore = childframetest::paintedCanvas(second).copy();
   auto startBox = [&] {
     press(first, {100, 100});
     childframetest::moveTo(first, {300, 250});
     ASSERT_TRUE(gestureInProgress());
-    ASSERT_TRUE(*first->backBuffer != firstBefore) << "the band is on the first canvas";
+    ASSERT_TRUE(childframetest::paintedCanvas(first) != firstBefore)
+        << "the band is on the first canvas";
   };
   auto expectNoTrace = [&](const char *how) {
     SCOPED_TRACE(how);
     EXPECT_FALSE(gestureInProgress());
-    EXPECT_TRUE(*first->backBuffer == firstBefore) << "band left on the first canvas";
-    EXPECT_TRUE(*second->backBuffer == secondBefore) << "band drawn on the second canvas";
+    EXPECT_TRUE(childframetest::paintedCanvas(first) == firstBefore)
+        << "band left on the first canvas";
+    EXPECT_TRUE(childframetest::paintedCanvas(second) == secondBefore)
+        << "band drawn on the second canvas";
     EXPECT_TRUE(first->figContext->drawing.objects.isEmpty());
     EXPECT_TRUE(second->figContext->drawing.objects.isEmpty());
     EXPECT_TRUE(first->figContext->undoQueue.undoList.isEmpty());
@@ -84,7 +87,8 @@ TEST_F(GestureDocumentsTest, AnotherDocumentTakesNoPartAndEndsTheGestureWhereItR
   // document's corner.
   startBox();
   childframetest::moveTo(second, {200, 300});
-  EXPECT_TRUE(*second->backBuffer == secondBefore) << "band drawn on the second canvas";
+  EXPECT_TRUE(childframetest::paintedCanvas(second) == secondBefore)
+      << "band drawn on the second canvas";
   EXPECT_TRUE(gestureInProgress());
   press(second, {200, 300});
   expectNoTrace("press in the other document");

@@ -234,7 +234,8 @@ protected:
   // a busy machine spread over slices is done.
   QColor pixel(QPoint fig) const {
     child->finishPaint();
-    return child->backBuffer->pixelColor(fig.x() / unitsPerPixel, fig.y() / unitsPerPixel);
+    return childframetest::paintedCanvas(child).pixelColor(fig.x() / unitsPerPixel,
+                                                           fig.y() / unitsPerPixel);
   }
   // A box drawn through the Box mode at `depth`, from (2100, 1200) to
   // (2400, 1500).

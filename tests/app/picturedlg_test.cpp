@@ -91,7 +91,7 @@ TEST_F(PictureDlgTest, BrowseShowsTheChosenImageMarksModifiedWithoutAStep) {
   FigLine *box = addPictureBox();
   const QString png = path("green.png");
   ASSERT_TRUE(writePng(png, 40, 20, GREEN));
-  ASSERT_EQ(pixelsOf(*frame->backBuffer, GREEN), 0);
+  ASSERT_EQ(pixelsOf(childframetest::paintedCanvas(frame.get()), GREEN), 0);
   files.answers.push_back(png);
 
   QString shown;
@@ -113,7 +113,7 @@ TEST_F(PictureDlgTest, BrowseShowsTheChosenImageMarksModifiedWithoutAStep) {
   ASSERT_NE(box->pic->pixmap, nullptr);
   EXPECT_EQ(box->pic->imageWidth, 40);
   EXPECT_EQ(box->pic->imageHeight, 20);
-  EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN), 100);
+  EXPECT_GT(pixelsOf(childframetest::paintedCanvas(frame.get()), GREEN), 100);
   EXPECT_EQ(scripted.statusMessages.last(), "OK.");
   // The file is no step, but closing must not lose it silently.
   EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
@@ -145,8 +145,8 @@ TEST_F(PictureDlgTest, RereadLoadsTheFileAgainAfterItChanged) {
   ASSERT_NE(box->pic->pixmap, nullptr);
   EXPECT_EQ(box->pic->imageWidth, 30);
   EXPECT_EQ(box->pic->imageHeight, 60);
-  EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN), 0);
-  EXPECT_GT(pixelsOf(*frame->backBuffer, PURPLE), 100);
+  EXPECT_EQ(pixelsOf(childframetest::paintedCanvas(frame.get()), GREEN), 0);
+  EXPECT_GT(pixelsOf(childframetest::paintedCanvas(frame.get()), PURPLE), 100);
   EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
   EXPECT_TRUE(ctx->modified);
 }
@@ -202,14 +202,14 @@ TEST_F(PictureDlgTest, AFileThatDoesNotLoadIsReportedAndTheBoxStaysUsable) {
       EXPECT_EQ(box->pic->fileName, bad);
       EXPECT_EQ(box->pic->pixmap, nullptr);
       EXPECT_EQ(box->pic->imageWidth, 0);
-      EXPECT_EQ(pixelsOf(*frame->backBuffer, GREEN), 0);
+      EXPECT_EQ(pixelsOf(childframetest::paintedCanvas(frame.get()), GREEN), 0);
       // Still usable: the good file again.
       dialog->findChild<QLineEdit *>("picFilename")->setText(good);
       click(dialog, "btReread");
     });
     EXPECT_EQ(box->pic->fileName, good);
     ASSERT_NE(box->pic->pixmap, nullptr);
-    EXPECT_GT(pixelsOf(*frame->backBuffer, GREEN), 100);
+    EXPECT_GT(pixelsOf(childframetest::paintedCanvas(frame.get()), GREEN), 100);
     EXPECT_TRUE(ctx->undoQueue.undoList.isEmpty());
     // The next case starts from an empty drawing again.
     ctx->undoQueue.clearUndoList();

@@ -142,7 +142,7 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
   const QByteArray before = saved(QStringLiteral("before.fig"));
   child->redisplayCanvas();
   child->finishPaint();
-  const QImage start = child->backBuffer->copy();
+  const QImage start = childframetest::paintedCanvas(child).copy();
   const struct {
     const char *name;
     std::function<void()> cancel;
@@ -182,7 +182,8 @@ TEST_F(ScaleModeWindowTest, CancelledDragsLeaveNoTrace) {
     EXPECT_TRUE(oldElasticObjectList.isEmpty());
     EXPECT_EQ(steps(), 0);
     EXPECT_EQ(saved(QStringLiteral("after.fig")), before);
-    EXPECT_TRUE(child->backBuffer->copy() == start) << "no frame left on the canvas";
+    EXPECT_TRUE(childframetest::paintedCanvas(child).copy() == start)
+        << "no frame left on the canvas";
     release({1900, 950});
     EXPECT_EQ(steps(), 0);
     EXPECT_EQ(cur_command, cmd::Scale);

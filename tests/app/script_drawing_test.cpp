@@ -65,7 +65,7 @@ TEST_F(ScriptWindowTest, EachOperationAddsOneObjectAsOneStep) {
     records->lines.clear();
     child->redisplayCanvas();
     child->finishPaint();
-    const QImage before = *child->backBuffer;
+    const QImage before = childframetest::paintedCanvas(child);
     run(QStringLiteral("trazel.") +
         QString(c.call).replace(QStringLiteral("%1"), QLatin1String(COMMON)));
     // The run ends with a redraw of the canvas, which a busy machine may
@@ -84,7 +84,8 @@ TEST_F(ScriptWindowTest, EachOperationAddsOneObjectAsOneStep) {
     EXPECT_EQ(obj->depth, 40) << what.toStdString();
     EXPECT_EQ(obj->comment, QStringLiteral("note")) << what.toStdString();
     EXPECT_EQ(obj->marked, 1) << what.toStdString();
-    EXPECT_NE(*child->backBuffer, before) << "shown after the run: " << what.toStdString();
+    EXPECT_NE(childframetest::paintedCanvas(child), before)
+        << "shown after the run: " << what.toStdString();
 
     const QString name = QStringLiteral("op-%1.fig").arg(expected);
     auto copy = readBack(name);

@@ -44,7 +44,7 @@ TEST_F(ScriptWindowTest, RunsShareNoVariablesAndStartInFigUnits) {
 
 TEST_F(ScriptWindowTest, ObjectsBeforeAnErrorStayAndTheErrorIsReported) {
   child->finishPaint();
-  const QImage before = *child->backBuffer;
+  const QImage before = childframetest::paintedCanvas(child);
   run(QStringLiteral("trazel.drawPolyline({points: [{x: 0, y: 0}, {x: 2400, y: 2400}]});\n"
                      "trazel.drawCircle({center: {x: 3000, y: 3000}, radius: 600});\n"
                      "throw new Error('boom');\n"));
@@ -56,7 +56,7 @@ TEST_F(ScriptWindowTest, ObjectsBeforeAnErrorStayAndTheErrorIsReported) {
   EXPECT_EQ(errors().first(), QStringLiteral("script console line 3: Error: boom"));
   EXPECT_EQ(status(), QStringLiteral("script console failed: line 3: Error: boom"));
   EXPECT_FALSE(infos().contains(QStringLiteral("script console executed.")));
-  EXPECT_NE(*child->backBuffer, before) << "the run's objects are shown";
+  EXPECT_NE(childframetest::paintedCanvas(child), before) << "the run's objects are shown";
 
   records->lines.clear();
   run(QStringLiteral("trazel.drawPolyline({points: [{x: 0, y: 0}], "));
@@ -78,10 +78,10 @@ TEST_F(ScriptWindowTest, RunawayScriptIsStoppedAndTheNextOneRuns) {
   // The window shows the objects: what is painted is what a full redraw
   // paints.
   child->finishPaint();
-  const QImage painted = *child->backBuffer;
+  const QImage painted = childframetest::paintedCanvas(child);
   child->redisplayCanvas();
   child->finishPaint();
-  EXPECT_EQ(painted, *child->backBuffer);
+  EXPECT_EQ(painted, childframetest::paintedCanvas(child));
 
   records->lines.clear();
   run(QStringLiteral("trazel.drawCircle({center: {x: 3000, y: 3000}, radius: 600});"));

@@ -203,12 +203,12 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGestureAndSaveKeepsIt)
         ctx->modified = modified;
         child->setWindowModified(modified);
         choose(c.command);
-        const QImage before = child->backBuffer->copy();
+        const QImage before = childframetest::paintedCanvas(child).copy();
         const int steps = ctx->undoQueue.undoList.size();
         press(c.first.x(), c.first.y());
         moveTo(330, 250);
         moveTo(c.second.x(), c.second.y());
-        const QImage during = child->backBuffer->copy();
+        const QImage during = childframetest::paintedCanvas(child).copy();
         ASSERT_NE(during, before) << "the band shows";
         switch (end) {
         case End::RightPress:
@@ -220,12 +220,12 @@ TEST_F(ShapeToolsTest, ARightPressOrAToolChangeAbandonsTheGestureAndSaveKeepsIt)
         case End::Save:
           ASSERT_TRUE(child->save());
           EXPECT_EQ(action_on, 1);
-          EXPECT_EQ(*child->backBuffer, during) << "the band went";
+          EXPECT_EQ(childframetest::paintedCanvas(child), during) << "the band went";
           press(c.second.x(), c.second.y(), Qt::RightButton);
           break;
         }
 
-        EXPECT_EQ(*child->backBuffer, before);
+        EXPECT_EQ(childframetest::paintedCanvas(child), before);
         EXPECT_EQ(ctx->drawing.objects.size(), 1);
         EXPECT_EQ(ctx->undoQueue.undoList.size(), steps);
         const bool modifiedAfter = modified && end != End::Save;
@@ -256,7 +256,7 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   moveTo(420, 330);
   moveTo(300, 250);
   // A dotted band: the top edge alternates ink and gaps of three pixels.
-  const QList<int> runs = inkRuns(*child->backBuffer, 250, 305, 495);
+  const QList<int> runs = inkRuns(childframetest::paintedCanvas(child), 250, 305, 495);
   EXPECT_GE(runs.size(), 25);
   for (int length : runs)
     EXPECT_LE(length, 3);
@@ -284,7 +284,7 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   ASSERT_NE(box->pic, nullptr);
   EXPECT_EQ(box->pic->fileName, png);
   EXPECT_EQ(box->pic->imageWidth, 40);
-  EXPECT_GT(pixelsOf(*child->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000)
+  EXPECT_GT(pixelsOf(childframetest::paintedCanvas(child), GREEN, QRect(300, 250, 201, 151)), 20000)
       << "the image fills the box";
   EXPECT_EQ(ctx->undoQueue.undoList.size(), 1) << "the box with its file is one step";
 
@@ -308,18 +308,19 @@ TEST_F(ShapeToolsTest, APictureBoxOpensTheDialogWhoseImageShowsAndIsSaved) {
   EXPECT_EQ(ctx->undoQueue.undoList.size(), steps + 1);
   EXPECT_EQ(pointsOf(box),
             (QList<QPoint>{{500, 400}, {500, 150}, {200, 150}, {200, 400}, {500, 400}}));
-  EXPECT_GT(pixelsOf(*child->backBuffer, GREEN, QRect(200, 150, 100, 100)), 9000)
+  EXPECT_GT(pixelsOf(childframetest::paintedCanvas(child), GREEN, QRect(200, 150, 100, 100)), 9000)
       << "the image follows the box";
   child->undo();
   EXPECT_EQ(pointsOf(box), drawn);
 
   child->undo();
   EXPECT_TRUE(ctx->drawing.objects.isEmpty());
-  EXPECT_EQ(pixelsOf(*child->backBuffer, GREEN, QRect(200, 150, 301, 251)), 0);
+  EXPECT_EQ(pixelsOf(childframetest::paintedCanvas(child), GREEN, QRect(200, 150, 301, 251)), 0);
   child->redo();
   ASSERT_EQ(ctx->drawing.objects.size(), 1);
   EXPECT_EQ(box->pic->fileName, png);
-  EXPECT_GT(pixelsOf(*child->backBuffer, GREEN, QRect(300, 250, 201, 151)), 20000);
+  EXPECT_GT(pixelsOf(childframetest::paintedCanvas(child), GREEN, QRect(300, 250, 201, 151)),
+            20000);
 }
 
 TEST_F(ShapeToolsTest, ShapesDrawnIntoAnIso88591FigureKeepItsTexts) {

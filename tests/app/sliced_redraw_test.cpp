@@ -121,10 +121,7 @@ protected:
   // Runs the event loop until no paint waits or is under way: a whole
   // redraw a late event of the window starts (a resize of a new document
   // window) is waited for too.
-  void paintedOut() {
-    testsupport::waitUntil(
-        [this] { return !child->areaRepaintsPending() && !child->wholeRedrawUnderWay(); });
-  }
+  void paintedOut() { childframetest::paintedOut(child); }
 
   // The canvas image equals a paint in one go.
   void expectWholeRedraw(const char *what) {

@@ -42,7 +42,7 @@ protected:
     DocumentWindowTest::TearDown();
   }
 
-  QImage canvas() const { return child->backBuffer->copy(); }
+  QImage canvas() const { return childframetest::paintedCanvas(child).copy(); }
   int steps() const { return int(ctx->undoQueue.undoList.size()); }
 
   // Saves through the menu to a new file (the scripted file question answers
