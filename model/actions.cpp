@@ -176,12 +176,21 @@ public:
       FigObject *obj = deletes[i]->object;
       collectTargetIds(obj, &ids);
       for (long id : std::as_const(ids)) {
+        // An id no live link names detaches nothing: most deleted objects
+        // are no line's target, and filing them all costs more than the
+        // deletion itself.
+        if (!LinkTargetId::named(id))
+          continue;
         QList<int> &turns = byId_[id];
         if (turns.isEmpty() || turns.last() != i)
           turns.append(i);
       }
     }
   }
+
+  // Whether no deletion's object is named by a link: the walk would find
+  // nothing to detach.
+  bool nothingNamed() const { return byId_.isEmpty(); }
 
   void walk(QList<FigObject *> *list, int gone) {
     if (!list)
@@ -562,7 +571,8 @@ bool executeDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
   // The lines of the drawing are walked while the deleted objects still lie
   // in it, to tell which turn takes each line out.
   LinkSharing sharing(deletes, turnOf);
-  sharing.walk(&ctx->drawing.objects, int(deletes.size()));
+  if (!sharing.nothingNamed())
+    sharing.walk(&ctx->drawing.objects, int(deletes.size()));
   // Ask before removing: a compound's own member list is searched from the
   // drawing, which must still hold it.
   const bool counted = list_in_drawing(ctx, list);

@@ -32,26 +32,6 @@ Box boundsOf(CFigContext *ctx, FigObject *obj) {
   return b;
 }
 
-// The area the objects cover on the canvas, their markers included (an
-// ellipse's are at its start and end points).
-QRect areaOf(CFigContext *ctx, const QList<FigObject *> &objects) {
-  QRect area;
-  for (FigObject *obj : objects) {
-    if (!obj)
-      continue;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, true);
-    QRect r(QPoint(x0, y0), QPoint(x1, y1));
-    if (obj->objectType == O_ELLIPSE) {
-      const auto *e = static_cast<const FigEllipse *>(obj);
-      r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
-                 QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
-    }
-    area |= r;
-  }
-  return area;
-}
-
 bool onVisibleDepth(CFigContext *ctx, FigObject *obj) {
   if (obj->objectType == O_COMPOUND)
     return any_active_in_compound(ctx, static_cast<FigCompound *>(obj));
@@ -207,7 +187,7 @@ void align_tagged_objects(CFigContext *ctx) {
   // left out: a repaint that leaves a list out asks the list about every
   // object of the area, which costs the drawing's size squared when
   // everything is aligned.
-  QRect area = areaOf(ctx, before);
+  QRect area = objectsRepaintArea(ctx, before);
   executeActions(ctx, step);
   for (ActionItem *action : std::as_const(*step))
     action->parentList = root;
@@ -218,7 +198,7 @@ void align_tagged_objects(CFigContext *ctx) {
   getChangedObjects(step, &after);
   for (ActionItem *action : std::as_const(*step))
     after.append(action->refreshObjects);
-  area |= areaOf(ctx, after);
+  area |= objectsRepaintArea(ctx, after);
   const int m = refreshMargin(ctx);
   refresh_area(ctx, area.left() - m, area.top() - m, area.right() + m, area.bottom() + m,
                static_cast<QList<FigObject *> *>(nullptr), false);

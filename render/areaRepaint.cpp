@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,17 +38,28 @@ QRect objectRect(CFigContext *ctx, FigObject *obj) {
   return r;
 }
 
-QRect listRect(CFigContext *ctx, QList<FigObject *> *list) {
-  QRect r;
-  bool first = true;
-  for (FigObject *obj : std::as_const(*list)) {
-    if (!obj)
-      continue;
-    const QRect b = objectRect(ctx, obj);
-    r = first ? b : r.united(b);
-    first = false;
+// The area a repaint of the object covers: its cheap ink box where it has
+// one, else its bounds. A repaint of many objects (all of them deleted or
+// moved) would otherwise spend longer on their exact bounds, splines worked
+// out and arrowheads placed, than on the edit.
+QRect repaintRect(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj) {
+  if (QList<FigObject *> *members = membersOf(obj)) {
+    QRect r;
+    for (FigObject *m : std::as_const(*members))
+      if (m)
+        r |= repaintRect(ctx, inkBox, m);
+    return r.isNull() ? objectRect(ctx, obj) : r;
   }
-  return r;
+  QRect box;
+  if (!inkBox(obj, &box))
+    return objectRect(ctx, obj);
+  // An ellipse's markers sit on the points it was drawn through.
+  if (obj->objectType == O_ELLIPSE) {
+    const auto *e = static_cast<const FigEllipse *>(obj);
+    box |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
+                 QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
+  }
+  return box;
 }
 
 // Whether an object is one of a list a repaint names. A repaint asks it of
@@ -132,6 +144,27 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
 // longer than a slice of the sliced paint.
 constexpr qsizetype PAINT_AT_ONCE_LIMIT = 1500;
 
+// Whether the objects paint more than `limit` objects, the members of their
+// compounds counted: a compound of everything is one object kept but all of
+// them painted. Counting stops at the limit.
+bool paintsMoreThan(const QList<FigObject *> &objects, qsizetype limit) {
+  if (objects.size() > limit)
+    return true;
+  qsizetype count = 0;
+  std::vector<const QList<FigObject *> *> lists{&objects};
+  while (!lists.empty()) {
+    const QList<FigObject *> *list = lists.back();
+    lists.pop_back();
+    for (FigObject *obj : *list) {
+      if (obj && obj->objectType == O_COMPOUND)
+        lists.push_back(static_cast<FigCompound *>(obj)->members);
+      else if (++count > limit)
+        return true;
+    }
+  }
+  return false;
+}
+
 // An area of many objects is handed to the window, which paints it a slice
 // at a time as it paints an arrived preview's, so that it answers
 // meanwhile. An area painted without some of its objects (their place while
@@ -141,8 +174,9 @@ constexpr qsizetype PAINT_AT_ONCE_LIMIT = 1500;
 bool paintsLater(CFigContext *ctx, bool leaveOut, const QList<FigObject *> &kept, int x1, int y1,
                  int x2, int y2) {
   static bool handing = false;
-  if (handing || leaveOut || kept.size() <= PAINT_AT_ONCE_LIMIT || !ctx->frame ||
-      (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects))
+  if (handing || leaveOut || !ctx->frame ||
+      (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects) ||
+      !paintsMoreThan(kept, PAINT_AT_ONCE_LIMIT))
     return false;
   handing = true;
   ++redraw::laterRepaints;
@@ -235,10 +269,20 @@ void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, object, erase);
 }
 
+QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects) {
+  redraw::forgetHulls(&objects);
+  redraw::InkBoxes inkBox(ctx);
+  QRect area;
+  for (FigObject *obj : objects)
+    if (obj)
+      area |= repaintRect(ctx, inkBox, obj);
+  return area;
+}
+
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase) {
   if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
     return;
-  const QRect r = listRect(ctx, objects);
+  const QRect r = objectsRepaintArea(ctx, *objects);
   const int m = refreshMargin(ctx);
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, erase);
 }
@@ -269,14 +313,15 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
     u = seen ? u.united(r) : r;
     seen = true;
   };
+  redraw::InkBoxes inkBox(ctx);
   if (first)
     for (FigObject *obj : std::as_const(*first))
       if (obj)
-        add(objectRect(ctx, obj));
+        add(repaintRect(ctx, inkBox, obj));
   if (second)
     for (FigObject *obj : std::as_const(*second))
       if (obj)
-        add(objectRect(ctx, obj).adjusted(-m5, -m5, m5, m5));
+        add(repaintRect(ctx, inkBox, obj).adjusted(-m5, -m5, m5, m5));
   const int m = refreshMargin(ctx);
   refresh_area(ctx, u.left() - m, u.top() - m, u.right() + m, u.bottom() + m, skip, true);
 }

@@ -411,9 +411,15 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
 bool inkMayReach(CFigContext *ctx, InkBoxes &inkBox, const OverlapTest &overlap, FigObject *obj,
                  int x1, int y1, int x2, int y2) {
   QRect quick;
-  if (inkBox(obj, &quick) &&
-      !overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2))
-    return false;
+  if (inkBox(obj, &quick)) {
+    if (!overlap(quick.left(), quick.top(), quick.right(), quick.bottom(), x1, y1, x2, y2))
+      return false;
+    // All its ink lies inside the area: no exact bounds needed to tell
+    // (an area around a step of every object holds them all).
+    if (quick.left() >= std::min(x1, x2) && quick.right() <= std::max(x1, x2) &&
+        quick.top() >= std::min(y1, y2) && quick.bottom() <= std::max(y1, y2))
+      return true;
+  }
   if (obj->objectType == O_COMPOUND && obj->marked == 0) {
     const QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members;
     return members && std::any_of(members->cbegin(), members->cend(), [&](FigObject *m) {

@@ -74,6 +74,12 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
                       FigObject *skip);
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,
                       FigObject *skip);
+// The area a repaint of the objects covers, their markers included (an
+// ellipse's sit on the points it was drawn through): the cheap boxes that
+// hold their ink, found afresh from their points, where exact bounds would
+// work out every spline and arrowhead of a step of many objects. Null for
+// no object.
+QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects);
 
 // Margins in FIG units: 4 and 5 pixels at zoom 1.
 // The box around the points of a line or spline, widened by its arrowheads

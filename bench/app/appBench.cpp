@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QWidget>
 
+#include <functional>
 #include <tuple>
 
 namespace appbench {
@@ -148,6 +149,7 @@ namespace {
 struct LongLived {
   Session *session = nullptr; // owns
   SessionKind kind = SessionKind::BigFigure;
+  int objects = 0;     // of a dense figure of a chosen size; 0 for the kinds
   bool failed = false; // the last start of `kind` failed; not tried again
 };
 
@@ -158,22 +160,20 @@ LongLived &longLived() {
 
 } // namespace
 
-Session *session(SessionKind kind) {
+namespace {
+
+// The long-lived session on `file`, started anew unless the slot holds the
+// same kind and size already.
+Session *sessionOn(SessionKind kind, int objects, const std::function<QString()> &file) {
   LongLived &slot = longLived();
-  if (slot.kind == kind && (slot.session || slot.failed))
+  if (slot.kind == kind && slot.objects == objects && (slot.session || slot.failed))
     return slot.session;
   releaseSession();
   slot.kind = kind;
-  const QString file =
-      kind == SessionKind::BigFigure     ? generatedFigure(bigfigure::OBJECT_COUNT)
-      : kind == SessionKind::RealFigure  ? generatedRealFigure(realfigure::OBJECT_COUNT)
-      : kind == SessionKind::DenseFigure ? generatedRealFigure(realfigure::OBJECT_COUNT, 0, true)
-      : kind == SessionKind::HugeDenseFigure ? generatedRealFigure(HUGE_OBJECT_COUNT, 0, true)
-      : kind == SessionKind::LatexCrossingFigure
-          ? generatedCrossingFigure(CROSSING_OBJECTS, CROSSING_TEXTS, CROSSING_LATEX_SHARE)
-          : QString();
+  slot.objects = objects;
+  const QString path = file();
   auto *s = new Session;
-  if ((kind != SessionKind::EmptyDocument && file.isEmpty()) || !startUp(*s, file)) {
+  if ((kind != SessionKind::EmptyDocument && path.isEmpty()) || !startUp(*s, path)) {
     shutDown(*s);
     delete s;
     slot.failed = true;
@@ -181,6 +181,26 @@ Session *session(SessionKind kind) {
   }
   slot.session = s;
   return s;
+}
+
+} // namespace
+
+Session *denseSession(int objects) {
+  return sessionOn(SessionKind::DenseFigure, objects,
+                   [objects] { return generatedRealFigure(objects, 0, true); });
+}
+
+Session *session(SessionKind kind) {
+  return sessionOn(kind, 0, [kind] {
+    return kind == SessionKind::BigFigure    ? generatedFigure(bigfigure::OBJECT_COUNT)
+           : kind == SessionKind::RealFigure ? generatedRealFigure(realfigure::OBJECT_COUNT)
+           : kind == SessionKind::DenseFigure
+               ? generatedRealFigure(realfigure::OBJECT_COUNT, 0, true)
+           : kind == SessionKind::HugeDenseFigure ? generatedRealFigure(HUGE_OBJECT_COUNT, 0, true)
+           : kind == SessionKind::LatexCrossingFigure
+               ? generatedCrossingFigure(CROSSING_OBJECTS, CROSSING_TEXTS, CROSSING_LATEX_SHARE)
+               : QString();
+  });
 }
 
 void releaseSession() {

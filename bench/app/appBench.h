@@ -120,6 +120,8 @@ enum class SessionKind {
 };
 constexpr int HUGE_OBJECT_COUNT = 1500000;
 Session *session(SessionKind kind);
+// The same slot on the dense drawing-like figure of `objects` objects.
+Session *denseSession(int objects);
 
 // Closes the long-lived session; called by main before the process-wide
 // objects go, and by cases that build main windows of their own.

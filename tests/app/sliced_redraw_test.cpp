@@ -30,6 +30,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -231,23 +233,34 @@ TEST_F(SlicedRedrawTest, EditsDuringThePaintEndPaintedRight) {
 }
 
 // An edit of every object repaints its area a slice at a time, not in one
-// piece, and so does its undo; each ends as a whole redraw paints it.
+// piece, and so does its undo; each ends as a whole redraw paints it. A
+// compound of them all is one object to keep but all of them to paint.
 TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
-  tool(cmd::SelectObjects);
-  for (FigObject *o : std::as_const(ctx->drawing.objects))
-    o->tagged = true;
-  const unsigned slicesBefore = child->areaRepaintSlices;
-  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-  QApplication::sendEvent(child, &right);
-  EXPECT_TRUE(child->areaRepaintsPending()) << "nothing was painted at once";
-  paintedOut();
-  EXPECT_GE(child->areaRepaintSlices - slicesBefore, 1u);
-  expectWholeRedraw("after the move");
+  const std::vector<std::pair<const char *, std::function<void()>>> edits = {
+      {"a key move",
+       [this] {
+         QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+         QApplication::sendEvent(child, &right);
+       }},
+      {"a compound of everything", [this] { window->onCreateCompound(); }},
+  };
+  for (const auto &[what, edit] : edits) {
+    SCOPED_TRACE(what);
+    tool(cmd::SelectObjects);
+    for (FigObject *o : std::as_const(ctx->drawing.objects))
+      o->tagged = true;
+    const unsigned slicesBefore = child->areaRepaintSlices;
+    edit();
+    EXPECT_TRUE(child->areaRepaintsPending()) << "nothing was painted at once";
+    paintedOut();
+    EXPECT_GE(child->areaRepaintSlices - slicesBefore, 1u);
+    expectWholeRedraw("after the edit");
 
-  child->undo();
-  EXPECT_TRUE(child->areaRepaintsPending()) << "the undo painted nothing at once";
-  paintedOut();
-  expectWholeRedraw("after the undo");
+    child->undo();
+    EXPECT_TRUE(child->areaRepaintsPending()) << "the undo painted nothing at once";
+    paintedOut();
+    expectWholeRedraw("after the undo");
+  }
 }
 
 // A small box under more page-sized boxes than one slice paints: its move,
