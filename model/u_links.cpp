@@ -332,32 +332,35 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *
     return;
   // The ids each moving object stands for: a plain object its own, a
   // compound those inside it.
+  // Only ids some link names are filed: objects no link names have no
+  // followers, and most moving objects are no line's target.
   QHash<long, QList<qsizetype>> owners; // target id -> indices into moving
   for (qsizetype i = 0; i < moving->size(); ++i) {
-    QSet<long> ids;
-    std::function<void(FigObject *)> collect = [&](FigObject *obj) {
-      if (!obj)
-        return;
-      if (obj->id != -1)
-        ids.insert(obj->id);
-      if (QList<FigObject *> *m = membersOf(obj))
-        for (FigObject *member : std::as_const(*m))
-          collect(member);
-    };
     FigObject *obj = moving->at(i);
     if (!obj)
       continue;
-    if (membersOf(obj))
-      collect(obj);
-    else if (obj->id != -1)
-      ids.insert(obj->id);
+    if (!membersOf(obj)) {
+      if (obj->id != -1 && LinkTargetId::named(obj->id))
+        owners[obj->id].append(i);
+      continue;
+    }
+    QSet<long> ids;
+    std::function<void(FigObject *)> collect = [&](FigObject *o) {
+      if (!o)
+        return;
+      if (o->id != -1 && LinkTargetId::named(o->id))
+        ids.insert(o->id);
+      if (QList<FigObject *> *m = membersOf(o))
+        for (FigObject *member : std::as_const(*m))
+          collect(member);
+    };
+    collect(obj);
     for (long id : std::as_const(ids))
       owners[id].append(i);
   }
-  // Objects no link names have no followers: nothing to look for.
-  const QList<long> ids = owners.keys();
-  if (std::none_of(ids.cbegin(), ids.cend(), [](long id) { return LinkTargetId::named(id); }))
+  if (owners.isEmpty())
     return;
+  const QList<long> ids = owners.keys();
   // The lines that can link to them, from the index kept for the drawing
   // when it can say; else the walk below finds them. A few objects (a nudge
   // of one) are looked for by the walk rather than by building the index.
@@ -626,18 +629,32 @@ void fix_links_before_translate(QList<FigObject *> *objs, QList<FigObject *> *li
                                 QList<FigObject *> *moving) {
   if (!objs)
     return;
-  QSet<FigObject *> movingTree;
-  collectTree(moving, movingTree);
   // A target that moves is in the moving tree, so it carries one of its
-  // ids; a link naming none of them is anchored without a look-up.
+  // ids; a link naming none of them is anchored without a look-up. Both
+  // sets are made at the first link met: most moves carry none.
+  QSet<FigObject *> movingTree;
   QSet<long> movingIds;
-  for (FigObject *m : std::as_const(movingTree))
-    movingIds.insert(m->id);
+  bool built = false;
+  auto build = [&] {
+    if (built)
+      return;
+    built = true;
+    collectTree(moving, movingTree);
+    for (FigObject *m : std::as_const(movingTree))
+      movingIds.insert(m->id);
+  };
   FirstById targets(list);
   for (FigObject *obj : std::as_const(*objs))
     fixLinks(
-        obj, targets, [&](long id) { return movingIds.contains(id); },
-        [&](FigObject *target) { return movingTree.contains(target); });
+        obj, targets,
+        [&](long id) {
+          build();
+          return movingIds.contains(id);
+        },
+        [&](FigObject *target) {
+          build();
+          return movingTree.contains(target);
+        });
 }
 
 // ---- Followers --------------------------------------------------------------
