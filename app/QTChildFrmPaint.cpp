@@ -118,6 +118,15 @@ bool QTChildFrm::takeFinishedPaint() {
 }
 
 void QTChildFrm::paintSlice() {
+  // The image of the objects floating with the pointer goes first: it is
+  // what the pointer carries. The slices of the canvas follow its end.
+  if (listPreviewUnderWay(figContext)) {
+    ++listPreviewSlices;
+    paintListPreviewSlice(figContext, backBuffer->size(), SLICE_NS);
+    viewport()->update();
+    sliceTimer->start();
+    return;
+  }
   if (!wholeRedraw && !areaRepaintsPending())
     return;
   // A bracket left open by whoever runs a nested event loop is theirs: the
@@ -238,6 +247,10 @@ void QTChildFrm::showMovedPicture() {
   showPaintedSoFar = false;
 }
 
+bool QTChildFrm::paintPending() const {
+  return wholeRedraw || areaRepaintsPending() || listPreviewUnderWay(figContext);
+}
+
 bool QTChildFrm::wholeRedrawUnderWay() const {
   return wholeRedraw && redrawShiftX == figContext->shiftX && redrawShiftY == figContext->shiftY &&
          currentView() == redrawView;
@@ -248,6 +261,8 @@ bool QTChildFrm::wholeRedrawPainting() const {
 }
 
 void QTChildFrm::finishPaint() {
+  while (paintListPreviewSlice(figContext, backBuffer->size(), -1)) {
+  }
   if (!wholeRedraw && !areaRepaintsPending())
     return;
   if (wholeRedraw && !wholeRedrawUnderWay())
