@@ -345,8 +345,11 @@ private:
   // under way; false when nothing is left to paint.
   bool paintAreaSlice(qint64 budgetNs);
   void dropAreaRepaints();
+  // Ends the repaint of an area under way, if any; its image becomes the
+  // spare canvas.
+  void endAreaRedraw();
   QTimer *sliceTimer = nullptr; // owned as child: runs the next slice
-  QImage spareCanvas;           // the next whole redraw paints here
+  QImage spareCanvas;           // the next whole redraw or repaint of an area paints here
   QImage resizedFrom;           // the canvas image before a resize, until a redraw shows it moved
   // The view the whole redraw under way paints.
   CanvasView redrawView;

@@ -180,8 +180,17 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
 }
 
 void QTChildFrm::dropAreaRepaints() {
-  areaRedraw.reset();
+  endAreaRedraw();
   waitingArea = QRect();
+}
+
+void QTChildFrm::endAreaRedraw() {
+  // Its image serves the next paint, whole or of an area: a new image of
+  // the canvas's size, its memory touched for the first time, can cost
+  // more than a slice.
+  if (areaRedraw && spareCanvas.isNull())
+    spareCanvas = std::move(areaRedraw->image());
+  areaRedraw.reset();
 }
 
 bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
@@ -190,14 +199,19 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   if (areaRedraw && (areaShiftX != figContext->shiftX || areaShiftY != figContext->shiftY ||
                      !(currentView() == areaView))) {
     waitingArea = waitingArea.isEmpty() ? areaUnderWay : waitingArea.united(areaUnderWay);
-    areaRedraw.reset();
+    endAreaRedraw();
   }
   if (!areaRedraw) {
     const QRect area = waitingArea & viewFigArea();
     waitingArea = QRect();
     if (area.isEmpty())
       return false;
-    areaRedraw = std::make_unique<SlicedRedraw>(figContext, backBuffer->copy(),
+    // Only the area's pixels are painted and taken back: the rest of the
+    // image need not hold the canvas.
+    QImage image = std::move(spareCanvas);
+    if (image.size() != backBuffer->size() || image.format() != backBuffer->format())
+      image = QImage(backBuffer->size(), backBuffer->format());
+    areaRedraw = std::make_unique<SlicedRedraw>(figContext, std::move(image),
                                                 otherPreferencesData.antialiasing, area);
     areaUnderWay = area;
     areaView = currentView();
@@ -213,7 +227,7 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   copyRegion(areaRedraw->image(), QRegion(painted) - areaRedraw->repaintedMeanwhile(), backBuffer);
   for (const QRect &box : areaRedraw->thinStrokeBoxes())
     canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
-  areaRedraw.reset();
+  endAreaRedraw();
   ++areaRepaints;
   viewport()->update(painted);
   return !waitingArea.isEmpty();

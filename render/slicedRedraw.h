@@ -31,8 +31,8 @@ public:
   // boxes of the objects are trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly);
   // A repaint of the page area (FIG units) alone, as a whole redraw paints
-  // it, into target, which holds the document's canvas: the rest of the
-  // image is left as it is, and the markers of the area are shown again
+  // it, into target, an image of the document's canvas's size: the rest of
+  // the image is left as it is, and the markers of the area are shown again
   // once the objects are painted. The kept boxes of the objects are
   // trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area);
