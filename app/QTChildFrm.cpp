@@ -27,11 +27,16 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
   backBuffer = new QImage(std::max(1, viewport()->width()), std::max(1, viewport()->height()),
                           QImage::Format_ARGB32_Premultiplied);
   newMarkerLayer();
-  showListPreviewsOver(figContext, true);
   sliceTimer = new QTimer(this);
   sliceTimer->setSingleShot(true);
   sliceTimer->setInterval(0);
   connect(sliceTimer, &QTimer::timeout, this, [this] { paintSlice(); });
+  // Pasted or dragged objects float over the canvas; the image of many is
+  // painted by the slices, as the canvas is.
+  showListPreviewsOver(figContext, true, [this] {
+    if (!sliceTimer->isActive())
+      sliceTimer->start();
+  });
   connectScrollBars();
   setAttribute(Qt::WA_MouseTracking);
   viewport()->setMouseTracking(true);

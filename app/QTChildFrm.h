@@ -51,8 +51,9 @@ public:
   // Whether a whole redraw of the current view is being painted a slice at
   // a time (see redrawWholeCanvas).
   bool wholeRedrawUnderWay() const;
-  // Paints the rest of a whole redraw under way at once, for whoever needs
-  // the finished canvas now.
+  // Paints the rest of a whole redraw under way, and of the image of
+  // objects floating over the canvas, at once, for whoever needs the
+  // finished canvas now.
   void finishPaint();
   // Like redisplayCanvas, but the viewport update is queued.
   void redisplayCanvasUpdate();
@@ -235,6 +236,7 @@ public:
   unsigned areaRequests = 0;      // calls that noted an area in the view, counted
   unsigned areasNoted = 0;        // areas in the view those calls noted, counted
   unsigned areaRepaintSlices = 0; // slices those repaints took, counted
+  unsigned listPreviewSlices = 0; // slices of the image of floating objects, counted
 
   // Notes page areas (FIG units) to repaint a slice at a time from the event
   // loop, joined with those still waiting; their parts outside the view are
@@ -248,9 +250,10 @@ public:
   bool wholeRedrawPainting() const;
   // Whether a repaint of areas waits or is under way.
   bool areaRepaintsPending() const { return areaRedraw || !waitingArea.isEmpty(); }
-  // Whether any paint of the canvas, whole or of areas, waits or is under
-  // way: the canvas does not yet show the drawing as it is.
-  bool paintPending() const { return wholeRedraw || areaRepaintsPending(); }
+  // Whether any paint of the canvas, whole or of areas, or of the image of
+  // objects floating over it, waits or is under way: the window does not
+  // yet show the drawing as it is.
+  bool paintPending() const;
 
   // Moves the view to the shift (x, y). The canvas image is shifted and
   // only the strips that come into view are painted when it holds nothing
@@ -342,8 +345,11 @@ private:
   // under way; false when nothing is left to paint.
   bool paintAreaSlice(qint64 budgetNs);
   void dropAreaRepaints();
+  // Ends the repaint of an area under way, if any; its image becomes the
+  // spare canvas.
+  void endAreaRedraw();
   QTimer *sliceTimer = nullptr; // owned as child: runs the next slice
-  QImage spareCanvas;           // the next whole redraw paints here
+  QImage spareCanvas;           // the next whole redraw or repaint of an area paints here
   QImage resizedFrom;           // the canvas image before a resize, until a redraw shows it moved
   // The view the whole redraw under way paints.
   CanvasView redrawView;

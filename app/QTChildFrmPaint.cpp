@@ -118,6 +118,15 @@ bool QTChildFrm::takeFinishedPaint() {
 }
 
 void QTChildFrm::paintSlice() {
+  // The image of the objects floating with the pointer goes first: it is
+  // what the pointer carries. The slices of the canvas follow its end.
+  if (listPreviewUnderWay(figContext)) {
+    ++listPreviewSlices;
+    paintListPreviewSlice(figContext, backBuffer->size(), SLICE_NS);
+    viewport()->update();
+    sliceTimer->start();
+    return;
+  }
   if (!wholeRedraw && !areaRepaintsPending())
     return;
   // A bracket left open by whoever runs a nested event loop is theirs: the
@@ -171,8 +180,17 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
 }
 
 void QTChildFrm::dropAreaRepaints() {
-  areaRedraw.reset();
+  endAreaRedraw();
   waitingArea = QRect();
+}
+
+void QTChildFrm::endAreaRedraw() {
+  // Its image serves the next paint, whole or of an area: a new image of
+  // the canvas's size, its memory touched for the first time, can cost
+  // more than a slice.
+  if (areaRedraw && spareCanvas.isNull())
+    spareCanvas = std::move(areaRedraw->image());
+  areaRedraw.reset();
 }
 
 bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
@@ -181,14 +199,19 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   if (areaRedraw && (areaShiftX != figContext->shiftX || areaShiftY != figContext->shiftY ||
                      !(currentView() == areaView))) {
     waitingArea = waitingArea.isEmpty() ? areaUnderWay : waitingArea.united(areaUnderWay);
-    areaRedraw.reset();
+    endAreaRedraw();
   }
   if (!areaRedraw) {
     const QRect area = waitingArea & viewFigArea();
     waitingArea = QRect();
     if (area.isEmpty())
       return false;
-    areaRedraw = std::make_unique<SlicedRedraw>(figContext, backBuffer->copy(),
+    // Only the area's pixels are painted and taken back: the rest of the
+    // image need not hold the canvas.
+    QImage image = std::move(spareCanvas);
+    if (image.size() != backBuffer->size() || image.format() != backBuffer->format())
+      image = QImage(backBuffer->size(), backBuffer->format());
+    areaRedraw = std::make_unique<SlicedRedraw>(figContext, std::move(image),
                                                 otherPreferencesData.antialiasing, area);
     areaUnderWay = area;
     areaView = currentView();
@@ -204,7 +227,7 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   copyRegion(areaRedraw->image(), QRegion(painted) - areaRedraw->repaintedMeanwhile(), backBuffer);
   for (const QRect &box : areaRedraw->thinStrokeBoxes())
     canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
-  areaRedraw.reset();
+  endAreaRedraw();
   ++areaRepaints;
   viewport()->update(painted);
   return !waitingArea.isEmpty();
@@ -238,6 +261,10 @@ void QTChildFrm::showMovedPicture() {
   showPaintedSoFar = false;
 }
 
+bool QTChildFrm::paintPending() const {
+  return wholeRedraw || areaRepaintsPending() || listPreviewUnderWay(figContext);
+}
+
 bool QTChildFrm::wholeRedrawUnderWay() const {
   return wholeRedraw && redrawShiftX == figContext->shiftX && redrawShiftY == figContext->shiftY &&
          currentView() == redrawView;
@@ -248,6 +275,8 @@ bool QTChildFrm::wholeRedrawPainting() const {
 }
 
 void QTChildFrm::finishPaint() {
+  while (paintListPreviewSlice(figContext, backBuffer->size(), -1)) {
+  }
   if (!wholeRedraw && !areaRepaintsPending())
     return;
   if (wholeRedraw && !wholeRedrawUnderWay())

@@ -11,6 +11,7 @@
 #include "model/w_layers.h"
 #include "modes/mode.h"
 #include "render/markers.h"
+#include "render/slicedRedraw.h"
 #include "render/u_redraw.h"
 
 #include <QHash>
@@ -20,7 +21,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,11 +158,30 @@ void findGestureLinks(CFigContext *ctx, QList<FigObject *> *objects, bool withPa
   gestureLinks.stamp = changeCount();
 }
 
-// The documents whose windows paint the floating image over their canvas.
-QList<const CFigContext *> &previewWindows() {
-  static QList<const CFigContext *> windows; // borrows
+// A document whose window paints the floating image over its canvas, and
+// how the window is asked to paint an image of many objects a slice at a
+// time (empty: the image is painted in one go).
+struct PreviewWindow {
+  const CFigContext *ctx = nullptr; // borrows
+  std::function<void()> askForSlices;
+};
+
+QList<PreviewWindow> &previewWindows() {
+  static QList<PreviewWindow> windows;
   return windows;
 }
+
+const PreviewWindow *previewWindowOf(const CFigContext *ctx) {
+  for (const PreviewWindow &w : std::as_const(previewWindows()))
+    if (w.ctx == ctx)
+      return &w;
+  return nullptr;
+}
+
+// Up to this many floating objects are painted in one go, within the event
+// that needs their image; more are painted a slice at a time from the
+// window's event loop, which answers meanwhile.
+constexpr qsizetype PAINT_AT_ONCE = 64;
 
 // A translation preview painted once and then only moved: the moving
 // objects as the drawing paints them (with their point markers), on a
@@ -166,7 +189,9 @@ QList<const CFigContext *> &previewWindows() {
 // translation. A frame then costs the pixels shown, however many objects
 // float. The image covers the part of the objects the view can show near the
 // current translation and is painted again when a move, a scroll or a zoom
-// needs more of them.
+// needs more of them. The image of many objects is painted a slice at a
+// time; until it is done, the window shows what is painted so far, moved
+// with the pointer like the finished image.
 struct FloatingImage {
   CFigContext *ctx = nullptr; // borrows; null while none floats
   QList<FigObject *> objects; // borrows: the moving objects
@@ -185,11 +210,16 @@ struct FloatingImage {
   int paintMode = 0;
   // Whether the moving objects were taken out of the canvas under it.
   bool erased = false;
+  // owns: the paint of the image under way, which holds the image until
+  // done; null when none is under way
+  std::unique_ptr<SlicedRedraw> build;
 
   bool paintedFor(const CFigContext *c) const {
-    return !image.isNull() && zoom == c->zoom && pixPerInchX == c->pixPerInchX &&
+    return (build || !image.isNull()) && zoom == c->zoom && pixPerInchX == c->pixPerInchX &&
            pixPerInchY == c->pixPerInchY && paintMode == c->paintMode;
   }
+  // The image as painted so far.
+  const QImage &picture() { return build ? build->image() : image; }
 };
 
 FloatingImage floating;
@@ -209,26 +239,29 @@ QPoint pixelOffset(const CFigContext *ctx, int dx, int dy) {
   return QPoint(int(std::lround(dx * kx)), int(std::lround(dy * ky)));
 }
 
-// Paints the floating objects into a new image covering `covers` (canvas
-// pixels without scrolling): through the drawing's own painting, the
-// document's painter and scroll standing in for the image's for the time.
-void paintFloatingImage(const QRect &covers) {
-  CFigContext *ctx = floating.ctx;
-  floating.image = QImage(covers.size(), QImage::Format_ARGB32_Premultiplied);
-  floating.image.fill(Qt::transparent);
-  floating.covers = covers;
-  floating.zoom = ctx->zoom;
-  floating.pixPerInchX = ctx->pixPerInchX;
-  floating.pixPerInchY = ctx->pixPerInchY;
-  floating.paintMode = ctx->paintMode;
-  QPainter painter(&floating.image);
-  painter.setRenderHints(floating.hints);
-  QPainter *canvas = ctx->painter;
-  const int shiftX = ctx->shiftX;
-  const int shiftY = ctx->shiftY;
-  ctx->painter = &painter;
-  ctx->shiftX = covers.left();
-  ctx->shiftY = covers.top();
+// Whether the objects, compound members counted, number PAINT_AT_ONCE at
+// most.
+bool fewObjects(const QList<FigObject *> &objects) {
+  qsizetype count = 0;
+  std::vector<const QList<FigObject *> *> lists{&objects};
+  while (!lists.empty() && count <= PAINT_AT_ONCE) {
+    const QList<FigObject *> *list = lists.back();
+    lists.pop_back();
+    for (const FigObject *obj : *list) {
+      if (obj && obj->objectType == O_COMPOUND) {
+        if (const QList<FigObject *> *members = static_cast<const FigCompound *>(obj)->members)
+          lists.push_back(members);
+      } else
+        ++count;
+    }
+  }
+  return count <= PAINT_AT_ONCE;
+}
+
+// Paints on the floating image under way within budgetNs nanoseconds
+// (negative: to its end); the image takes its place once done. False when
+// it is done.
+bool paintFloatingSlice(qint64 budgetNs) {
   // A drag keeps its objects out of the canvas's repaints; here they are
   // what is painted.
   QList<bool> ignored;
@@ -237,19 +270,39 @@ void paintFloatingImage(const QRect &covers) {
     ignored.append(obj->ignore);
     obj->ignore = false;
   }
-  redisplay_objects(ctx, &floating.objects, nullptr, true);
-  {
-    const MarkerLayerAside aside(ctx);
-    MarkerBatch batch(ctx);
-    for (FigObject *obj : std::as_const(floating.objects))
-      if (obj->marked != 0)
-        showPointMarker(ctx, obj);
-  }
+  const bool done = floating.build->run(budgetNs);
   for (qsizetype i = 0; i < floating.objects.size(); ++i)
     floating.objects[i]->ignore = ignored[i];
-  ctx->painter = canvas;
-  ctx->shiftX = shiftX;
-  ctx->shiftY = shiftY;
+  if (!done)
+    return true;
+  floating.image = std::move(floating.build->image());
+  floating.build.reset();
+  return false;
+}
+
+// Paints the floating objects into a new image covering `covers` (canvas
+// pixels without scrolling), as the drawing paints them: a few at once,
+// many a slice at a time when the window paints slices.
+void paintFloatingImage(const QRect &covers) {
+  CFigContext *ctx = floating.ctx;
+  QImage image(covers.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  floating.image = QImage();
+  floating.covers = covers;
+  floating.zoom = ctx->zoom;
+  floating.pixPerInchX = ctx->pixPerInchX;
+  floating.pixPerInchY = ctx->pixPerInchY;
+  floating.paintMode = ctx->paintMode;
+  floating.build = std::make_unique<SlicedRedraw>(ctx, std::move(image), floating.hints,
+                                                  floating.objects, covers.topLeft());
+  const PreviewWindow *window = previewWindowOf(ctx);
+  if (fewObjects(floating.objects) || !window || !window->askForSlices) {
+    paintFloatingSlice(-1);
+    return;
+  }
+  // The event that needs the image has done its own work: the slices
+  // follow from the event loop.
+  window->askForSlices();
 }
 
 // The part of the floating objects a view of `size` pixels shows at the
@@ -282,7 +335,7 @@ QSize canvasSize(const CFigContext *ctx) {
 // object outside the moving ones follows them; false otherwise (the
 // repainting frame runs).
 bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy) {
-  if (!previewWindows().contains(ctx) || !ctx->painter)
+  if (!previewWindowOf(ctx) || !ctx->painter)
     return false;
   findGestureLinks(ctx, objects, true);
   if (!gestureLinks.linked.isEmpty())
@@ -327,13 +380,36 @@ void elastic_forgetGesture() {
   gestureLinks = GestureLinks();
 }
 
-void showListPreviewsOver(const CFigContext *ctx, bool on) {
-  QList<const CFigContext *> &windows = previewWindows();
-  windows.removeAll(ctx);
+void showListPreviewsOver(const CFigContext *ctx, bool on, std::function<void()> askForSlices) {
+  QList<PreviewWindow> &windows = previewWindows();
+  windows.removeIf([ctx](const PreviewWindow &w) { return w.ctx == ctx; });
   if (on && ctx)
-    windows.append(ctx);
+    windows.append(PreviewWindow{ctx, std::move(askForSlices)});
   if (!on && floating.ctx == ctx)
     floating = FloatingImage();
+}
+
+bool listPreviewUnderWay(const CFigContext *ctx) {
+  return ctx && floating.ctx == ctx && floating.build;
+}
+
+bool paintListPreviewSlice(CFigContext *ctx, const QSize &canvas, qint64 budgetNs) {
+  if (!listPreviewUnderWay(ctx))
+    return false;
+  // A view changed meanwhile starts the image again for the view as it is.
+  if (!canvas.isEmpty() && shownPart(canvas).isEmpty()) {
+    floating.build.reset();
+    return false;
+  }
+  return floating.build && paintFloatingSlice(budgetNs);
+}
+
+const QImage *listPreviewPicture(const CFigContext *ctx, QRect *covers) {
+  if (!ctx || floating.ctx != ctx || floating.picture().isNull())
+    return nullptr;
+  if (covers)
+    *covers = floating.covers;
+  return &floating.picture();
 }
 
 void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, const QRect &area) {
@@ -348,7 +424,7 @@ void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, c
   const QRect target = QRect(at, floating.covers.size()) & area;
   if (target.isEmpty())
     return;
-  screen->drawImage(target.topLeft(), floating.image, target.translated(-at));
+  screen->drawImage(target.topLeft(), floating.picture(), target.translated(-at));
 }
 
 bool elastic_endListPreview(CFigContext *ctx) {

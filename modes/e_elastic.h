@@ -10,6 +10,7 @@
 #include <functional>
 
 class CFigContext;
+class QImage;
 class QPainter;
 class QRect;
 class QSize;
@@ -41,8 +42,23 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
 // drawing at every pointer move. The objects float over the drawing rather
 // than between its depths. A frame in which objects outside the moving ones
 // follow their links repaints from the drawing as before. The window takes
-// itself off with false before it goes.
-void showListPreviewsOver(const CFigContext *ctx, bool on);
+// itself off with false before it goes. With askForSlices, the image of
+// many objects is painted a slice at a time: askForSlices is called when
+// such a paint begins, and the window then calls paintListPreviewSlice from
+// its event loop while listPreviewUnderWay holds. Without, every image is
+// painted in one go.
+void showListPreviewsOver(const CFigContext *ctx, bool on, std::function<void()> askForSlices = {});
+// Whether the floating image of ctx is being painted a slice at a time.
+bool listPreviewUnderWay(const CFigContext *ctx);
+// Paints the next slice of the floating image of ctx under way, within
+// budgetNs nanoseconds (negative: to its end), for a canvas of size
+// `canvas` (a view changed meanwhile starts it again); true while more is
+// left.
+bool paintListPreviewSlice(CFigContext *ctx, const QSize &canvas, qint64 budgetNs);
+// The floating image of ctx as painted so far and, in covers, its place in
+// the canvas's pixels without scrolling, before the translation; null when
+// none floats.
+const QImage *listPreviewPicture(const CFigContext *ctx, QRect *covers);
 // Paints the floating objects of a translation preview in ctx onto `screen`,
 // a painter on the window's canvas pixels (of size `canvas`, the back
 // buffer's), within `area`. Nothing when none floats.

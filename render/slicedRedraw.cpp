@@ -120,8 +120,17 @@ SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, cons
   redraw::slicedPaints().push_back(this);
 }
 
+SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, QPainter::RenderHints hints,
+                           const QList<FigObject *> &objects, QPoint origin)
+    : ctx(ctx), target(std::move(target)), antialias(hints.testFlag(QPainter::Antialiasing)),
+      viewOnly(true), apart(true), apartObjects(objects), apartHints(hints), origin(origin) {
+  screenRect = this->target.rect();
+  // Not listed among the paints of the canvas: repaints of the canvas do
+  // not touch this image.
+}
+
 void SlicedRedraw::canvasRepainted(const CFigContext *of, const QRect &area) {
-  if (of == ctx && step != Step::Done)
+  if (of == ctx && step != Step::Done && !apart)
     repainted += area & target.rect();
 }
 
@@ -133,6 +142,9 @@ SlicedRedraw::~SlicedRedraw() {
 }
 
 void SlicedRedraw::takeInChanges() {
+  // The objects painted apart are the caller's to watch.
+  if (apart)
+    return;
   const bool changed = changeCount() != changesAtStart;
   const bool shown =
       redraw::partialRepaints != repaintsAtStart || redraw::laterRepaints != laterAtStart;
@@ -197,8 +209,16 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     return true;
   }
   QPainter *const canvasPainter = ctx->painter;
+  const int canvasShiftX = ctx->shiftX;
+  const int canvasShiftY = ctx->shiftY;
   QPainter painter(&target);
-  painter.setRenderHint(QPainter::Antialiasing, antialias);
+  if (apart) {
+    painter.setRenderHints(apartHints);
+    ctx->shiftX = origin.x();
+    ctx->shiftY = origin.y();
+  } else {
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+  }
   if (partial)
     painter.setClipRect(screenRect);
   ctx->setPainter(&painter);
@@ -212,21 +232,24 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // The kept outlines learn which of them the view still uses once per
     // whole paint: a start over is the same paint, and counting it again
     // would let go of outlines the view needs.
-    if (startCount == 0 && !partial)
+    if (startCount == 0 && !partial && !apart)
       startKeptOutlinePaint(redraw::keptOutlineScale(ctx));
     ++startCount;
     dropWorkAhead();
     walk = std::make_unique<Walk>();
-    const QRect all = screenRect;
-    clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
-                 all.bottom());
-    // The markers of an area stay shown until the area is painted.
-    if (!partial)
-      clearMarkerLayer(ctx, all);
     walk->within = FigAreas(visibleFigRect(ctx));
-    redraw::clearAllIgnoreFlags(ctx);
-    redraw::drawGridAndBorders(ctx);
-    walk->maxDepth = redraw::paintableDepths(ctx, true, walk->paintable.data());
+    if (!apart) {
+      const QRect all = screenRect;
+      clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
+                   all.bottom());
+      // The markers of an area stay shown until the area is painted.
+      if (!partial)
+        clearMarkerLayer(ctx, all);
+      redraw::clearAllIgnoreFlags(ctx);
+      redraw::drawGridAndBorders(ctx);
+    }
+    // Only the drawing's own list counts its objects per depth.
+    walk->maxDepth = redraw::paintableDepths(ctx, !apart, walk->paintable.data());
     walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
                                                        walk->maxDepth);
     changesAtStart = changeCount();
@@ -240,16 +263,20 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // gathered whole.
   constexpr qsizetype GATHER_BETWEEN_CHECKS = 64;
   while (step == Step::Gather && !spent()) {
-    const QList<FigObject *> &top = ctx->drawing.objects;
+    const QList<FigObject *> &top = apart ? apartObjects : ctx->drawing.objects;
     const qsizetype end = std::min(top.size(), walk->nextTop + GATHER_BETWEEN_CHECKS);
     for (; walk->nextTop < end; ++walk->nextTop)
       walk->order->add(top.at(walk->nextTop), nullptr);
     if (walk->nextTop >= top.size()) {
       walk->sorted = walk->order->sorted();
       walk->order.reset();
-      walk->freeWatch = std::make_unique<FreedObjectWatch>();
-      for (FigObject *obj : walk->sorted)
-        walk->freeWatch->hold(obj);
+      // Objects painted apart are not watched: a watch would take them
+      // from the watch of a paint of the canvas holding them too.
+      if (!apart) {
+        walk->freeWatch = std::make_unique<FreedObjectWatch>();
+        for (FigObject *obj : walk->sorted)
+          walk->freeWatch->hold(obj);
+      }
       redraw::redrawnObjects += walk->sorted.size();
       step = Step::Paint;
     }
@@ -291,14 +318,18 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // Markers shown while the paint went on are shown again from the marks,
     // a few objects at a time: looking at the marks of two hundred thousand
     // objects takes most of a tenth of a second.
-    clearMarkerLayer(ctx, screenRect);
+    if (!apart)
+      clearMarkerLayer(ctx, screenRect);
     walk->nextMarked = 0;
     step = Step::Markers;
   }
   constexpr qsizetype MARKS_BETWEEN_CHECKS = 4096;
   while (step == Step::Markers && !spent()) {
-    if (refresh_pointmarker_within(ctx, walk->within, &walk->nextMarked, MARKS_BETWEEN_CHECKS)) {
-      redraw::drawGestureBand(ctx);
+    if (apart ? showApartMarkers(MARKS_BETWEEN_CHECKS)
+              : refresh_pointmarker_within(ctx, walk->within, &walk->nextMarked,
+                                           MARKS_BETWEEN_CHECKS)) {
+      if (!apart)
+        redraw::drawGestureBand(ctx);
       walk.reset();
       step = Step::Done;
     }
@@ -309,5 +340,19 @@ bool SlicedRedraw::run(qint64 budgetNs) {
       thinStrokes.append(box);
   painter.end();
   ctx->setPainter(canvasPainter);
+  ctx->shiftX = canvasShiftX;
+  ctx->shiftY = canvasShiftY;
   return step == Step::Done;
+}
+
+bool SlicedRedraw::showApartMarkers(qsizetype count) {
+  // Into the image itself, not onto the document's marker layer, which
+  // shows the markers of the canvas.
+  const MarkerLayerAside aside(ctx);
+  MarkerBatch batch(ctx);
+  const qsizetype end = std::min(apartObjects.size(), walk->nextMarked + count);
+  for (; walk->nextMarked < end; ++walk->nextMarked)
+    if (FigObject *obj = apartObjects.at(walk->nextMarked); obj && obj->marked != 0)
+      showPointMarker(ctx, obj);
+  return walk->nextMarked >= apartObjects.size();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QVector>
@@ -8,6 +11,7 @@
 #include <memory>
 
 class CFigContext;
+class FigObject;
 
 // A whole redraw of a document, as redisplay_canvas paints it, into an image
 // of its own a slice at a time, so that a window stays answering while a
@@ -17,7 +21,9 @@ class CFigContext;
 // meanwhile, and the caller takes the areas repainted meanwhile from the
 // canvas (repaintedMeanwhile) as the image is shown, which is then a whole
 // redraw of the drawing as it is. Any other change starts the paint over.
-// Markers go to the document's marker layer as in a whole redraw.
+// Markers go to the document's marker layer as in a whole redraw. The same
+// walk also repaints an area of the canvas, or paints a list of objects
+// alone into an image of their own (objects floating over the canvas).
 class SlicedRedraw {
 public:
   // target (taken over) has the size and format of the document's canvas;
@@ -25,11 +31,20 @@ public:
   // boxes of the objects are trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly);
   // A repaint of the page area (FIG units) alone, as a whole redraw paints
-  // it, into target, which holds the document's canvas: the rest of the
-  // image is left as it is, and the markers of the area are shown again
+  // it, into target, an image of the document's canvas's size: the rest of
+  // the image is left as it is, and the markers of the area are shown again
   // once the objects are painted. The kept boxes of the objects are
   // trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area);
+  // A paint of objects alone (objects of the drawing or apart from it) as a
+  // redraw paints them, with the point markers of the marked ones, onto
+  // target, whose top-left pixel lies at origin on the canvas without
+  // scrolling: no background, grid or page borders, and the rest of the
+  // image is left as it is. The caller keeps the objects alive while the
+  // paint lives, clears their ignore flags for each slice, and starts a new
+  // paint when they change.
+  SlicedRedraw(CFigContext *ctx, QImage target, QPainter::RenderHints hints,
+               const QList<FigObject *> &objects, QPoint origin);
   ~SlicedRedraw();
   SlicedRedraw(const SlicedRedraw &) = delete;
   SlicedRedraw &operator=(const SlicedRedraw &) = delete;
@@ -61,6 +76,9 @@ public:
 private:
   // Takes in the changes made since the last slice, or starts over.
   void takeInChanges();
+  // Shows the markers of at most count more of the objects painted apart;
+  // true once through.
+  bool showApartMarkers(qsizetype count);
   enum class Step { Start, Gather, Paint, Finish, Markers, Done };
   struct Walk;
   CFigContext *ctx; // borrows
@@ -68,6 +86,12 @@ private:
   bool antialias;
   bool viewOnly;
   bool partial = false;
+  // A paint of objects alone: they, the painter's hints and the image's
+  // place on the canvas.
+  bool apart = false;
+  QList<FigObject *> apartObjects; // borrows the objects
+  QPainter::RenderHints apartHints;
+  QPoint origin;
   QRect figArea;    // a repaint of an area: the area, FIG units
   QRect screenRect; // see screenArea
   int startCount = 0;

@@ -8,7 +8,11 @@
 // drag of the whole selection. freeze_ms is the longest time the event loop
 // got no turn in any iteration, the time the whole span of the step;
 // objects_painted counts the objects the step's repaints painted and cpu_ms
-// the GUI thread's processor time (both of the last iteration).
+// the GUI thread's processor time (both of the last iteration). What the
+// input before a step leaves to paint (the picture of the floating copies
+// after Ctrl+V or the start of a drag, the area a cancel uncovers) is
+// painted before the step is timed, so that each step measures its own
+// work.
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
@@ -20,6 +24,7 @@
 #include "model/ObjectFunctions.h"
 #include "model/u_translate.h"
 #include "modes/e_clipboard.h"
+#include "modes/e_elastic.h"
 #include "modes/mode.h"
 #include "modes/modeEntries.h"
 #include "render/redrawCount.h"
@@ -127,11 +132,12 @@ double threadCpuMs() {
 // Times `step` (with the events it leaves) as one iteration and keeps the
 // longest freeze seen in `longest`.
 // Runs the event loop until the document's repaints, whole or of areas,
-// are painted.
+// and the image of the objects floating over it are painted.
 void paintedOut(QTChildFrm *doc) {
   do
     QCoreApplication::processEvents();
-  while (doc->areaRepaintsPending() || doc->wholeRedrawUnderWay());
+  while (doc->areaRepaintsPending() || doc->wholeRedrawUnderWay() ||
+         listPreviewUnderWay(doc->figContext));
 }
 
 void timed(benchmark::State &state, QTChildFrm *doc, FreezeMeter &meter, double &longest,
@@ -178,6 +184,7 @@ void BM_PasteManyCtrlV(benchmark::State &state) {
       break;
     }
     click(w.s.doc, w.middle(), Qt::RightButton);
+    paintedOut(w.s.doc);
   }
 }
 
@@ -190,6 +197,7 @@ void BM_PasteManyMove(benchmark::State &state) {
     state.SkipWithError("the paste did not start");
     return;
   }
+  paintedOut(w.s.doc);
   timedSwings(state, w.s.doc, [&w](QPoint offset) { moveTo(w.s.doc, w.middle() + offset); });
   click(w.s.doc, w.middle(), Qt::RightButton);
 }
@@ -236,6 +244,7 @@ void BM_DragManyMove(benchmark::State &state) {
     state.SkipWithError("the drag did not start");
     return;
   }
+  paintedOut(doc);
   timedSwings(state, doc, [doc, grab](QPoint offset) {
     mouse(doc, QEvent::MouseMove, grab + offset, Qt::NoButton, Qt::LeftButton);
   });
