@@ -285,7 +285,9 @@ void installDocumentWindowHooks() {
     return true;
   };
   h.setWindowModified = [](CFigContext *ctx, bool modified) {
-    if (ctx && ctx->frame)
+    // Every action of a step marks the document: the window's title and
+    // its frame are told only when the mark changes, not once per object.
+    if (ctx && ctx->frame && ctx->frame->isWindowModified() != modified)
       ctx->frame->setWindowModified(modified);
   };
   // The dialogs ask for files as the document commands do, so the same
