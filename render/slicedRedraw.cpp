@@ -220,20 +220,27 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     const QRect all = screenRect;
     clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
                  all.bottom());
+    changesAtStart = changeCount();
+    repaintsAtStart = redraw::partialRepaints;
+    laterAtStart = redraw::laterRepaints;
+    overpaintsAtStart = redraw::canvasOverpaints;
+    repainted = QRegion();
+    step = Step::Prepare;
+  }
+  // Memory a canvas of a new size gets is slow to touch the first time: the
+  // canvas and the marker layer are cleared in slices of their own.
+  if (step == Step::Prepare && (partial || !spent())) {
     // The markers of an area stay shown until the area is painted.
-    if (!partial)
-      clearMarkerLayer(ctx, all);
+    if (!partial) {
+      clearMarkerLayer(ctx, screenRect);
+      layerCleared = true;
+    }
     walk->within = FigAreas(visibleFigRect(ctx));
     redraw::clearAllIgnoreFlags(ctx);
     redraw::drawGridAndBorders(ctx);
     walk->maxDepth = redraw::paintableDepths(ctx, true, walk->paintable.data());
     walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
                                                        walk->maxDepth);
-    changesAtStart = changeCount();
-    repaintsAtStart = redraw::partialRepaints;
-    laterAtStart = redraw::laterRepaints;
-    overpaintsAtStart = redraw::canvasOverpaints;
-    repainted = QRegion();
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }
   // The top-level objects are gathered a few at a time; a compound is
