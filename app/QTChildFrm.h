@@ -213,8 +213,12 @@ public:
   QImage *backBuffer = nullptr;      // owns the canvas image, without point markers
   // The point markers, shown over the canvas image: transparent but for the
   // markers. Taking markers away clears their pixels here, and the objects
-  // under them are never painted again for it.
+  // under them are never painted again for it. It lies in markerStore's
+  // memory, kept from one size of the window to the next.
   QImage markerLayer;
+  QImage markerStore;              // owns the memory of markerLayer
+  bool markerLayerUnclear = false; // a resize made the layer, the redraw has not cleared it yet
+  bool markerLayerShown() const;
   // The canvas as the window shows it: the canvas image with the markers
   // over it.
   // A whole redraw under way is finished first.
@@ -323,7 +327,8 @@ private:
   // picture before it moved and scaled to the new view (or, with none, what
   // is painted so far); it takes the canvas image's place when done. A new
   // whole redraw abandons it.
-  void redrawWholeCanvas(bool viewOnly = false);
+  // Without firstSliceNow the first slice waits for the event loop too.
+  void redrawWholeCanvas(bool viewOnly = false, bool firstSliceNow = true);
   // The next slice of the whole redraw under way; the canvas image takes it
   // when it is done.
   void paintSlice();
@@ -331,6 +336,10 @@ private:
   // The canvas image becomes the picture it showed, moved and scaled to the
   // current view, while a whole redraw is painted.
   void showMovedPicture();
+  // Whether there is such a picture, and drawing it on onto.
+  bool pictureMovable() const;
+  void drawMovedPicture(QPainter *onto) const;
+  bool movePending = false; // the window shows the moved picture the canvas image does not hold yet
   std::unique_ptr<SlicedRedraw> wholeRedraw; // owns: the whole redraw under way, or null
   // The areas noted for repainting (see repaintAreasLater) are painted into
   // a copy of the canvas image, which gives the canvas image their pixels
@@ -381,7 +390,8 @@ private:
   QImage stripImage;   // the scrolled-in strips are painted here first
   QImage stripMarkers; // and their markers here
   // A transparent marker layer of the canvas image's size, the context's.
-  void newMarkerLayer();
+  // Without clear the whole redraw that follows clears it.
+  void newMarkerLayer(bool clear = true);
   CanvasView canvasView;
   int canvasShiftX = 0;
   int canvasShiftY = 0;

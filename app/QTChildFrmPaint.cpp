@@ -24,6 +24,9 @@
 
 void QTChildFrm::beginOnBuffer() {
   canvasWhole = false;
+  // What paints on the canvas paints over the picture it shows.
+  if (movePending && !painter.isActive())
+    showMovedPicture();
   if (!painter.isActive())
     painter.begin(backBuffer);
 }
@@ -49,7 +52,7 @@ namespace {
 constexpr qint64 SLICE_NS = 30'000'000;
 } // namespace
 
-void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
+void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
   if (painter.isActive())
     painter.end();
   // A paint under way is for a view or a drawing that is gone.
@@ -69,6 +72,14 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly) {
   redrawView = currentView();
   redrawShiftX = figContext->shiftX;
   redrawShiftY = figContext->shiftY;
+  if (!firstSliceNow) {
+    // The picture moved to the new view is drawn as the window shows it;
+    // an image of it is made only when something paints on the canvas.
+    movePending = pictureMovable();
+    showPaintedSoFar = !movePending;
+    sliceTimer->start();
+    return;
+  }
   // A drawing that paints within the slice is shown at once, as before.
   if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint())
     return;
@@ -108,6 +119,8 @@ bool QTChildFrm::takeFinishedPaint() {
   sliceTimer->stop();
   resizedFrom = QImage();
   showPaintedSoFar = false;
+  movePending = false;
+  markerLayerUnclear = false;
   keepCanvasView();
   pictureKnown = true;
   pictureScaleX = screenScaleX(figContext);
@@ -145,6 +158,13 @@ void QTChildFrm::paintSlice() {
   if (!wholeRedrawUnderWay()) {
     redrawWholeCanvas();
     viewport()->update();
+    return;
+  }
+  // The canvas image becomes the moved picture in a slice of its own: a
+  // canvas of a new size is slow to fill the first time.
+  if (movePending) {
+    showMovedPicture();
+    sliceTimer->start();
     return;
   }
   if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
@@ -233,24 +253,34 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   return !waitingArea.isEmpty();
 }
 
-void QTChildFrm::showMovedPicture() {
+bool QTChildFrm::pictureMovable() const {
   const QImage &before = resizedFrom.isNull() ? *backBuffer : resizedFrom;
-  const float scaleX = screenScaleX(figContext);
-  const float scaleY = screenScaleY(figContext);
-  if (!pictureKnown || before.isNull() || pictureScaleX <= 0.0f || pictureScaleY <= 0.0f) {
+  return pictureKnown && !before.isNull() && pictureScaleX > 0.0f && pictureScaleY > 0.0f;
+}
+
+void QTChildFrm::drawMovedPicture(QPainter *onto) const {
+  const QImage &before = resizedFrom.isNull() ? *backBuffer : resizedFrom;
+  // A pixel at x shows the page at (x + shift) / scale.
+  const qreal rx = qreal(screenScaleX(figContext)) / pictureScaleX;
+  const qreal ry = qreal(screenScaleY(figContext)) / pictureScaleY;
+  onto->setTransform(QTransform(rx, 0, 0, ry, pictureShiftX * rx - figContext->shiftX,
+                                pictureShiftY * ry - figContext->shiftY));
+  onto->drawImage(0, 0, before);
+}
+
+void QTChildFrm::showMovedPicture() {
+  movePending = false;
+  if (!pictureMovable()) {
     showPaintedSoFar = true;
     return;
   }
-  // A pixel at x shows the page at (x + shift) / scale.
-  const qreal rx = qreal(scaleX) / pictureScaleX;
-  const qreal ry = qreal(scaleY) / pictureScaleY;
+  const float scaleX = screenScaleX(figContext);
+  const float scaleY = screenScaleY(figContext);
   QImage moved(backBuffer->size(), backBuffer->format());
   moved.fill(gridPreferences.backgroundColour);
   {
     QPainter onto(&moved);
-    onto.setTransform(QTransform(rx, 0, 0, ry, pictureShiftX * rx - figContext->shiftX,
-                                 pictureShiftY * ry - figContext->shiftY));
-    onto.drawImage(0, 0, before);
+    drawMovedPicture(&onto);
   }
   backBuffer->swap(moved);
   resizedFrom = QImage();
@@ -351,10 +381,26 @@ void QTChildFrm::clearCanvas() {
   endPaint();
 }
 
-void QTChildFrm::newMarkerLayer() {
-  markerLayer = QImage(backBuffer->size(), QImage::Format_ARGB32_Premultiplied);
-  markerLayer.fill(Qt::transparent);
+void QTChildFrm::newMarkerLayer(bool clear) {
+  // Showing a window resizes it several times over in one turn, and memory
+  // is slow to touch the first time: the layer of a new size lies in the
+  // memory of the one before while that is large enough, and is cleared by
+  // the whole redraw the resize starts, in a slice of its own.
+  const QSize size = backBuffer->size();
+  const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+  markerLayer = QImage();
+  if (markerStore.sizeInBytes() < bytesPerLine * size.height())
+    markerStore = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  markerLayer = QImage(markerStore.bits(), size.width(), size.height(), bytesPerLine,
+                       QImage::Format_ARGB32_Premultiplied);
+  if (clear)
+    markerLayer.fill(Qt::transparent);
+  markerLayerUnclear = !clear;
   setMarkerLayer(figContext, &markerLayer);
+}
+
+bool QTChildFrm::markerLayerShown() const {
+  return !markerLayerUnclear || (wholeRedraw && wholeRedraw->markersCleared());
 }
 
 QImage QTChildFrm::shownCanvas() {
@@ -429,15 +475,26 @@ void QTChildFrm::showSelectedPointMarker(int x, int y) {
 void QTChildFrm::paintEvent(QPaintEvent *event) {
   QPainter screen(viewport());
   const QRect area = event->rect();
-  const QImage &canvas =
-      showPaintedSoFar && wholeRedraw && wholeRedraw->image().size() == backBuffer->size()
-          ? wholeRedraw->image()
-          : *backBuffer;
-  screen.drawImage(area, canvas, area);
+  const bool redrawShown =
+      showPaintedSoFar && wholeRedraw && wholeRedraw->image().size() == backBuffer->size();
+  if (redrawShown && !wholeRedraw->begun())
+    screen.fillRect(area, gridPreferences.backgroundColour);
+  else if (redrawShown)
+    screen.drawImage(area, wholeRedraw->image(), area);
+  else if (!movePending)
+    screen.drawImage(area, *backBuffer, area);
+  else {
+    screen.fillRect(area, gridPreferences.backgroundColour);
+    screen.save();
+    screen.setClipRect(area);
+    drawMovedPicture(&screen);
+    screen.restore();
+  }
   // Objects floating with the pointer lie over the drawing, under the point
   // markers of the objects that stay.
   paintListPreview(figContext, &screen, backBuffer->size(), area);
-  screen.drawImage(area, markerLayer, area);
+  if (markerLayerShown())
+    screen.drawImage(area, markerLayer, area);
 }
 
 void QTChildFrm::resizeEvent(QResizeEvent *event) {
@@ -458,12 +515,15 @@ void QTChildFrm::resizeEvent(QResizeEvent *event) {
     // freed, now that a whole redraw paints with a painter of its own.
     painter.begin(backBuffer);
     painter.end();
-    newMarkerLayer();
+    newMarkerLayer(false);
     updateSliders(w, h);
   }
   // A resize to the size the window had paints nothing new.
+  // Showing a window resizes it several times over in one turn: each
+  // resize starts the redraw, and the slices paint it for the size it ends
+  // at.
   if (!holdsWholeRedraw() && !wholeRedrawUnderWay())
-    redrawWholeCanvas(true);
+    redrawWholeCanvas(true, false);
   viewport()->update();
   ++resizeRedraws;
   lastWidth = w;

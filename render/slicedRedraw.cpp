@@ -237,14 +237,28 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     ++startCount;
     dropWorkAhead();
     walk = std::make_unique<Walk>();
-    walk->within = FigAreas(visibleFigRect(ctx));
     if (!apart) {
       const QRect all = screenRect;
       clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
                    all.bottom());
+    }
+    changesAtStart = changeCount();
+    repaintsAtStart = redraw::partialRepaints;
+    laterAtStart = redraw::laterRepaints;
+    overpaintsAtStart = redraw::canvasOverpaints;
+    repainted = QRegion();
+    step = Step::Prepare;
+  }
+  // Memory a canvas of a new size gets is slow to touch the first time: the
+  // canvas and the marker layer are cleared in slices of their own.
+  if (step == Step::Prepare && (partial || apart || !spent())) {
+    walk->within = FigAreas(visibleFigRect(ctx));
+    if (!apart) {
       // The markers of an area stay shown until the area is painted.
-      if (!partial)
-        clearMarkerLayer(ctx, all);
+      if (!partial) {
+        clearMarkerLayer(ctx, screenRect);
+        layerCleared = true;
+      }
       redraw::clearAllIgnoreFlags(ctx);
       redraw::drawGridAndBorders(ctx);
     }
@@ -252,11 +266,6 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     walk->maxDepth = redraw::paintableDepths(ctx, !apart, walk->paintable.data());
     walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
                                                        walk->maxDepth);
-    changesAtStart = changeCount();
-    repaintsAtStart = redraw::partialRepaints;
-    laterAtStart = redraw::laterRepaints;
-    overpaintsAtStart = redraw::canvasOverpaints;
-    repainted = QRegion();
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }
   // The top-level objects are gathered a few at a time; a compound is

@@ -55,6 +55,11 @@ public:
   bool done() const { return step == Step::Done; }
   // Whether the objects are gathered and being painted.
   bool painting() const { return step == Step::Paint; }
+  // Whether the image has been cleared for the paint: before, it holds
+  // nothing to show.
+  bool begun() const { return startCount > 0; }
+  // Whether a whole redraw has cleared the document's marker layer.
+  bool markersCleared() const { return layerCleared; }
   // How often the paint began, the first time and every start over.
   int starts() const { return startCount; }
   // The image painted so far.
@@ -79,7 +84,7 @@ private:
   // Shows the markers of at most count more of the objects painted apart;
   // true once through.
   bool showApartMarkers(qsizetype count);
-  enum class Step { Start, Gather, Paint, Finish, Markers, Done };
+  enum class Step { Start, Prepare, Gather, Paint, Finish, Markers, Done };
   struct Walk;
   CFigContext *ctx; // borrows
   QImage target;
@@ -95,6 +100,7 @@ private:
   QRect figArea;    // a repaint of an area: the area, FIG units
   QRect screenRect; // see screenArea
   int startCount = 0;
+  bool layerCleared = false; // see markersCleared
   Step step = Step::Start;
   std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
   unsigned changesAtStart = 0;

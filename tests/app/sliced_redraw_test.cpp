@@ -134,6 +134,29 @@ protected:
 
 } // namespace
 
+// Showing a window resizes it several times over before the event loop
+// runs again: the redraws those steps start are replaced before any of them
+// paints, so the drawing is painted once, for the size the window ends at,
+// and the canvas and its markers are then those of a whole redraw.
+TEST_F(SlicedRedrawTest, ResizesInOneTurnPaintTheDrawingOnceForTheSizeTheyEndAt) {
+  paintedOut();
+  const unsigned resizes = child->resizeRedraws;
+  const unsigned starts = child->wholePaintStarts;
+  const quint64 objectsBefore = redrawnObjectCount();
+  for (const QSize size : {QSize(1100, 840), QSize(1160, 880), QSize(1220, 920)})
+    child->resize(size);
+  EXPECT_EQ(child->resizeRedraws - resizes, 3u);
+  EXPECT_EQ(redrawnObjectCount(), objectsBefore) << "a resize painted at once";
+  EXPECT_EQ(child->wholePaintStarts, starts) << "a replaced redraw began to paint";
+  paintedOut();
+  EXPECT_EQ(child->wholePaintStarts - starts, 1u);
+  EXPECT_EQ(child->backBuffer->size(), child->viewport()->size());
+  expectWholeRedraw("after the resizes");
+  const QImage shown = child->shownCanvas();
+  child->redisplayCanvas();
+  EXPECT_TRUE(shown == child->shownCanvas()) << "the markers differ from a whole redraw's";
+}
+
 TEST_F(SlicedRedrawTest, AWholeRedrawPaintsInSlicesWithEventsBetweenAndEndsAsOnePaint) {
   const bool savedAntialiasing = otherPreferencesData.antialiasing;
   for (const bool antialiasing : {true, false}) {
