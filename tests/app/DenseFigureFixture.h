@@ -6,9 +6,12 @@
 #include "DocumentWindowFixture.h"
 
 #include "bench/realFigure.h"
+#include "model/FigObjects.h"
 #include "model/hooks.h"
 
 #include <QFile>
+
+#include <vector>
 
 class DenseFigureWindowTest : public DocumentWindowTest {
 protected:
@@ -30,6 +33,21 @@ protected:
     child->resize(size);
     QApplication::processEvents();
     ctx->gridOn = false;
+  }
+  // Lets go of the measures stored in the texts, as a first paint at a
+  // zoom finds them: from kept ones the figure paints too fast to need
+  // slices in an optimised build.
+  void forgetTextMeasures() {
+    std::vector<QList<FigObject *> *> lists{&ctx->drawing.objects};
+    while (!lists.empty()) {
+      QList<FigObject *> *list = lists.back();
+      lists.pop_back();
+      for (FigObject *obj : *list)
+        if (FigCompound *c = asCompound(obj))
+          lists.push_back(c->members);
+        else if (obj->objectType == O_TEXT)
+          static_cast<FigText *>(obj)->cachedZoom = 0.0f;
+    }
   }
   void TearDown() override {
     DocumentWindowTest::TearDown();

@@ -70,16 +70,7 @@ protected:
   void forgetKeptWork() {
     setKeptOutlineBudget(-1);
     clearTextSprites();
-    std::vector<QList<FigObject *> *> lists{&ctx->drawing.objects};
-    while (!lists.empty()) {
-      QList<FigObject *> *list = lists.back();
-      lists.pop_back();
-      for (FigObject *obj : *list)
-        if (FigCompound *c = asCompound(obj))
-          lists.push_back(c->members);
-        else if (obj->objectType == O_TEXT)
-          static_cast<FigText *>(obj)->cachedZoom = 0.0f;
-    }
+    forgetTextMeasures();
   }
 
   // The window's paste, as Ctrl+V runs it, with the pointer at `at`.

@@ -72,16 +72,7 @@ protected:
   // Lets go of every text measure, kept and stored in the texts.
   void measureTextsAfresh() {
     installFontSubstitutions();
-    std::vector<QList<FigObject *> *> lists{&ctx->drawing.objects};
-    while (!lists.empty()) {
-      QList<FigObject *> *list = lists.back();
-      lists.pop_back();
-      for (FigObject *obj : *list)
-        if (FigCompound *c = asCompound(obj))
-          lists.push_back(c->members);
-        else if (obj->objectType == O_TEXT)
-          static_cast<FigText *>(obj)->cachedZoom = 0.0f;
-    }
+    forgetTextMeasures();
   }
 
   // A two-point polyline from a to b, finished with the right button.
