@@ -453,8 +453,10 @@ void maintainLinks(QList<FigObject *> *list, QMap<long, long> &map) {
 }
 
 void deleteDanglingLinks(QList<FigObject *> *targets, QList<FigObject *> *list, bool taggedOnly) {
+  // The targets' ids are gathered at the first link met: most objects
+  // carry none.
   QMap<long, long> ids;
-  getIDs(targets, ids);
+  bool gathered = false;
   std::function<void(QList<FigObject *> *)> visit = [&](QList<FigObject *> *l) {
     if (!l)
       return;
@@ -462,9 +464,16 @@ void deleteDanglingLinks(QList<FigObject *> *targets, QList<FigObject *> *list, 
       if (!obj || (taggedOnly && !obj->tagged))
         continue;
       if (FigPath *path = pathOf(obj))
-        for (FigPoint *p = path->points; p; p = p->next)
-          if (p->link && !ids.contains(p->link->targetObjId))
+        for (FigPoint *p = path->points; p; p = p->next) {
+          if (!p->link)
+            continue;
+          if (!gathered) {
+            getIDs(targets, ids);
+            gathered = true;
+          }
+          if (!ids.contains(p->link->targetObjId))
             dropLink(p);
+        }
       visit(membersOf(obj));
     }
   };
@@ -474,13 +483,18 @@ void deleteDanglingLinks(QList<FigObject *> *targets, QList<FigObject *> *list, 
 void resolveLinkPoints(QList<FigObject *> *list) {
   if (!list)
     return;
-  // First object per id in pre-order, as findObjectById would find it.
+  // First object per id in pre-order, as findObjectById would find it;
+  // gathered at the first linked point: most objects carry none.
   QHash<long, FigObject *> byId;
-  walkTree(list, [&](FigObject *obj) {
-    if (obj->id != -1 && !byId.contains(obj->id))
-      byId.insert(obj->id, obj);
-  });
+  bool gathered = false;
   walkLinkedPoints(list, [&](FigPoint *p) {
+    if (!gathered) {
+      walkTree(list, [&](FigObject *obj) {
+        if (obj->id != -1 && !byId.contains(obj->id))
+          byId.insert(obj->id, obj);
+      });
+      gathered = true;
+    }
     FigLink *link = p->link;
     FigObject *target = byId.value(link->targetObjId, nullptr);
     if (!target)
