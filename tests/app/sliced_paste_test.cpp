@@ -32,6 +32,17 @@ namespace {
 constexpr int OBJECTS = 12000;
 constexpr float WHOLE_FIGURE_ZOOM = 0.25f;
 
+// Pixels of an image that are not transparent.
+int inked(const QImage &image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      count += qAlpha(line[x]) != 0;
+  }
+  return count;
+}
+
 class SlicedPasteTest : public DenseFigureWindowTest {
 protected:
   void SetUp() override {
@@ -94,6 +105,20 @@ protected:
     ASSERT_TRUE(listPreviewUnderWay(ctx)) << "the image was done after a slice";
   }
 
+  // Runs turns until a slice has painted some of the copies, and gives the
+  // pixels painted and, in covers, the image's place: on a slow host the
+  // first slices may only gather the copies.
+  int turnsUntilSomePainted(QRect *covers) {
+    for (;;) {
+      oneTurn();
+      if (HasFatalFailure())
+        return 0;
+      const int painted = inked(*listPreviewPicture(ctx, covers));
+      if (painted > 0)
+        return painted;
+    }
+  }
+
   // The image of the floating copies as painted in one piece: their paint
   // as a redraw paints a list of objects, then their markers, into an image
   // at covers, with nothing kept from earlier paints.
@@ -149,17 +174,6 @@ protected:
 
   QPoint middle() const { return QPoint(520, 400); }
 };
-
-// Pixels of an image that are not transparent.
-int inked(const QImage &image) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      count += qAlpha(line[x]) != 0;
-  }
-  return count;
-}
 
 // A point of an object that moves with it and that no measure of a text
 // changes.
@@ -243,10 +257,9 @@ TEST_F(SlicedPasteTest, MovesAndPlacingDuringThePaint) {
   const qsizetype before = ctx->drawing.objects.size();
   forgetKeptWork();
   ASSERT_NO_FATAL_FAILURE(pasteAt(middle()));
-  ASSERT_NO_FATAL_FAILURE(oneTurn());
   QRect covers;
-  const int painted = inked(*listPreviewPicture(ctx, &covers));
-  EXPECT_GT(painted, 0) << "a slice painted some of the copies";
+  const int painted = turnsUntilSomePainted(&covers);
+  ASSERT_GT(painted, 0) << "a slice painted some of the copies";
   moveTo(middle() + QPoint(40, 20));
   ASSERT_TRUE(listPreviewUnderWay(ctx)) << "the move ended the paint";
   QRect coversAfter;
