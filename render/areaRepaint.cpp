@@ -22,20 +22,24 @@
 
 namespace {
 
-// Bounds of an object with arrowheads and line width, as a rectangle. An
-// ellipse's markers sit on its start and end points, which can lie outside
-// its outline's box: the area repainted for it covers them too.
-QRect objectRect(CFigContext *ctx, FigObject *obj) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (obj)
-    obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
-  QRect r(QPoint(x1, y1), QPoint(x2, y2));
+// An ellipse's markers sit on its start and end points, which can lie
+// outside its outline's box: the area repainted for it covers them too.
+QRect withMarkers(const FigObject *obj, QRect r) {
   if (obj && obj->objectType == O_ELLIPSE) {
     const auto *e = static_cast<const FigEllipse *>(obj);
     r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
                QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
   }
   return r;
+}
+
+// Bounds of an object with arrowheads and line width, as a rectangle, its
+// markers included.
+QRect objectRect(CFigContext *ctx, FigObject *obj) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (obj)
+    obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
+  return withMarkers(obj, QRect(QPoint(x1, y1), QPoint(x2, y2)));
 }
 
 // The area a repaint of the object covers: its cheap ink box where it has
@@ -53,13 +57,7 @@ QRect repaintRect(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj) {
   QRect box;
   if (!inkBox(obj, &box))
     return objectRect(ctx, obj);
-  // An ellipse's markers sit on the points it was drawn through.
-  if (obj->objectType == O_ELLIPSE) {
-    const auto *e = static_cast<const FigEllipse *>(obj);
-    box |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
-                 QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
-  }
-  return box;
+  return withMarkers(obj, box);
 }
 
 // Whether an object is one of a list a repaint names. A repaint asks it of
