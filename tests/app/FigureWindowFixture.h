@@ -17,7 +17,10 @@ class FigureWindowTest : public MainWindowTest {
 protected:
   // Writes `figure` to a private file called `name` and opens it at 80
   // pixels per inch and `zoom`, unscrolled, with grid snapping off: one pixel
-  // is 15 / zoom FIG units.
+  // is 15 / zoom FIG units. It returns once the figure is painted, as a user
+  // sees it before working on it: a whole paint's first slice clears the
+  // markers and its last draws them again from the objects, so a marker a
+  // test draws before then would come and go with the host's speed.
   void openFigure(const QString &name, const QByteArray &figure, float zoom = 1.0f) {
     savedGrid = gridPreferences;
     gridSaved = true;
@@ -33,6 +36,7 @@ protected:
     ctx->shiftX = ctx->shiftY = 0;
     unitsPerPixel = qRound(15.0f / zoom);
     child->redisplayCanvas();
+    childframetest::paintedOut(child);
   }
   void TearDown() override {
     if (gridSaved)
