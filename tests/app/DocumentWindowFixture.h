@@ -28,13 +28,14 @@ protected:
   }
 
   // One canvas pixel to a FIG unit (80 pixels an inch at zoom 15) from the
-  // origin, painted: presses land on the units sent.
+  // origin, painted out as a user sees it before working: presses land on
+  // the units sent, and no paint still under way clears a marker drawn later.
   void pixelPerUnit() {
     ctx->pixPerInchX = ctx->pixPerInchY = 80.0f;
     ctx->zoom = 15.0f;
     ctx->shiftX = ctx->shiftY = 0;
     child->redisplayCanvas();
-    QApplication::processEvents();
+    childframetest::paintedOut(child);
   }
 
   void tool(int command) { window->toolPalette->buttonFor(command)->click(); }
