@@ -111,6 +111,7 @@ bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
   for (ActionItem *action : std::as_const(*step))
     if (action && !action->listMovedObjects(&listed))
       return false;
+  out->reserve(listed.size());
   walkTree(&listed, [out](FigObject *obj) { out->insert(obj); });
   return true;
 }
