@@ -327,6 +327,73 @@ bool TranslateAction::undo(CFigContext *) {
   return true;
 }
 
+// ---- SpreadMoveAction
+
+void SpreadMoveAction::add(FigObject *obj, int dx, int dy) {
+  if (objects.isEmpty())
+    object = obj;
+  objects.append(obj);
+  offsets_.append(QPoint(dx, dy));
+}
+
+void SpreadMoveAction::reserve(qsizetype count) {
+  objects.reserve(count);
+  offsets_.reserve(count);
+}
+
+bool SpreadMoveAction::execute(CFigContext *ctx) {
+  if (executed_)
+    return true;
+  const bool first = !ranOnce_;
+  QList<FigCompound *> measured;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    FigObject *obj = objects.at(i);
+    if (first) {
+      saveArcs(before_, obj);
+      if (FigCompound *c = asCompound(obj)) {
+        before_.savePoint(&c->upperLeft);
+        before_.savePoint(&c->lowerRight);
+        measured.append(c);
+      }
+    }
+    translate_object(obj, offsets_.at(i).x(), offsets_.at(i).y());
+    FigCompound *c = asCompound(obj);
+    if (first && c)
+      recomputeCompoundBounds(ctx, c);
+  }
+  if (first) {
+    for (FigCompound *c : std::as_const(measured)) {
+      after_.savePoint(&c->upperLeft);
+      after_.savePoint(&c->lowerRight);
+    }
+    ranOnce_ = true;
+  } else {
+    after_.restore();
+  }
+  executed_ = true;
+  return true;
+}
+
+bool SpreadMoveAction::undo(CFigContext *) {
+  if (!executed_)
+    return true;
+  for (qsizetype i = objects.size() - 1; i >= 0; --i)
+    translate_object(objects.at(i), -offsets_.at(i).x(), -offsets_.at(i).y());
+  before_.restore();
+  executed_ = false;
+  return true;
+}
+
+bool SpreadMoveAction::listMovedObjects(QList<FigObject *> *out) const {
+  out->append(objects);
+  return true;
+}
+
+// Its objects carry no link and none follows them.
+bool SpreadMoveAction::keepsLinks() const {
+  return true;
+}
+
 // ---- ScaleAction
 
 bool ScaleAction::execute(CFigContext *ctx) {

@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPoint>
 
 // Moves object (objects empty) or every object of objects by (dx, dy). The
 // points of the objects in affected that are linked to a moved object follow;
@@ -53,6 +54,28 @@ private:
   GeomSnapshot after_;                      // compound corners as the first execute measured
   QList<FigObject *> followers_;            // borrows: affected without the moving objects
   bool executed_ = false;                   // the state the object is in now
+  bool ranOnce_ = false;
+};
+
+// Moves every object of objects by its own offset (offsets, in the same
+// order), as aligning does: one action for a whole figure's worth of objects
+// instead of one each. Only for objects that carry no link and that no point
+// of another object follows; the others take a TranslateAction.
+class SpreadMoveAction : public ActionItem {
+public:
+  explicit SpreadMoveAction(QList<FigObject *> *parent) { parentList = parent; }
+  void add(FigObject *obj, int dx, int dy);
+  void reserve(qsizetype count);
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+  bool listMovedObjects(QList<FigObject *> *out) const override;
+  bool keepsLinks() const override;
+
+private:
+  QList<QPoint> offsets_; // of objects, one each
+  GeomSnapshot before_;   // compound corners and arc centres
+  GeomSnapshot after_;    // compound corners as the first execute measured
+  bool executed_ = false;
   bool ranOnce_ = false;
 };
 

@@ -136,12 +136,30 @@ struct Reader {
 
 } // namespace
 
+bool GeomSnapshot::firstSave(const void *record) {
+  // Most snapshots hold an object or two (a moved arc, a compound's
+  // corners): a look through them beats building a hash for each, which
+  // every object of a big aligned figure paid.
+  if (entries_.size() < SCAN_LIMIT) {
+    for (const Entry &e : std::as_const(entries_))
+      if (e.object == record || e.point == record)
+        return false;
+    return true;
+  }
+  if (seen_.isEmpty())
+    for (const Entry &e : std::as_const(entries_))
+      seen_.insert(e.object ? static_cast<const void *>(e.object) : e.point);
+  if (seen_.contains(record))
+    return false;
+  seen_.insert(record);
+  return true;
+}
+
 void GeomSnapshot::saveObject(FigObject *obj) {
   if (!obj)
     return;
-  if (seen_.contains(obj))
+  if (!firstSave(obj))
     return;
-  seen_.insert(obj);
   Entry saved;
   saved.object = obj;
   Counter count;
@@ -165,9 +183,8 @@ void GeomSnapshot::saveObjects(const QList<FigObject *> &objs) {
 void GeomSnapshot::savePoint(FigPoint *p) {
   if (!p)
     return;
-  if (seen_.contains(p))
+  if (!firstSave(p))
     return;
-  seen_.insert(p);
   Entry saved;
   saved.point = p;
   saved.x = p->x;

@@ -50,10 +50,19 @@ private:
     int y = 0;
   };
 
+  // Up to this many entries, whether a record was saved is looked up in
+  // entries_ itself.
+  static constexpr qsizetype SCAN_LIMIT = 16;
+
+  // Whether record (an object or a point) is saved for the first time.
+  bool firstSave(const void *record);
+
   // In saving order; restored backwards so that the earliest save of a
   // value is the one left in place.
   QList<Entry> entries_;
-  QSet<const void *> seen_; // borrows: the objects and points saved, to save each once
+  // borrows: the objects and points saved, once entries_ outgrows a look
+  // through it, to save each once
+  QSet<const void *> seen_;
 };
 
 // The geometry one step changes, saved before its first execute and right

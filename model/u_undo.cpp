@@ -50,6 +50,14 @@ QList<FigObject *> objectsBefore(QList<ActionItem *> *step) {
 QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
   QList<FigObject *> list;
   QSet<FigObject *> listed; // what list holds, members of its compounds included
+  qsizetype named = 0;
+  for (ActionItem *action : std::as_const(*step)) {
+    named += action->objects.size() + 1;
+    if (const QList<FigObject *> *more = action->getRefreshObjects())
+      named += more->size();
+  }
+  list.reserve(named);
+  listed.reserve(named);
   auto note = [&listed](FigObject *obj) {
     if (!obj || listed.contains(obj))
       return;
@@ -111,6 +119,7 @@ bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
   for (ActionItem *action : std::as_const(*step))
     if (action && !action->listMovedObjects(&listed))
       return false;
+  out->reserve(listed.size());
   walkTree(&listed, [out](FigObject *obj) { out->insert(obj); });
   return true;
 }

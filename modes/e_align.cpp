@@ -61,14 +61,20 @@ class LinkSources {
 public:
   explicit LinkSources(QList<FigObject *> *top) {
     walkTree(top, [this](FigObject *obj) {
-      if (obj->id != -1 && !firstById_.contains(obj->id))
-        firstById_.insert(obj->id, obj);
       FigPath *path = pathOf(obj);
       if (!path)
         return;
       for (FigPoint *p = path->points; p; p = p->next)
         if (p->link && p->link->targetObjId != -1)
           byTarget_[p->link->targetObjId].append(obj);
+    });
+    // The targets are looked up only when some link names one: a drawing
+    // without links is not filed by id.
+    if (byTarget_.isEmpty())
+      return;
+    walkTree(top, [this](FigObject *obj) {
+      if (obj->id != -1 && !firstById_.contains(obj->id))
+        firstById_.insert(obj->id, obj);
     });
   }
   bool isEmpty() const { return byTarget_.isEmpty(); }
@@ -117,6 +123,21 @@ private:
   QHash<long, FigObject *> firstById_;       // borrows the objects
 };
 
+// Whether obj (or anything inside it) has a point linked to an object.
+bool carriesLinks(FigObject *obj) {
+  bool found = false;
+  auto look = [&found](FigObject *o) {
+    if (found)
+      return;
+    if (FigPath *path = pathOf(o))
+      for (FigPoint *p = path->points; p && !found; p = p->next)
+        found = p->link != nullptr;
+  };
+  look(obj);
+  walkTree(membersOf(obj), look);
+  return found;
+}
+
 } // namespace
 
 void align_tagged_objects(CFigContext *ctx) {
@@ -128,22 +149,35 @@ void align_tagged_objects(CFigContext *ctx) {
   if (tagged.isEmpty())
     return;
 
+  // Every tagged object is measured once: its box places it and, with no
+  // current object, widens the reference, which is the union of them all
+  // (hidden depths included). Measuring each object a second time for the
+  // reference doubled the cost of aligning a whole big figure.
+  std::vector<Box> boxes(size_t(tagged.size()));
+  bounds::Box all;
+  for (qsizetype i = 0; i < tagged.size(); ++i) {
+    const Box b = boundsOf(ctx, tagged.at(i));
+    boxes[size_t(i)] = b;
+    all.add(b.xmin, b.ymin, b.xmax, b.ymax);
+  }
   Box ref;
   if (ctx->curObject)
     ref = boundsOf(ctx, ctx->curObject);
   else
-    objectlist_bound(ctx, &tagged, &ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax, false, false, true);
+    all.store(&ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax);
 
   struct Move {
     FigObject *object; // borrows
     int dx, dy;
   };
   QList<Move> moves;
+  moves.reserve(tagged.size());
   bool anyMove = false;
-  for (FigObject *obj : std::as_const(tagged)) {
+  for (qsizetype i = 0; i < tagged.size(); ++i) {
+    FigObject *obj = tagged.at(i);
     if (!onVisibleDepth(ctx, obj))
       continue;
-    const Box b = boundsOf(ctx, obj);
+    const Box &b = boxes[size_t(i)];
     const int dy = shift(cur_valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
     const int dx = shift(cur_halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
     moves.append({obj, dx, dy});
@@ -155,25 +189,42 @@ void align_tagged_objects(CFigContext *ctx) {
 
   // The objects moving with their own move, at any depth: a linked line
   // among them carries its own points.
-  QSet<FigObject *> moving;
-  for (const Move &m : std::as_const(moves)) {
-    moving.insert(m.object);
-    walkTree(membersOf(m.object), [&moving](FigObject *o) { moving.insert(o); });
-  }
   const LinkSources sources(&ctx->drawing.objects);
+  QSet<FigObject *> moving;
+  if (!sources.isEmpty())
+    for (const Move &m : std::as_const(moves)) {
+      moving.insert(m.object);
+      walkTree(membersOf(m.object), [&moving](FigObject *o) { moving.insert(o); });
+    }
 
   auto *step = new QList<ActionItem *>;
-  step->reserve(moves.size());
   // A move's first execute looks up the target of every link its object
   // carries in the move's parent list: there it is handed just those
   // targets, then the working root again, which undo and redo use.
   std::vector<QList<FigObject *>> targets(size_t(moves.size()));
   QList<FigObject *> before;
+  // Objects with no link to or from them share one action per run of them,
+  // in the order of the moves: a figure's worth of single moves cost an
+  // allocation and a walk of the undo step each.
+  SpreadMoveAction *run = nullptr; // borrows: the step's last action while it takes objects
   for (qsizetype i = 0; i < moves.size(); ++i) {
     const Move &m = moves.at(i);
     QList<FigObject *> followers;
     if (!sources.isEmpty())
       followers = sources.followersOf(m.object, moving);
+    if (followers.isEmpty() && !carriesLinks(m.object)) {
+      if (!run) {
+        run = new SpreadMoveAction(root);
+        // Room for the rest once: most alignments make a single run.
+        if (step->isEmpty())
+          run->reserve(moves.size() - i);
+        step->append(run);
+      }
+      run->add(m.object, m.dx, m.dy);
+      before.append(m.object);
+      continue;
+    }
+    run = nullptr;
     auto *action = new TranslateAction(root, m.object, m.dx, m.dy, &followers);
     if (!sources.isEmpty()) {
       targets[size_t(i)] = sources.targetsOf(m.object);
@@ -196,8 +247,10 @@ void align_tagged_objects(CFigContext *ctx) {
   // The followers and the compounds around them, as the moves left them.
   QList<FigObject *> after;
   getChangedObjects(step, &after);
-  for (ActionItem *action : std::as_const(*step))
+  for (ActionItem *action : std::as_const(*step)) {
+    after.append(action->objects);
     after.append(action->refreshObjects);
+  }
   area |= objectsRepaintArea(ctx, after);
   const int m = refreshMargin(ctx);
   refresh_area(ctx, area.left() - m, area.top() - m, area.right() + m, area.bottom() + m,

@@ -49,6 +49,13 @@ void gather(int x1, int y1, int x2, int y2, const QList<FigObject *> *objects) {
       QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
   area.unnamed = !objects || objects->isEmpty();
   g.areas.append(area);
+  // Room for the first list at once: an undo of a step on every object
+  // names them all, and growing the set in steps rehashes them again and
+  // again. Later lists mostly name the same objects again.
+  if (objects && g.seen.isEmpty()) {
+    g.seen.reserve(objects->size());
+    g.named.reserve(objects->size());
+  }
   if (objects)
     for (FigObject *obj : *objects)
       if (obj && !g.seen.contains(obj)) {

@@ -60,6 +60,20 @@ QRect boundsOf(CFigContext *ctx, FigObject *obj) {
   return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+// The first point of a line or spline, an arc's first point, a compound's
+// first member's.
+QPoint firstPointOf(FigObject *obj) {
+  if (FigPath *path = pathOf(obj))
+    return QPoint(path->points->x, path->points->y);
+  if (obj->objectType == O_ARC) {
+    const FigArc *arc = static_cast<FigArc *>(obj);
+    return QPoint(arc->point[0].x, arc->point[0].y);
+  }
+  if (QList<FigObject *> *members = membersOf(obj))
+    return firstPointOf(members->first());
+  return QPoint();
+}
+
 class AlignUpdateWindowTest : public FigureWindowTest {
 protected:
   void SetUp() override {
@@ -192,6 +206,72 @@ TEST_F(AlignUpdateWindowTest, TheCurrentObjectStaysAndIsTheReferenceHiddenDepths
   trigger(&Ui_MainFrmClass::actionUndo);
   EXPECT_EQ(linePoints(object(BOX_A)).first(), QPoint(300, 300));
   EXPECT_EQ(linePoints(object(BOX_C)).first(), QPoint(600, 900));
+}
+
+TEST_F(AlignUpdateWindowTest, AligningEverythingTakesFewActionsAndUndoGivesBackTheFile) {
+  // Beside the figure's boxes and compounds: an arc, whose real-valued centre
+  // a move must give back exactly, a spline, and a line whose ends are
+  // linked to box c and to a box that is not tagged.
+  FigArc *arc = testsupport::makeArc(ctx->getNextId());
+  for (FigPoint &p : arc->point) {
+    p.x += 2000;
+    p.y += 2000;
+  }
+  arc->centerX = 2100.0f;
+  arc->centerY = 2100.0f;
+  list_add(ctx, &ctx->drawing.objects, arc);
+  list_add(ctx, &ctx->drawing.objects,
+           testsupport::makeSpline(ctx->getNextId(), 0, {{2400, 600}, {2700, 300}, {3000, 600}}));
+  FigLine *line = testsupport::makeLine(ctx->getNextId(), 1, {{1050, 1000}, {2700, 2700}});
+  list_add(ctx, &ctx->drawing.objects, line);
+  FigLine *anchor = testsupport::makeBox(ctx->getNextId(), 2700, 2700, 3000, 3000);
+  list_add(ctx, &ctx->drawing.objects, anchor);
+  auto *c = static_cast<FigLine *>(object(BOX_C));
+  testsupport::linkTo(line->points, c, c, 1, 2);
+  testsupport::linkTo(line->points->next, anchor, anchor, 0, 1);
+  const qsizetype count = ctx->drawing.objects.size();
+  const QByteArray opened = saved(QStringLiteral("alignall-opened.fig"));
+
+  tool(cmd::SelectObjects);
+  trigger(&Ui_MainFrmClass::actionSelectAll);
+  anchor->tagged = false;
+  ctx->curObject = nullptr;
+  QRect all;
+  struct Before {
+    FigObject *object;
+    int left;
+    QPoint point;
+  };
+  QList<Before> before;
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    if (obj->tagged) {
+      all |= boundsOf(ctx, obj);
+      before.append({obj, boundsOf(ctx, obj).left(), firstPointOf(obj)});
+    }
+  trigger(&Ui_MainFrmClass::actionAlignLeft);
+  ASSERT_EQ(steps(), 1);
+  // Only the linked line needs a move of its own: the unlinked objects
+  // before and after it share one action each side.
+  EXPECT_LE(ctx->undoQueue.undoList.last()->size(), 3);
+  // Each moved by what brings its left edge to the union's, as measured
+  // before; the line's end linked to the box that stays keeps to it.
+  for (const Before &b : std::as_const(before)) {
+    if (b.object != line) {
+      EXPECT_EQ(firstPointOf(b.object), b.point + QPoint(all.left() - b.left, 0)) << b.object->id;
+    }
+  }
+  EXPECT_EQ(boundsOf(ctx, object(BOX_A)).left(), all.left());
+  EXPECT_EQ(line->points->link->targetObjId, c->id) << "links kept";
+  EXPECT_EQ(line->points->next->link->targetObjId, anchor->id);
+  EXPECT_EQ(linePoints(anchor).first(), QPoint(2700, 2700)) << "untagged";
+  const QByteArray aligned = saved(QStringLiteral("alignall-aligned.fig"));
+  EXPECT_NE(aligned, opened);
+
+  trigger(&Ui_MainFrmClass::actionUndo);
+  EXPECT_EQ(ctx->drawing.objects.size(), count);
+  EXPECT_EQ(saved(QStringLiteral("alignall-undone.fig")), opened) << "byte for byte";
+  trigger(&Ui_MainFrmClass::actionRedo);
+  EXPECT_EQ(saved(QStringLiteral("alignall-redone.fig")), aligned);
 }
 
 TEST_F(AlignUpdateWindowTest, UpdateClickMakesARoundedBoxTypeThenRadius) {

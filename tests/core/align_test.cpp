@@ -81,7 +81,10 @@ TEST_F(AlignTest, EachChoiceBringsEveryTaggedBoxToTheEdgeOrCentreOfTheirUnion) {
     EXPECT_EQ(box(s.c).topLeft(), c.c);
     EXPECT_EQ(box(s.b).size(), QSize(102, 301)) << "moved, not resized";
     ASSERT_EQ(steps(), 1);
-    EXPECT_EQ(ctx().undoQueue.undoList.first()->size(), 3) << "one move per tagged object";
+    QList<FigObject *> moved;
+    for (ActionItem *action : std::as_const(*ctx().undoQueue.undoList.first()))
+      action->listMovedObjects(&moved);
+    EXPECT_EQ(moved, (QList<FigObject *>{s.a, s.b, s.c})) << "each tagged object moved once";
     const QString aligned = driver.figText();
 
     ctx().undoQueue.undo();
