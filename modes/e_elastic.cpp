@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -268,10 +269,27 @@ bool paintFloatingSlice(qint64 budgetNs) {
 // Paints the floating objects into a new image covering `covers` (canvas
 // pixels without scrolling), as the drawing paints them: a few at once,
 // many a slice at a time when the window paints slices.
+// A transparent image of `size` on fresh zeroed memory: a fill would touch
+// every page of an image twice the view's size at once, in the event that
+// lifts the objects; untouched pages come in as the slices paint them.
+QImage transparentImage(const QSize &size) {
+  if (size.isEmpty())
+    return QImage();
+  const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+  void *data = std::calloc(size_t(bytesPerLine) * size_t(size.height()), 1);
+  if (!data) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  }
+  return QImage(
+      static_cast<uchar *>(data), size.width(), size.height(), bytesPerLine,
+      QImage::Format_ARGB32_Premultiplied, [](void *p) { std::free(p); }, data);
+}
+
 void paintFloatingImage(const QRect &covers) {
   CFigContext *ctx = floating.ctx;
-  QImage image(covers.size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = transparentImage(covers.size());
   floating.image = QImage();
   floating.covers = covers;
   floating.zoom = ctx->zoom;
