@@ -1,6 +1,6 @@
 #include "model/geomSnapshot.h"
 
-#include <utility>
+#include <cstring>
 
 namespace {
 
@@ -90,47 +90,50 @@ template <class Visit> void fieldsOf(FigObject *obj, Visit &v) {
   }
 }
 
-// Counts the values fieldsOf walks, so that they are stored in one
-// allocation instead of a growing one per object.
-struct Counter {
-  qsizetype n = 0;
-  void operator()(int &) { ++n; }
-  void operator()(float &) { ++n; }
-  void operator()(double &) { ++n; }
-};
-
+// The fields are kept as 32-bit words, a double as two, bit for bit: a step
+// of a whole big figure saves millions of coordinates twice, and their size
+// is what it costs.
 struct Writer {
-  QVector<double> *out;
-  void operator()(int &x) { out->append(x); }
-  void operator()(float &x) { out->append(double(x)); }
-  void operator()(double &x) { out->append(x); }
+  std::vector<quint32> *out;
+  void operator()(int &x) { out->push_back(quint32(x)); }
+  void operator()(float &x) {
+    quint32 w = 0;
+    std::memcpy(&w, &x, sizeof w);
+    out->push_back(w);
+  }
+  void operator()(double &x) {
+    quint32 w[2] = {};
+    std::memcpy(w, &x, sizeof w);
+    out->push_back(w[0]);
+    out->push_back(w[1]);
+  }
 };
 
 struct Reader {
-  const QVector<double> *in;
-  int at = 0;
+  const quint32 *in;
+  size_t left;
   bool ok = true;
-  double next() {
-    if (at >= in->size()) {
-      ok = false; // the chain grew since the save: leave the rest alone
-      return 0.0;
-    }
-    return (*in)[at++];
+  // Whether `words` more words are saved; the chain may have grown since
+  // the save: the rest is then left alone.
+  bool take(size_t words) {
+    ok = ok && left >= words;
+    if (ok)
+      left -= words;
+    return ok;
   }
   void operator()(int &x) {
-    const double d = next();
-    if (ok)
-      x = int(d);
+    if (take(1))
+      x = int(*in++);
   }
   void operator()(float &x) {
-    const double d = next();
-    if (ok)
-      x = float(d);
+    if (take(1))
+      std::memcpy(&x, in++, sizeof x);
   }
   void operator()(double &x) {
-    const double d = next();
-    if (ok)
-      x = d;
+    if (!take(2))
+      return;
+    std::memcpy(&x, in, sizeof x);
+    in += 2;
   }
 };
 
@@ -140,7 +143,7 @@ bool GeomSnapshot::firstSave(const void *record) {
   // Most snapshots hold an object or two (a moved arc, a compound's
   // corners): a look through them beats building a hash for each, which
   // every object of a big aligned figure paid.
-  if (entries_.size() < SCAN_LIMIT) {
+  if (qsizetype(entries_.size()) < SCAN_LIMIT) {
     for (const Entry &e : std::as_const(entries_))
       if (e.object == record || e.point == record)
         return false;
@@ -162,12 +165,11 @@ void GeomSnapshot::saveObject(FigObject *obj) {
     return;
   Entry saved;
   saved.object = obj;
-  Counter count;
-  fieldsOf(obj, count);
-  saved.values.reserve(count.n);
-  Writer w{&saved.values};
+  saved.first = values_.size();
+  Writer w{&values_};
   fieldsOf(obj, w);
-  entries_.append(std::move(saved));
+  saved.count = values_.size() - saved.first;
+  entries_.push_back(saved);
   if (obj->objectType == O_COMPOUND) {
     auto *c = static_cast<FigCompound *>(obj);
     if (c->members)
@@ -189,7 +191,7 @@ void GeomSnapshot::savePoint(FigPoint *p) {
   saved.point = p;
   saved.x = p->x;
   saved.y = p->y;
-  entries_.append(std::move(saved));
+  entries_.push_back(saved);
 }
 
 void GeomSnapshot::restore() const {
@@ -208,7 +210,7 @@ void GeomSnapshot::restore() const {
       size = text->fontSize;
       angle = text->angle;
     }
-    Reader r{&s.values};
+    Reader r{values_.data() + s.first, s.count};
     fieldsOf(s.object, r);
     if (text && (text->fontSize != size || text->angle != angle))
       text->disposeImages();
@@ -216,8 +218,15 @@ void GeomSnapshot::restore() const {
 }
 
 void GeomSnapshot::clear() {
-  entries_.clear();
+  entries_ = {};
+  values_ = {};
   seen_.clear();
+}
+
+void GeomSnapshot::reserveLike(const GeomSnapshot &other) {
+  entries_.reserve(other.entries_.size());
+  values_.reserve(other.values_.size());
+  seen_.reserve(other.seen_.size());
 }
 
 void StepGeometry::saveObject(FigObject *obj) {
@@ -236,6 +245,7 @@ void StepGeometry::savePoint(FigPoint *p) {
 
 void StepGeometry::captureAfter() {
   after_.clear();
+  after_.reserveLike(before_);
   after_.saveObjects(objects_);
   for (FigPoint *p : std::as_const(points_))
     after_.savePoint(p);

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <vector>
+
 class GeomSnapshot {
 public:
   GeomSnapshot() = default;
@@ -38,14 +40,18 @@ public:
   void restore() const;
 
   void clear();
-  bool isEmpty() const { return entries_.isEmpty(); }
+  bool isEmpty() const { return entries_.empty(); }
+  // Room for as much as other holds: a save of the same objects again
+  // grows nothing.
+  void reserveLike(const GeomSnapshot &other);
 
 private:
   // One saved object (object set) or one saved point (point set).
   struct Entry {
     FigObject *object = nullptr; // borrows: a record of the drawing or of an undo step
-    QVector<double> values;      // the object's own fields, in the order fieldsOf walks them
     FigPoint *point = nullptr;   // borrows
+    size_t first = 0;            // the object's fields in values_, in the order fieldsOf walks them
+    size_t count = 0;
     int x = 0;
     int y = 0;
   };
@@ -59,7 +65,10 @@ private:
 
   // In saving order; restored backwards so that the earliest save of a
   // value is the one left in place.
-  QList<Entry> entries_;
+  std::vector<Entry> entries_;
+  // The fields of every saved object, one after the other: a step of many
+  // objects saves them without an allocation each.
+  std::vector<quint32> values_;
   // borrows: the objects and points saved, once entries_ outgrows a look
   // through it, to save each once
   QSet<const void *> seen_;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,34 +79,19 @@ void swapIn(CFigContext *ctx, const QList<qsizetype> &places, const QList<FigObj
     replaceObjectsById(ctx, &byId);
 }
 
-// The area a frame repaints: the objects' bounds (an ellipse's start and end
-// points too, where its markers sit), the previous frame's widened by 5
-// pixels, all by 4 pixels more. Null without objects.
+// The area a frame repaints: the cheap ink boxes of the objects (an
+// ellipse's markers included), those of the previous frame widened by 5
+// pixels, all by 4 pixels more. Exact bounds would work out every spline and
+// arrowhead, which on a drag of a whole big figure freezes the first frame.
+// Null without objects.
 QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
                 const QList<FigObject *> &previous) {
-  QRect area;
-  bool seen = false;
-  auto add = [&](FigObject *obj, int margin) {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    obj->getBounds(ctx, &x1, &y1, &x2, &y2, true, true);
-    QRect r(QPoint(x1, y1), QPoint(x2, y2));
-    if (obj->objectType == O_ELLIPSE) {
-      const auto *e = static_cast<const FigEllipse *>(obj);
-      r |= QRect(QPoint(std::min(e->start.x, e->end.x), std::min(e->start.y, e->end.y)),
-                 QPoint(std::max(e->start.x, e->end.x), std::max(e->start.y, e->end.y)));
-    }
-    r.adjust(-margin, -margin, margin, margin);
-    area = seen ? area.united(r) : r;
-    seen = true;
-  };
-  for (FigObject *obj : frame)
-    if (obj)
-      add(obj, 0);
+  QRect area = objectsRepaintArea(ctx, frame);
   const int m5 = refreshMargin5(ctx);
-  for (FigObject *obj : previous)
-    if (obj)
-      add(obj, m5);
-  if (!seen)
+  const QRect before = objectsRepaintArea(ctx, previous);
+  if (!before.isNull())
+    area |= before.adjusted(-m5, -m5, m5, m5);
+  if (area.isNull())
     return QRect();
   const int m = refreshMargin(ctx);
   return area.adjusted(-m, -m, m, m);
@@ -283,10 +269,27 @@ bool paintFloatingSlice(qint64 budgetNs) {
 // Paints the floating objects into a new image covering `covers` (canvas
 // pixels without scrolling), as the drawing paints them: a few at once,
 // many a slice at a time when the window paints slices.
+// A transparent image of `size` on fresh zeroed memory: a fill would touch
+// every page of an image twice the view's size at once, in the event that
+// lifts the objects; untouched pages come in as the slices paint them.
+QImage transparentImage(const QSize &size) {
+  if (size.isEmpty())
+    return QImage();
+  const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+  void *data = std::calloc(size_t(bytesPerLine) * size_t(size.height()), 1);
+  if (!data) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  }
+  return QImage(
+      static_cast<uchar *>(data), size.width(), size.height(), bytesPerLine,
+      QImage::Format_ARGB32_Premultiplied, [](void *p) { std::free(p); }, data);
+}
+
 void paintFloatingImage(const QRect &covers) {
   CFigContext *ctx = floating.ctx;
-  QImage image(covers.size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  QImage image = transparentImage(covers.size());
   floating.image = QImage();
   floating.covers = covers;
   floating.zoom = ctx->zoom;

@@ -259,10 +259,23 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
   if (!ctx || !object || !ctx->painter)
     return;
-  QRect r = objectRect(ctx, object);
-  if (object->objectType == O_COMPOUND)
+  QRect r;
+  if (object->objectType == O_COMPOUND) {
+    // The members' cheap ink boxes: the exact bounds of a compound of a
+    // whole big figure would work out every spline and arrowhead in it,
+    // twice for a change repainted before and after. Its markers sit on
+    // its stored corners.
+    const auto *c = static_cast<const FigCompound *>(object);
+    r = objectsRepaintArea(ctx, {object}) |
+        QRect(QPoint(std::min(c->upperLeft.x, c->lowerRight.x),
+                     std::min(c->upperLeft.y, c->lowerRight.y)),
+              QPoint(std::max(c->upperLeft.x, c->lowerRight.x),
+                     std::max(c->upperLeft.y, c->lowerRight.y)));
     r.setBottom(r.bottom() +
                 round2(static_cast<double>(1200.0f / ctx->pixPerInchY / ctx->zoom * 4.0f)));
+  } else {
+    r = objectRect(ctx, object);
+  }
   const int m = refreshMargin(ctx);
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, object, erase);
 }

@@ -5,11 +5,13 @@
 #include "model/editorState.h"
 #include "render_canvas.h"
 
+#include "fig/u_attrChange.h"
 #include "model/FigContext.h"
 #include "model/actions.h"
 #include "model/editorState.h"
 #include "model/hooks.h"
 #include "model/w_layers.h"
+#include "modes/e_update.h"
 #include "render/redrawCount.h"
 #include "render/u_redraw.h"
 
@@ -132,6 +134,55 @@ TEST_F(RedrawHooks, UndoAndRedoPaintTheStepsAreasOnce) {
   ctx.undoQueue.undo();
   EXPECT_EQ(redrawnObjectCount() - painted, 3u) << "the right box; the left box and the line";
   EXPECT_EQ(current(canvas), fullRedraw(ctx, 400, 120));
+}
+
+// The Update tool giving a compound a pen colour repaints it where its ink
+// reaches, not only within its members' points: an interpolating spline
+// swinging out and a thick arrowhead beyond its line's end take the new
+// colour, and the step and its undo and redo each leave the canvas as a
+// whole redraw paints it, with every member painted once per repaint.
+TEST_F(RedrawHooks, ACompoundGivenAPenColourRepaintsAllItsInkLikeAFullRedraw) {
+  installOwnRedrawHooks();
+
+  Canvas canvas(720, 600);
+  CFigContext &ctx = canvas.ctx;
+  ctx.showMargin = false;
+  FigSpline *swinging = makeSwingingSpline(1);
+  FigLine *arrowed = makeLine(2, T_POLYLINE, {{900, 8200}, {8600, 8200}});
+  arrowed->thickness = 4;
+  arrowed->forwardArrow = makeArrow(1, 1, 4.0f, 600.0f, 900.0f);
+  FigEllipse *ellipse = makeEllipse(3, 3000, 4000, 700, 400);
+  FigCompound *group = makeCompound(4, {swinging, arrowed, ellipse});
+  group->getBounds(&ctx, &group->upperLeft.x, &group->upperLeft.y, &group->lowerRight.x,
+                   &group->lowerRight.y, false, true);
+  list_add(&ctx, &ctx.drawing.objects, group);
+  redisplay_canvas(&ctx, 0, 0, 719, 599);
+  const QImage before = current(canvas);
+
+  for (int i = 0; i < UPDATE_MASK_SIZE; ++i)
+    updatelist[i] = i == ATTR_PEN_COLOR;
+  ctx.penColor = 4;
+  quint64 painted = redrawnObjectCount();
+  ASSERT_TRUE(update_object(&ctx, group, O_COMPOUND, 0, 0, 0, 0));
+  EXPECT_EQ(redrawnObjectCount() - painted, 3u) << "each member once";
+  const QImage after = current(canvas);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, fullRedraw(ctx, 720, 600));
+
+  const struct {
+    const char *name;
+    void (UndoQueue::*run)();
+    const QImage &expected;
+  } cycle[] = {{"undo", &UndoQueue::undo, before}, {"redo", &UndoQueue::redo, after}};
+  for (const auto &c : cycle) {
+    painted = redrawnObjectCount();
+    (ctx.undoQueue.*c.run)();
+    EXPECT_EQ(redrawnObjectCount() - painted, 3u) << c.name;
+    const QImage shown = current(canvas);
+    EXPECT_EQ(shown, c.expected) << c.name;
+    EXPECT_EQ(shown, fullRedraw(ctx, 720, 600)) << c.name;
+  }
+  resetEditorState();
 }
 
 } // namespace TRAZEL_UNITY_ID
