@@ -26,6 +26,10 @@ extern quint64 laterRepaints;
 // slices under way cannot tell what they changed, and starts over.
 extern quint64 canvasOverpaints;
 
+// Builds begun of the grid that finds the top-level objects near an area,
+// counted: an edit and its undo bring it up to date instead.
+extern quint64 topLevelGridBuilds;
+
 // The paints in slices under way, to be told of the canvas areas repainted
 // meanwhile.
 std::vector<SlicedRedraw *> &slicedPaints();

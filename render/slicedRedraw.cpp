@@ -13,6 +13,7 @@
 #include "render/redrawInternals.h"
 #include "render/strokeCache.h"
 #include "render/textSprites.h"
+#include "render/topLevelGrid.h"
 #include "render/workInParts.h"
 
 #include <QElapsedTimer>
@@ -229,6 +230,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // that whatever changed without telling shows right after it.
     if (!viewOnly && startCount == 0)
       bumpGeometryStamp();
+    if (!partial)
+      redraw::wantTopLevelGrid(ctx);
     // The kept outlines learn which of them the view still uses once per
     // whole paint: a start over is the same paint, and counting it again
     // would let go of outlines the view needs.
