@@ -68,8 +68,8 @@ public:
       out.push_back(g_.slotIndex[s]);
     if (g_.bounds.isValid() && area.intersects(g_.bounds)) {
       const QRect r = area.intersected(g_.bounds);
-      for (int level = 0; level < LEVELS; ++level) {
-        const int n = SIDES[level];
+      for (int level = 0; level < g_.levels; ++level) {
+        const int n = g_.sides[level];
         const int cx1 = g_.cellX(r.left(), n), cx2 = g_.cellX(r.right(), n);
         const int cy1 = g_.cellY(r.top(), n), cy2 = g_.cellY(r.bottom(), n);
         for (int cy = cy1; cy <= cy2; ++cy)
@@ -134,14 +134,17 @@ public:
 
 private:
   using Slot = quint32;
-  // Cells per side of the fine grid and of the coarse one, which takes the
-  // objects spread over too many fine cells (long texts not measured yet
-  // reach far): with a few hundred cells in all, it holds every object
-  // with a box.
-  static constexpr int LEVELS = 2;
-  static constexpr int SIDES[LEVELS] = {128, 16};
-  // An object over more fine cells than this goes to the coarse grid.
-  static constexpr qsizetype SPREAD = 256;
+  // Grids of cells, each with half as many cells per side as the one
+  // before: an object goes to the finest on which it spans few cells, so
+  // that an area finds the objects near it and few more however large they
+  // are (long texts not measured yet reach far). The finest has a few
+  // objects per cell on average; the last, of a few cells, holds every
+  // object with a box.
+  static constexpr int LEVELS = 8;
+  static constexpr int FINEST_SIDE = 512, COARSEST_SIDE = 4;
+  static constexpr qsizetype OBJECTS_PER_CELL = 4;
+  // An object over more cells of a grid than this goes to a coarser one.
+  static constexpr qsizetype SPREAD = 4;
   // Repaints under one key walk the figure before the grid is built: a step
   // repaints the area it changed once or twice, a drag many times.
   static constexpr int BUILD_AFTER = 3;
@@ -150,9 +153,13 @@ private:
   static constexpr qsizetype INLINE_BUILD_LIMIT = 10000;
   // Beyond these, placing again costs more than building anew.
   static constexpr qsizetype MAX_RUN = 4096;
+  // Room a grid is built with for objects that join later: bringing it up
+  // to date never grows its tables in one piece (moving every entry), it is
+  // built anew once they are full.
+  static constexpr qsizetype ROOM = 16384;
   static constexpr size_t MAX_ALWAYS = 4096;
   // Objects handled between two looks at the clock while building.
-  static constexpr qsizetype BUILD_CHUNK = 2048;
+  static constexpr qsizetype BUILD_CHUNK = 512;
 
   struct Key {
     const CFigContext *ctx = nullptr;
@@ -189,6 +196,8 @@ private:
   // order is kept by slot apart from the cells.
   struct Grid {
     QRect bounds; // of all boxes in the cells as built
+    int levels = 1;
+    int sides[LEVELS] = {COARSEST_SIDE};
     std::vector<std::vector<Slot>> cells[LEVELS];
     std::vector<Slot> always;                       // visited at every repaint
     size_t builtAlways = 0;                         // always's size as built
@@ -222,12 +231,12 @@ private:
         return false;
       }
       for (p.level = 0;; ++p.level) {
-        const int n = SIDES[p.level];
+        const int n = sides[p.level];
         p.cx1 = cellX(box->left(), n);
         p.cx2 = cellX(box->right(), n);
         p.cy1 = cellY(box->top(), n);
         p.cy2 = cellY(box->bottom(), n);
-        if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == LEVELS - 1)
+        if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == levels - 1)
           return true;
       }
     }
@@ -238,7 +247,7 @@ private:
         return;
       }
       const Placed &p = placed[s];
-      const int n = SIDES[p.level];
+      const int n = sides[p.level];
       for (int cy = p.cy1; cy <= p.cy2; ++cy)
         for (int cx = p.cx1; cx <= p.cx2; ++cx)
           cells[p.level][size_t(cy) * n + size_t(cx)].push_back(s);
@@ -248,7 +257,7 @@ private:
       Placed &p = placed[s];
       if (p.always)
         always.erase(std::remove(always.begin(), always.end(), s), always.end());
-      const int n = SIDES[p.level];
+      const int n = sides[p.level];
       for (int cy = p.cy1; cy <= p.cy2; ++cy)
         for (int cx = p.cx1; cx <= p.cx2; ++cx) {
           std::vector<Slot> &cell = cells[p.level][size_t(cy) * n + size_t(cx)];
@@ -263,6 +272,18 @@ private:
       QRect box;
       const bool boxed = boxOf(inkBox, slotObj[s], &box);
       place(s, boxed && bounds.contains(box) ? &box : nullptr);
+    }
+
+    // Whether `tops` objects joining and the objects of their trees fit in
+    // the tables as they are.
+    bool roomFor(qsizetype tops, qsizetype objects) const {
+      const auto fits = [](const auto &v, qsizetype more) {
+        return qsizetype(v.size()) + more <= qsizetype(v.capacity());
+      };
+      return fits(slotObj, tops) && fits(slotIndex, tops) && fits(placed, tops) &&
+             fits(heldRun, tops) && fits(indexSlot, tops) && fits(held, objects) &&
+             topOf.size() + objects < topOf.capacity() &&
+             holders.size() + objects < holders.capacity();
     }
 
     Slot newSlot(FigObject *obj, qsizetype index) {
@@ -330,15 +351,17 @@ private:
           if (next == 0) {
             boxes.assign(size_t(n), QRect());
             boxed.assign(size_t(n), false);
-            g.indexSlot.reserve(size_t(n));
-            g.slotObj.reserve(size_t(n));
-            g.slotIndex.reserve(size_t(n));
-            g.placed.reserve(size_t(n));
-            g.heldRun.reserve(size_t(n));
+            const size_t room = size_t(n + n / 8 + ROOM);
+            g.indexSlot.reserve(room);
+            g.slotObj.reserve(room);
+            g.slotIndex.reserve(room);
+            g.placed.reserve(room);
+            g.heldRun.reserve(room);
           }
           for (; next < end; ++next) {
             FigObject *obj = top.at(next);
             g.indexSlot.push_back(g.newSlot(obj, next));
+            trees += treeCount(obj);
             QRect box;
             if (boxOf(inkBox, obj, &box)) {
               boxes[size_t(next)] = box;
@@ -348,18 +371,29 @@ private:
           }
           break;
         case Phase::Count:
-          if (next == 0)
-            for (int level = 0; level < LEVELS; ++level) {
-              g.cells[level].assign(size_t(SIDES[level]) * SIDES[level], {});
-              sizes[level].assign(g.cells[level].size(), 0);
+          if (next == 0) {
+            // A few objects per cell of the finest grid.
+            int side = FINEST_SIDE;
+            while (side > COARSEST_SIDE && qsizetype(side) * side / 4 >= n / OBJECTS_PER_CELL)
+              side /= 2;
+            for (g.levels = 0; g.levels < LEVELS; ++g.levels) {
+              g.sides[g.levels] = side;
+              g.cells[g.levels].assign(size_t(side) * side, {});
+              sizes[g.levels].assign(g.cells[g.levels].size(), 0);
+              if (side <= COARSEST_SIDE) {
+                ++g.levels;
+                break;
+              }
+              side /= 2;
             }
+          }
           for (; next < end; ++next) {
             if (!g.locate(Slot(next), boxed[size_t(next)] ? &boxes[size_t(next)] : nullptr)) {
               g.always.push_back(Slot(next));
               continue;
             }
             const Placed &p = g.placed[size_t(next)];
-            const int side = SIDES[p.level];
+            const int side = g.sides[p.level];
             for (int cy = p.cy1; cy <= p.cy2; ++cy)
               for (int cx = p.cx1; cx <= p.cx2; ++cx)
                 ++sizes[p.level][size_t(cy) * side + size_t(cx)];
@@ -369,14 +403,14 @@ private:
           // Every cell is given its size first: growing 30,000 cells one
           // index at a time costs more than finding the boxes.
           if (next == 0)
-            for (int level = 0; level < LEVELS; ++level)
+            for (int level = 0; level < g.levels; ++level)
               for (size_t c = 0; c < g.cells[level].size(); ++c)
                 g.cells[level][c].reserve(sizes[level][c]);
           for (; next < end; ++next) {
             const Placed &p = g.placed[size_t(next)];
             if (p.always)
               continue;
-            const int side = SIDES[p.level];
+            const int side = g.sides[p.level];
             for (int cy = p.cy1; cy <= p.cy2; ++cy)
               for (int cx = p.cx1; cx <= p.cx2; ++cx)
                 g.cells[p.level][size_t(cy) * side + size_t(cx)].push_back(Slot(next));
@@ -384,9 +418,10 @@ private:
           break;
         case Phase::Held:
           if (next == 0) {
-            g.holders.reserve(n);
-            g.topOf.reserve(n);
-            g.held.reserve(size_t(n));
+            const qsizetype room = trees + trees / 8 + ROOM;
+            g.held.reserve(size_t(room));
+            g.holders.reserve(room);
+            g.topOf.reserve(room);
           }
           for (; next < end; ++next)
             g.addTree(top.at(next), Slot(next));
@@ -408,10 +443,20 @@ private:
     Grid g;
     Phase phase = Phase::Boxes;
     qsizetype next = 0;
+    qsizetype trees = 0; // the objects of the top-level objects' trees
     std::vector<QRect> boxes;
     std::vector<bool> boxed;
     std::vector<size_t> sizes[LEVELS];
   };
+
+  // The object and those inside it.
+  static qsizetype treeCount(FigObject *obj) {
+    qsizetype count = 1;
+    if (QList<FigObject *> *m = obj ? membersOf(obj) : nullptr)
+      for (FigObject *member : std::as_const(*m))
+        count += treeCount(member);
+    return count;
+  }
 
   static Key keyOf(CFigContext *ctx) {
     const QList<FigObject *> &top = ctx->drawing.objects;
@@ -482,8 +527,13 @@ private:
     if (gone > MAX_RUN || joined > MAX_RUN)
       return false;
     // Slots of objects that left stay unused: too many, and the grid is
-    // built anew.
+    // built anew; so it is when the tables have no room for what joined.
     if (qsizetype(g_.slotObj.size()) + joined > 2 * (g_.live - gone + joined) + qsizetype(MAX_RUN))
+      return false;
+    qsizetype treeSize = 0;
+    for (qsizetype i = front; i < front + joined; ++i)
+      treeSize += treeCount(top.at(i));
+    if (!g_.roomFor(joined, treeSize))
       return false;
     for (qsizetype i = front; i < front + gone; ++i)
       g_.drop(g_.indexSlot[size_t(i)]);
