@@ -22,6 +22,9 @@ extern quint64 partialRepaints;
 // Repaints handed to the window to be painted later, counted: they cover
 // their change as a repaint at once does.
 extern quint64 laterRepaints;
+// Top-level objects the repaints of an area in slices gathered, counted: a
+// large figure's are those near the area.
+extern quint64 areaGatheredObjects;
 // Paints over a canvas without clearing what lay there, counted: a paint in
 // slices under way cannot tell what they changed, and starts over.
 extern quint64 canvasOverpaints;

@@ -161,6 +161,21 @@ TEST_F(BigFigureEditTest, AStepOnOneObjectAndItsUndoAndRedoKeepTheGridAndPaintAs
   }
 }
 
+TEST_F(BigFigureEditTest, AnAreaRepaintedInSlicesGathersOnlyTheObjectsNearIt) {
+  tool(cmd::SelectObjects);
+  paintedAndIdle();
+  ASSERT_FALSE(topLevelGridWanted(ctx));
+  const quint64 gathered = redraw::areaGatheredObjects;
+  // A small area in the middle of the view, a few objects wide.
+  const QPoint middle = child->viewFigArea().center();
+  child->repaintAreasLater({QRect(middle - QPoint(2000, 1500), QSize(4000, 3000))});
+  const QImage canvas = childframetest::paintedCanvas(child).copy();
+  const quint64 near = redraw::areaGatheredObjects - gathered;
+  EXPECT_GT(near, 0u) << "the area was not painted in slices";
+  EXPECT_LT(near, quint64(OBJECTS / 4)) << "the repaint walked objects far from the area";
+  EXPECT_TRUE(canvas == wholePaint()) << "the canvas differs from a whole paint";
+}
+
 } // namespace
 
 } // namespace TRAZEL_UNITY_ID
