@@ -44,12 +44,18 @@ void QTChildFrm::endPaint() {
   if (painter.isActive())
     painter.end();
   viewport()->repaint();
+  // An edit may have let go of the grid of a large figure's objects.
+  if (sliceTimer && !sliceTimer->isActive() && topLevelGridWanted(figContext))
+    sliceTimer->start();
 }
 
 namespace {
 // The longest stretch a whole redraw paints before the window handles its
 // events again.
 constexpr qint64 SLICE_NS = 30'000'000;
+// The same for building the grid of the top-level objects while idle: an
+// edit that comes meanwhile waits for no longer than this.
+constexpr qint64 GRID_SLICE_NS = 10'000'000;
 } // namespace
 
 void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
@@ -81,8 +87,11 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
     return;
   }
   // A drawing that paints within the slice is shown at once, as before.
-  if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint())
+  if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
+    if (topLevelGridWanted(figContext))
+      sliceTimer->start();
     return;
+  }
   showMovedPicture();
   sliceTimer->start();
 }
@@ -140,8 +149,13 @@ void QTChildFrm::paintSlice() {
     sliceTimer->start();
     return;
   }
-  if (!wholeRedraw && !areaRepaintsPending())
+  if (!wholeRedraw && !areaRepaintsPending()) {
+    // With nothing left to paint, the window prepares what lets an edit of
+    // a large figure repaint its area without walking every object.
+    if (buildTopLevelGrid(figContext, GRID_SLICE_NS))
+      sliceTimer->start();
     return;
+  }
   // A bracket left open by whoever runs a nested event loop is theirs: the
   // paint waits until it closes.
   if (painter.isActive()) {
@@ -149,7 +163,7 @@ void QTChildFrm::paintSlice() {
     return;
   }
   if (!wholeRedraw) {
-    if (paintAreaSlice(SLICE_NS))
+    if (paintAreaSlice(SLICE_NS) || topLevelGridWanted(figContext))
       sliceTimer->start();
     return;
   }
@@ -170,7 +184,7 @@ void QTChildFrm::paintSlice() {
   if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
     viewport()->update();
     // Areas noted while it painted may show what it painted before them.
-    if (areaRepaintsPending())
+    if (areaRepaintsPending() || topLevelGridWanted(figContext))
       sliceTimer->start();
     return;
   }

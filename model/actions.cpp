@@ -411,6 +411,13 @@ bool DeleteAction::resetCurObjectOnExecute() {
   return true;
 }
 
+// Taking out or putting back moves no point: the links detached leave the
+// lines they held where they are.
+bool DeleteAction::listMovedObjects(QList<FigObject *> *out) const {
+  out->append(object);
+  return true;
+}
+
 // ---- CreateCompoundAction
 
 CreateCompoundAction::CreateCompoundAction(FigCompound *compound, QList<FigObject *> *list) {

@@ -76,6 +76,7 @@ public:
   // Frees the deleted object and the detached link records.
   void disposeAsUndo() override;
   bool resetCurObjectOnExecute() override;
+  bool listMovedObjects(QList<FigObject *> *out) const override;
 
   QList<FigLink *> removedLinks; // owns the records while the step is executed
   int formerIndex = -1;          // place of object in parentList before execute; -1 not found

@@ -50,7 +50,10 @@ void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
   step->reserve(objects.size());
   for (FigObject *obj : objects)
     step->append(new DeleteAction(obj, root));
-  if (!executeDeletesTogether(ctx, *step))
+  // One object goes by itself: taking many out together walks every line of
+  // the drawing, where one object's search for the lines linked to it ends
+  // once it has met them all (at once when none is).
+  if (step->size() < 2 || !executeDeletesTogether(ctx, *step))
     for (ActionItem *action : std::as_const(*step))
       action->execute(ctx);
   ctx->undoQueue.addActionList(step);

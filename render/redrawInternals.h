@@ -22,9 +22,16 @@ extern quint64 partialRepaints;
 // Repaints handed to the window to be painted later, counted: they cover
 // their change as a repaint at once does.
 extern quint64 laterRepaints;
+// Top-level objects the repaints of an area in slices gathered, counted: a
+// large figure's are those near the area.
+extern quint64 areaGatheredObjects;
 // Paints over a canvas without clearing what lay there, counted: a paint in
 // slices under way cannot tell what they changed, and starts over.
 extern quint64 canvasOverpaints;
+
+// Builds begun of the grid that finds the top-level objects near an area,
+// counted: an edit and its undo bring it up to date instead.
+extern quint64 topLevelGridBuilds;
 
 // The paints in slices under way, to be told of the canvas areas repainted
 // meanwhile.

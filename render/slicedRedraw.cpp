@@ -13,6 +13,7 @@
 #include "render/redrawInternals.h"
 #include "render/strokeCache.h"
 #include "render/textSprites.h"
+#include "render/topLevelGrid.h"
 #include "render/workInParts.h"
 
 #include <QElapsedTimer>
@@ -106,6 +107,11 @@ struct SlicedRedraw::Walk {
   // Learns which of the sorted objects an edit freed; made with them.
   std::unique_ptr<FreedObjectWatch> freeWatch; // owns
   qsizetype nextMarked = 0;                    // the next top-level object to show the markers of
+  // A repaint of an area on a large figure gathers only the top-level
+  // objects near it (indices into the drawing's list, ascending) when the
+  // grid of where they lie holds; nextTop then counts through these.
+  std::vector<qsizetype> near;
+  bool nearOnly = false;
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
@@ -229,6 +235,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // that whatever changed without telling shows right after it.
     if (!viewOnly && startCount == 0)
       bumpGeometryStamp();
+    if (!partial)
+      redraw::wantTopLevelGrid(ctx);
     // The kept outlines learn which of them the view still uses once per
     // whole paint: a start over is the same paint, and counting it again
     // would let go of outlines the view needs.
@@ -266,6 +274,16 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     walk->maxDepth = redraw::paintableDepths(ctx, !apart, walk->paintable.data());
     walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
                                                        walk->maxDepth);
+    // Walking every object of a huge figure for a small area costs seconds;
+    // the objects far from it paint nothing inside its clip. A change of
+    // the drawing while they are gathered starts the paint over, so the
+    // indices stay those of the list.
+    if (partial && !apart) {
+      const redraw::OverlapTest overlap(ctx);
+      const QRect near = figArea.adjusted(-2 * overlap.mx - 1, -2 * overlap.my - 1,
+                                          2 * overlap.mx + 1, 2 * overlap.my + 1);
+      walk->nearOnly = redraw::visitedNear(ctx, near, {}, walk->near);
+    }
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }
   // The top-level objects are gathered a few at a time; a compound is
@@ -273,10 +291,17 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   constexpr qsizetype GATHER_BETWEEN_CHECKS = 64;
   while (step == Step::Gather && !spent()) {
     const QList<FigObject *> &top = apart ? apartObjects : ctx->drawing.objects;
-    const qsizetype end = std::min(top.size(), walk->nextTop + GATHER_BETWEEN_CHECKS);
-    for (; walk->nextTop < end; ++walk->nextTop)
-      walk->order->add(top.at(walk->nextTop), nullptr);
-    if (walk->nextTop >= top.size()) {
+    const qsizetype count = walk->nearOnly ? qsizetype(walk->near.size()) : top.size();
+    const qsizetype start = walk->nextTop;
+    const qsizetype end = std::min(count, start + GATHER_BETWEEN_CHECKS);
+    for (; walk->nextTop < end; ++walk->nextTop) {
+      const qsizetype index = walk->nearOnly ? walk->near[size_t(walk->nextTop)] : walk->nextTop;
+      if (index < top.size())
+        walk->order->add(top.at(index), nullptr);
+    }
+    if (partial && !apart)
+      redraw::areaGatheredObjects += quint64(end - start);
+    if (walk->nextTop >= count) {
       walk->sorted = walk->order->sorted();
       walk->order.reset();
       // Objects painted apart are not watched: a watch would take them

@@ -1,9 +1,17 @@
 #include "render/topLevelGrid.h"
 
+#include "render/redrawInternals.h"
+#include "render/u_redraw.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
 #include <utility>
+
+namespace redraw {
+quint64 topLevelGridBuilds = 0;
+} // namespace redraw
 
 namespace {
 
@@ -16,44 +24,59 @@ namespace {
 // It holds while the view's scale and the geometry stamp stay as they were
 // when it was built: every whole redraw, every repaint of an area named
 // without its object and every change not noted with the objects it moved
-// bump the stamp. A noted change (a recorded step that names what it moved
-// or added) and objects added to or taken from the end of the top-level list
-// are brought in place instead: only the top-level objects they concern are
-// placed again, so that a step costs no walk over the figure. The objects a
-// repaint names (those that changed, or the clones of a preview frame
-// standing in their place) are visited apart from it. It is built on the
-// fourth repaint under the same stamp, so that the repaints of a single
-// unnoted change cost no more than the walk.
+// bump the stamp. A noted change (a recorded step that names what it moved,
+// added or took out) is brought in place instead: only the top-level
+// objects it concerns are placed again, and a run of objects that joined or
+// left the top-level list anywhere is placed or taken out, so that a step
+// costs no walk over the figure's boxes. The objects a repaint names (those
+// that changed, or the clones of a preview frame standing in their place)
+// are visited apart from it.
+//
+// A small figure's grid is built on the fourth repaint under the same stamp,
+// so that the repaints of a single unnoted change cost no more than the
+// walk. A large figure's is never built inside a repaint, which would hold
+// the window for as long as a walk over every box takes several times over:
+// its window builds it a slice at a time while idle, and the repaints walk
+// every object until it is done.
 class TopLevelGrid {
 public:
   // The indices into the top-level list of the objects whose boxes may
   // reach the area (already widened by the overlap margins), ascending;
   // false when the grid does not hold for the drawing now.
   bool candidates(CFigContext *ctx, const QRect &area, std::vector<qsizetype> &out) {
-    if (!holds(ctx) && !(built_ && sameView(ctx) && update(ctx))) {
-      // Noted changes between the repaints still count them.
+    if (!current(ctx)) {
       if (!sameView(ctx)) {
         remember(ctx);
+        if (!inline_(ctx))
+          want(ctx);
         return false;
       }
       built_ = false;
+      if (!inline_(ctx)) {
+        want(ctx);
+        return false;
+      }
+      // Noted changes between the repaints still count them.
       if (++unchangedRepaints_ < BUILD_AFTER)
         return false;
-      build(ctx);
+      Builder whole(ctx);
+      whole.run(ctx, -1);
+      install(whole);
     }
-    out = always_;
-    if (!bounds_.isValid() || !area.intersects(bounds_))
-      return true;
-    const QRect r = area.intersected(bounds_);
-    for (int level = 0; level < LEVELS; ++level) {
-      const int n = SIDES[level];
-      const int cx1 = cellX(r.left(), n), cx2 = cellX(r.right(), n);
-      const int cy1 = cellY(r.top(), n), cy2 = cellY(r.bottom(), n);
-      for (int cy = cy1; cy <= cy2; ++cy)
-        for (int cx = cx1; cx <= cx2; ++cx) {
-          const std::vector<qsizetype> &cell = cells_[level][size_t(cy) * n + size_t(cx)];
-          out.insert(out.end(), cell.begin(), cell.end());
-        }
+    out.clear();
+    for (Slot s : g_.always)
+      out.push_back(g_.slotIndex[s]);
+    if (g_.bounds.isValid() && area.intersects(g_.bounds)) {
+      const QRect r = area.intersected(g_.bounds);
+      for (int level = 0; level < g_.levels; ++level) {
+        const int n = g_.sides[level];
+        const int cx1 = g_.cellX(r.left(), n), cx2 = g_.cellX(r.right(), n);
+        const int cy1 = g_.cellY(r.top(), n), cy2 = g_.cellY(r.bottom(), n);
+        for (int cy = cy1; cy <= cy2; ++cy)
+          for (int cx = cx1; cx <= cx2; ++cx)
+            for (Slot s : g_.cells[level][size_t(cy) * n + size_t(cx)])
+              out.push_back(g_.slotIndex[s]);
+      }
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -62,27 +85,81 @@ public:
 
   // The index of the top-level object that carries the id or holds an object
   // carrying it, as the grid last placed it; -1 for none.
-  qsizetype holderOf(long id) const { return id == -1 ? -1 : holders_.value(id, -1); }
+  qsizetype holderOf(long id) const {
+    if (id == -1)
+      return -1;
+    const auto it = g_.holders.constFind(id);
+    return it == g_.holders.cend() ? -1 : g_.slotIndex[it.value()];
+  }
 
-  // Whether obj left the end of the top-level list when the grid last
-  // caught up with the drawing (an undone addition), and has not come back.
-  bool leftTheEnd(const FigObject *obj) const { return left_.contains(obj); }
+  // Whether obj left the top-level list when the grid last caught up with
+  // the drawing, and has not come back.
+  bool leftTheList(const FigObject *obj) const { return g_.left.contains(obj); }
+
+  // Whether ctx's grid waits to be built a slice at a time.
+  bool wanted(CFigContext *ctx) {
+    if (wanted_ != ctx)
+      return false;
+    if (current(ctx) || inline_(ctx)) {
+      wanted_ = nullptr;
+      building_.reset();
+      return false;
+    }
+    return true;
+  }
+
+  // Asks for ctx's grid to be built a slice at a time when it will not hold.
+  void wantAfterWholePaint(CFigContext *ctx) {
+    if (!inline_(ctx))
+      want(ctx);
+  }
+
+  // Builds ctx's grid for up to budgetNs; true while work remains.
+  bool buildSlice(CFigContext *ctx, qint64 budgetNs) {
+    if (!wanted(ctx))
+      return false;
+    // Any change since the build began may have moved what it placed
+    // already: it begins again.
+    if (building_ && !(building_->key == keyOf(ctx)))
+      building_.reset();
+    if (!building_)
+      building_ = std::make_unique<Builder>(ctx);
+    if (!building_->run(ctx, budgetNs))
+      return true;
+    install(*building_);
+    building_.reset();
+    wanted_ = nullptr;
+    return false;
+  }
 
 private:
-  // Cells per side of the fine grid and of the coarse one, which takes the
-  // objects spread over too many fine cells (long texts not measured yet
-  // reach far): with a few hundred cells in all, it holds every object
-  // with a box.
-  static constexpr int LEVELS = 2;
-  static constexpr int SIDES[LEVELS] = {128, 16};
-  // An object over more fine cells than this goes to the coarse grid.
-  static constexpr qsizetype SPREAD = 256;
+  using Slot = quint32;
+  // Grids of cells, each with half as many cells per side as the one
+  // before: an object goes to the finest on which it spans few cells, so
+  // that an area finds the objects near it and few more however large they
+  // are (long texts not measured yet reach far). The finest has a few
+  // objects per cell on average; the last, of a few cells, holds every
+  // object with a box.
+  static constexpr int LEVELS = 8;
+  static constexpr int FINEST_SIDE = 512, COARSEST_SIDE = 4;
+  static constexpr qsizetype OBJECTS_PER_CELL = 4;
+  // An object over more cells of a grid than this goes to a coarser one.
+  static constexpr qsizetype SPREAD = 4;
   // Repaints under one key walk the figure before the grid is built: a step
   // repaints the area it changed once or twice, a drag many times.
   static constexpr int BUILD_AFTER = 3;
+  // Up to this many top-level objects the grid is built inside a repaint:
+  // it costs a few milliseconds.
+  static constexpr qsizetype INLINE_BUILD_LIMIT = 10000;
   // Beyond these, placing again costs more than building anew.
-  static constexpr qsizetype MAX_TAIL = 4096;
+  static constexpr qsizetype MAX_RUN = 4096;
+  // Room a grid is built with for objects that join later: bringing it up
+  // to date never grows its tables in one piece (moving every entry), it is
+  // built anew once they are full.
+  static constexpr qsizetype ROOM = 16384;
   static constexpr size_t MAX_ALWAYS = 4096;
+  // Objects handled between two looks at the clock while building.
+  static constexpr qsizetype BUILD_CHUNK = 512;
 
   struct Key {
     const CFigContext *ctx = nullptr;
@@ -100,14 +177,286 @@ private:
     }
   };
 
-  // Where an object of the top-level list went in the cells: the grid and
-  // its cell rectangle, or none when it is visited at every repaint or has
-  // no box.
+  // Where an object went in the cells: the grid and its cell rectangle, or
+  // none when it is visited at every repaint or has no box.
   struct Placed {
     int level = 0;
     int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;
     bool always = false;
   };
+
+  // An object of a top-level object's tree with its id, as placed.
+  struct Held {
+    FigObject *obj; // only compared
+    long id;
+  };
+
+  // The grid itself. Every top-level object placed has a slot, which keeps
+  // its number while objects join or leave the list before it; the list's
+  // order is kept by slot apart from the cells.
+  struct Grid {
+    QRect bounds; // of all boxes in the cells as built
+    int levels = 1;
+    int sides[LEVELS] = {COARSEST_SIDE};
+    std::vector<std::vector<Slot>> cells[LEVELS];
+    std::vector<Slot> always;                       // visited at every repaint
+    size_t builtAlways = 0;                         // always's size as built
+    std::vector<Placed> placed;                     // by slot
+    std::vector<FigObject *> slotObj;               // only compared: by slot
+    std::vector<qsizetype> slotIndex;               // by slot: index in the list, -1 once it left
+    std::vector<Slot> indexSlot;                    // the top-level list as placed, by index
+    std::vector<Held> held;                         // the trees of the slots, one run per slot
+    std::vector<std::pair<size_t, size_t>> heldRun; // by slot: its run in held
+    QHash<long, Slot> holders;                      // id -> the slot holding it (the first)
+    QHash<FigObject *, Slot> topOf;                 // only compared: the slot of each object
+    QSet<const FigObject *> left;                   // only compared: see leftTheList
+    qsizetype live = 0;
+
+    int cellX(int x, int n) const {
+      return std::clamp(int((qint64(x) - bounds.left()) * n / (qint64(bounds.width()) + 1)), 0,
+                        n - 1);
+    }
+    int cellY(int y, int n) const {
+      return std::clamp(int((qint64(y) - bounds.top()) * n / (qint64(bounds.height()) + 1)), 0,
+                        n - 1);
+    }
+
+    // Where slot s goes for its box: false when it is visited at every
+    // repaint.
+    bool locate(Slot s, const QRect *box) {
+      Placed &p = placed[s];
+      p = Placed();
+      if (!box) {
+        p.always = true;
+        return false;
+      }
+      for (p.level = 0;; ++p.level) {
+        const int n = sides[p.level];
+        p.cx1 = cellX(box->left(), n);
+        p.cx2 = cellX(box->right(), n);
+        p.cy1 = cellY(box->top(), n);
+        p.cy2 = cellY(box->bottom(), n);
+        if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == levels - 1)
+          return true;
+      }
+    }
+
+    void place(Slot s, const QRect *box) {
+      if (!locate(s, box)) {
+        always.push_back(s);
+        return;
+      }
+      const Placed &p = placed[s];
+      const int n = sides[p.level];
+      for (int cy = p.cy1; cy <= p.cy2; ++cy)
+        for (int cx = p.cx1; cx <= p.cx2; ++cx)
+          cells[p.level][size_t(cy) * n + size_t(cx)].push_back(s);
+    }
+
+    void unplace(Slot s) {
+      Placed &p = placed[s];
+      if (p.always)
+        always.erase(std::remove(always.begin(), always.end(), s), always.end());
+      const int n = sides[p.level];
+      for (int cy = p.cy1; cy <= p.cy2; ++cy)
+        for (int cx = p.cx1; cx <= p.cx2; ++cx) {
+          std::vector<Slot> &cell = cells[p.level][size_t(cy) * n + size_t(cx)];
+          cell.erase(std::remove(cell.begin(), cell.end(), s), cell.end());
+        }
+      p = Placed();
+    }
+
+    // Places an object that joined or changed: outside the bounds the cells
+    // were laid over it is visited at every repaint.
+    void placeAgain(redraw::InkBoxes &inkBox, Slot s) {
+      QRect box;
+      const bool boxed = boxOf(inkBox, slotObj[s], &box);
+      place(s, boxed && bounds.contains(box) ? &box : nullptr);
+    }
+
+    // Whether `tops` objects joining and the objects of their trees fit in
+    // the tables as they are.
+    bool roomFor(qsizetype tops, qsizetype objects) const {
+      const auto fits = [](const auto &v, qsizetype more) {
+        return qsizetype(v.size()) + more <= qsizetype(v.capacity());
+      };
+      return fits(slotObj, tops) && fits(slotIndex, tops) && fits(placed, tops) &&
+             fits(heldRun, tops) && fits(indexSlot, tops) && fits(held, objects) &&
+             topOf.size() + objects < topOf.capacity() &&
+             holders.size() + objects < holders.capacity();
+    }
+
+    Slot newSlot(FigObject *obj, qsizetype index) {
+      const Slot s = Slot(slotObj.size());
+      slotObj.push_back(obj);
+      slotIndex.push_back(index);
+      placed.emplace_back();
+      heldRun.emplace_back(held.size(), held.size());
+      ++live;
+      return s;
+    }
+
+    // Records the object and those inside it as held by slot s; an id
+    // keeps the first holder.
+    void addTree(FigObject *obj, Slot s) {
+      heldRun[s] = {held.size(), held.size()};
+      addHeld(obj, s);
+      heldRun[s].second = held.size();
+    }
+    void addHeld(FigObject *obj, Slot s) {
+      if (!obj)
+        return;
+      topOf.insert(obj, s);
+      held.push_back({obj, obj->id});
+      if (obj->id != -1 && !holders.contains(obj->id))
+        holders.insert(obj->id, s);
+      if (QList<FigObject *> *m = membersOf(obj))
+        for (FigObject *member : std::as_const(*m))
+          addHeld(member, s);
+    }
+
+    // Takes slot s out: its object left the top-level list.
+    void drop(Slot s) {
+      unplace(s);
+      for (size_t k = heldRun[s].first; k < heldRun[s].second; ++k) {
+        const Held &h = held[k];
+        if (const auto it = topOf.constFind(h.obj); it != topOf.cend() && it.value() == s)
+          topOf.erase(it);
+        if (const auto it = holders.constFind(h.id); it != holders.cend() && it.value() == s)
+          holders.erase(it);
+      }
+      left.insert(slotObj[s]);
+      slotIndex[s] = -1;
+      --live;
+    }
+  };
+
+  // A grid built from the drawing as it is, a part at a time.
+  struct Builder {
+    explicit Builder(CFigContext *ctx) : key(keyOf(ctx)) { ++redraw::topLevelGridBuilds; }
+
+    // Works on for up to budgetNs (negative: no limit); true when done.
+    bool run(CFigContext *ctx, qint64 budgetNs) {
+      QElapsedTimer clock;
+      clock.start();
+      const QList<FigObject *> &top = ctx->drawing.objects;
+      const qsizetype n = top.size();
+      redraw::InkBoxes inkBox(ctx);
+      while (phase != Phase::Done) {
+        if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs)
+          return false;
+        const qsizetype end = std::min(n, next + BUILD_CHUNK);
+        switch (phase) {
+        case Phase::Boxes:
+          if (next == 0) {
+            boxes.assign(size_t(n), QRect());
+            boxed.assign(size_t(n), false);
+            const size_t room = size_t(n + n / 8 + ROOM);
+            g.indexSlot.reserve(room);
+            g.slotObj.reserve(room);
+            g.slotIndex.reserve(room);
+            g.placed.reserve(room);
+            g.heldRun.reserve(room);
+          }
+          for (; next < end; ++next) {
+            FigObject *obj = top.at(next);
+            g.indexSlot.push_back(g.newSlot(obj, next));
+            trees += treeCount(obj);
+            QRect box;
+            if (boxOf(inkBox, obj, &box)) {
+              boxes[size_t(next)] = box;
+              boxed[size_t(next)] = true;
+              g.bounds |= box;
+            }
+          }
+          break;
+        case Phase::Count:
+          if (next == 0) {
+            // A few objects per cell of the finest grid.
+            int side = FINEST_SIDE;
+            while (side > COARSEST_SIDE && qsizetype(side) * side / 4 >= n / OBJECTS_PER_CELL)
+              side /= 2;
+            for (g.levels = 0; g.levels < LEVELS; ++g.levels) {
+              g.sides[g.levels] = side;
+              g.cells[g.levels].assign(size_t(side) * side, {});
+              sizes[g.levels].assign(g.cells[g.levels].size(), 0);
+              if (side <= COARSEST_SIDE) {
+                ++g.levels;
+                break;
+              }
+              side /= 2;
+            }
+          }
+          for (; next < end; ++next) {
+            if (!g.locate(Slot(next), boxed[size_t(next)] ? &boxes[size_t(next)] : nullptr)) {
+              g.always.push_back(Slot(next));
+              continue;
+            }
+            const Placed &p = g.placed[size_t(next)];
+            const int side = g.sides[p.level];
+            for (int cy = p.cy1; cy <= p.cy2; ++cy)
+              for (int cx = p.cx1; cx <= p.cx2; ++cx)
+                ++sizes[p.level][size_t(cy) * side + size_t(cx)];
+          }
+          break;
+        case Phase::Fill:
+          // Every cell is given its size first: growing 30,000 cells one
+          // index at a time costs more than finding the boxes.
+          if (next == 0)
+            for (int level = 0; level < g.levels; ++level)
+              for (size_t c = 0; c < g.cells[level].size(); ++c)
+                g.cells[level][c].reserve(sizes[level][c]);
+          for (; next < end; ++next) {
+            const Placed &p = g.placed[size_t(next)];
+            if (p.always)
+              continue;
+            const int side = g.sides[p.level];
+            for (int cy = p.cy1; cy <= p.cy2; ++cy)
+              for (int cx = p.cx1; cx <= p.cx2; ++cx)
+                g.cells[p.level][size_t(cy) * side + size_t(cx)].push_back(Slot(next));
+          }
+          break;
+        case Phase::Held:
+          if (next == 0) {
+            const qsizetype room = trees + trees / 8 + ROOM;
+            g.held.reserve(size_t(room));
+            g.holders.reserve(room);
+            g.topOf.reserve(room);
+          }
+          for (; next < end; ++next)
+            g.addTree(top.at(next), Slot(next));
+          break;
+        case Phase::Done:
+          break;
+        }
+        if (next >= n) {
+          next = 0;
+          phase = Phase(int(phase) + 1);
+        }
+      }
+      g.builtAlways = g.always.size();
+      return true;
+    }
+
+    enum class Phase { Boxes, Count, Fill, Held, Done };
+    Key key;
+    Grid g;
+    Phase phase = Phase::Boxes;
+    qsizetype next = 0;
+    qsizetype trees = 0; // the objects of the top-level objects' trees
+    std::vector<QRect> boxes;
+    std::vector<bool> boxed;
+    std::vector<size_t> sizes[LEVELS];
+  };
+
+  // The object and those inside it.
+  static qsizetype treeCount(FigObject *obj) {
+    qsizetype count = 1;
+    if (QList<FigObject *> *m = obj ? membersOf(obj) : nullptr)
+      for (FigObject *member : std::as_const(*m))
+        count += treeCount(member);
+    return count;
+  }
 
   static Key keyOf(CFigContext *ctx) {
     const QList<FigObject *> &top = ctx->drawing.objects;
@@ -116,19 +465,32 @@ private:
   }
   bool holds(CFigContext *ctx) const { return built_ && key_ == keyOf(ctx); }
   bool sameView(CFigContext *ctx) const { return key_.sameView(keyOf(ctx)); }
+  // Whether the grid holds for the drawing now, once brought up to it.
+  bool current(CFigContext *ctx) {
+    if (holds(ctx))
+      return true;
+    if (built_ && sameView(ctx) && update(ctx))
+      return true;
+    built_ = false;
+    return false;
+  }
   void remember(CFigContext *ctx) {
     key_ = keyOf(ctx);
     built_ = false;
     unchangedRepaints_ = 0;
   }
-
-  int cellX(int x, int n) const {
-    return std::clamp(int((qint64(x) - bounds_.left()) * n / (qint64(bounds_.width()) + 1)), 0,
-                      n - 1);
+  static bool inline_(CFigContext *ctx) {
+    return ctx->drawing.objects.size() <= INLINE_BUILD_LIMIT;
   }
-  int cellY(int y, int n) const {
-    return std::clamp(int((qint64(y) - bounds_.top()) * n / (qint64(bounds_.height()) + 1)), 0,
-                      n - 1);
+  void want(CFigContext *ctx) {
+    if (wanted_ != ctx)
+      building_.reset();
+    wanted_ = ctx;
+  }
+  void install(Builder &b) {
+    g_ = std::move(b.g);
+    key_ = b.key;
+    built_ = true;
   }
 
   // The cheap box of a top-level object, false when it has none (then it is
@@ -142,227 +504,91 @@ private:
     return !latex && inkBox(obj, box) && box->isValid();
   }
 
-  // Puts index i with its box into the cells (or among those always
-  // visited).
-  void place(qsizetype i, const QRect *box) {
-    if (!locate(i, box)) {
-      always_.insert(std::upper_bound(always_.begin(), always_.end(), i), i);
-      return;
-    }
-    const Placed &p = placed_[size_t(i)];
-    const int n = SIDES[p.level];
-    for (int cy = p.cy1; cy <= p.cy2; ++cy)
-      for (int cx = p.cx1; cx <= p.cx2; ++cx)
-        cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
-  }
-
-  // Where index i goes for its box: false when it is visited at every
-  // repaint.
-  bool locate(qsizetype i, const QRect *box) {
-    Placed &p = placed_[size_t(i)];
-    p = Placed();
-    if (!box) {
-      p.always = true;
-      return false;
-    }
-    for (p.level = 0;; ++p.level) {
-      const int n = SIDES[p.level];
-      p.cx1 = cellX(box->left(), n);
-      p.cx2 = cellX(box->right(), n);
-      p.cy1 = cellY(box->top(), n);
-      p.cy2 = cellY(box->bottom(), n);
-      if (qint64(p.cx2 - p.cx1 + 1) * (p.cy2 - p.cy1 + 1) <= SPREAD || p.level == LEVELS - 1)
-        return true;
-    }
-  }
-
-  void unplace(qsizetype i) {
-    Placed &p = placed_[size_t(i)];
-    if (p.always) {
-      auto it = std::lower_bound(always_.begin(), always_.end(), i);
-      if (it != always_.end() && *it == i)
-        always_.erase(it);
-    }
-    const int n = SIDES[p.level];
-    for (int cy = p.cy1; cy <= p.cy2; ++cy)
-      for (int cx = p.cx1; cx <= p.cx2; ++cx) {
-        std::vector<qsizetype> &cell = cells_[p.level][size_t(cy) * n + size_t(cx)];
-        cell.erase(std::remove(cell.begin(), cell.end(), i), cell.end());
-      }
-    p = Placed();
-  }
-
-  // Places a top-level object that joined or changed: outside the bounds
-  // the cells were laid over it is visited at every repaint.
-  void placeAgain(redraw::InkBoxes &inkBox, qsizetype i, FigObject *obj) {
-    QRect box;
-    const bool boxed = boxOf(inkBox, obj, &box);
-    place(i, boxed && bounds_.contains(box) ? &box : nullptr);
-  }
-
-  // Brings the grid up to the drawing after noted changes and additions or
-  // removals at the end of the top-level list; false when it cannot (the
-  // grid is then built anew).
+  // Brings the grid up to the drawing after noted changes: objects that
+  // joined or left the top-level list in one run anywhere in it, and
+  // objects that moved. False when it cannot (the grid is then built anew).
   bool update(CFigContext *ctx) {
     const QList<FigObject *> &top = ctx->drawing.objects;
     std::vector<FigObject *> moved;
     if (!movedSince(key_.changes, &moved) || qsizetype(moved.size()) > top.size() / 8 + 64)
       return false;
-    // The list's objects before the first that differs from the ones the
-    // grid placed stay where they are (a grid built during a preview frame
-    // placed clones standing in their objects' places: from there on all is
-    // placed again).
-    qsizetype same = std::min(top.size(), qsizetype(tops_.size()));
-    same = std::mismatch(tops_.begin(), tops_.begin() + same, top.cbegin()).first - tops_.begin();
-    if (qsizetype(tops_.size()) - same > MAX_TAIL || top.size() - same > MAX_TAIL)
+    // The objects before the first that differs from the list as placed, and
+    // those after the last, stay; the run between left and joined.
+    const qsizetype was = qsizetype(g_.indexSlot.size()), now = top.size();
+    qsizetype front = 0;
+    const qsizetype both = std::min(was, now);
+    while (front < both && g_.slotObj[g_.indexSlot[size_t(front)]] == top.at(front))
+      ++front;
+    qsizetype back = 0;
+    while (back < both - front &&
+           g_.slotObj[g_.indexSlot[size_t(was - 1 - back)]] == top.at(now - 1 - back))
+      ++back;
+    const qsizetype gone = was - back - front, joined = now - back - front;
+    if (gone > MAX_RUN || joined > MAX_RUN)
       return false;
-    // What left before and changes now has come back somewhere the grid
-    // does not know.
-    const QSet<const FigObject *> leftBefore = std::exchange(left_, {});
-    if (qsizetype(tops_.size()) > same) {
-      for (qsizetype i = qsizetype(tops_.size()) - 1; i >= same; --i) {
-        unplace(i);
-        left_.insert(tops_[size_t(i)]);
-      }
-      // Ids held by the objects that left are not known any more (they
-      // may be gone): every id held from there on is let go, as recorded
-      // when it was taken.
-      while (!heldIds_.empty() && heldIds_.back().first >= same) {
-        const auto it = holders_.constFind(heldIds_.back().second);
-        if (it != holders_.cend() && it.value() == heldIds_.back().first)
-          holders_.erase(it);
-        heldIds_.pop_back();
-      }
-    }
-    tops_.resize(size_t(same));
-    placed_.resize(size_t(same));
+    // Slots of objects that left stay unused: too many, and the grid is
+    // built anew; so it is when the tables have no room for what joined.
+    if (qsizetype(g_.slotObj.size()) + joined > 2 * (g_.live - gone + joined) + qsizetype(MAX_RUN))
+      return false;
+    qsizetype treeSize = 0;
+    for (qsizetype i = front; i < front + joined; ++i)
+      treeSize += treeCount(top.at(i));
+    if (!g_.roomFor(joined, treeSize))
+      return false;
+    for (qsizetype i = front; i < front + gone; ++i)
+      g_.drop(g_.indexSlot[size_t(i)]);
     redraw::InkBoxes inkBox(ctx);
-    for (qsizetype i = same; i < top.size(); ++i) {
+    const Slot firstNew = Slot(g_.slotObj.size());
+    std::vector<Slot> joinedSlots;
+    for (qsizetype i = front; i < front + joined; ++i) {
       FigObject *obj = top.at(i);
-      left_.remove(obj);
-      tops_.push_back(obj);
-      placed_.emplace_back();
-      placeAgain(inkBox, i, obj);
-      addIds(obj, i);
+      const Slot s = g_.newSlot(obj, i);
+      g_.left.remove(obj);
+      g_.placeAgain(inkBox, s);
+      g_.addTree(obj, s);
+      joinedSlots.push_back(s);
     }
+    g_.indexSlot.erase(g_.indexSlot.begin() + front, g_.indexSlot.begin() + front + gone);
+    g_.indexSlot.insert(g_.indexSlot.begin() + front, joinedSlots.cbegin(), joinedSlots.cend());
+    if (gone != joined)
+      for (qsizetype i = front + joined; i < now; ++i)
+        g_.slotIndex[g_.indexSlot[size_t(i)]] = i;
     // Stale entries (objects gone, their memory perhaps reused) only lead
     // to an object placed again, which is always safe. An object the grid
-    // has never seen joined the drawing elsewhere than at the end of the
-    // top-level list (inside a compound, whose box grew): the grid does not
-    // know where, and is built anew.
-    std::vector<qsizetype> again;
+    // does not hold and did not see leave joined the drawing inside a
+    // compound (whose box grew): the grid does not know where, and is built
+    // anew.
+    std::vector<Slot> again;
     for (FigObject *obj : moved) {
-      const qsizetype i = topOf_.value(obj, -1);
-      if (i < 0 || (leftBefore.contains(obj) && !left_.contains(obj) &&
-                    (i >= top.size() || top.at(i) != obj)))
+      const auto it = g_.topOf.constFind(obj);
+      if (it == g_.topOf.cend()) {
+        if (g_.left.contains(obj))
+          continue;
         return false;
-      if (i < same)
-        again.push_back(i);
+      }
+      if (it.value() < firstNew)
+        again.push_back(it.value());
     }
     std::sort(again.begin(), again.end());
     again.erase(std::unique(again.begin(), again.end()), again.end());
-    for (qsizetype i : again) {
-      unplace(i);
-      placeAgain(inkBox, i, tops_[size_t(i)]);
+    for (Slot s : again) {
+      g_.unplace(s);
+      g_.placeAgain(inkBox, s);
     }
     // Objects placed outside the bounds the cells were laid over: a grid
     // built anew takes them in.
-    if (always_.size() > builtAlways_ + MAX_ALWAYS)
+    if (g_.always.size() > g_.builtAlways + MAX_ALWAYS)
       return false;
     key_ = keyOf(ctx);
     return true;
   }
 
-  void build(CFigContext *ctx) {
-    const QList<FigObject *> &top = ctx->drawing.objects;
-    redraw::InkBoxes inkBox(ctx);
-    std::vector<QRect> boxes(size_t(top.size()));
-    std::vector<bool> boxed(size_t(top.size()), false);
-    bounds_ = QRect();
-    always_.clear();
-    for (qsizetype i = 0; i < top.size(); ++i) {
-      QRect box;
-      if (boxOf(inkBox, top.at(i), &box)) {
-        boxes[size_t(i)] = box;
-        boxed[size_t(i)] = true;
-        bounds_ |= box;
-      }
-    }
-    for (int level = 0; level < LEVELS; ++level)
-      cells_[level].assign(size_t(SIDES[level]) * SIDES[level], {});
-    placed_.assign(size_t(top.size()), Placed());
-    tops_.assign(top.cbegin(), top.cend());
-    // Every cell is given its size first: growing 30,000 cells one index at
-    // a time costs more than finding the boxes.
-    std::vector<std::vector<size_t>> sizes(LEVELS);
-    for (int level = 0; level < LEVELS; ++level)
-      sizes[size_t(level)].assign(cells_[level].size(), 0);
-    for (qsizetype i = 0; i < top.size(); ++i) {
-      if (!locate(i, boxed[size_t(i)] ? &boxes[size_t(i)] : nullptr)) {
-        always_.push_back(i);
-        continue;
-      }
-      const Placed &p = placed_[size_t(i)];
-      const int n = SIDES[p.level];
-      for (int cy = p.cy1; cy <= p.cy2; ++cy)
-        for (int cx = p.cx1; cx <= p.cx2; ++cx)
-          ++sizes[size_t(p.level)][size_t(cy) * n + size_t(cx)];
-    }
-    for (int level = 0; level < LEVELS; ++level)
-      for (size_t c = 0; c < cells_[level].size(); ++c)
-        cells_[level][c].reserve(sizes[size_t(level)][c]);
-    for (qsizetype i = 0; i < top.size(); ++i) {
-      const Placed &p = placed_[size_t(i)];
-      if (p.always)
-        continue;
-      const int n = SIDES[p.level];
-      for (int cy = p.cy1; cy <= p.cy2; ++cy)
-        for (int cx = p.cx1; cx <= p.cx2; ++cx)
-          cells_[p.level][size_t(cy) * n + size_t(cx)].push_back(i);
-    }
-    holders_.clear();
-    holders_.reserve(top.size());
-    heldIds_.clear();
-    left_.clear();
-    topOf_.clear();
-    topOf_.reserve(top.size());
-    for (qsizetype i = 0; i < top.size(); ++i)
-      addIds(top.at(i), i);
-    builtAlways_ = always_.size();
-    key_ = keyOf(ctx);
-    built_ = true;
-  }
-
-  // Records the object and those inside it as held by top-level object i;
-  // an id keeps the first holder.
-  void addIds(FigObject *obj, qsizetype i) {
-    if (!obj)
-      return;
-    topOf_.insert(obj, i);
-    if (obj->id != -1 && !holders_.contains(obj->id)) {
-      holders_.insert(obj->id, i);
-      heldIds_.emplace_back(i, obj->id);
-    }
-    if (QList<FigObject *> *m = membersOf(obj))
-      for (FigObject *member : std::as_const(*m))
-        addIds(member, i);
-  }
-
-  QHash<long, qsizetype> holders_;
-  // (holder, id) of every entry of holders_, ascending by holder.
-  std::vector<std::pair<qsizetype, long>> heldIds_;
-  QHash<FigObject *, qsizetype> topOf_; // only compared: the top-level index of each object
-
+  Grid g_;
   Key key_;
   bool built_ = false;
-  int unchangedRepaints_ = 0; // since the key was last remembered
-  QRect bounds_;              // of all boxes in the cells as built
-  std::vector<std::vector<qsizetype>> cells_[LEVELS];
-  std::vector<qsizetype> always_; // visited at every repaint, ascending
-  size_t builtAlways_ = 0;        // always_'s size as built
-  std::vector<Placed> placed_;    // by top-level index
-  std::vector<FigObject *> tops_; // only compared: the top-level list as placed
-  QSet<const FigObject *> left_;  // only compared: see leftTheEnd
+  int unchangedRepaints_ = 0;           // since the key was last remembered
+  const CFigContext *wanted_ = nullptr; // only compared: whose grid is built in slices
+  std::unique_ptr<Builder> building_;   // owns: the build in slices under way
 };
 
 TopLevelGrid &topLevelGrid() {
@@ -391,7 +617,7 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
     // hold it, and every object is visited.
     qsizetype i = topLevelGrid().holderOf(obj->id);
     // Out of the drawing, it paints nowhere.
-    if (i < 0 && topLevelGrid().leftTheEnd(obj))
+    if (i < 0 && topLevelGrid().leftTheList(obj))
       continue;
     if (i < 0) {
       i = top.indexOf(obj);
@@ -406,6 +632,10 @@ bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &
     out.erase(std::unique(out.begin(), out.end()), out.end());
   }
   return true;
+}
+
+void wantTopLevelGrid(CFigContext *ctx) {
+  topLevelGrid().wantAfterWholePaint(ctx);
 }
 
 bool inkMayReach(CFigContext *ctx, InkBoxes &inkBox, const OverlapTest &overlap, FigObject *obj,
@@ -432,3 +662,11 @@ bool inkMayReach(CFigContext *ctx, InkBoxes &inkBox, const OverlapTest &overlap,
 }
 
 } // namespace redraw
+
+bool topLevelGridWanted(CFigContext *ctx) {
+  return ctx && topLevelGrid().wanted(ctx);
+}
+
+bool buildTopLevelGrid(CFigContext *ctx, qint64 budgetNs) {
+  return ctx && topLevelGrid().buildSlice(ctx, budgetNs);
+}

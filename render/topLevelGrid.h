@@ -22,6 +22,10 @@ namespace redraw {
 bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &named,
                  std::vector<qsizetype> &out);
 
+// A whole paint of ctx lets go of what the grid of the top-level objects
+// knew: a large figure's is then built anew while the window is idle.
+void wantTopLevelGrid(CFigContext *ctx);
+
 // Whether the object's ink may reach the area: objects far from it are
 // told by their cheap boxes; a compound whose box reaches it paints nothing
 // there unless one of its members does, where its exact bounds would work

@@ -29,6 +29,7 @@ namespace redraw {
 quint64 redrawnObjects = 0;
 quint64 partialRepaints = 0;
 quint64 laterRepaints = 0;
+quint64 areaGatheredObjects = 0;
 quint64 canvasOverpaints = 0;
 
 void clearAllIgnoreFlags(CFigContext *ctx) {

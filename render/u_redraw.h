@@ -92,4 +92,11 @@ int refreshMargin5(CFigContext *ctx);
 
 // Fills the repaint hooks of the drawing model (undo, redo, layers,
 // compounds) that are still empty with the redraws above.
+// Whether the window of ctx is to build, while idle, what lets a repaint of
+// an area of a large figure visit only the objects near it (a repaint
+// walks every object until then), and builds it for up to budgetNs
+// nanoseconds; true while work remains.
+bool topLevelGridWanted(CFigContext *ctx);
+bool buildTopLevelGrid(CFigContext *ctx, qint64 budgetNs);
+
 void installRedrawHooks();

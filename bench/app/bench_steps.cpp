@@ -36,10 +36,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -54,32 +56,32 @@ constexpr qint64 QUIET_MS = 1000;
 // A step still busy after this long is cut short.
 constexpr qint64 LIMIT_MS = 300000;
 
+// The processor time of the calling thread: a wait that sleeps takes none.
+qint64 threadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // Runs the event loop until it has stayed idle for QUIET_MS and returns the
 // milliseconds from clock's start to the end of the last stretch of work
-// (at least the time already elapsed when called).
+// (at least the time already elapsed when called). The loop sleeps until an
+// event comes or the timer wakes it: a wait that polled without sleeping
+// would take the one core from the window's own worker threads while they
+// paint. A turn of the loop that took the processor for longer than BUSY_NS
+// is a stretch of work.
 double busyUntilIdle(const QElapsedTimer &clock) {
   QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
   qint64 lastBusyEnd = clock.nsecsElapsed();
-  qint64 awakeAt = lastBusyEnd;
-  const QMetaObject::Connection awake = QObject::connect(
-      dispatcher, &QAbstractEventDispatcher::awake, [&] { awakeAt = clock.nsecsElapsed(); });
-  const QMetaObject::Connection blocking =
-      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (awakeAt >= 0 && now - awakeAt > BUSY_NS)
-          lastBusyEnd = now;
-        awakeAt = -1;
-      });
+  QTimer wake;
+  wake.setSingleShot(true);
   while (clock.nsecsElapsed() - lastBusyEnd < QUIET_MS * 1'000'000 && clock.elapsed() < LIMIT_MS) {
-    const qint64 before = clock.nsecsElapsed();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
-    // A call that did work without blocking in between counts too.
-    const qint64 after = clock.nsecsElapsed();
-    if (after - before > BUSY_NS && awakeAt >= 0)
-      lastBusyEnd = after;
+    const qint64 cpuBefore = threadCpuNs();
+    wake.start(100);
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (threadCpuNs() - cpuBefore > BUSY_NS)
+      lastBusyEnd = clock.nsecsElapsed();
   }
-  QObject::disconnect(awake);
-  QObject::disconnect(blocking);
   return double(lastBusyEnd) / 1e6;
 }
 
