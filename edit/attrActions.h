@@ -17,7 +17,7 @@
 #include <QPair>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 // The stored corners of the compounds around an object, and inside it when
 // it is one: a change that moves the object's edges (width, font, size,
@@ -121,10 +121,12 @@ private:
     FigObject *object; // borrows
     Value value;
   };
+  // Deques: a column of a whole big figure grows without copying itself
+  // into ever larger blocks, each a fresh run of pages.
   struct Column {
     Value setting{0};
-    std::vector<Former> formers;
-    std::vector<float> styleVals; // beside formers, for width and style value only
+    std::deque<Former> formers;
+    std::deque<float> styleVals; // beside formers, for width and style value only
   };
   Column columns_[ATTR_CODE_COUNT];
   bool applied_ = false;

@@ -386,12 +386,15 @@ bool updateCompound(CFigContext *ctx, FigCompound *c, const AttributeMask &mask)
     delete action;
     return false;
   }
-  // Its area before and after the change is painted once, after it.
+  // Its area before and after the change is painted once, after it; a
+  // change that moves no edge leaves the area as it was, which is then
+  // measured once.
   const hooks::Painting painting(ctx);
   const hooks::GatheredRepaints gathered(ctx);
   // Depth changes of many members ask the layers panel once, at the end.
   defer_update_layers++;
-  refresh_obj_area(ctx, c, true);
+  if (action->movesEdges())
+    refresh_obj_area(ctx, c, true);
   const bool changed = action->execute(ctx);
   QList<ActionItem *> *step = nullptr;
   if (changed) {
