@@ -5,6 +5,8 @@
 #include "model/u_addArrow.h"
 #include "model/u_compound.h"
 
+#include <algorithm>
+
 namespace {
 
 // The codes after which a text's cached LaTeX images still show it right.
@@ -50,7 +52,7 @@ void collectMeasured(CFigContext *ctx, FigObject *obj, QList<FigCompound *> *out
 }
 
 // Codes whose change can move an object's edges.
-bool movesEdges(int code) {
+bool codeMovesEdges(int code) {
   return code == ATTR_LINE_WIDTH || code == ATTR_CAP_STYLE || code == ATTR_JOIN_STYLE ||
          code == ATTR_ARC_TYPE || code == ATTR_ELLIPSE_ANGLE || code == ATTR_FONT ||
          code == ATTR_TEXT_JUST || code == ATTR_FONT_SIZE || code == ATTR_TEXT_ANGLE ||
@@ -124,7 +126,7 @@ bool ChangeAttributeAction::execute(CFigContext *ctx) {
   if (!keepsImagesOnExecute(change->code))
     for (const Former &f : std::as_const(formers_))
       disposeTextImages(f.object);
-  if (movesEdges(change->code) && measureHolders)
+  if (codeMovesEdges(change->code) && measureHolders)
     corners_.remeasure(ctx, object);
   applied_ = true;
   return true;
@@ -141,6 +143,185 @@ bool ChangeAttributeAction::undo(CFigContext *ctx) {
   }
   corners_.restore();
   applied_ = false;
+  return true;
+}
+
+// ---- ChangeAttributesAction
+
+namespace {
+
+// The order in which the changes of one object are built: the
+// PostScript-font flag goes before the justification and the flag bits,
+// whose words are made after it.
+constexpr int EXECUTION_ORDER[ATTR_CODE_COUNT] = {
+    ATTR_DEPTH,         ATTR_LINE_WIDTH, ATTR_LINE_STYLE,    ATTR_STYLE_VALUE, ATTR_PEN_COLOR,
+    ATTR_FILL_COLOR,    ATTR_AREA_FILL,  ATTR_CAP_STYLE,     ATTR_JOIN_STYLE,  ATTR_BOX_TYPE,
+    ATTR_CORNER_RADIUS, ATTR_ARC_TYPE,   ATTR_ELLIPSE_ANGLE, ATTR_FONT,        ATTR_PS_FONT_FLAG,
+    ATTR_TEXT_JUST,     ATTR_TEXT_RIGID, ATTR_TEXT_SPECIAL,  ATTR_FONT_SIZE,   ATTR_TEXT_ANGLE,
+};
+
+bool isRealCode(int code) {
+  return code == ATTR_STYLE_VALUE || code == ATTR_ELLIPSE_ANGLE || code == ATTR_TEXT_ANGLE;
+}
+
+// A width or style value change recomputes the stored style value through a
+// ratio that need not come back exactly.
+bool recomputesStyleValue(int code) {
+  return code == ATTR_LINE_WIDTH || code == ATTR_STYLE_VALUE;
+}
+
+// The bit of the text's flag word that code sets; 0 for the other codes.
+int flagBit(int code) {
+  return code == ATTR_TEXT_RIGID ? TEXT_RIGID : code == ATTR_TEXT_SPECIAL ? TEXT_SPECIAL : 0;
+}
+
+} // namespace
+
+ChangeAttributesAction::ChangeAttributesAction(FigObject *obj, QList<FigObject *> *list) {
+  object = obj;
+  parentList = list;
+}
+
+void ChangeAttributesAction::add(FigObject *target, const AttributeChange &change) {
+  if (!target || change.code < 0 || change.code >= ATTR_CODE_COUNT)
+    return;
+  const int code = change.code;
+  Column &column = columns_[code];
+  Former former{target, Value{0}};
+  if (isRealCode(code)) {
+    column.setting.real = change.newReal;
+    former.value.real = change.oldReal;
+  } else if (code == ATTR_PS_FONT_FLAG) {
+    column.setting.flag = change.newFlag;
+    former.value.flag = change.oldFlag;
+  } else if (const int bit = flagBit(code)) {
+    column.setting.flag = (change.newValue & bit) != 0;
+    former.value.i = change.oldValue;
+  } else {
+    column.setting.i = change.newValue;
+    former.value.i = change.oldValue;
+  }
+  column.formers.push_back(former);
+  if (recomputesStyleValue(code))
+    column.styleVals.push_back(target->styleVal);
+}
+
+bool ChangeAttributesAction::isEmpty() const {
+  for (const Column &column : columns_)
+    if (!column.formers.empty())
+      return false;
+  return true;
+}
+
+bool ChangeAttributesAction::execute(CFigContext *ctx) {
+  if (applied_)
+    return false;
+  bool any = false;
+  for (int code : EXECUTION_ORDER) {
+    Column &column = columns_[code];
+    if (column.formers.empty())
+      continue;
+    AttributeChange change;
+    change.code = code;
+    if (isRealCode(code))
+      change.newReal = column.setting.real;
+    else if (code == ATTR_PS_FONT_FLAG)
+      change.newFlag = column.setting.flag;
+    else if (!flagBit(code))
+      change.newValue = column.setting.i;
+    const int bit = flagBit(code);
+    const bool styleVals = !column.styleVals.empty();
+    // A change the object's kind refuses leaves the action, as a refused
+    // action leaves its step.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < column.formers.size(); ++k) {
+      const Former former = column.formers[k];
+      if (bit) {
+        if (former.object->objectType != O_TEXT)
+          continue;
+        const int word = static_cast<FigText *>(former.object)->fontFlags;
+        change.newValue = column.setting.flag ? (word | bit) : (word & ~bit);
+      }
+      if (!updateAttrs(ctx, former.object, &change))
+        continue;
+      if (!keepsImagesOnExecute(code))
+        disposeTextImages(former.object);
+      column.formers[kept] = former;
+      if (styleVals)
+        column.styleVals[kept] = column.styleVals[k];
+      ++kept;
+    }
+    column.formers.resize(kept);
+    if (styleVals)
+      column.styleVals.resize(kept);
+    any = any || kept > 0;
+  }
+  applied_ = any;
+  return any;
+}
+
+bool ChangeAttributesAction::undo(CFigContext *ctx) {
+  if (!applied_)
+    return false;
+  for (int i = ATTR_CODE_COUNT - 1; i >= 0; --i) {
+    const int code = EXECUTION_ORDER[i];
+    const Column &column = columns_[code];
+    AttributeChange former;
+    former.code = code;
+    const bool styleVals = !column.styleVals.empty();
+    for (std::size_t k = 0; k < column.formers.size(); ++k) {
+      const Former &f = column.formers[k];
+      if (isRealCode(code))
+        former.oldReal = f.value.real;
+      else if (code == ATTR_PS_FONT_FLAG)
+        former.oldFlag = f.value.flag;
+      else
+        former.oldValue = f.value.i;
+      updateAttrsUndo(ctx, f.object, &former);
+      if (styleVals)
+        f.object->styleVal = column.styleVals[k];
+      if (!keepsImagesOnUndo(code))
+        disposeTextImages(f.object);
+    }
+  }
+  applied_ = false;
+  return true;
+}
+
+bool ChangeAttributesAction::changes(int code) const {
+  return code >= 0 && code < ATTR_CODE_COUNT && !columns_[code].formers.empty();
+}
+
+bool ChangeAttributesAction::canSet(int code, int value) const {
+  if (!changes(code) || isRealCode(code) || code == ATTR_PS_FONT_FLAG || flagBit(code))
+    return false;
+  const Column &column = columns_[code];
+  if (column.setting.i == value)
+    return true;
+  return std::any_of(column.formers.cbegin(), column.formers.cend(),
+                     [value](const Former &f) { return f.value.i == value; });
+}
+
+bool ChangeAttributesAction::movesEdges() const {
+  for (int code = 0; code < ATTR_CODE_COUNT; ++code)
+    if (changes(code) && codeMovesEdges(code))
+      return true;
+  return false;
+}
+
+QList<QPair<int, FigObject *>> ChangeAttributesAction::changeList() const {
+  QList<QPair<int, FigObject *>> out;
+  for (int code : EXECUTION_ORDER)
+    for (const Former &f : columns_[code].formers)
+      out.append({code, f.object});
+  return out;
+}
+
+bool ChangeAttributesAction::listMovedObjects(QList<FigObject *> *) const {
+  return !movesEdges();
+}
+
+bool ChangeAttributesAction::keepsLinks() const {
   return true;
 }
 

@@ -14,7 +14,10 @@
 #include "model/geomSnapshot.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+
+#include <deque>
 
 // The stored corners of the compounds around an object, and inside it when
 // it is one: a change that moves the object's edges (width, font, size,
@@ -65,6 +68,68 @@ private:
   QList<Former> formers_;
   HolderCorners corners_;
   bool applied_ = false; // the change is in place
+};
+
+// The attribute changes of many objects at once (every leaf of a compound
+// given the current settings) as one action. It keeps only what the changes
+// replace: for each attribute, the objects whose value differs with each
+// one's former value, and the stored style value where a width or style
+// value change recomputes it; the new value of an attribute is the same for
+// every object. Execute sets the attributes one after the other in the
+// order the changes of one object are built in (depth, the line codes, the
+// ellipse angle, the font, the PostScript-font flag, then the remaining text
+// codes), so that an object ends as its own changes in turn would leave it;
+// undo writes the former values back in reverse. The rigid and special
+// codes set or clear their own bit of the text's flag word as it stands
+// then. Texts lose their cached LaTeX images as ChangeAttributeAction
+// decides; the compounds' stored corners are left to a CompoundCornersAction
+// in the same step.
+class ChangeAttributesAction : public ActionItem {
+public:
+  // obj: what the changes were taken from (the compound clicked), repainted
+  // for the step; list: the list that holds it.
+  ChangeAttributesAction(FigObject *obj, QList<FigObject *> *list);
+  // Records that target is to get change's new value in place of its
+  // present one, change's old value. The rigid and special codes take from
+  // the new word only their own bit.
+  void add(FigObject *target, const AttributeChange &change);
+  bool isEmpty() const;
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+  // Whether the step changes code on some object.
+  bool changes(int code) const;
+  // Whether the integer code (not a flag bit) is one of the changed
+  // attributes and value its new value or the former value of an object.
+  bool canSet(int code, int value) const;
+  // Whether a change of the step can move an object's edges.
+  bool movesEdges() const;
+  // Every change as (code, object), in the order execute makes them.
+  QList<QPair<int, FigObject *>> changeList() const;
+  // Attributes leave every point where it is: only edge-moving ones make
+  // the kept boxes and the places known of objects be found again.
+  bool listMovedObjects(QList<FigObject *> *out) const override;
+  bool keepsLinks() const override;
+
+private:
+  // The value of an integer, real or flag code.
+  union Value {
+    int i;
+    float real;
+    bool flag;
+  };
+  struct Former {
+    FigObject *object; // borrows
+    Value value;
+  };
+  // Deques: a column of a whole big figure grows without copying itself
+  // into ever larger blocks, each a fresh run of pages.
+  struct Column {
+    Value setting{0};
+    std::deque<Former> formers;
+    std::deque<float> styleVals; // beside formers, for width and style value only
+  };
+  Column columns_[ATTR_CODE_COUNT];
+  bool applied_ = false;
 };
 
 // Puts newArrow (null: takes the arrow off) on the forward or backward end

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -56,10 +57,17 @@ QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
     if (const QList<FigObject *> *more = action->getRefreshObjects())
       named += more->size();
   }
+  // Only the objects of multi-object actions are looked up in it: a step
+  // without any (a change of a whole compound) need not gather every
+  // member of a big figure.
+  const bool lookedUp = std::any_of(step->cbegin(), step->cend(), [](const ActionItem *action) {
+    return !action->objects.isEmpty();
+  });
   list.reserve(named);
-  listed.reserve(named);
-  auto note = [&listed](FigObject *obj) {
-    if (!obj || listed.contains(obj))
+  if (lookedUp)
+    listed.reserve(named);
+  auto note = [&listed, lookedUp](FigObject *obj) {
+    if (!lookedUp || !obj || listed.contains(obj))
       return;
     listed.insert(obj);
     walkTree(membersOf(obj), [&listed](FigObject *member) { listed.insert(member); });

@@ -22,63 +22,86 @@ bool considered(const AttributeMask &mask, int code) {
   return mask.test(code == ATTR_PS_FONT_FLAG ? ATTR_FONT : code);
 }
 
+// Where the changes built go: an action of its own for each, or all into
+// one action.
+class ChangeSink {
+public:
+  virtual void add(FigObject *obj, const AttributeChange &change) = 0;
+
+protected:
+  ~ChangeSink() = default;
+};
+
+class ActionPerChange final : public ChangeSink {
+public:
+  ActionPerChange(CFigContext *ctx, QList<ActionItem *> *out) : ctx_(ctx), out_(out) {}
+  void add(FigObject *obj, const AttributeChange &change) override {
+    out_->append(
+        new ChangeAttributeAction(obj, ctx_->getWorkingRoot(), new AttributeChange(change)));
+  }
+
+private:
+  CFigContext *ctx_;         // borrows
+  QList<ActionItem *> *out_; // borrows
+};
+
+class IntoOneAction final : public ChangeSink {
+public:
+  explicit IntoOneAction(ChangeAttributesAction *action) : action_(action) {}
+  void add(FigObject *obj, const AttributeChange &change) override { action_->add(obj, change); }
+
+private:
+  ChangeAttributesAction *action_; // borrows
+};
+
 // Builds one step's attribute changes of one object.
 class ChangeList {
 public:
-  ChangeList(CFigContext *ctx, FigObject *obj, const AttributeMask &mask, QList<ActionItem *> *out)
-      : ctx_(ctx), obj_(obj), mask_(mask), out_(out) {}
+  ChangeList(FigObject *obj, const AttributeMask &mask, ChangeSink &out)
+      : obj_(obj), mask_(mask), out_(out) {}
 
   // Integer codes: a change where the setting differs from the object.
   void integer(int code, int setting, int present) {
     if (!considered(mask_, code) || setting == present)
       return;
-    auto *c = newChange(code);
-    c->oldValue = present;
-    c->newValue = setting;
+    AttributeChange c;
+    c.code = code;
+    c.oldValue = present;
+    c.newValue = setting;
+    out_.add(obj_, c);
   }
   // Real codes compare as stored, in single precision; a comparison that is
   // unordered (not a number) counts as a difference.
   void real(int code, float setting, float present) {
     if (!considered(mask_, code) || setting == present)
       return;
-    auto *c = newChange(code);
-    c->oldReal = present;
-    c->newReal = setting;
+    AttributeChange c;
+    c.code = code;
+    c.oldReal = present;
+    c.newReal = setting;
+    out_.add(obj_, c);
   }
   void flag(int code, bool setting, bool present) {
     if (!considered(mask_, code) || setting == present)
       return;
-    auto *c = newChange(code);
-    c->oldFlag = present;
-    c->newFlag = setting;
+    AttributeChange c;
+    c.code = code;
+    c.oldFlag = present;
+    c.newFlag = setting;
+    out_.add(obj_, c);
   }
   // A change that sets the whole value newValue, old oldValue.
-  void word(int code, int present, int changed) {
-    if (!considered(mask_, code) || present == changed)
-      return;
-    auto *c = newChange(code);
-    c->oldValue = present;
-    c->newValue = changed;
-  }
+  void word(int code, int present, int changed) { integer(code, changed, present); }
   bool wants(int code) const { return considered(mask_, code); }
 
 private:
-  AttributeChange *newChange(int code) {
-    auto *c = new AttributeChange;
-    c->code = code;
-    out_->append(new ChangeAttributeAction(obj_, ctx_->getWorkingRoot(), c));
-    return c;
-  }
-
-  CFigContext *ctx_;          // borrows
   FigObject *obj_;            // borrows
   const AttributeMask &mask_; // borrows
-  QList<ActionItem *> *out_;  // borrows
+  ChangeSink &out_;           // borrows
 };
 
-void appendCommon(CFigContext *ctx, FigObject *obj, const AttributeMask &mask,
-                  QList<ActionItem *> *out) {
-  ChangeList list(ctx, obj, mask, out);
+void appendCommon(CFigContext *ctx, FigObject *obj, const AttributeMask &mask, ChangeSink &out) {
+  ChangeList list(obj, mask, out);
   list.integer(ATTR_DEPTH, cur_depth, obj->depth);
   list.integer(ATTR_LINE_WIDTH, cur_linewidth, obj->thickness);
   list.integer(ATTR_LINE_STYLE, cur_linestyle, obj->lineStyle);
@@ -88,18 +111,16 @@ void appendCommon(CFigContext *ctx, FigObject *obj, const AttributeMask &mask,
   list.integer(ATTR_AREA_FILL, ctx->areaFill, obj->areaFill);
 }
 
-void appendOfKind(CFigContext *ctx, FigObject *obj, const AttributeMask &mask,
-                  QList<ActionItem *> *out);
+void appendOfKind(CFigContext *ctx, FigObject *obj, const AttributeMask &mask, ChangeSink &out);
 
-void appendEllipse(CFigContext *ctx, FigEllipse *e, const AttributeMask &mask,
-                   QList<ActionItem *> *out) {
+void appendEllipse(CFigContext *ctx, FigEllipse *e, const AttributeMask &mask, ChangeSink &out) {
   appendCommon(ctx, e, mask, out);
-  ChangeList(ctx, e, mask, out).real(ATTR_ELLIPSE_ANGLE, cur_ellipseangle, e->angle);
+  ChangeList(e, mask, out).real(ATTR_ELLIPSE_ANGLE, cur_ellipseangle, e->angle);
 }
 
-void appendLine(CFigContext *ctx, FigLine *l, const AttributeMask &mask, QList<ActionItem *> *out) {
+void appendLine(CFigContext *ctx, FigLine *l, const AttributeMask &mask, ChangeSink &out) {
   appendCommon(ctx, l, mask, out);
-  ChangeList list(ctx, l, mask, out);
+  ChangeList list(l, mask, out);
   list.integer(ATTR_CAP_STYLE, cur_capstyle, l->capStyle);
   list.integer(ATTR_JOIN_STYLE, cur_joinstyle, l->joinStyle);
   // Boxes and rounded boxes only, and only into one another: the corners
@@ -117,20 +138,19 @@ void appendLine(CFigContext *ctx, FigLine *l, const AttributeMask &mask, QList<A
   const int type =
       considered(mask, ATTR_BOX_TYPE) && isBoxLike(cur_boxtype) ? cur_boxtype : l->subType;
   if (rounding)
-    ChangeList(ctx, l, allAttributes(), out).integer(ATTR_CORNER_RADIUS, cur_boxradius, l->radius);
+    ChangeList(l, allAttributes(), out).integer(ATTR_CORNER_RADIUS, cur_boxradius, l->radius);
   else if (type == T_ARCBOX)
     list.integer(ATTR_CORNER_RADIUS, cur_boxradius, l->radius);
 }
 
-void appendSpline(CFigContext *ctx, FigSpline *s, const AttributeMask &mask,
-                  QList<ActionItem *> *out) {
+void appendSpline(CFigContext *ctx, FigSpline *s, const AttributeMask &mask, ChangeSink &out) {
   appendCommon(ctx, s, mask, out);
-  ChangeList(ctx, s, mask, out).integer(ATTR_CAP_STYLE, cur_capstyle, s->capStyle);
+  ChangeList(s, mask, out).integer(ATTR_CAP_STYLE, cur_capstyle, s->capStyle);
 }
 
-void appendArc(CFigContext *ctx, FigArc *a, const AttributeMask &mask, QList<ActionItem *> *out) {
+void appendArc(CFigContext *ctx, FigArc *a, const AttributeMask &mask, ChangeSink &out) {
   appendCommon(ctx, a, mask, out);
-  ChangeList list(ctx, a, mask, out);
+  ChangeList list(a, mask, out);
   list.integer(ATTR_CAP_STYLE, cur_capstyle, a->capStyle);
   list.integer(ATTR_ARC_TYPE, cur_arctype, a->subType);
 }
@@ -140,8 +160,8 @@ int withBit(int word, int bit, bool on) {
   return on ? (word | bit) : (word & ~bit);
 }
 
-void appendText(CFigContext *ctx, FigText *t, const AttributeMask &mask, QList<ActionItem *> *out) {
-  ChangeList list(ctx, t, mask, out);
+void appendText(CFigContext *ctx, FigText *t, const AttributeMask &mask, ChangeSink &out) {
+  ChangeList list(t, mask, out);
   const bool psFont = (cur_textflags & TEXT_PS_FONT) != 0;
   list.integer(ATTR_DEPTH, cur_depth, t->depth);
   list.integer(ATTR_PEN_COLOR, ctx->penColor, t->color);
@@ -167,15 +187,13 @@ void appendText(CFigContext *ctx, FigText *t, const AttributeMask &mask, QList<A
   list.real(ATTR_TEXT_ANGLE, cur_textangle, t->angle);
 }
 
-void appendCompound(CFigContext *ctx, FigCompound *c, const AttributeMask &mask,
-                    QList<ActionItem *> *out) {
+void appendCompound(CFigContext *ctx, FigCompound *c, const AttributeMask &mask, ChangeSink &out) {
   if (c->members)
     for (FigObject *m : std::as_const(*c->members))
       appendOfKind(ctx, m, mask, out);
 }
 
-void appendOfKind(CFigContext *ctx, FigObject *obj, const AttributeMask &mask,
-                  QList<ActionItem *> *out) {
+void appendOfKind(CFigContext *ctx, FigObject *obj, const AttributeMask &mask, ChangeSink &out) {
   if (!obj)
     return;
   switch (obj->objectType) {
@@ -205,8 +223,10 @@ void appendOfKind(CFigContext *ctx, FigObject *obj, const AttributeMask &mask,
 template <class K, class Fn>
 QList<ActionItem *> *build(CFigContext *ctx, K *obj, const AttributeMask &mask, Fn &&append) {
   auto *out = new QList<ActionItem *>;
-  if (ctx && obj)
-    append(ctx, obj, mask, out);
+  if (ctx && obj) {
+    ActionPerChange sink(ctx, out);
+    append(ctx, obj, mask, sink);
+  }
   return out;
 }
 
@@ -300,9 +320,11 @@ QList<ActionItem *> *getChangesList(CFigContext *ctx, FigCompound *c, const Attr
 QList<ActionItem *> *getChangesList(CFigContext *ctx, QList<FigObject *> *list,
                                     const AttributeMask &mask) {
   auto *out = new QList<ActionItem *>;
-  if (ctx && list)
+  if (ctx && list) {
+    ActionPerChange sink(ctx, out);
     for (FigObject *obj : std::as_const(*list))
-      appendOfKind(ctx, obj, mask, out);
+      appendOfKind(ctx, obj, mask, sink);
+  }
   return out;
 }
 
@@ -348,9 +370,60 @@ void getArrowChangesList(CFigContext *ctx, FigObject *obj, FigArrow *current,
                       useMask ? updateMaskAttributes() : allAttributes());
 }
 
+namespace {
+
+// Every leaf of a compound takes the same settings: one action keeps the
+// former values of all of them, and the compounds are measured once at the
+// end when a change can move edges (measured after each member, a compound
+// of n members costs n squared). A compound takes no arrowhead.
+bool updateCompound(CFigContext *ctx, FigCompound *c, const AttributeMask &mask) {
+  auto *action = new ChangeAttributesAction(c, ctx->getWorkingRoot());
+  {
+    IntoOneAction sink(action);
+    appendCompound(ctx, c, mask, sink);
+  }
+  if (action->isEmpty()) {
+    delete action;
+    return false;
+  }
+  // Its area before and after the change is painted once, after it; a
+  // change that moves no edge leaves the area as it was, which is then
+  // measured once.
+  const hooks::Painting painting(ctx);
+  const hooks::GatheredRepaints gathered(ctx);
+  // Depth changes of many members ask the layers panel once, at the end.
+  defer_update_layers++;
+  if (action->movesEdges())
+    refresh_obj_area(ctx, c, true);
+  const bool changed = action->execute(ctx);
+  QList<ActionItem *> *step = nullptr;
+  if (changed) {
+    step = new QList<ActionItem *>{action};
+    if (action->movesEdges()) {
+      auto *corners = new CompoundCornersAction(c, ctx->getWorkingRoot());
+      corners->execute(ctx);
+      step->append(corners);
+    }
+  }
+  defer_update_layers--;
+  if (changed && action->changes(ATTR_DEPTH))
+    update_layers(ctx);
+  refresh_obj_area(ctx, c, false);
+  if (!changed) {
+    delete action;
+    return false;
+  }
+  ctx->undoQueue.addActionList(step);
+  return true;
+}
+
+} // namespace
+
 bool update_object_to_current_attrs(CFigContext *ctx, FigObject *obj, const AttributeMask &mask) {
   if (!ctx || !obj)
     return false;
+  if (obj->objectType == O_COMPOUND)
+    return updateCompound(ctx, static_cast<FigCompound *>(obj), mask);
   QList<ActionItem *> *changes = getChangesListOfKind(ctx, obj, mask);
   // Its area before and after the change is painted once, after it: a
   // paint of the area without it first would paint everything beneath it
@@ -358,23 +431,12 @@ bool update_object_to_current_attrs(CFigContext *ctx, FigObject *obj, const Attr
   const hooks::Painting painting(ctx);
   const hooks::GatheredRepaints gathered(ctx);
   bool erased = false;
-  // Depth changes of many members ask the layers panel once, at the end.
+  // A depth change asks the layers panel once, at the end.
   defer_update_layers++;
   if (!changes->isEmpty()) {
     refresh_obj_area(ctx, obj, true);
     erased = true;
-    // The members' changes leave the compounds to one measuring at the end:
-    // measured after each member, a compound of n members costs n squared.
-    const bool compound = obj->objectType == O_COMPOUND;
-    if (compound)
-      for (ActionItem *action : std::as_const(*changes))
-        static_cast<ChangeAttributeAction *>(action)->measureHolders = false;
     executeKeepingChanges(ctx, changes);
-    if (compound && !changes->isEmpty()) {
-      auto *corners = new CompoundCornersAction(obj, ctx->getWorkingRoot());
-      corners->execute(ctx);
-      changes->append(corners);
-    }
   }
   // Built after the attribute changes ran: sizes relative to the line width
   // follow the object's new width.

@@ -75,6 +75,8 @@ void getArrowChangesList(CFigContext *ctx, FigObject *obj, FigArrow *current,
 // Applies the differences between the current settings and obj, limited to
 // the mask, as one undo step: the attribute changes first, then the
 // arrowhead changes (sized from the object's new width), its area repainted.
+// A compound's leaves are changed by one ChangeAttributesAction, followed by
+// the measuring of the compounds when a change can move edges.
 // Nothing is recorded, repainted or marked modified when nothing differs;
 // null does nothing. The bool form: useMask true is the Update tool's mask,
 // false every attribute. True when a step was recorded.

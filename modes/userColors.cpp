@@ -41,6 +41,9 @@ bool actionNeeds(const ActionItem *action, int n) {
   if (auto *attr = dynamic_cast<const ChangeAttributeAction *>(action))
     if (attr->change && isColourCode(attr->change->code) && attr->valuesItCanSet().contains(n))
       return true;
+  if (auto *many = dynamic_cast<const ChangeAttributesAction *>(action))
+    if (many->canSet(ATTR_PEN_COLOR, n) || many->canSet(ATTR_FILL_COLOR, n))
+      return true;
   return false;
 }
 

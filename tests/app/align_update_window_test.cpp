@@ -13,6 +13,7 @@
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
 #include "model/settings.h"
+#include "model/u_compound.h"
 #include "model/w_layers.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
+
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -432,6 +435,126 @@ TEST_F(AlignUpdateWindowTest, AnAlignmentWaitsForTheDragInProgress) {
   EXPECT_EQ(steps(), 1) << "the drag";
   EXPECT_EQ(linePoints(object(BOX_A)).first(), QPoint(600, 300));
   EXPECT_EQ(linePoints(object(BOX_B)).first(), QPoint(1500, 150));
+}
+
+// A compound of a box, an ellipse, an arc, a dashed spline, a PostScript
+// text and a compound of a dashed line and a LaTeX text.
+const QByteArray GROUPED =
+    "#FIG 3.2\n"
+    "Landscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n"
+    "6 300 300 3000 2400\n"
+    "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+    "\t 300 300 900 300 900 600 300 600 300 300\n"
+    "1 1 0 2 1 7 50 -1 -1 0.000 1 0.0000 1500 600 300 200 1500 600 1800 800\n"
+    "5 1 0 1 2 7 50 -1 -1 0.000 0 0 0 0 2400.000 600.000 2100 600 2400 300 "
+    "2700 600\n"
+    "3 0 1 1 0 7 50 -1 -1 4.000 0 0 0 3\n"
+    "\t 300 1200 900 1500 1500 1200\n"
+    "\t 0.000 1.000 0.000\n"
+    "4 0 3 50 -1 16 12 0.0000 4 135 450 300 2100 Label\\001\n"
+    "6 1800 1200 3000 2400\n"
+    "2 1 1 3 0 7 50 -1 -1 8.000 0 0 -1 0 0 2\n"
+    "\t 1800 1200 3000 1200\n"
+    "4 0 0 50 -1 0 10 0.0000 4 135 450 1800 2400 inner\\001\n"
+    "-6\n"
+    "-6\n";
+
+class UpdateCompoundWindowTest : public AlignUpdateWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("updatecompound.fig"), GROUPED));
+    ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  }
+};
+
+// The leaves of a compound at any depth.
+QList<FigObject *> leavesOf(FigObject *obj) {
+  QList<FigObject *> leaves;
+  walkTree(membersOf(obj), [&leaves](FigObject *o) {
+    if (o->objectType != O_COMPOUND)
+      leaves.append(o);
+  });
+  return leaves;
+}
+
+// The Update tool clicked on a compound gives every leaf the setting the
+// mask lets through in one action (two when the compounds' corners are
+// measured again): the saved file is the file read before with that value
+// put on every leaf, undo gives it back byte for byte and redo the step's.
+TEST_F(UpdateCompoundWindowTest, TheToolOnACompoundSavesWhatTheChangeMeansAndUndoesExactly) {
+  const struct {
+    const char *name;
+    int entry;
+    std::function<void(CFigContext *)> set;    // the current setting
+    std::function<void(CFigContext *)> expect; // the setting put on every leaf of a copy
+    qsizetype actions;
+  } cases[] = {
+      {"pen colour", ATTR_PEN_COLOR, [](CFigContext *c) { c->penColor = 4; },
+       [](CFigContext *copy) {
+         for (FigObject *leaf : leavesOf(copy->drawing.objects.first())) {
+           if (leaf->objectType == O_TEXT)
+             static_cast<FigText *>(leaf)->color = 4;
+           else
+             leaf->penColor = 4;
+         }
+       },
+       1},
+      {"depth", ATTR_DEPTH, [](CFigContext *) { cur_depth = 30; },
+       [](CFigContext *copy) {
+         for (FigObject *leaf : leavesOf(copy->drawing.objects.first()))
+           leaf->depth = 30;
+       },
+       1},
+      {"line width", ATTR_LINE_WIDTH, [](CFigContext *) { cur_linewidth = 4; },
+       [](CFigContext *copy) {
+         FigObject *group = copy->drawing.objects.first();
+         for (FigObject *leaf : leavesOf(group)) {
+           if (leaf->objectType == O_TEXT)
+             continue;
+           // Dashes keep their length relative to the width.
+           const double relative = leaf->styleVal * 2.0 / (leaf->thickness + 1);
+           leaf->thickness = 4;
+           leaf->styleVal = float((leaf->thickness + 1) * relative * 0.5);
+         }
+         auto *outer = static_cast<FigCompound *>(group);
+         recomputeCompoundBounds(copy, static_cast<FigCompound *>(outer->members->last()));
+         recomputeCompoundBounds(copy, outer);
+       },
+       2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray opened = saved(QStringLiteral("update-opened.fig"));
+    for (bool &entry : updatelist)
+      entry = false;
+    updatelist[c.entry] = true;
+    c.set(ctx);
+    tool(cmd::Update);
+
+    click({300, 450});
+    ASSERT_EQ(steps(), 1);
+    EXPECT_EQ(ctx->undoQueue.undoList.last()->size(), c.actions);
+    EXPECT_TRUE(child->isWindowModified());
+    const QByteArray done = saved(QStringLiteral("update-done.fig"));
+    {
+      CFigContext copy;
+      ASSERT_TRUE(load_file(&copy, path));
+      c.expect(&copy);
+      const QString meant = testsupport::tempPath(QStringLiteral("update-meant.fig"));
+      ASSERT_TRUE(write_file(&copy, meant));
+      EXPECT_EQ(done, testsupport::readFile(meant));
+    }
+    EXPECT_NE(done, opened);
+
+    trigger(&Ui_MainFrmClass::actionUndo);
+    EXPECT_EQ(saved(QStringLiteral("update-undone.fig")), opened) << "byte for byte";
+    trigger(&Ui_MainFrmClass::actionRedo);
+    EXPECT_EQ(saved(QStringLiteral("update-redone.fig")), done);
+    trigger(&Ui_MainFrmClass::actionUndo);
+    ctx->undoQueue.clearUndoList();
+    ctx->undoQueue.clearRedoList();
+  }
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 // reaching every leaf, arrowheads added or replaced, the text flag bits, and
 // the attribute controls limited to the codes they own.
 #include "GestureDriver.h"
+#include "drawing_fixtures.h"
 #include "edit/attrActions.h"
+#include "fig/fontMetrics.h"
 #include "fig_test_util.h"
 #include "model/ObjectFunctions.h"
 #include "model/editorState.h"
 #include "model/hooks.h"
+#include "model/u_compound.h"
 #include "model/u_msg.h"
 #include "model/w_layers.h"
 #include "modes/e_update.h"
@@ -15,6 +18,8 @@
 #include "modes/u_attrUpdate.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -53,6 +58,8 @@ protected:
     for (ActionItem *a : *ctx().undoQueue.undoList.last()) {
       if (auto *c = dynamic_cast<ChangeAttributeAction *>(a))
         out.append({c->change->code, c->object});
+      else if (auto *many = dynamic_cast<ChangeAttributesAction *>(a))
+        out.append(many->changeList());
       else if (dynamic_cast<ChangeArrowAction *>(a))
         out.append({ARROW_CHANGE, a->object});
       // The compounds' corners measured once at the end of the step.
@@ -440,6 +447,165 @@ TEST_F(AttrUpdateTest, AControlChangesOnlyTheCodesItOwns) {
   EXPECT_EQ(codesOf(), (QList<int>{ARROW_CHANGE}));
   EXPECT_NE(line->forwardArrow, nullptr);
   EXPECT_EQ(line->thickness, 1);
+}
+
+// A compound of every kind, a compound inside, texts of both font kinds,
+// its corners measured.
+FigCompound *everyKind(CFigContext *ctx) {
+  auto next = [ctx] { return ctx->getNextId(); };
+  FigLine *box = dashedBox(next());
+  FigLine *rounded = testsupport::makeBox(next(), 400, 100, 700, 300);
+  rounded->subType = T_ARCBOX;
+  rounded->radius = 10;
+  rounded->penColor = 2;
+  FigLine *polygon =
+      testsupport::makeLine(next(), T_POLYGON, {{900, 100}, {1200, 200}, {1000, 400}, {900, 100}});
+  FigLine *open = testsupport::makeLine(next(), T_POLYLINE, {{100, 500}, {600, 700}});
+  open->thickness = 2;
+  open->forwardArrow = testsupport::makeArrow(1, 1, 2.0f, 120.0f, 240.0f);
+  FigSpline *spline =
+      testsupport::makeSpline(next(), T_OPEN_APPROX, {{700, 500}, {900, 700}, {1100, 500}});
+  spline->lineStyle = 2;
+  spline->styleVal = 3.0f;
+  FigSpline *closed =
+      testsupport::makeSpline(next(), T_CLOSED_APPROX, {{1300, 500}, {1500, 700}, {1400, 900}});
+  FigArc *arc = testsupport::makeArc(next());
+  arc->thickness = 3;
+  FigEllipse *ellipse = testsupport::makeEllipse(next(), 500, 1200, 200, 100);
+  ellipse->angle = 0.3f;
+  FigText *ps = testsupport::makeText(next(), QStringLiteral("PostScript"), 100, 1500);
+  ps->font = 16;
+  ps->fontFlags = TEXT_PS_FONT | TEXT_RIGID;
+  ps->fontSize = 14;
+  ps->color = 1;
+  FigText *latex = testsupport::makeText(next(), QStringLiteral("LaTeX"), 900, 1500);
+  latex->font = 2;
+  latex->fontFlags = TEXT_SPECIAL;
+  latex->fontSize = 12;
+  FigLine *inner = testsupport::makeLine(next(), T_POLYLINE, {{100, 1800}, {800, 1800}});
+  inner->thickness = 3;
+  inner->lineStyle = 1;
+  inner->styleVal = 8.0f;
+  FigText *innerText = testsupport::makeText(next(), QStringLiteral("inner"), 100, 2000);
+  innerText->fontSize = 10;
+  FigCompound *nested = testsupport::makeCompound(next(), {inner, innerText});
+  FigCompound *c = testsupport::makeCompound(
+      next(), {box, rounded, polygon, open, spline, closed, arc, ellipse, ps, latex, nested});
+  walkTree(c->members, [](FigObject *obj) {
+    if (obj->objectType != O_COMPOUND)
+      obj->depth = 50;
+  });
+  list_add(ctx, ctx->getWorkingRoot(), c);
+  for (FigText *t : {ps, latex, innerText})
+    pf_textwidth(ctx, t, ctx->zoom);
+  recomputeCompoundBounds(ctx, nested);
+  recomputeCompoundBounds(ctx, c);
+  return c;
+}
+
+// A compound's leaves all take the settings through one action that keeps
+// the former values, which leaves the file as updating each leaf on its own
+// leaves it; undo gives the file back byte for byte and redo the step's.
+TEST_F(AttrUpdateTest, ACompoundChangesInOneActionAsEachLeafOnItsOwnWould) {
+  const auto everything = [] {
+    cur_depth = 20;
+    cur_linewidth = 4;
+    cur_linestyle = 2;
+    cur_styleval = 6.0f;
+    cur_capstyle = 1;
+    cur_joinstyle = 2;
+    cur_boxtype = T_ARCBOX;
+    cur_boxradius = 25;
+    cur_arctype = 2;
+    cur_ellipseangle = 0.5f;
+    cur_textflags = TEXT_PS_FONT | TEXT_SPECIAL;
+    cur_ps_font = 5;
+    cur_textjust = 1;
+    cur_fontsize = 18;
+    cur_textangle = 0.25f;
+  };
+  AttributeMask noArrows = allAttributes();
+  noArrows.reset(UPDATE_MASK_ARROWS);
+  const struct {
+    const char *name;
+    AttributeMask mask;
+    std::function<void(CFigContext *)> settings;
+    qsizetype actions; // the changes, then the corners when edges move
+  } cases[] = {
+      {"every attribute", noArrows,
+       [&](CFigContext *ctx) {
+         everything();
+         ctx->penColor = 3;
+         ctx->fillColor = 5;
+         ctx->areaFill = 10;
+       },
+       2},
+      {"LaTeX font, rigid and special",
+       attributesOf({ATTR_FONT, ATTR_TEXT_RIGID, ATTR_TEXT_SPECIAL}),
+       [](CFigContext *) {
+         cur_textflags = TEXT_RIGID;
+         cur_latex_font = 3;
+       },
+       2},
+      {"width and style value", attributesOf({ATTR_LINE_WIDTH, ATTR_STYLE_VALUE}),
+       [](CFigContext *) {
+         cur_linewidth = 6;
+         cur_styleval = 5.0f;
+       },
+       2},
+      {"pen colour and depth", attributesOf({ATTR_PEN_COLOR, ATTR_DEPTH}),
+       [](CFigContext *ctx) {
+         ctx->penColor = 4;
+         cur_depth = 30;
+       },
+       1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx().undoQueue.clearUndoList();
+    deleteObjectList(ctx().getWorkingRoot());
+    resetEditorState();
+    FigCompound *group = everyKind(&ctx());
+    c.settings(&ctx());
+    const QString before = driver.figText();
+
+    QList<FigObject *> leaves;
+    walkTree(group->members, [&leaves](FigObject *obj) {
+      if (obj->objectType != O_COMPOUND)
+        leaves.append(obj);
+    });
+    int leafSteps = 0;
+    for (FigObject *leaf : std::as_const(leaves))
+      leafSteps += update_object_to_current_attrs(&ctx(), leaf, c.mask) ? 1 : 0;
+    ASSERT_GT(leafSteps, 0);
+    const QString eachOnItsOwn = driver.figText();
+    for (int i = 0; i < leafSteps; ++i)
+      ctx().undoQueue.undo();
+    ctx().undoQueue.clearRedoList();
+    ASSERT_EQ(driver.figText(), before);
+
+    EXPECT_TRUE(update_object_to_current_attrs(&ctx(), group, c.mask));
+    ASSERT_EQ(steps(), 1);
+    const QList<ActionItem *> &step = *ctx().undoQueue.undoList.last();
+    ASSERT_EQ(step.size(), c.actions);
+    EXPECT_NE(dynamic_cast<ChangeAttributesAction *>(step.first()), nullptr);
+    EXPECT_EQ(step.size() > 1, dynamic_cast<CompoundCornersAction *>(step.last()) != nullptr);
+    const QString done = driver.figText();
+    EXPECT_NE(done, before);
+    EXPECT_EQ(done, eachOnItsOwn);
+    EXPECT_EQ(fixtures::depthMismatch(&ctx()), "");
+    for (int cycle = 0; cycle < 3; ++cycle) {
+      ctx().undoQueue.undo();
+      ASSERT_EQ(driver.figText(), before) << "cycle " << cycle;
+      ASSERT_EQ(fixtures::depthMismatch(&ctx()), "");
+      ctx().undoQueue.redo();
+      ASSERT_EQ(driver.figText(), done) << "cycle " << cycle;
+    }
+    // Out of the drawing's depth counts before the next case.
+    list_delete(&ctx(), ctx().getWorkingRoot(), group);
+    ctx().undoQueue.clearUndoList();
+    delete group;
+  }
 }
 
 TEST_F(AttrUpdateTest, DepthChangesOfManyMembersAskTheLayersPanelOnce) {

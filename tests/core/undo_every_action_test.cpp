@@ -75,6 +75,14 @@ FigSpline *spline(CFigContext *ctx, int i) {
   return static_cast<FigSpline *>(at(ctx, i));
 }
 
+AttributeChange changeOf(int code, int oldValue, int newValue) {
+  AttributeChange c;
+  c.code = code;
+  c.oldValue = oldValue;
+  c.newValue = newValue;
+  return c;
+}
+
 using StepBuilder = std::function<ActionItem *(CFigContext *ctx)>;
 
 struct Case {
@@ -193,6 +201,29 @@ const Case CASES[] = {
        c->oldValue = 10;
        c->newValue = 31;
        return new ChangeAttributeAction(at(ctx, TEXT), top(ctx), c);
+     }},
+    {"widen, recolour and grow the compound's leaves at once",
+     [](CFigContext *ctx) -> ActionItem * {
+       auto *c = static_cast<FigCompound *>(at(ctx, COMPOUND));
+       FigObject *inner = c->members->at(0);
+       auto *text = static_cast<FigText *>(c->members->at(1));
+       auto *a = new ChangeAttributesAction(c, top(ctx));
+       a->add(inner, changeOf(ATTR_LINE_WIDTH, inner->thickness, 6));
+       a->add(inner, changeOf(ATTR_PEN_COLOR, inner->penColor, 3));
+       a->add(text, changeOf(ATTR_PEN_COLOR, text->color, 3));
+       a->add(text, changeOf(ATTR_FONT_SIZE, text->fontSize, 20));
+       return a;
+     }},
+    {"recolour and lift the compound's leaves at once",
+     [](CFigContext *ctx) -> ActionItem * {
+       auto *c = static_cast<FigCompound *>(at(ctx, COMPOUND));
+       FigObject *inner = c->members->at(0);
+       auto *text = static_cast<FigText *>(c->members->at(1));
+       auto *a = new ChangeAttributesAction(c, top(ctx));
+       a->add(inner, changeOf(ATTR_DEPTH, inner->depth, 30));
+       a->add(text, changeOf(ATTR_DEPTH, text->depth, 30));
+       a->add(inner, changeOf(ATTR_FILL_COLOR, inner->fillColor, 5));
+       return a;
      }},
     {"put an arrowhead on the line",
      [](CFigContext *ctx) -> ActionItem * {

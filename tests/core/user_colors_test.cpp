@@ -13,6 +13,7 @@
 #include "model/colorMath.h"
 #include "modes/e_clipboard.h"
 #include "modes/mode.h"
+#include "modes/u_attrUpdate.h"
 #include "modes/userColors.h"
 #include "render/colorFunctions.h"
 
@@ -198,6 +199,27 @@ TEST(ColourUse, HistoryAndClipboardNeedTheirColours) {
          ctx->undoQueue.addAction(action);
        },
        true},
+      {"compound recoloured by the Update tool, a member's old colour in the undo list",
+       [](CFigContext *ctx) {
+         FigLine *a = makeLine(1, 1, {{0, 0}, {10, 0}});
+         FigLine *b = makeLine(2, 1, {{0, 0}, {10, 0}});
+         b->fillColor = USER + 1;
+         FigCompound *c = makeCompound(3, {a, b});
+         ctx->drawing.objects.append(c);
+         ctx->fillColor = 4;
+         update_object_to_current_attrs(ctx, c, attributesOf({ATTR_FILL_COLOR}));
+       },
+       true},
+      {"compound given that number as depth by the Update tool",
+       [](CFigContext *ctx) {
+         FigLine *a = makeLine(1, 1, {{0, 0}, {10, 0}});
+         a->depth = USER + 1;
+         FigCompound *c = makeCompound(2, {a});
+         ctx->drawing.objects.append(c);
+         cur_depth = 50;
+         update_object_to_current_attrs(ctx, c, attributesOf({ATTR_DEPTH}));
+       },
+       false},
       {"another attribute with that number",
        [](CFigContext *ctx) {
          FigLine *l = makeLine(1, 1, {{0, 0}, {10, 0}});
