@@ -116,9 +116,14 @@ protected:
 
   // Runs the event loop until the batch is idle and every area it asked to
   // repaint is painted.
+  // A whole paint asks for the previews of its texts as its slices reach
+  // them, and arrived previews repaint their areas: the view has settled
+  // once it has painted out with no preview left to come.
   static void settle(QTChildFrm *doc) {
-    waitForTexPreviews(doc->figContext);
-    testsupport::waitUntil([doc] { return !doc->areaRepaintsPending(); });
+    do {
+      childframetest::paintedOut(doc);
+      waitForTexPreviews(doc->figContext);
+    } while (doc->paintPending());
   }
 
   // The canvas equals a whole redraw of the same view.
