@@ -42,18 +42,12 @@ void unanchorLinks(FigObject *obj) {
       p->link->anchored = false;
 }
 
-// Deletes the objects from the working root, one executed DeleteAction each,
-// and records them as one step.
+// Deletes the objects from the working root as one action, recorded as one
+// step.
 void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
-  QList<FigObject *> *root = ctx->getWorkingRoot();
-  auto *step = new QList<ActionItem *>;
-  step->reserve(objects.size());
-  for (FigObject *obj : objects)
-    step->append(new DeleteAction(obj, root));
-  if (!executeDeletesTogether(ctx, *step))
-    for (ActionItem *action : std::as_const(*step))
-      action->execute(ctx);
-  ctx->undoQueue.addActionList(step);
+  auto *action = new DeleteObjectsAction(objects, ctx->getWorkingRoot());
+  action->execute(ctx);
+  ctx->undoQueue.addAction(action);
 }
 
 // Ends the paste gesture: no handler, no moving list, no previous frame.
