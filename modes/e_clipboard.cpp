@@ -72,7 +72,7 @@ void setClipboard(QList<FigObject *> *objects) {
   clipObjects = objects;
 }
 
-QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx) {
+QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *taken) {
   if (!ctx)
     return nullptr;
   QList<FigObject *> tagged;
@@ -85,6 +85,8 @@ QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx) {
   QList<FigObject *> *clones = cloneObjects(&tagged);
   deleteDanglingLinks(clones, clones, false);
   deleteAsOneStep(ctx, tagged);
+  if (taken)
+    *taken = std::move(tagged);
   return clones;
 }
 
