@@ -71,12 +71,15 @@ void QTChildFrm::stepHistory(void (UndoQueue::*step)()) {
 void QTChildFrm::cut() {
   if (gestureInProgress())
     return;
-  QList<FigObject *> *cutObjects = cutCopyTaggedOjects(figContext);
+  QList<FigObject *> taken;
+  QList<FigObject *> *cutObjects = cutCopyTaggedOjects(figContext, &taken);
   if (!cutObjects)
     return;
   setClipboard(cutObjects);
+  // The area is that of the objects taken out, whose boxes are known: the
+  // clones lie where they lay.
   beginPaint();
-  refresh_obj_area(figContext, clipObjects, true);
+  refresh_obj_area(figContext, &taken, true);
   endPaint();
   set_tags(clipObjects, false);
   // The tagged objects are gone: the actions that need them follow.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -164,17 +165,19 @@ void collectTargetIds(FigObject *obj, QList<long> *out) {
 // the other would: a link goes to the first deletion (in step order) whose
 // object it names while the line carrying it is still in the drawing, is
 // not that object or inside it, and lies inside no compound sharing the
-// object's id.
+// object's id. Turns whose place is -1 took nothing out and detach nothing.
 class LinkSharing {
 public:
-  LinkSharing(const QList<DeleteAction *> &deletes, const QHash<FigObject *, int> &turnOf)
-      : deletes_(deletes), turnOf_(turnOf) {
-    for (int i = 0; i < deletes.size(); ++i) {
-      if (deletes[i]->formerIndex < 0)
+  // found(turn, link) is told each link a turn detaches, once.
+  LinkSharing(const QList<FigObject *> &objects, const std::vector<int> &places,
+              const QHash<FigObject *, int> &turnOf,
+              const std::function<void(int, FigLink *)> &found)
+      : objects_(objects), places_(places), turnOf_(turnOf), found_(found) {
+    for (int i = 0; i < objects.size(); ++i) {
+      if (places[size_t(i)] < 0)
         continue;
       QList<long> ids;
-      FigObject *obj = deletes[i]->object;
-      collectTargetIds(obj, &ids);
+      collectTargetIds(objects[i], &ids);
       for (long id : std::as_const(ids)) {
         // An id no live link names detaches nothing: most deleted objects
         // are no line's target, and filing them all costs more than the
@@ -200,7 +203,7 @@ public:
         continue;
       int leaves = gone;
       auto it = turnOf_.constFind(obj);
-      if (it != turnOf_.constEnd() && deletes_[it.value()]->formerIndex >= 0)
+      if (it != turnOf_.constEnd() && places_[size_t(it.value())] >= 0)
         leaves = std::min(leaves, it.value());
       if (FigPath *path = pathOf(obj)) {
         visit(path, leaves);
@@ -225,12 +228,12 @@ private:
         // deletion sees it.
         if (i >= leaves)
           break;
-        if (insideCloneOf(deletes_[i]->object))
+        if (insideCloneOf(objects_[i]))
           continue;
-        QList<FigLink *> &links = deletes_[i]->removedLinks;
-        if (!links.isEmpty() && links.last() == p->link)
-          break;
-        links.append(p->link);
+        if (!seen_.contains(p->link)) {
+          seen_.insert(p->link);
+          found_(i, p->link);
+        }
         break;
       }
     }
@@ -242,10 +245,13 @@ private:
     return std::find(holders_.cbegin(), holders_.cend(), obj->id) != holders_.cend();
   }
 
-  const QList<DeleteAction *> &deletes_;
+  const QList<FigObject *> &objects_;
+  const std::vector<int> &places_;
   const QHash<FigObject *, int> &turnOf_;
+  const std::function<void(int, FigLink *)> &found_;
   QHash<long, QList<int>> byId_; // target id -> turns of the deletions it names, ascending
   std::vector<long> holders_;    // ids of the compounds around the path walked
+  QSet<FigLink *> seen_;         // links already given to a turn
 };
 
 // Where the object of each of the turns lies in the list (-1: not there,
@@ -279,6 +285,77 @@ QList<FigObject *> leftByTurns(const QList<FigObject *> &list,
       kept.append(obj);
   }
   return kept;
+}
+
+// Takes objects out of list as deleting them one after the other would:
+// each turn's object leaves from the place it had when its turn came
+// (places[i], -1 when it was not there or an earlier turn took it), and
+// every link it detaches is told to found. Depth counts follow, the detached
+// links leave their points, and an opened compound that leaves is closed.
+// False when the list holds one of them twice: nothing is done then.
+bool deleteInTurns(CFigContext *ctx, QList<FigObject *> *list, const QList<FigObject *> &objects,
+                   std::vector<int> *places, const std::function<void(int, FigLink *)> &found) {
+  // Which turn takes each object out: the first naming it; a later one
+  // finds it gone.
+  QHash<FigObject *, int> turnOf;
+  turnOf.reserve(objects.size());
+  for (qsizetype i = objects.size() - 1; i >= 0; --i)
+    if (FigObject *obj = objects[i])
+      turnOf.insert(obj, int(i));
+  std::vector<int> slot;
+  if (!placesOfTurns(*list, turnOf, objects.size(), &slot))
+    return false;
+  for (FigObject *obj : objects)
+    if (obj)
+      close_compounds_leaving(ctx, obj, false);
+  // Each one's place in the list as it was when its turn came.
+  places->assign(size_t(objects.size()), -1);
+  FreeSlots free(int(list->size()));
+  QList<FigObject *> taken;
+  taken.reserve(objects.size());
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    if (slot[size_t(i)] < 0)
+      continue;
+    (*places)[size_t(i)] = free.freeBefore(slot[size_t(i)]);
+    free.take(slot[size_t(i)]);
+    taken.append(objects[i]);
+  }
+  // The lines of the drawing are walked while the deleted objects still lie
+  // in it, to tell which turn takes each line out.
+  QList<FigLink *> detached;
+  const std::function<void(int, FigLink *)> note = [&](int turn, FigLink *link) {
+    detached.append(link);
+    found(turn, link);
+  };
+  LinkSharing sharing(objects, *places, turnOf, note);
+  if (!sharing.nothingNamed())
+    sharing.walk(&ctx->drawing.objects, int(objects.size()));
+  // Ask before removing: a compound's own member list is searched from the
+  // drawing, which must still hold it.
+  const bool counted = list_in_drawing(ctx, list);
+  *list = leftByTurns(*list, turnOf, slot, list->size() - taken.size());
+  if (counted)
+    remove_depth(ctx, &taken);
+  removeAllLinks(&detached, true);
+  return true;
+}
+
+// Puts back objects deleted in turns (see deleteInTurns) at their places and
+// counts their depths again; the links are the caller's.
+void undeleteTurns(CFigContext *ctx, QList<FigObject *> *list, const QList<FigObject *> &objects,
+                   const std::vector<int> &places) {
+  QList<QPair<FigObject *, int>> turns;
+  QList<FigObject *> returning;
+  turns.reserve(objects.size());
+  returning.reserve(objects.size());
+  for (qsizetype i = 0; i < objects.size(); ++i)
+    if (objects[i] && size_t(i) < places.size() && places[size_t(i)] >= 0) {
+      turns.append({objects[i], places[size_t(i)]});
+      returning.append(objects[i]);
+    }
+  putBack(list, turns);
+  if (list_in_drawing(ctx, list))
+    add_depth(ctx, &returning);
 }
 
 } // namespace
@@ -548,46 +625,21 @@ bool executeDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
   const QList<DeleteAction *> deletes = deletesOnOneList(step);
   if (!ctx || deletes.isEmpty())
     return false;
-  QList<FigObject *> *list = deletes.first()->parentList;
-  // Which turn takes each object out: the first action naming it; a later
-  // one finds it gone.
-  QHash<FigObject *, int> turnOf;
-  turnOf.reserve(deletes.size());
-  for (int i = deletes.size() - 1; i >= 0; --i)
-    if (FigObject *obj = deletes[i]->object)
-      turnOf.insert(obj, i);
-  std::vector<int> slot;
-  if (!placesOfTurns(*list, turnOf, deletes.size(), &slot))
-    return false;
-  for (DeleteAction *d : deletes) {
-    d->removedLinks.clear();
-    d->formerIndex = -1;
-    if (d->object)
-      close_compounds_leaving(ctx, d->object, false);
-  }
-  // Each one's place in the list as it was when its turn came.
-  FreeSlots free(int(list->size()));
-  QList<FigObject *> taken;
-  for (int i = 0; i < deletes.size(); ++i) {
-    if (slot[size_t(i)] < 0)
-      continue;
-    deletes[i]->formerIndex = free.freeBefore(slot[size_t(i)]);
-    free.take(slot[size_t(i)]);
-    taken.append(deletes[i]->object);
-  }
-  // The lines of the drawing are walked while the deleted objects still lie
-  // in it, to tell which turn takes each line out.
-  LinkSharing sharing(deletes, turnOf);
-  if (!sharing.nothingNamed())
-    sharing.walk(&ctx->drawing.objects, int(deletes.size()));
-  // Ask before removing: a compound's own member list is searched from the
-  // drawing, which must still hold it.
-  const bool counted = list_in_drawing(ctx, list);
-  *list = leftByTurns(*list, turnOf, slot, list->size() - taken.size());
-  if (counted)
-    remove_depth(ctx, &taken);
+  QList<FigObject *> objects;
+  objects.reserve(deletes.size());
   for (DeleteAction *d : deletes)
-    removeAllLinks(&d->removedLinks, true);
+    objects.append(d->object);
+  std::vector<int> places;
+  std::vector<std::pair<int, FigLink *>> detached;
+  const auto found = [&detached](int turn, FigLink *link) { detached.push_back({turn, link}); };
+  if (!deleteInTurns(ctx, deletes.first()->parentList, objects, &places, found))
+    return false;
+  for (qsizetype i = 0; i < deletes.size(); ++i) {
+    deletes[i]->formerIndex = places[size_t(i)];
+    deletes[i]->removedLinks.clear();
+  }
+  for (const auto &[turn, link] : detached)
+    deletes[turn]->removedLinks.append(link);
   return true;
 }
 
@@ -595,21 +647,78 @@ bool undoDeletesTogether(CFigContext *ctx, const QList<ActionItem *> &step) {
   const QList<DeleteAction *> deletes = deletesOnOneList(step);
   if (deletes.isEmpty())
     return false;
-  QList<FigObject *> *list = deletes.first()->parentList;
-  QList<QPair<FigObject *, int>> turns;
-  QList<FigObject *> returning;
-  for (DeleteAction *d : deletes)
-    if (d->object && d->formerIndex >= 0) {
-      turns.append({d->object, d->formerIndex});
-      returning.append(d->object);
-    }
-  putBack(list, turns);
-  if (list_in_drawing(ctx, list))
-    add_depth(ctx, &returning);
+  QList<FigObject *> objects;
+  std::vector<int> places;
+  objects.reserve(deletes.size());
+  places.reserve(size_t(deletes.size()));
+  for (DeleteAction *d : deletes) {
+    objects.append(d->object);
+    places.push_back(d->formerIndex);
+  }
+  undeleteTurns(ctx, deletes.first()->parentList, objects, places);
   for (auto it = deletes.crbegin(); it != deletes.crend(); ++it)
     if ((*it)->object && (*it)->formerIndex >= 0)
       restoreLinks(&(*it)->removedLinks);
   return true;
+}
+
+// ---- DeleteObjectsAction
+
+DeleteObjectsAction::DeleteObjectsAction(const QList<FigObject *> &objs, QList<FigObject *> *list) {
+  objects = objs;
+  parentList = list;
+}
+
+bool DeleteObjectsAction::execute(CFigContext *ctx) {
+  removedLinks.clear();
+  if (!parentList)
+    return true;
+  if (!ctx) {
+    formerIndices.assign(size_t(objects.size()), -1);
+    for (qsizetype i = 0; i < objects.size(); ++i)
+      formerIndices[size_t(i)] = list_delete(nullptr, parentList, objects[i]);
+    return true;
+  }
+  const auto found = [this](int, FigLink *link) { removedLinks.append(link); };
+  if (deleteInTurns(ctx, parentList, objects, &formerIndices, found))
+    return true;
+  // The list holds one of them twice: one after the other, as single
+  // deletions would.
+  formerIndices.assign(size_t(objects.size()), -1);
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    FigObject *obj = objects[i];
+    if (!obj)
+      continue;
+    close_compounds_leaving(ctx, obj, false);
+    formerIndices[size_t(i)] = list_delete(ctx, parentList, obj);
+    if (formerIndices[size_t(i)] < 0)
+      continue;
+    QList<FigLink *> links;
+    findLinksThatConnectTo(&ctx->drawing.objects, obj, &links);
+    removeAllLinks(&links, true);
+    removedLinks.append(links);
+  }
+  return true;
+}
+
+bool DeleteObjectsAction::undo(CFigContext *ctx) {
+  if (!parentList)
+    return true;
+  undeleteTurns(ctx, parentList, objects, formerIndices);
+  restoreLinks(&removedLinks);
+  return true;
+}
+
+void DeleteObjectsAction::disposeAsUndo() {
+  // An object that execute did not find in its list is not this action's to free.
+  for (qsizetype i = 0; i < objects.size(); ++i)
+    if (size_t(i) < formerIndices.size() && formerIndices[size_t(i)] >= 0)
+      delete objects[i];
+  objects.clear();
+  formerIndices.clear();
+  for (FigLink *link : std::as_const(removedLinks))
+    delete link;
+  removedLinks.clear();
 }
 
 // ---- Many compounds broken at once

@@ -18,6 +18,8 @@
 #include <QList>
 #include <QPair>
 
+#include <vector>
+
 class CFigContext;
 
 class ActionItem {
@@ -85,6 +87,24 @@ private:
   // The undo put removedLinks back: a redo finds the drawing as the first
   // run found it and detaches the same links without looking for them.
   bool linksKnown_ = false;
+};
+
+// Takes every one of objects out of parentList and detaches every link that
+// points at any of them, as one DeleteAction per object run in turn would,
+// in one pass over the list and at most one walk over the drawing's links.
+// Undo puts each back at its former place and reattaches the links.
+class DeleteObjectsAction : public ActionItem {
+public:
+  DeleteObjectsAction() = default;
+  DeleteObjectsAction(const QList<FigObject *> &objs, QList<FigObject *> *list);
+  bool execute(CFigContext *ctx) override;
+  bool undo(CFigContext *ctx) override;
+  // Frees the deleted objects and the detached link records.
+  void disposeAsUndo() override;
+
+  QList<FigLink *> removedLinks; // owns the records while the step is executed
+  std::vector<int>
+      formerIndices; // per object, its place in parentList when its turn came; -1 not found
 };
 
 // A step of many deletions run in one pass over the list and one walk over

@@ -42,21 +42,18 @@ void unanchorLinks(FigObject *obj) {
       p->link->anchored = false;
 }
 
-// Deletes the objects from the working root, one executed DeleteAction each,
-// and records them as one step.
+// Deletes the objects from the working root as one action, recorded as one
+// step.
 void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
   QList<FigObject *> *root = ctx->getWorkingRoot();
-  auto *step = new QList<ActionItem *>;
-  step->reserve(objects.size());
-  for (FigObject *obj : objects)
-    step->append(new DeleteAction(obj, root));
-  // One object goes by itself: taking many out together walks every line of
-  // the drawing, where one object's search for the lines linked to it ends
-  // once it has met them all (at once when none is).
-  if (step->size() < 2 || !executeDeletesTogether(ctx, *step))
-    for (ActionItem *action : std::as_const(*step))
-      action->execute(ctx);
-  ctx->undoQueue.addActionList(step);
+  // One object goes by itself: its search for the lines linked to it ends
+  // once it has met them all (at once when none is), where taking many out
+  // together may walk every line of the drawing once.
+  ActionItem *action = objects.size() == 1
+                           ? static_cast<ActionItem *>(new DeleteAction(objects.first(), root))
+                           : new DeleteObjectsAction(objects, root);
+  action->execute(ctx);
+  ctx->undoQueue.addAction(action);
 }
 
 // Ends the paste gesture: no handler, no moving list, no previous frame.
@@ -81,7 +78,7 @@ void setClipboard(QList<FigObject *> *objects) {
   clipObjects = objects;
 }
 
-QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx) {
+QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *taken) {
   if (!ctx)
     return nullptr;
   QList<FigObject *> tagged;
@@ -94,6 +91,8 @@ QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx) {
   QList<FigObject *> *clones = cloneObjects(&tagged);
   deleteDanglingLinks(clones, clones, false);
   deleteAsOneStep(ctx, tagged);
+  if (taken)
+    *taken = std::move(tagged);
   return clones;
 }
 

@@ -20,7 +20,9 @@ void setClipboard(QList<FigObject *> *objects);
 // order, whose links to objects outside the set are dropped; the tagged
 // objects themselves are deleted as one undo step. Null, with nothing
 // recorded, when nothing is tagged. The caller owns the list and the clones.
-QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx);
+// With taken, the objects deleted are put there too (they belong to the step):
+// their boxes are known, those of the fresh clones are not.
+QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *taken = nullptr);
 // The Delete key: deletes the tagged objects of the working root as one
 // undo step (none when nothing is tagged) and returns a new list of them;
 // the caller frees the list only, the step owns the objects.

@@ -10,8 +10,11 @@
 #include "fig/f_read.h"
 #include "fig/f_save.h"
 #include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
 #include "model/hooks.h"
 #include "model/settings.h"
+#include "modes/e_clipboard.h"
+#include "modes/mode.h"
 #include "modes/u_search.h"
 
 #include <QAbstractButton>
@@ -139,6 +142,92 @@ TEST_F(CopyDeleteWindowTest, CopyAndDeleteWithTheMouseSaveAndUndo) {
   child->redo();
   child->redo();
   EXPECT_EQ(saved(QStringLiteral("redone.fig")), edited);
+}
+
+// Delete and Cut of a selection made with Select All take everything tagged
+// out as one action: the saved file is the opened one without the compound
+// and the lower box, the lower line losing its link to the box; undo gives
+// the opened file back byte for byte with the link on its point, redo the
+// edited one. The cut objects are on the clipboard with their ids and the
+// link between them, and a paste gives them back.
+TEST_F(CopyDeleteWindowTest, DeleteAndCutOfTheSelectionAreOneActionAndUndoByteForByte) {
+  const struct {
+    const char *name;
+    bool cut;
+  } cases[] = {{"Delete", false}, {"Cut", true}};
+  const QByteArray opened = saved(QStringLiteral("opened.fig"));
+  QByteArray expected = opened;
+  const qsizetype from = expected.indexOf("# METADATA <id>1</id>");
+  const qsizetype to = expected.indexOf("# METADATA <id>5</id>");
+  ASSERT_GE(from, 0);
+  ASSERT_GT(to, from);
+  expected.remove(from, to - from);
+  const QByteArray link = "# METADATA <link srcPointIdx=0 targetObjId=4 targetLeftPointIdx=1/>\n";
+  ASSERT_TRUE(expected.contains(link));
+  expected.replace(link, "");
+  FigObject *lowerLine = ctx->drawing.objects.at(2);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    setClipboard(nullptr);
+    window->toolPalette->buttonFor(cmd::SelectObjects)->click();
+    window->selectAll();
+    lowerLine->tagged = false;
+    const qsizetype before = steps();
+    if (c.cut)
+      window->cut();
+    else
+      key(Qt::Key_Delete);
+    ASSERT_EQ(steps(), before + 1);
+    EXPECT_EQ(ctx->undoQueue.undoList.last()->size(), 1) << "one action for the whole selection";
+    EXPECT_EQ(ctx->drawing.objects, QList<FigObject *>{lowerLine});
+    EXPECT_EQ(static_cast<FigLine *>(lowerLine)->points->link, nullptr);
+    const QByteArray done = saved(QStringLiteral("done.fig"));
+    EXPECT_EQ(done, expected);
+    if (c.cut) {
+      ASSERT_NE(clipObjects, nullptr);
+      ASSERT_EQ(clipObjects->size(), 2);
+      EXPECT_EQ(clipObjects->at(0)->id, 1);
+      EXPECT_EQ(clipObjects->at(1)->id, 4);
+      QList<FigObject *> *members = membersOf(clipObjects->at(0));
+      ASSERT_NE(members, nullptr);
+      ASSERT_EQ(members->size(), 2);
+      FigLink *inner = static_cast<FigLine *>(members->at(1))->points->link;
+      ASSERT_NE(inner, nullptr) << "the link inside the cut compound stays";
+      EXPECT_EQ(inner->targetObjId, 2);
+    } else {
+      EXPECT_EQ(clipObjects, nullptr) << "Delete keeps no copies";
+    }
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      child->undo();
+      ASSERT_EQ(saved(QStringLiteral("undone.fig")), opened) << "cycle " << cycle;
+      FigLink *back = static_cast<FigLine *>(lowerLine)->points->link;
+      ASSERT_NE(back, nullptr) << "cycle " << cycle;
+      EXPECT_EQ(back->targetObjId, 4);
+      child->redo();
+      ASSERT_EQ(saved(QStringLiteral("redone.fig")), done) << "cycle " << cycle;
+    }
+    if (c.cut) {
+      // The cut objects come back by a paste, the link inside the compound
+      // with them.
+      moveTo({2400, 2400});
+      window->paste();
+      moveTo({2700, 2400});
+      click({2700, 2400});
+      ASSERT_EQ(steps(), before + 2);
+      ASSERT_EQ(ctx->drawing.objects.size(), 3);
+      FigObject *compound = ctx->drawing.objects.at(1);
+      ASSERT_EQ(compound->objectType, O_COMPOUND);
+      EXPECT_EQ(ctx->drawing.objects.at(2)->objectType, O_POLYLINE);
+      QList<FigObject *> *members = membersOf(compound);
+      ASSERT_EQ(members->size(), 2);
+      FigLink *inner = static_cast<FigLine *>(members->at(1))->points->link;
+      ASSERT_NE(inner, nullptr);
+      EXPECT_EQ(inner->targetObjId, members->at(0)->id);
+      child->undo();
+    }
+    child->undo();
+    ASSERT_EQ(saved(QStringLiteral("back.fig")), opened);
+  }
 }
 
 // Save while a copy follows the pointer writes the drawing without it and

@@ -31,6 +31,7 @@
 
 #include <QPoint>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -95,9 +96,9 @@ void buildCountedDrawing(CFigContext *ctx, int groups) {
 
 // Where each link a deletion detached starts: the id of the line carrying it
 // and the place of its point on the line.
-QList<QPair<long, int>> linkSources(const DeleteAction *d, CFigContext *ctx) {
+QList<QPair<long, int>> linkSources(const QList<FigLink *> &links, CFigContext *ctx) {
   QList<QPair<long, int>> out;
-  for (FigLink *link : d->removedLinks) {
+  for (FigLink *link : links) {
     long owner = -1;
     int place = -1;
     // The line is out of the drawing or in it: search both the drawing and
@@ -117,9 +118,12 @@ QList<QPair<long, int>> linkSources(const DeleteAction *d, CFigContext *ctx) {
     };
     walkTree(&ctx->drawing.objects, [&](FigObject *obj) { find(obj); });
     for (ActionItem *a : ctx->undoQueue.undoList.isEmpty() ? QList<ActionItem *>()
-                                                           : *ctx->undoQueue.undoList.last())
+                                                           : *ctx->undoQueue.undoList.last()) {
       if (a->object)
         find(a->object);
+      for (FigObject *obj : std::as_const(a->objects))
+        find(obj);
+    }
     out.append({owner, place});
   }
   return out;
@@ -174,7 +178,8 @@ TEST_P(BulkDeleteTest, OnePassLeavesWhatDeletingOneByOneLeaves) {
     auto *a = static_cast<DeleteAction *>(one->at(i));
     auto *b = static_cast<DeleteAction *>(all->at(i));
     EXPECT_EQ(b->formerIndex, a->formerIndex) << "deletion " << i;
-    EXPECT_EQ(linkSources(b, &together), linkSources(a, &single)) << "deletion " << i;
+    EXPECT_EQ(linkSources(b->removedLinks, &together), linkSources(a->removedLinks, &single))
+        << "deletion " << i;
     detached += int(a->removedLinks.size());
   }
   EXPECT_GT(detached, 0) << "the deletions detach links";
@@ -194,6 +199,58 @@ TEST_P(BulkDeleteTest, OnePassLeavesWhatDeletingOneByOneLeaves) {
   // Put the one-by-one document back in its executed state for its queue.
   for (ActionItem *a : std::as_const(*one))
     a->execute(&single);
+}
+
+// One action for the whole deletion leaves the file, the places and the
+// detached links the deletions one by one leave, and its undo and redo give
+// back the files byte for byte.
+TEST_P(BulkDeleteTest, OneActionLeavesWhatDeletingOneByOneLeaves) {
+  const Selection &sel = GetParam();
+  CFigContext single, together;
+  buildCountedDrawing(&single, 12);
+  buildCountedDrawing(&together, 12);
+  const QByteArray before = figtest::figureBytes(&single);
+  ASSERT_EQ(figtest::figureBytes(&together), before);
+
+  QList<ActionItem *> *one = deleteStep(&single, sel);
+  QList<ActionItem *> *picked = deleteStep(&together, sel);
+  QList<FigObject *> objects;
+  for (ActionItem *a : std::as_const(*picked))
+    objects.append(a->object);
+  qDeleteAll(*picked);
+  delete picked;
+  fixtures::recordStep(&single, one);
+  auto *action = new DeleteObjectsAction(objects, &together.drawing.objects);
+  action->execute(&together);
+  together.undoQueue.addAction(action);
+
+  const QByteArray done = figtest::figureBytes(&single);
+  ASSERT_NE(done, before);
+  EXPECT_EQ(figtest::figureBytes(&together), done);
+  EXPECT_EQ(fixtures::depthMismatch(&together), "");
+  QList<int> places, expectedPlaces;
+  QList<FigLink *> links;
+  for (ActionItem *a : std::as_const(*one)) {
+    expectedPlaces.append(static_cast<DeleteAction *>(a)->formerIndex);
+    links.append(static_cast<DeleteAction *>(a)->removedLinks);
+  }
+  places.append(QList<int>(action->formerIndices.cbegin(), action->formerIndices.cend()));
+  EXPECT_EQ(places, expectedPlaces);
+  QList<QPair<long, int>> sources = linkSources(action->removedLinks, &together);
+  QList<QPair<long, int>> expectedSources = linkSources(links, &single);
+  ASSERT_FALSE(expectedSources.isEmpty()) << "the deletions detach links";
+  std::sort(sources.begin(), sources.end());
+  std::sort(expectedSources.begin(), expectedSources.end());
+  EXPECT_EQ(sources, expectedSources);
+
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    together.undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(&together), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
+    together.undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(&together), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
