@@ -77,6 +77,20 @@ void saveCorners(StepGeometry &g, FigCompound *c) {
   g.savePoint(&c->lowerRight);
 }
 
+// The corners of the compounds a move's first execute measured are kept;
+// a redo puts them back as measured instead of measuring again.
+void keepMeasuredCorners(GeomSnapshot &after, bool &ranOnce, const QList<FigCompound *> &measured) {
+  if (ranOnce) {
+    after.restore();
+    return;
+  }
+  for (FigCompound *c : measured) {
+    after.savePoint(&c->upperLeft);
+    after.savePoint(&c->lowerRight);
+  }
+  ranOnce = true;
+}
+
 // What following a turned or mirrored object may move: the lines and
 // splines with points linked to it, and of those the ones inside compounds,
 // whose compounds must be measured again once the points moved.
@@ -279,15 +293,7 @@ bool TranslateAction::execute(CFigContext *ctx) {
         listed.insert(h);
       }
   }
-  if (first) {
-    for (FigCompound *c : std::as_const(measured)) {
-      after_.savePoint(&c->upperLeft);
-      after_.savePoint(&c->lowerRight);
-    }
-    ranOnce_ = true;
-  } else {
-    after_.restore();
-  }
+  keepMeasuredCorners(after_, ranOnce_, measured);
   executed_ = true;
   return true;
 }
@@ -361,15 +367,7 @@ bool SpreadMoveAction::execute(CFigContext *ctx) {
     if (first && c)
       recomputeCompoundBounds(ctx, c);
   }
-  if (first) {
-    for (FigCompound *c : std::as_const(measured)) {
-      after_.savePoint(&c->upperLeft);
-      after_.savePoint(&c->lowerRight);
-    }
-    ranOnce_ = true;
-  } else {
-    after_.restore();
-  }
+  keepMeasuredCorners(after_, ranOnce_, measured);
   executed_ = true;
   return true;
 }

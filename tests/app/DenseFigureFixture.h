@@ -6,10 +6,17 @@
 #include "DocumentWindowFixture.h"
 
 #include "bench/realFigure.h"
+#include "fig/fontMetrics.h"
 #include "model/FigObjects.h"
 #include "model/hooks.h"
+#include "model/settings.h"
+#include "render/strokeCache.h"
+#include "render/textSprites.h"
+#include "render/u_redraw.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <vector>
 
@@ -49,6 +56,31 @@ protected:
           static_cast<FigText *>(obj)->cachedZoom = 0.0f;
     }
   }
+  // Lets go of every text measure, kept and stored in the texts.
+  void measureTextsAfresh() {
+    installFontSubstitutions();
+    forgetTextMeasures();
+  }
+
+  // The canvas as a whole redraw paints the drawing in one go, through the
+  // document's own context, without slices, working out every outline, text
+  // measure and text image afresh: what the render threads worked out ahead
+  // of a sliced paint is held against the paint's own.
+  QImage unslicedRedraw() {
+    EXPECT_FALSE(child->wholeRedrawUnderWay());
+    setKeptOutlineBudget(-1);
+    clearTextSprites();
+    measureTextsAfresh();
+    QImage image(child->backBuffer->size(), child->backBuffer->format());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
+    QPainter *canvas = ctx->painter;
+    ctx->setPainter(&painter);
+    redisplay_canvas(ctx);
+    ctx->setPainter(canvas);
+    return image;
+  }
+
   void TearDown() override {
     DocumentWindowTest::TearDown();
     hooks::windowHooks() = savedHooks;

@@ -51,32 +51,6 @@ protected:
     testsupport::waitUntil([this] { return !topLevelGridWanted(ctx); });
   }
 
-  // The canvas as a whole redraw paints the drawing in one go, every
-  // outline, text measure and text image worked out afresh.
-  QImage wholePaint() {
-    setKeptOutlineBudget(-1);
-    clearTextSprites();
-    installFontSubstitutions();
-    std::vector<QList<FigObject *> *> lists{&ctx->drawing.objects};
-    while (!lists.empty()) {
-      QList<FigObject *> *list = lists.back();
-      lists.pop_back();
-      for (FigObject *obj : *list)
-        if (FigCompound *c = asCompound(obj))
-          lists.push_back(c->members);
-        else if (obj->objectType == O_TEXT)
-          static_cast<FigText *>(obj)->cachedZoom = 0.0f;
-    }
-    QImage image(child->backBuffer->size(), child->backBuffer->format());
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
-    QPainter *canvas = ctx->painter;
-    ctx->setPainter(&painter);
-    redisplay_canvas(ctx);
-    ctx->setPainter(canvas);
-    return image;
-  }
-
   void key(int code) {
     QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
     QApplication::sendEvent(child, &event);
@@ -128,7 +102,7 @@ TEST_F(BigFigureEditTest, AStepOnOneObjectAndItsUndoAndRedoKeepTheGridAndPaintAs
       const QImage canvas = childframetest::paintedCanvas(child).copy();
       EXPECT_EQ(redraw::topLevelGridBuilds, buildsBefore) << what << ": the grid was built anew";
       EXPECT_EQ(ctx->drawing.objects.size(), objects) << what;
-      EXPECT_TRUE(canvas == wholePaint()) << what << ": the canvas differs from a whole paint";
+      EXPECT_TRUE(canvas == unslicedRedraw()) << what << ": the canvas differs from a whole paint";
       paintedAndIdle();
     };
     phase(
@@ -173,7 +147,7 @@ TEST_F(BigFigureEditTest, AnAreaRepaintedInSlicesGathersOnlyTheObjectsNearIt) {
   const quint64 near = redraw::areaGatheredObjects - gathered;
   EXPECT_GT(near, 0u) << "the area was not painted in slices";
   EXPECT_LT(near, quint64(OBJECTS / 4)) << "the repaint walked objects far from the area";
-  EXPECT_TRUE(canvas == wholePaint()) << "the canvas differs from a whole paint";
+  EXPECT_TRUE(canvas == unslicedRedraw()) << "the canvas differs from a whole paint";
 }
 
 } // namespace

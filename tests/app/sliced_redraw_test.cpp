@@ -69,12 +69,6 @@ protected:
     child->redisplayCanvas();
   }
 
-  // Lets go of every text measure, kept and stored in the texts.
-  void measureTextsAfresh() {
-    installFontSubstitutions();
-    forgetTextMeasures();
-  }
-
   // A two-point polyline from a to b, finished with the right button.
   void polyline(QPoint a, QPoint b) {
     tool(cmd::Polyline);
@@ -90,25 +84,6 @@ protected:
     while (child->wholeRedrawUnderWay())
       QCoreApplication::processEvents();
     return child->holdsWholeRedraw();
-  }
-
-  // The canvas as a whole redraw paints the drawing in one go, through the
-  // document's own context, without slices, working out every outline, text
-  // measure and text image afresh: what the render threads worked out ahead
-  // of a sliced paint is held against the paint's own.
-  QImage unslicedRedraw() {
-    EXPECT_FALSE(child->wholeRedrawUnderWay());
-    setKeptOutlineBudget(-1);
-    clearTextSprites();
-    measureTextsAfresh();
-    QImage image(child->backBuffer->size(), child->backBuffer->format());
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, otherPreferencesData.antialiasing);
-    QPainter *canvas = ctx->painter;
-    ctx->setPainter(&painter);
-    redisplay_canvas(ctx);
-    ctx->setPainter(canvas);
-    return image;
   }
 
   // Runs the event loop until no paint waits or is under way: a whole
