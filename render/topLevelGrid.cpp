@@ -187,7 +187,7 @@ private:
 
   // An object of a top-level object's tree with its id, as placed.
   struct Held {
-    FigObject *obj; // only compared
+    FigObject *obj; // borrows, only compared
     long id;
   };
 
@@ -587,7 +587,7 @@ private:
   Key key_;
   bool built_ = false;
   int unchangedRepaints_ = 0;           // since the key was last remembered
-  const CFigContext *wanted_ = nullptr; // only compared: whose grid is built in slices
+  const CFigContext *wanted_ = nullptr; // borrows, only compared: whose grid is built in slices
   std::unique_ptr<Builder> building_;   // owns: the build in slices under way
 };
 

@@ -241,7 +241,7 @@ TEST_F(AlignUpdateWindowTest, AligningEverythingTakesFewActionsAndUndoGivesBackT
   ctx->curObject = nullptr;
   QRect all;
   struct Before {
-    FigObject *object;
+    FigObject *object; // borrows: an object of the drawing
     int left;
     QPoint point;
   };
