@@ -137,6 +137,20 @@ struct Selection {
 
 class BulkDeleteTest : public ::testing::TestWithParam<Selection> {};
 
+// Undoes and redoes the document's last step three times: each undo gives
+// back the file `before` and each redo the file `done`, byte for byte, with
+// the depth counts right.
+void undoAndRedoThrice(CFigContext *ctx, const QByteArray &before, const QByteArray &done) {
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ctx->undoQueue.undo();
+    ASSERT_EQ(figtest::figureBytes(ctx), before) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(ctx), "") << "cycle " << cycle;
+    ctx->undoQueue.redo();
+    ASSERT_EQ(figtest::figureBytes(ctx), done) << "cycle " << cycle;
+    ASSERT_EQ(fixtures::depthMismatch(ctx), "") << "cycle " << cycle;
+  }
+}
+
 // The step a Delete of the picked objects records, not yet run.
 QList<ActionItem *> *deleteStep(CFigContext *ctx, const Selection &sel) {
   auto *step = new QList<ActionItem *>;
@@ -188,14 +202,7 @@ TEST_P(BulkDeleteTest, OnePassLeavesWhatDeletingOneByOneLeaves) {
   for (auto it = one->crbegin(); it != one->crend(); ++it)
     (*it)->undo(&single);
   ASSERT_EQ(figtest::figureBytes(&single), before);
-  for (int cycle = 0; cycle < 3; ++cycle) {
-    together.undoQueue.undo();
-    ASSERT_EQ(figtest::figureBytes(&together), before) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
-    together.undoQueue.redo();
-    ASSERT_EQ(figtest::figureBytes(&together), done) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
-  }
+  ASSERT_NO_FATAL_FAILURE(undoAndRedoThrice(&together, before, done));
   // Put the one-by-one document back in its executed state for its queue.
   for (ActionItem *a : std::as_const(*one))
     a->execute(&single);
@@ -243,14 +250,7 @@ TEST_P(BulkDeleteTest, OneActionLeavesWhatDeletingOneByOneLeaves) {
   std::sort(expectedSources.begin(), expectedSources.end());
   EXPECT_EQ(sources, expectedSources);
 
-  for (int cycle = 0; cycle < 3; ++cycle) {
-    together.undoQueue.undo();
-    ASSERT_EQ(figtest::figureBytes(&together), before) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
-    together.undoQueue.redo();
-    ASSERT_EQ(figtest::figureBytes(&together), done) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&together), "") << "cycle " << cycle;
-  }
+  ASSERT_NO_FATAL_FAILURE(undoAndRedoThrice(&together, before, done));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -477,14 +477,7 @@ TEST_P(BulkPasteTest, PlacesTheCopiesAtTheEndAndUndoesByteForByte) {
           << "copy " << i;
     }
   }
-  for (int cycle = 0; cycle < 3; ++cycle) {
-    ctx.undoQueue.undo();
-    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
-    ctx.undoQueue.redo();
-    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
-  }
+  ASSERT_NO_FATAL_FAILURE(undoAndRedoThrice(&ctx, before, done));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pastes, BulkPasteTest,
@@ -589,14 +582,7 @@ TEST_P(WholeSelectionTest, KeepsLinksAndIdsAndUndoesByteForByte) {
             << "line " << i << " point " << k;
     }
   }
-  for (int cycle = 0; cycle < 3; ++cycle) {
-    ctx.undoQueue.undo();
-    ASSERT_EQ(figtest::figureBytes(&ctx), before) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
-    ctx.undoQueue.redo();
-    ASSERT_EQ(figtest::figureBytes(&ctx), done) << "cycle " << cycle;
-    ASSERT_EQ(fixtures::depthMismatch(&ctx), "") << "cycle " << cycle;
-  }
+  ASSERT_NO_FATAL_FAILURE(undoAndRedoThrice(&ctx, before, done));
 }
 
 void dragBy(CFigContext *ctx, int dx, int dy) {
