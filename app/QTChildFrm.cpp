@@ -40,9 +40,18 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
   connectScrollBars();
   setAttribute(Qt::WA_MouseTracking);
   viewport()->setMouseTracking(true);
+  // The paint event covers all it is asked for with the canvas or the
+  // background: a fill of the viewport beforehand would only cost a new
+  // window's first paint a whole screen of memory touched twice.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   lastPixelX = lastPixelY = -1;
   clearCanvas();
+}
+
+ExportDlg *QTChildFrm::exportDialog() {
+  if (exportDlg)
+    return exportDlg;
   exportDlg = new ExportDlg(this);
   ExportWindowCalls calls;
   calls.save = [this] { return save(); };
@@ -50,6 +59,7 @@ QTChildFrm::QTChildFrm(QTMainFrm *mainFrame) : QScrollArea(nullptr), mainFrame(m
   calls.currentFilePath = [this] { return currentFile; };
   calls.untitled = [this] { return untitled; };
   exportDlg->setWindowCalls(calls);
+  return exportDlg;
 }
 
 QTChildFrm::~QTChildFrm() {

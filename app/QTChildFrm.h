@@ -208,9 +208,11 @@ public:
   QRuler *verticalRuler = nullptr;   // owned as child widget; null while hidden
   QWidget *cornerWidget = nullptr;   // owned as child widget; null without rulers
   CFigContext *figContext = nullptr; // owns the document
-  ExportDlg *exportDlg = nullptr;    // owns
-  QPainter painter;                  // the painter of every paint bracket
-  QImage *backBuffer = nullptr;      // owns the canvas image, without point markers
+  // The export dialog, made on the first export: building it would lengthen
+  // the stretch before a new window first answers.
+  ExportDlg *exportDialog();
+  QPainter painter;             // the painter of every paint bracket
+  QImage *backBuffer = nullptr; // owns the canvas image, without point markers
   // The point markers, shown over the canvas image: transparent but for the
   // markers. Taking markers away clears their pixels here, and the objects
   // under them are never painted again for it. It lies in markerStore's
@@ -289,6 +291,8 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  ExportDlg *exportDlg = nullptr; // owns; null until the first export
+
   // The export dialog of exportFigure is in use, and a close came meanwhile:
   // the window closes once the export has returned.
   bool exporting = false;

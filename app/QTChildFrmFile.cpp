@@ -236,6 +236,7 @@ void QTChildFrm::setCurrentFile(const QString &fileName) {
 
 void QTChildFrm::exportFigure(bool again) {
   exporting = true;
+  ExportDlg *exportDlg = exportDialog();
   exportDlg->setFigContext(figContext);
   exportDlg->setPathAndName(QDir::toNativeSeparators(currentFile));
   if (again && exportDlg->exportedOnce) {

@@ -4,6 +4,7 @@
 #include "app/QTChildFrm.h"
 
 #include "model/settings.h"
+#include "model/workPacing.h"
 #include "modes/e_elastic.h"
 #include "render/figAreas.h"
 #include "render/gfx_lowlevel.h"
@@ -56,6 +57,14 @@ constexpr qint64 SLICE_NS = 30'000'000;
 // The same for building the grid of the top-level objects while idle: an
 // edit that comes meanwhile waits for no longer than this.
 constexpr qint64 GRID_SLICE_NS = 10'000'000;
+// A slice run from within long work that lets the window answer (reading a
+// figure) shares that turn with the work's own slice and whatever else the
+// turn handles (the first paint of a new window): it takes a third.
+constexpr qint64 PACED_SLICE_NS = 10'000'000;
+
+qint64 sliceBudget() {
+  return pacing::active() ? PACED_SLICE_NS : SLICE_NS;
+}
 } // namespace
 
 void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
@@ -87,7 +96,7 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
     return;
   }
   // A drawing that paints within the slice is shown at once, as before.
-  if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
+  if (wholeRedraw->run(sliceBudget()) && takeFinishedPaint()) {
     if (topLevelGridWanted(figContext))
       sliceTimer->start();
     return;
@@ -163,7 +172,7 @@ void QTChildFrm::paintSlice() {
     return;
   }
   if (!wholeRedraw) {
-    if (paintAreaSlice(SLICE_NS) || topLevelGridWanted(figContext))
+    if (paintAreaSlice(sliceBudget()) || topLevelGridWanted(figContext))
       sliceTimer->start();
     return;
   }
@@ -181,7 +190,7 @@ void QTChildFrm::paintSlice() {
     sliceTimer->start();
     return;
   }
-  if (wholeRedraw->run(SLICE_NS) && takeFinishedPaint()) {
+  if (wholeRedraw->run(sliceBudget()) && takeFinishedPaint()) {
     viewport()->update();
     // Areas noted while it painted may show what it painted before them.
     if (areaRepaintsPending() || topLevelGridWanted(figContext))

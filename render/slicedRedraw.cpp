@@ -53,6 +53,9 @@ constexpr qsizetype MAX_WAITING_AHEAD = 48;
 // (which needs their measures), a run of objects at a time.
 constexpr std::size_t MEASURE_AHEAD = 512;
 constexpr std::size_t MEASURE_RUN = 128;
+// Rows of the image cleared at a time when a whole paint starts: a few
+// milliseconds of first touches of a new image's memory.
+constexpr int CLEAR_BAND_ROWS = 128;
 
 // Asks for the outlines and text images of objects[next, end) by painting
 // them on a painter of one pixel with the hints and format of the paint:
@@ -245,17 +248,28 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     ++startCount;
     dropWorkAhead();
     walk = std::make_unique<Walk>();
-    if (!apart) {
-      const QRect all = screenRect;
-      clear_canvas(ctx, gridPreferences.backgroundColour, all.left(), all.top(), all.right(),
-                   all.bottom());
-    }
+    clearRow = screenRect.top();
     changesAtStart = changeCount();
     repaintsAtStart = redraw::partialRepaints;
     laterAtStart = redraw::laterRepaints;
     overpaintsAtStart = redraw::canvasOverpaints;
     repainted = QRegion();
-    step = Step::Prepare;
+    step = apart ? Step::Prepare : Step::Clear;
+  }
+  // The image of a new size is slow to touch the first time (tens of
+  // milliseconds for a whole screen): it is cleared in bands, a slice ending
+  // between two.
+  while (step == Step::Clear) {
+    if (clearRow > screenRect.bottom()) {
+      step = Step::Prepare;
+      break;
+    }
+    if (spent())
+      break;
+    const int last = std::min(clearRow + CLEAR_BAND_ROWS - 1, screenRect.bottom());
+    clear_canvas(ctx, gridPreferences.backgroundColour, screenRect.left(), clearRow,
+                 screenRect.right(), last);
+    clearRow = last + 1;
   }
   // Memory a canvas of a new size gets is slow to touch the first time: the
   // canvas and the marker layer are cleared in slices of their own.

@@ -84,7 +84,7 @@ private:
   // Shows the markers of at most count more of the objects painted apart;
   // true once through.
   bool showApartMarkers(qsizetype count);
-  enum class Step { Start, Prepare, Gather, Paint, Finish, Markers, Done };
+  enum class Step { Start, Clear, Prepare, Gather, Paint, Finish, Markers, Done };
   struct Walk;
   CFigContext *ctx; // borrows
   QImage target;
@@ -102,6 +102,7 @@ private:
   int startCount = 0;
   bool layerCleared = false; // see markersCleared
   Step step = Step::Start;
+  int clearRow = 0;           // the first row of the image still to clear
   std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
   unsigned changesAtStart = 0;
   quint64 repaintsAtStart = 0;

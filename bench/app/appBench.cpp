@@ -112,7 +112,7 @@ bool waitForPaint(PaintWatch &watch) {
   return true;
 }
 
-bool startUp(Session &s, const QString &file) {
+bool startUp(Session &s, const QString &file, const std::function<void()> &shown) {
   PaintWatch watch;
   watch.wantFile = !file.isEmpty();
   QByteArray program("trazel"), path = QFile::encodeName(file);
@@ -127,6 +127,8 @@ bool startUp(Session &s, const QString &file) {
   hooks::windowHooks().detailedMessageBox = nullptr;
   mainWnd = s.window.get();
   s.window->show();
+  if (shown)
+    shown();
   startSession(s.window.get(), argc, argv);
   const bool ok = waitForPaint(watch);
   s.doc = watch.painted;

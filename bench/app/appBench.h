@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTChildFrm;
@@ -96,8 +97,9 @@ struct Session {
 
 // The program's start-up from the main window on, up to the first paint of
 // the document (of the file, when one is given). Every question a message
-// box would ask takes its default answer.
-bool startUp(Session &s, const QString &file);
+// box would ask takes its default answer. shown, when given, runs once the
+// main window is built and shown, before the event loop first turns.
+bool startUp(Session &s, const QString &file, const std::function<void()> &shown = {});
 // Closes the main window and everything in it.
 void shutDown(Session &s);
 

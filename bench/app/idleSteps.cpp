@@ -83,13 +83,22 @@ void openUntilIdle(benchmark::State &state, const QString &file) {
     QElapsedTimer clock;
     clock.start();
     freeze.start();
-    const bool shown = startUp(s, file) && s.doc;
+    // A window that is not shown yet has nothing to answer: the longest
+    // freeze counts from the show, and building the window is timed apart.
+    double builtMs = 0;
+    const bool shown = startUp(s, file,
+                               [&] {
+                                 builtMs = clock.nsecsElapsed() / 1e6;
+                                 freeze.start();
+                               }) &&
+                       s.doc;
     const double windowMs = clock.nsecsElapsed() / 1e6;
     const bool settled = shown && idleAgain(s.doc);
     const double idleMs = clock.nsecsElapsed() / 1e6;
     freeze.stop();
     reportIdleStep(state, freeze, idleMs, s.doc);
     state.counters["window_ms"] = windowMs;
+    state.counters["built_ms"] = builtMs;
     shutDown(s);
     if (!settled) {
       state.SkipWithError("the program never became idle");

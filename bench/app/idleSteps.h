@@ -35,7 +35,8 @@ void reportIdleStep(benchmark::State &state, const FreezeMeter &freeze, double i
 
 // Each iteration the program's start-up with `file` in the main window of
 // the benchmarks' size, with LaTeX previews on, until it is idle;
-// window_ms is the time to the first paint.
+// window_ms is the time to the first paint, built_ms the time to build the
+// main window before it shows; freeze_ms and gui_cpu_ms count from the show.
 void openUntilIdle(benchmark::State &state, const QString &file);
 
 // Times `step` on the settled document until the program is idle again;

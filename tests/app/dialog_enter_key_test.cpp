@@ -224,10 +224,10 @@ TEST_F(DialogEnterKeyTest, EnterInAFieldOnlyCommitsIt) {
       {"About", [&] { return make<AboutDlg>(window.get()); }, false},
       {"Export",
        [&] {
-         child->exportDlg->setFigContext(ctx);
-         child->exportDlg->setPathAndName(path);
-         child->exportDlg->show();
-         return child->exportDlg;
+         child->exportDialog()->setFigContext(ctx);
+         child->exportDialog()->setPathAndName(path);
+         child->exportDialog()->show();
+         return child->exportDialog();
        },
        true},
       {"Export text", [&] { return make<GenericTextEditDlg>(nullptr); }, true},

@@ -99,7 +99,7 @@ protected:
     return child && child->currentFile == QFileInfo(path).canonicalFilePath() ? child : nullptr;
   }
 
-  ExportDlg *exportDialog() const { return active() ? active()->exportDlg : nullptr; }
+  ExportDlg *exportDialog() const { return active() ? active()->exportDialog() : nullptr; }
 
   // Runs one export of the active document as request says.
   ExportOutcome runExport(const ExportRequest &request) {
