@@ -258,13 +258,13 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   }
   // The image of a new size is slow to touch the first time (tens of
   // milliseconds for a whole screen): it is cleared in bands, a slice ending
-  // between two.
-  while (step == Step::Clear) {
+  // between two, at least one band a slice.
+  for (bool first = true; step == Step::Clear; first = false) {
     if (clearRow > screenRect.bottom()) {
       step = Step::Prepare;
       break;
     }
-    if (spent())
+    if (!first && spent())
       break;
     const int last = std::min(clearRow + CLEAR_BAND_ROWS - 1, screenRect.bottom());
     clear_canvas(ctx, gridPreferences.backgroundColour, screenRect.left(), clearRow,

@@ -55,9 +55,9 @@ public:
   bool done() const { return step == Step::Done; }
   // Whether the objects are gathered and being painted.
   bool painting() const { return step == Step::Paint; }
-  // Whether the image has been cleared for the paint: before, it holds
-  // nothing to show.
-  bool begun() const { return startCount > 0; }
+  // Whether the image has been cleared for the paint: before, and while it
+  // is cleared in bands, it holds nothing to show.
+  bool begun() const { return startCount > 0 && step != Step::Clear; }
   // Whether a whole redraw has cleared the document's marker layer.
   bool markersCleared() const { return layerCleared; }
   // How often the paint began, the first time and every start over.

@@ -14,6 +14,7 @@
 #include "render/gfx_lowlevel.h"
 #include "render/globals.h"
 #include "render/markers.h"
+#include "render/slicedRedraw.h"
 #include "render/u_redraw.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,34 @@ TEST(PartialRedrawEdges, AnAreaBetweenAGroupsMembersLooksAsAWholeRedraw) {
     EXPECT_EQ(partial, full) << "marked " << marked << ": " << differingPixels(partial, full)
                              << " pixels differ";
   }
+}
+
+// A whole paint clears its image a band at a time when its slice runs out:
+// until the last band is cleared it has nothing to show (the rows below hold
+// whatever the image's memory held), and it ends as a paint in one go.
+TEST(PartialRedrawEdges, AWholePaintClearsItsImageInBandsBeforeItShowsIt) {
+  installFontSubstitutions();
+  Figure f;
+  f.add(makeBox(0, 300, 300, 3900, 3000));
+  const QImage full = f.fullRedraw();
+  QImage old(W, H, QImage::Format_RGB32);
+  old.fill(Qt::red);
+  const QRgb red = old.pixel(0, 0);
+  SlicedRedraw paint(&f.ctx(), old, false, false);
+  // A nanosecond's slice clears one band.
+  EXPECT_FALSE(paint.run(1));
+  EXPECT_FALSE(paint.begun());
+  EXPECT_NE(paint.image().pixel(0, 0), red);
+  EXPECT_EQ(paint.image().pixel(0, H - 1), red);
+  int slices = 1;
+  while (!paint.begun() && slices < H) {
+    EXPECT_FALSE(paint.run(1));
+    ++slices;
+  }
+  EXPECT_GT(slices, 1);
+  EXPECT_TRUE(paint.begun());
+  EXPECT_TRUE(paint.run(-1));
+  EXPECT_EQ(paint.image(), full) << differingPixels(paint.image(), full) << " pixels differ";
 }
 
 class PartialRedraw : public ::testing::TestWithParam<std::tuple<Form, bool>> {};
