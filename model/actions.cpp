@@ -701,7 +701,21 @@ bool DeleteObjectsAction::execute(CFigContext *ctx) {
   return true;
 }
 
+DeleteObjectsAction::~DeleteObjectsAction() {
+  letObjectsLeave();
+}
+
+void DeleteObjectsAction::letObjectsLeave() {
+  if (!beforeObjectsLeave)
+    return;
+  // Cleared first: the reader may drop its hold from within the call.
+  const std::function<void()> call = std::move(beforeObjectsLeave);
+  beforeObjectsLeave = nullptr;
+  call();
+}
+
 bool DeleteObjectsAction::undo(CFigContext *ctx) {
+  letObjectsLeave();
   if (!parentList)
     return true;
   undeleteTurns(ctx, parentList, objects, formerIndices);
@@ -710,6 +724,7 @@ bool DeleteObjectsAction::undo(CFigContext *ctx) {
 }
 
 void DeleteObjectsAction::disposeAsUndo() {
+  letObjectsLeave();
   // An object that execute did not find in its list is not this action's to free.
   for (qsizetype i = 0; i < objects.size(); ++i)
     if (size_t(i) < formerIndices.size() && formerIndices[size_t(i)] >= 0)
