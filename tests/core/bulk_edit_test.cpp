@@ -747,6 +747,10 @@ QByteArray cutAndPaste(const CutCopiesCase &c, const std::function<void(CFigCont
       QCoreApplication::processEvents();
   if (c.undoAndMove) {
     ctx->undoQueue.undo();
+    // Half of them: a paste centres the copies on the pointer, which would
+    // hide a move of all.
+    for (qsizetype i = 0; i < ctx->drawing.objects.size(); ++i)
+      ctx->drawing.objects[i]->tagged = i % 2 == 0;
     moveTaggedObjects(ctx, 150, 75);
   }
   if (c.dropHistory)
