@@ -63,7 +63,7 @@ void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
 // A cut of up to this many objects makes its copies at once; a larger one
 // leaves them to slices after it, so that the cut itself stays short.
 constexpr qsizetype COPIES_AT_ONCE = 500;
-// Processor time of one slice of copies.
+// How long one slice of the clipboard's work runs.
 constexpr qint64 COPY_SLICE_NS = 8'000'000;
 
 // The clipboard's copies of a large cut, made a slice at a time from the
