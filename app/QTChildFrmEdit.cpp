@@ -72,16 +72,12 @@ void QTChildFrm::cut() {
   if (gestureInProgress())
     return;
   QList<FigObject *> taken;
-  QList<FigObject *> *cutObjects = cutCopyTaggedOjects(figContext, &taken);
-  if (!cutObjects)
+  if (!cutToClipboard(figContext, &taken))
     return;
-  setClipboard(cutObjects);
-  // The area is that of the objects taken out, whose boxes are known: the
-  // clones lie where they lay.
+  // The area is that of the objects taken out, whose boxes are known.
   beginPaint();
   refresh_obj_area(figContext, &taken, true);
   endPaint();
-  set_tags(clipObjects, false);
   // The tagged objects are gone: the actions that need them follow.
   updateButtonStates();
 }
@@ -100,10 +96,10 @@ void QTChildFrm::copy() {
 }
 
 void QTChildFrm::paste() {
-  if (gestureInProgress() || !clipObjects || clipObjects->isEmpty())
+  if (gestureInProgress() || !clipboardHolds())
     return;
   // Inside an open compound the copies nest deeper than they were.
-  if (!nestingFits(figContext, *clipObjects, 0, "copies not placed"))
+  if (!nestingFits(figContext, *clipboardObjects(), 0, "copies not placed"))
     return;
   previous_command = cur_command;
   cur_command = cmd::ClipPaste;

@@ -44,7 +44,7 @@ void QTMainFrm::updateCommandStates() {
   ui.actionCut->setEnabled(tagged);
   ui.actionCopy->setEnabled(tagged);
   ui.actionZoomToSelection->setEnabled(tagged);
-  ui.actionPaste->setEnabled(ctx && clipObjects && !clipObjects->isEmpty());
+  ui.actionPaste->setEnabled(ctx && clipboardHolds());
   ui.actionSelectAll->setEnabled(child && child->canSelectAll());
   ui.actionZoomToSelectionRevert->setEnabled(ctx && ctx->savedZoom != -1.0f);
   if (!child) {

@@ -5,7 +5,7 @@
 #include "modes/mode.h"
 
 void cleanupTempObjects() {
-  setClipboard(nullptr);
+  emptyClipboardNow();
   deleteObjectList(&oldElasticObjectList);
 }
 

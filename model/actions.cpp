@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -149,16 +150,16 @@ QList<DeleteAction *> deletesOnOneList(const QList<ActionItem *> &step) {
   return deletes;
 }
 
-// The ids a link may name to reach obj: its own and, for a compound, those
-// of every object inside it.
-void collectTargetIds(FigObject *obj, QList<long> *out) {
+// Calls fn with each id a link may name to reach obj: its own and, for a
+// compound, those of every object inside it, in the order of the tree.
+template <typename Fn> void forTargetIds(FigObject *obj, Fn &fn) {
   if (!obj)
     return;
   if (obj->id != -1)
-    out->append(obj->id);
+    fn(obj->id);
   if (QList<FigObject *> *members = membersOf(obj))
     for (FigObject *m : std::as_const(*members))
-      collectTargetIds(m, out);
+      forTargetIds(m, fn);
 }
 
 // Finds for each deletion the links it detaches, as the deletions one after
@@ -176,18 +177,17 @@ public:
     for (int i = 0; i < objects.size(); ++i) {
       if (places[size_t(i)] < 0)
         continue;
-      QList<long> ids;
-      collectTargetIds(objects[i], &ids);
-      for (long id : std::as_const(ids)) {
+      const auto file = [this, i](long id) {
         // An id no live link names detaches nothing: most deleted objects
         // are no line's target, and filing them all costs more than the
         // deletion itself.
         if (!LinkTargetId::named(id))
-          continue;
+          return;
         QList<int> &turns = byId_[id];
         if (turns.isEmpty() || turns.last() != i)
           turns.append(i);
-      }
+      };
+      forTargetIds(objects[i], file);
     }
   }
 
@@ -254,6 +254,48 @@ private:
   QSet<FigLink *> seen_;         // links already given to a turn
 };
 
+// The places of the turns' objects when they lie in the list in the turns'
+// order, each once, and the list holds none of them twice: the usual case (a
+// selection gathered from the list), found by one merge walk without filing
+// every object. False when that is not so, slot then undefined.
+bool placesInListOrder(const QList<FigObject *> &list, const QList<FigObject *> &objects,
+                       std::vector<int> *slot) {
+  std::vector<FigObject *> sorted(objects.cbegin(), objects.cend());
+  std::sort(sorted.begin(), sorted.end());
+  if (!sorted.empty() && !sorted.front())
+    return false;
+  if (std::adjacent_find(sorted.cbegin(), sorted.cend()) != sorted.cend())
+    return false;
+  slot->assign(size_t(objects.size()), -1);
+  qsizetype next = 0;
+  for (qsizetype k = 0; k < list.size(); ++k) {
+    FigObject *obj = list.at(k);
+    if (next < objects.size() && obj == objects.at(next)) {
+      (*slot)[size_t(next++)] = int(k);
+      continue;
+    }
+    // Out of order, or held twice.
+    if (std::binary_search(sorted.cbegin(), sorted.cend(), obj))
+      return false;
+  }
+  return next == objects.size();
+}
+
+// The list without the objects at the places of placesInListOrder.
+QList<FigObject *> leftInListOrder(const QList<FigObject *> &list, const std::vector<int> &slot) {
+  QList<FigObject *> kept;
+  kept.reserve(list.size() - qsizetype(slot.size()));
+  size_t next = 0;
+  for (qsizetype k = 0; k < list.size(); ++k) {
+    if (next < slot.size() && slot[next] == k) {
+      ++next;
+      continue;
+    }
+    kept.append(list.at(k));
+  }
+  return kept;
+}
+
 // Where the object of each of the turns lies in the list (-1: not there,
 // or named by an earlier turn too). False
 // when the list holds one of them twice: it leaves one place per turn, so
@@ -296,29 +338,43 @@ QList<FigObject *> leftByTurns(const QList<FigObject *> &list,
 bool deleteInTurns(CFigContext *ctx, QList<FigObject *> *list, const QList<FigObject *> &objects,
                    std::vector<int> *places, const std::function<void(int, FigLink *)> &found) {
   // Which turn takes each object out: the first naming it; a later one
-  // finds it gone.
+  // finds it gone. Filed only when the objects do not simply lie in the
+  // list in the turns' order, or when links must be told apart by turn.
   QHash<FigObject *, int> turnOf;
-  turnOf.reserve(objects.size());
-  for (qsizetype i = objects.size() - 1; i >= 0; --i)
-    if (FigObject *obj = objects[i])
-      turnOf.insert(obj, int(i));
+  const auto fileTurns = [&turnOf, &objects] {
+    turnOf.reserve(objects.size());
+    for (qsizetype i = objects.size() - 1; i >= 0; --i)
+      if (FigObject *obj = objects[i])
+        turnOf.insert(obj, int(i));
+  };
   std::vector<int> slot;
-  if (!placesOfTurns(*list, turnOf, objects.size(), &slot))
-    return false;
+  const bool inListOrder = placesInListOrder(*list, objects, &slot);
+  if (!inListOrder) {
+    fileTurns();
+    if (!placesOfTurns(*list, turnOf, objects.size(), &slot))
+      return false;
+  }
   for (FigObject *obj : objects)
     if (obj)
       close_compounds_leaving(ctx, obj, false);
   // Each one's place in the list as it was when its turn came.
   places->assign(size_t(objects.size()), -1);
-  FreeSlots free(int(list->size()));
   QList<FigObject *> taken;
   taken.reserve(objects.size());
-  for (qsizetype i = 0; i < objects.size(); ++i) {
-    if (slot[size_t(i)] < 0)
-      continue;
-    (*places)[size_t(i)] = free.freeBefore(slot[size_t(i)]);
-    free.take(slot[size_t(i)]);
-    taken.append(objects[i]);
+  if (inListOrder) {
+    // Every earlier turn took an object that lay before this one.
+    for (qsizetype i = 0; i < objects.size(); ++i)
+      (*places)[size_t(i)] = slot[size_t(i)] - int(i);
+    taken = objects;
+  } else {
+    FreeSlots free(int(list->size()));
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+      if (slot[size_t(i)] < 0)
+        continue;
+      (*places)[size_t(i)] = free.freeBefore(slot[size_t(i)]);
+      free.take(slot[size_t(i)]);
+      taken.append(objects[i]);
+    }
   }
   // The lines of the drawing are walked while the deleted objects still lie
   // in it, to tell which turn takes each line out.
@@ -328,12 +384,16 @@ bool deleteInTurns(CFigContext *ctx, QList<FigObject *> *list, const QList<FigOb
     found(turn, link);
   };
   LinkSharing sharing(objects, *places, turnOf, note);
-  if (!sharing.nothingNamed())
+  if (!sharing.nothingNamed()) {
+    if (turnOf.isEmpty())
+      fileTurns();
     sharing.walk(&ctx->drawing.objects, int(objects.size()));
+  }
   // Ask before removing: a compound's own member list is searched from the
   // drawing, which must still hold it.
   const bool counted = list_in_drawing(ctx, list);
-  *list = leftByTurns(*list, turnOf, slot, list->size() - taken.size());
+  *list = inListOrder ? leftInListOrder(*list, slot)
+                      : leftByTurns(*list, turnOf, slot, list->size() - taken.size());
   if (counted)
     remove_depth(ctx, &taken);
   removeAllLinks(&detached, true);
@@ -701,7 +761,21 @@ bool DeleteObjectsAction::execute(CFigContext *ctx) {
   return true;
 }
 
+DeleteObjectsAction::~DeleteObjectsAction() {
+  letObjectsLeave();
+}
+
+void DeleteObjectsAction::letObjectsLeave() {
+  if (!beforeObjectsLeave)
+    return;
+  // Cleared first: the reader may drop its hold from within the call.
+  const std::function<void()> call = std::move(beforeObjectsLeave);
+  beforeObjectsLeave = nullptr;
+  call();
+}
+
 bool DeleteObjectsAction::undo(CFigContext *ctx) {
+  letObjectsLeave();
   if (!parentList)
     return true;
   undeleteTurns(ctx, parentList, objects, formerIndices);
@@ -710,6 +784,7 @@ bool DeleteObjectsAction::undo(CFigContext *ctx) {
 }
 
 void DeleteObjectsAction::disposeAsUndo() {
+  letObjectsLeave();
   // An object that execute did not find in its list is not this action's to free.
   for (qsizetype i = 0; i < objects.size(); ++i)
     if (size_t(i) < formerIndices.size() && formerIndices[size_t(i)] >= 0)

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
 #include <vector>
 
 class CFigContext;
@@ -97,6 +98,7 @@ class DeleteObjectsAction : public ActionItem {
 public:
   DeleteObjectsAction() = default;
   DeleteObjectsAction(const QList<FigObject *> &objs, QList<FigObject *> *list);
+  ~DeleteObjectsAction() override;
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
   // Frees the deleted objects and the detached link records.
@@ -105,6 +107,14 @@ public:
   QList<FigLink *> removedLinks; // owns the records while the step is executed
   std::vector<int>
       formerIndices; // per object, its place in parentList when its turn came; -1 not found
+  // Set by a reader of the deleted objects that works on them after execute
+  // (a cut's clipboard copying them a slice at a time): called once, then
+  // cleared, before undo puts them back where edits reach them or disposal
+  // frees them. Until then nothing changes them.
+  std::function<void()> beforeObjectsLeave;
+
+private:
+  void letObjectsLeave();
 };
 
 // A step of many deletions run in one pass over the list and one walk over

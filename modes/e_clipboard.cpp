@@ -13,6 +13,10 @@
 #include "render/u_bound.h"
 #include "render/u_redraw.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+
 namespace {
 
 // The document a paste is placing into. The gesture state is program-wide,
@@ -56,6 +60,158 @@ void deleteAsOneStep(CFigContext *ctx, const QList<FigObject *> &objects) {
   ctx->undoQueue.addAction(action);
 }
 
+// A cut of up to this many objects makes its copies at once; a larger one
+// leaves them to slices after it, so that the cut itself stays short.
+constexpr qsizetype COPIES_AT_ONCE = 500;
+// How long one slice of the clipboard's work runs.
+constexpr qint64 COPY_SLICE_NS = 8'000'000;
+
+// The clipboard's copies of a large cut, made a slice at a time from the
+// objects the cut's step took out of the drawing. The step keeps them as the
+// cut left them until it puts them back (undo) or frees them, and calls
+// before either: the copies still to make are then made at once.
+struct CutCopies {
+  QList<FigObject *> sources;            // borrows: the objects held by `step`
+  QHash<FigPoint *, FigLink *> detached; // borrows: link records held by `step`, by point
+  QList<FigObject *> *clones = nullptr;  // owns the list and the copies made so far
+  DeleteObjectsAction *step = nullptr;   // borrows: in its document's history
+  qsizetype next = 0;
+};
+CutCopies *cutCopies = nullptr; // owns
+// Copies the clipboard gave up, freed a slice at a time, first made first.
+QList<FigObject *> retired; // owns the objects
+qsizetype retiredNext = 0;
+QTimer *sliceTimer = nullptr; // owns, for the program's life
+int slicesRun = 0;
+
+// The copy of source as it was before the cut: the cut detached the links
+// its points held to objects taken out before it, and the copy keeps them.
+FigObject *copyAsBeforeCut(FigObject *source, const QHash<FigPoint *, FigLink *> &detached) {
+  QList<FigObject *> tree{source};
+  QList<FigPoint *> relinked;
+  if (!detached.isEmpty())
+    walkTree(&tree, [&](FigObject *obj) {
+      if (FigPath *path = pathOf(obj))
+        for (FigPoint *p = path->points; p; p = p->next)
+          if (!p->link)
+            if (FigLink *link = detached.value(p, nullptr)) {
+              p->link = link;
+              relinked.append(p);
+            }
+    });
+  FigObject *copy = source->clone();
+  for (FigPoint *p : std::as_const(relinked))
+    p->link = nullptr;
+  QList<FigObject *> copyTree{copy};
+  set_tags(&copyTree, false);
+  return copy;
+}
+
+bool spent(const QElapsedTimer &clock, qint64 budgetNs) {
+  return budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs;
+}
+
+// Makes copies until all are made or budgetNs has passed (at least one);
+// once all are, they become the clipboard. Negative budget: all at once.
+void makeCutCopies(const QElapsedTimer &clock, qint64 budgetNs) {
+  CutCopies *c = cutCopies;
+  if (!c)
+    return;
+  do {
+    if (c->next < c->sources.size()) {
+      FigObject *source = c->sources[c->next++];
+      c->clones->append(source ? copyAsBeforeCut(source, c->detached) : nullptr);
+    }
+  } while (c->next < c->sources.size() && !spent(clock, budgetNs));
+  if (c->next < c->sources.size())
+    return;
+  c->step->beforeObjectsLeave = nullptr;
+  QList<FigObject *> *clones = c->clones;
+  delete c;
+  cutCopies = nullptr;
+  resolveLinkPoints(clones);
+  deleteDanglingLinks(clones, clones, false);
+  clipObjects = clones;
+}
+
+void makeCutCopiesNow() {
+  QElapsedTimer clock;
+  clock.start();
+  makeCutCopies(clock, -1);
+}
+
+void freeRetired(const QElapsedTimer &clock, qint64 budgetNs) {
+  // A few at a time between looks at the clock: most are freed in well
+  // under a microsecond.
+  while (retiredNext < retired.size() && !spent(clock, budgetNs)) {
+    const qsizetype end = qMin(retired.size(), retiredNext + 64);
+    for (; retiredNext < end; ++retiredNext)
+      delete retired[retiredNext];
+  }
+  if (retiredNext == retired.size()) {
+    retired = QList<FigObject *>();
+    retiredNext = 0;
+  }
+}
+
+void runSlice() {
+  ++slicesRun;
+  QElapsedTimer clock;
+  clock.start();
+  makeCutCopies(clock, COPY_SLICE_NS);
+  freeRetired(clock, COPY_SLICE_NS);
+  if (!cutCopies && retired.isEmpty())
+    sliceTimer->stop();
+}
+
+void startSlices() {
+  if (!sliceTimer) {
+    sliceTimer = new QTimer;
+    sliceTimer->setInterval(0);
+    QObject::connect(sliceTimer, &QTimer::timeout, runSlice);
+  }
+  if (!sliceTimer->isActive())
+    sliceTimer->start();
+}
+
+// Frees the list and its objects: those of a large list later, in slices.
+void retire(QList<FigObject *> *list) {
+  if (!list)
+    return;
+  if (list->size() <= COPIES_AT_ONCE) {
+    deleteListAndObjects(list);
+    return;
+  }
+  retired.append(*list);
+  delete list;
+  startSlices();
+}
+
+// Gives up the copies of a cut not yet all made.
+void dropCutCopies() {
+  CutCopies *c = cutCopies;
+  if (!c)
+    return;
+  c->step->beforeObjectsLeave = nullptr;
+  cutCopies = nullptr;
+  retire(c->clones);
+  delete c;
+}
+
+void startCutCopies(DeleteObjectsAction *step, const QList<FigObject *> &sources) {
+  auto *c = new CutCopies;
+  c->sources = sources;
+  c->step = step;
+  c->clones = new QList<FigObject *>;
+  c->clones->reserve(sources.size());
+  for (FigLink *link : std::as_const(step->removedLinks))
+    if (link && link->srcPoint)
+      c->detached.insert(link->srcPoint, link);
+  cutCopies = c;
+  step->beforeObjectsLeave = makeCutCopiesNow;
+  startSlices();
+}
+
 // Ends the paste gesture: no handler, no moving list, no previous frame.
 void endPaste(CFigContext *ctx) {
   clearCanvasHandlers();
@@ -72,10 +228,64 @@ void endPaste(CFigContext *ctx) {
 } // namespace
 
 void setClipboard(QList<FigObject *> *objects) {
+  dropCutCopies();
   if (clipObjects == objects)
     return;
-  deleteListAndObjects(clipObjects);
+  retire(clipObjects);
   clipObjects = objects;
+}
+
+void emptyClipboardNow() {
+  setClipboard(nullptr);
+  QElapsedTimer clock;
+  clock.start();
+  freeRetired(clock, -1);
+}
+
+QList<FigObject *> *clipboardObjects() {
+  makeCutCopiesNow();
+  return clipObjects;
+}
+
+bool clipboardHolds() {
+  return cutCopies || (clipObjects && !clipObjects->isEmpty());
+}
+
+bool clipboardBusy() {
+  return cutCopies || !retired.isEmpty();
+}
+
+bool clipboardCopying() {
+  return cutCopies;
+}
+
+int clipboardSlices() {
+  return slicesRun;
+}
+
+bool cutToClipboard(CFigContext *ctx, QList<FigObject *> *taken) {
+  if (!ctx)
+    return false;
+  QList<FigObject *> tagged;
+  get_tagged_objects(ctx->getWorkingRoot(), &tagged);
+  if (tagged.isEmpty())
+    return false;
+  if (tagged.size() <= COPIES_AT_ONCE) {
+    QList<FigObject *> *clones = cutCopyTaggedOjects(ctx, taken);
+    set_tags(clones, false);
+    setClipboard(clones);
+    return true;
+  }
+  setClipboard(nullptr);
+  auto *step = new DeleteObjectsAction(tagged, ctx->getWorkingRoot());
+  step->execute(ctx);
+  // Before the history takes the step: one it lets go at once makes the
+  // copies on its way out.
+  startCutCopies(step, tagged);
+  ctx->undoQueue.addAction(step);
+  if (taken)
+    *taken = std::move(tagged);
+  return true;
 }
 
 QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *taken) {
@@ -168,7 +378,8 @@ void dropFloatingCopies() {
 }
 
 void clippaste_selected(CFigContext *ctx, int x, int y) {
-  if (!ctx || !clipObjects || clipObjects->isEmpty())
+  QList<FigObject *> *clip = clipboardObjects();
+  if (!ctx || !clip || clip->isEmpty())
     return;
   QList<FigObject *> untagged;
   get_tagged_objects(ctx->getWorkingRoot(), &untagged);
@@ -181,7 +392,7 @@ void clippaste_selected(CFigContext *ctx, int x, int y) {
     }
   });
   const QPoint at(x, y);
-  startFloatingCopies(ctx, clipObjects, &at, placeClipOjects, cancel_clipdragging);
+  startFloatingCopies(ctx, clip, &at, placeClipOjects, cancel_clipdragging);
 }
 
 void placeClipOjects(CFigContext *ctx, int x, int y) {

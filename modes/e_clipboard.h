@@ -13,7 +13,8 @@ class FigObject;
 using CanvasProc = void (*)(CFigContext *ctx, int x, int y);
 
 // Makes objects (may be null) the clipboard, freeing the previous list and
-// its objects.
+// its objects (and giving up the copies of a cut still being made): many of
+// them are freed in slices.
 void setClipboard(QList<FigObject *> *objects);
 
 // Cut: clones (ids kept) of the tagged objects of the working root, in
@@ -23,6 +24,29 @@ void setClipboard(QList<FigObject *> *objects);
 // With taken, the objects deleted are put there too (they belong to the step):
 // their boxes are known, those of the fresh clones are not.
 QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *taken = nullptr);
+// Cut as the window does it: the tagged objects of the working root are
+// deleted as one undo step and the clipboard is to hold their copies, as
+// cutCopyTaggedOjects makes them, tags cleared. Copies of many objects are
+// made after the cut, a slice at a time (or at once when the clipboard is
+// read, or before the step puts them back or frees them). False, with
+// nothing recorded and the clipboard unchanged, when nothing is tagged. With
+// taken, as for cutCopyTaggedOjects.
+bool cutToClipboard(CFigContext *ctx, QList<FigObject *> *taken = nullptr);
+// The clipboard's copies, made now if a cut's are still being made; null
+// when it is empty.
+QList<FigObject *> *clipboardObjects();
+// Empties the clipboard and frees at once everything it held or gave up.
+void emptyClipboardNow();
+// Whether the clipboard holds something, made or still being made.
+bool clipboardHolds();
+// Whether a cut's copies are still being made.
+bool clipboardCopying();
+// Whether the clipboard still has work for its slices: a cut's copies to
+// make, or copies it gave up (many of them are freed in slices too).
+bool clipboardBusy();
+// The clipboard's slices run so far, program-wide.
+int clipboardSlices();
+
 // The Delete key: deletes the tagged objects of the working root as one
 // undo step (none when nothing is tagged) and returns a new list of them;
 // the caller frees the list only, the step owns the objects.

@@ -5,6 +5,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/actions.h"
+#include "modes/e_clipboard.h"
 #include "modes/mode.h"
 
 namespace {
@@ -71,5 +72,5 @@ bool userColorNeeded(CFigContext *ctx, int n) {
   if (!ctx)
     return false;
   return color_used(n, &ctx->drawing.objects) || stepsNeed(ctx->undoQueue.undoList, n) ||
-         stepsNeed(ctx->undoQueue.redoList, n) || color_used(n, clipObjects);
+         stepsNeed(ctx->undoQueue.redoList, n) || color_used(n, clipboardObjects());
 }

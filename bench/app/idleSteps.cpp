@@ -7,6 +7,7 @@
 #include "model/FigObjects.h"
 #include "model/gfx_math.h"
 #include "model/settings.h"
+#include "modes/e_clipboard.h"
 #include "render/figAreas.h"
 #include "render/texBatch.h"
 
@@ -23,7 +24,8 @@ constexpr qint64 LIMIT_MS = 600000;
 
 bool idleWithPreviews(QTChildFrm *doc) {
   const TexPreviewBatch *batch = texPreviewBatch(doc->figContext, false);
-  return !doc->wholeRedrawUnderWay() && !doc->areaRepaintsPending() && (!batch || batch->idle());
+  return !doc->wholeRedrawUnderWay() && !doc->areaRepaintsPending() && (!batch || batch->idle()) &&
+         !clipboardBusy();
 }
 
 bool idleAgain(QTChildFrm *doc) {

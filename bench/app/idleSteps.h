@@ -1,11 +1,10 @@
 #pragma once
 // Steps of the window benchmarks timed until the program is idle with every
 // LaTeX preview in the view shown: no whole redraw under way, no repaint of
-// an area waiting, the preview batch idle. Each step reports its idle time
-// as the manual time (idle_ms), the longest stretch without handling events
-// (freeze_ms), the GUI thread's processor time (gui_cpu_ms), the LaTeX
-// texts of the view still shown plain (previews_missing) and those LaTeX
-// failed (previews_failed).
+// an area waiting, the preview batch idle, no cut's copies still being made. Each step reports its
+// idle time as the manual time (idle_ms), the longest stretch without handling events (freeze_ms),
+// the GUI thread's processor time (gui_cpu_ms), the LaTeX texts of the view still shown plain
+// (previews_missing) and those LaTeX failed (previews_failed).
 
 #include "bench/app/appBench.h"
 #include "bench/app/freezeMeter.h"

@@ -29,11 +29,13 @@
 #include "modes/newObject.h"
 #include "modes/u_attrUpdate.h"
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QSet>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -520,6 +522,7 @@ struct WholeStep {
   bool keepsLinks;  // every link of the file is still there after the step
   bool moves;       // the selection moves by (150, 75)
   std::function<void(CFigContext *)> run;
+  int groups = 10; // of buildDrawing
 };
 
 class WholeSelectionTest : public ::testing::TestWithParam<WholeStep> {
@@ -551,7 +554,7 @@ TEST_P(WholeSelectionTest, KeepsLinksAndIdsAndUndoesByteForByte) {
   const WholeStep &step = GetParam();
   resetEditorState();
   CFigContext ctx;
-  buildCountedDrawing(&ctx, 10);
+  buildCountedDrawing(&ctx, step.groups);
   if (step.onCompound) {
     tagAll(&ctx, false);
     create_compoundobject(&ctx, 0, 0);
@@ -637,6 +640,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](CFigContext *ctx) { delete cutTaggedOjects(ctx); }},
                       WholeStep{"Cut", false, false, false, false,
                                 [](CFigContext *ctx) { setClipboard(cutCopyTaggedOjects(ctx)); }},
+                      // Enough objects that the clipboard's copies are made
+                      // after the cut.
+                      WholeStep{"CutCopiedLater", false, false, false, false,
+                                [](CFigContext *ctx) { cutToClipboard(ctx); }, 90},
                       WholeStep{"DeleteTargets", true, false, false, false,
                                 [](CFigContext *ctx) { delete cutTaggedOjects(ctx); }},
                       WholeStep{"KeyMove", false, false, true, true,
@@ -693,6 +700,110 @@ INSTANTIATE_TEST_SUITE_P(
                                                                  attributesOf({ATTR_LINE_WIDTH}));
                                 }}),
     [](const ::testing::TestParamInfo<WholeStep> &info) { return std::string(info.param.name); });
+
+// ---- Cut of many objects: the clipboard's copies made after the cut
+
+struct CutCopiesCase {
+  const char *name;
+  bool undoAndMove;    // the cut is undone and the objects it gave back moved
+  bool waitForSlices;  // the copies are made in slices before anything else
+  bool dropHistory;    // the cut's step leaves the history (and frees its objects)
+  bool closeSource;    // the document cut from closes before the paste
+  bool pasteElsewhere; // the copies are pasted into another, empty document
+};
+
+class CutCopiesTest : public ::testing::TestWithParam<CutCopiesCase> {
+protected:
+  void TearDown() override {
+    setClipboard(nullptr);
+    clearCanvasHandlers();
+    resetEditorState();
+  }
+};
+
+// Paste as the window runs it, placed where the pointer starts.
+void pasteAt(CFigContext *ctx, int x, int y) {
+  previous_command = cur_command;
+  clippaste_selected(ctx, x, y);
+  ASSERT_NE(canvas_leftbut_proc, nullptr);
+  canvas_leftbut_proc(ctx, x, y);
+}
+
+// The file a cut of everything on the linked drawing leaves after the case's
+// steps and a paste, the cut made by `cut`; also whether the copies were
+// still to make when the cut returned.
+QByteArray cutAndPaste(const CutCopiesCase &c, const std::function<void(CFigContext *)> &cut,
+                       bool *copyingAfterCut) {
+  resetEditorState();
+  auto source = std::make_unique<CFigContext>();
+  CFigContext target;
+  CFigContext *ctx = source.get();
+  buildCountedDrawing(ctx, 90);
+  tagAll(ctx, false);
+  cut(ctx);
+  *copyingAfterCut = clipboardCopying();
+  if (c.waitForSlices)
+    while (clipboardBusy())
+      QCoreApplication::processEvents();
+  if (c.undoAndMove) {
+    ctx->undoQueue.undo();
+    // Half of them: a paste centres the copies on the pointer, which would
+    // hide a move of all.
+    for (qsizetype i = 0; i < ctx->drawing.objects.size(); ++i)
+      ctx->drawing.objects[i]->tagged = i % 2 == 0;
+    moveTaggedObjects(ctx, 150, 75);
+  }
+  if (c.dropHistory)
+    ctx->undoQueue.clearUndoList();
+  CFigContext *pasteInto = c.pasteElsewhere ? &target : ctx;
+  if (c.closeSource)
+    source.reset();
+  pasteAt(pasteInto, 3000, 2000);
+  const QByteArray bytes = figtest::figureBytes(pasteInto);
+  setClipboard(nullptr);
+  return bytes;
+}
+
+// A cut of many objects makes the clipboard's copies after it returns, from
+// the objects its step holds: whatever comes between the cut and a paste
+// (the copies' slices, an undo and an edit of the objects given back, the
+// step leaving the history, the document closing), the paste places what a
+// cut copying at once would have given, links among the copies included.
+TEST_P(CutCopiesTest, PasteGivesWhatTheCutTook) {
+  const CutCopiesCase &c = GetParam();
+  bool copying = true;
+  const QByteArray atOnce = cutAndPaste(
+      c,
+      [](CFigContext *ctx) {
+        QList<FigObject *> *clones = cutCopyTaggedOjects(ctx);
+        set_tags(clones, false);
+        setClipboard(clones);
+      },
+      &copying);
+  ASSERT_FALSE(copying);
+  const int slicesBefore = clipboardSlices();
+  const QByteArray later = cutAndPaste(
+      c, [](CFigContext *ctx) { ASSERT_TRUE(cutToClipboard(ctx)); }, &copying);
+  EXPECT_TRUE(copying) << "the copies are made after the cut";
+  if (c.waitForSlices) {
+    EXPECT_GT(clipboardSlices(), slicesBefore);
+  }
+  EXPECT_GT(atOnce.count("<link"), 0) << "links among the copies";
+  EXPECT_EQ(later, atOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutCopiesTest,
+    ::testing::Values(CutCopiesCase{"MadeInSlices", false, true, false, false, false},
+                      CutCopiesCase{"MadeOnPaste", false, false, false, false, false},
+                      CutCopiesCase{"UndoneAndMoved", true, false, false, false, false},
+                      CutCopiesCase{"UndoneAndMovedAfterSlices", true, true, false, false, false},
+                      CutCopiesCase{"StepLeavesTheHistory", false, false, true, false, false},
+                      CutCopiesCase{"PastedElsewhere", false, false, false, false, true},
+                      CutCopiesCase{"SourceClosed", false, false, false, true, true}),
+    [](const ::testing::TestParamInfo<CutCopiesCase> &info) {
+      return std::string(info.param.name);
+    });
 
 // ---- One object edited on a drawing with links
 

@@ -59,7 +59,7 @@ void GestureDriver::cancelGesture(int x, int y) {
 }
 
 void GestureDriver::paste(int x, int y) {
-  if (gestureInProgress() || !clipObjects || clipObjects->isEmpty())
+  if (gestureInProgress() || !clipboardHolds())
     return;
   canvas_.restart();
   previous_command = cur_command;
