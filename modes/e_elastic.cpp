@@ -27,6 +27,11 @@
 #include <utility>
 #include <vector>
 
+#include <cstdint>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Where each object lies in the working root, found by pointer; -1 for an
@@ -284,7 +289,19 @@ QImage transparentImage(const QSize &size) {
   if (size.isEmpty())
     return QImage();
   const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-  void *data = std::calloc(size_t(bytesPerLine) * size_t(size.height()), 1);
+  const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
+  void *data = std::calloc(bytes, 1);
+  // Its memory is asked for in large pages where the system gives them: the
+  // first event that shows a view's worth of it would otherwise take a page
+  // fault for every 4 KB, tens of milliseconds on a virtual machine.
+#ifdef MADV_HUGEPAGE
+  if (data) {
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + 4095) & ~std::uintptr_t(4095);
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    if (end > start)
+      madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+  }
+#endif
   if (!data) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -447,7 +464,10 @@ void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, c
   const QPoint at = floating.covers.topLeft() + pixelOffset(ctx, floating.dx, floating.dy) -
                     QPoint(ctx->shiftX, ctx->shiftY);
   const QRect target = QRect(at, floating.covers.size()) & area;
-  if (target.isEmpty())
+  // Before its first objects are painted the image is blank, and laying it
+  // over the view would only bring in its untouched memory: a drag's first
+  // frame would pay for every page of it.
+  if (target.isEmpty() || (floating.build && floating.build->gathering()))
     return;
   screen->drawImage(target.topLeft(), floating.picture(), target.translated(-at));
 }
