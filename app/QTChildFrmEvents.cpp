@@ -55,9 +55,11 @@ void snapCursor(CFigContext *ctx, int *x, int *y) {
   if (isSnapObjectsCommand()) {
     if ((flags & 2) && roundCoordsToObjectPoint(ctx, x, y))
       return;
-    if (flags & 1)
+    if (flags & 1) {
+      settleGrips(ctx);
       roundCoordsSnapCurObjectToGrid(ctx, static_cast<Orientation>(horizGrip),
                                      static_cast<Orientation>(vertGrip), fix_x, fix_y, x, y);
+    }
     return;
   }
   if (cur_command == cmd::SelectObjects)

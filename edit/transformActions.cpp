@@ -317,8 +317,10 @@ bool TranslateAction::undo(CFigContext *) {
   applyAnchoring();
   const QList<FigObject *> objs = moving();
   std::optional<LinkedPoints> linked;
-  for (auto it = objs.crbegin(); it != objs.crend(); ++it) {
-    FigObject *obj = *it;
+  // Whole-unit moves give the same result in any order: the objects are
+  // walked as they lie in memory, which on a whole big figure takes a
+  // fraction of the time a walk from the last one does.
+  for (FigObject *obj : objs) {
     if (!obj)
       continue;
     translate_object(obj, -dx, -dy);
@@ -375,7 +377,8 @@ bool SpreadMoveAction::execute(CFigContext *ctx) {
 bool SpreadMoveAction::undo(CFigContext *) {
   if (!executed_)
     return true;
-  for (qsizetype i = objects.size() - 1; i >= 0; --i)
+  // In memory order, as TranslateAction::undo.
+  for (qsizetype i = 0; i < objects.size(); ++i)
     translate_object(objects.at(i), -offsets_.at(i).x(), -offsets_.at(i).y());
   before_.restore();
   executed_ = false;

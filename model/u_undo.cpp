@@ -52,17 +52,23 @@ QList<FigObject *> objectsAfter(CFigContext *ctx, QList<ActionItem *> *step) {
   QList<FigObject *> list;
   QSet<FigObject *> listed; // what list holds, members of its compounds included
   qsizetype named = 0;
+  int lists = 0; // the lists the step names objects in
   for (ActionItem *action : std::as_const(*step)) {
     named += action->objects.size() + 1;
-    if (const QList<FigObject *> *more = action->getRefreshObjects())
+    lists += !action->objects.isEmpty() || action->object;
+    if (const QList<FigObject *> *more = action->getRefreshObjects()) {
       named += more->size();
+      lists += !more->isEmpty();
+    }
   }
   // Only the objects of multi-object actions are looked up in it: a step
   // without any (a change of a whole compound) need not gather every
-  // member of a big figure.
-  const bool lookedUp = std::any_of(step->cbegin(), step->cend(), [](const ActionItem *action) {
-    return !action->objects.isEmpty();
-  });
+  // member of a big figure. Nor need a step that names its objects in one
+  // list (a move of the selection): what an object listed twice there adds
+  // is only the area it covers once more.
+  const bool lookedUp =
+      lists > 1 && std::any_of(step->cbegin(), step->cend(),
+                               [](const ActionItem *action) { return !action->objects.isEmpty(); });
   list.reserve(named);
   if (lookedUp)
     listed.reserve(named);
@@ -121,14 +127,17 @@ void markTree(QList<FigObject *> *list, int marked) {
 }
 
 // The objects of a step whose points may have moved (members of compounds
-// included); false when an action of the step cannot say.
-bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
+// included); false when an action of the step cannot say. An object may
+// come more than once (an action listing a compound and its members):
+// noting it twice does no harm, and sorting out the repeats of a whole big
+// figure would cost more than the step itself.
+bool movedObjectsOf(QList<ActionItem *> *step, QList<FigObject *> *out) {
   QList<FigObject *> listed;
   for (ActionItem *action : std::as_const(*step))
     if (action && !action->listMovedObjects(&listed))
       return false;
   out->reserve(listed.size());
-  walkTree(&listed, [out](FigObject *obj) { out->insert(obj); });
+  walkTree(&listed, [out](FigObject *obj) { out->append(obj); });
   return true;
 }
 
@@ -137,7 +146,7 @@ bool movedObjectsOf(QList<ActionItem *> *step, QSet<FigObject *> *out) {
 // noted for what else is kept about where objects lie, which a walk over the
 // whole drawing would otherwise find again after every step.
 void noteStep(QList<ActionItem *> *step) {
-  QSet<FigObject *> moved;
+  QList<FigObject *> moved;
   if (!movedObjectsOf(step, &moved)) {
     bumpGeometryStamp();
     return;
@@ -145,7 +154,7 @@ void noteStep(QList<ActionItem *> *step) {
   bool linksKept = true;
   for (ActionItem *action : std::as_const(*step))
     linksKept = linksKept && action && action->keepsLinks();
-  noteMovedObjects(QList<FigObject *>(moved.cbegin(), moved.cend()), linksKept);
+  noteMovedObjects(moved, linksKept);
 }
 
 // Repaints what the step covered before it runs.

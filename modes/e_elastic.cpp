@@ -27,6 +27,11 @@
 #include <utility>
 #include <vector>
 
+#include <cstdint>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Where each object lies in the working root, found by pointer; -1 for an
@@ -83,12 +88,10 @@ void swapIn(CFigContext *ctx, const QList<qsizetype> &places, const QList<FigObj
 // ellipse's markers included), those of the previous frame widened by 5
 // pixels, all by 4 pixels more. Exact bounds would work out every spline and
 // arrowhead, which on a drag of a whole big figure freezes the first frame.
-// Null without objects.
-QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
-                const QList<FigObject *> &previous) {
-  QRect area = objectsRepaintArea(ctx, frame);
+// Null without objects. framedArea takes the two repaint areas worked out
+// already (objectsRepaintArea), frameArea works them out.
+QRect framedArea(CFigContext *ctx, QRect area, const QRect &before) {
   const int m5 = refreshMargin5(ctx);
-  const QRect before = objectsRepaintArea(ctx, previous);
   if (!before.isNull())
     area |= before.adjusted(-m5, -m5, m5, m5);
   if (area.isNull())
@@ -96,6 +99,16 @@ QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
   const int m = refreshMargin(ctx);
   return area.adjusted(-m, -m, m, m);
 }
+
+QRect frameArea(CFigContext *ctx, const QList<FigObject *> &frame,
+                const QList<FigObject *> &previous) {
+  return framedArea(ctx, objectsRepaintArea(ctx, frame), objectsRepaintArea(ctx, previous));
+}
+
+// Set when a drag of real objects begins: until its first frame the
+// previous frame is the objects themselves (and the lines linked to them),
+// resting where they are, instead of clones of them.
+bool startsFromRest = false;
 
 // What a gesture's frames find in the drawing, kept from its first frame:
 // the lines linked to the moving objects and the compounds holding them. The
@@ -276,7 +289,19 @@ QImage transparentImage(const QSize &size) {
   if (size.isEmpty())
     return QImage();
   const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-  void *data = std::calloc(size_t(bytesPerLine) * size_t(size.height()), 1);
+  const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
+  void *data = std::calloc(bytes, 1);
+  // Its memory is asked for in large pages where the system gives them: the
+  // first event that shows a view's worth of it would otherwise take a page
+  // fault for every 4 KB, tens of milliseconds on a virtual machine.
+#ifdef MADV_HUGEPAGE
+  if (data) {
+    const auto start = (reinterpret_cast<std::uintptr_t>(data) + 4095) & ~std::uintptr_t(4095);
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+    if (end > start)
+      madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+  }
+#endif
   if (!data) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -343,6 +368,13 @@ bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy
   findGestureLinks(ctx, objects, true);
   if (!gestureLinks.linked.isEmpty())
     return false;
+  // The objects' area is worked out once for their reach and their wipe.
+  std::optional<QRect> area;
+  const auto objectsArea = [&] {
+    if (!area)
+      area = objectsRepaintArea(ctx, *objects);
+    return *area;
+  };
   if (floating.ctx != ctx || floating.objects != *objects || floating.stamp != changeCount()) {
     const bool erased = floating.ctx == ctx && floating.erased;
     floating = FloatingImage();
@@ -350,17 +382,19 @@ bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy
     floating.objects = *objects;
     floating.stamp = changeCount();
     floating.erased = erased;
-    floating.figReach = frameArea(ctx, *objects, {});
+    floating.figReach = framedArea(ctx, objectsArea(), QRect());
     floating.hints =
         ctx->painter->isActive() ? ctx->painter->renderHints() : QPainter::RenderHints();
   }
   // A drag starts with its objects on the canvas (the previous frame is
   // where they are): they are taken out of it once, and float from then on.
-  if (!oldElasticObjectList.isEmpty()) {
-    const QRect area = frameArea(ctx, {}, oldElasticObjectList);
-    if (!area.isNull())
-      refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), objects, true);
+  if (startsFromRest || !oldElasticObjectList.isEmpty()) {
+    const QRect wiped = startsFromRest ? framedArea(ctx, QRect(), objectsArea())
+                                       : frameArea(ctx, {}, oldElasticObjectList);
+    if (!wiped.isNull())
+      refresh_area(ctx, wiped.left(), wiped.top(), wiped.right(), wiped.bottom(), objects, true);
     deleteObjectList(&oldElasticObjectList);
+    startsFromRest = false;
     floating.erased = true;
   }
   floating.dx = dx;
@@ -381,6 +415,11 @@ QList<FigObject *> followersOf(CFigContext *ctx, QList<FigObject *> *moving) {
 
 void elastic_forgetGesture() {
   gestureLinks = GestureLinks();
+  startsFromRest = false;
+}
+
+void elastic_startFromRest() {
+  startsFromRest = true;
 }
 
 void showListPreviewsOver(const CFigContext *ctx, bool on, std::function<void()> askForSlices) {
@@ -425,7 +464,10 @@ void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, c
   const QPoint at = floating.covers.topLeft() + pixelOffset(ctx, floating.dx, floating.dy) -
                     QPoint(ctx->shiftX, ctx->shiftY);
   const QRect target = QRect(at, floating.covers.size()) & area;
-  if (target.isEmpty())
+  // Before its first objects are painted the image is blank, and laying it
+  // over the view would only bring in its untouched memory: a drag's first
+  // frame would pay for every page of it.
+  if (target.isEmpty() || (floating.build && floating.build->gathering()))
     return;
   screen->drawImage(target.topLeft(), floating.picture(), target.translated(-at));
 }
@@ -500,8 +542,9 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
   // The drawing now holds the changed clones: the old place is wiped and the
   // new one painted in one pass. Only the named objects changed, so the
   // boxes the other objects keep between repaints still hold.
-  const QRect area = frameArea(ctx, painted, oldElasticObjectList);
-  QList<FigObject *> named = painted + oldElasticObjectList;
+  const QList<FigObject *> &before = startsFromRest ? real : oldElasticObjectList;
+  const QRect area = frameArea(ctx, painted, before);
+  QList<FigObject *> named = painted + before;
   if (!area.isNull())
     refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), &named, false);
 
@@ -521,6 +564,7 @@ void elastic_listframe(CFigContext *ctx, QList<FigObject *> *objects, bool withP
   }
   deleteObjectList(&oldElasticObjectList);
   oldElasticObjectList.swap(previous);
+  startsFromRest = false;
 }
 
 void elastic_moveobjects(CFigContext *ctx, QList<FigObject *> *objects, int x, int y) {

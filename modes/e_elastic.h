@@ -73,6 +73,12 @@ bool elastic_endListPreview(CFigContext *ctx);
 // and end.
 void elastic_forgetGesture();
 
+// A drag of real objects of the drawing begins: its first frame wipes them,
+// and the lines linked to them, where they rest, as if they were the
+// previous frame (which then needs no clones of them). Holds until that
+// frame or elastic_forgetGesture.
+void elastic_startFromRest();
+
 // One frame of a translation by (x - fix_x, y - fix_y); sets cur_x, cur_y.
 // Always computed from the unmoved objects, so a pointer back at the grab
 // point shows them where they started. Keeps clones of the frame in

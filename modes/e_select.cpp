@@ -35,12 +35,34 @@ QList<FigObject *> taggedOf(CFigContext *ctx) {
 // Ends a drag: no moving list, no previous frame, no object left out of
 // the repaints.
 void endDrag(CFigContext *ctx) {
+  deferGrips(nullptr, 0, 0);
   elastic_endListPreview(ctx);
   delete ctx->movingObjects; // the list only: its objects stay in the drawing
   ctx->movingObjects = nullptr;
   deleteObjectList(&oldElasticObjectList);
   elastic_forgetGesture();
   clearIgnoreFlags(ctx->getWorkingRoot());
+}
+
+// The edges of the dragged objects nearest to the pointer's first move
+// (x, y) snap to the grid; ties go to the right and bottom ones. An ellipse
+// grabbed at its centre snaps with its centre.
+void decideDragGrips(CFigContext *ctx, int x, int y) {
+  QList<FigObject *> *moving = ctx ? ctx->movingObjects : nullptr;
+  if (!moving)
+    return;
+  int px = 0, py = 0;
+  FigObject *current = ctx->curObject;
+  if (current && current->objectType == O_ELLIPSE &&
+      isPointOnEllipseCenter(static_cast<FigEllipse *>(current), fix_x, fix_y, searchTolerance(ctx),
+                             &px, &py)) {
+    horizGrip = vertGrip = ORIENT_CENTER;
+    return;
+  }
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  objectlist_bound(ctx, moving, &xmin, &ymin, &xmax, &ymax, false, false, true);
+  horizGrip = std::abs(x - xmin) < std::abs(x - xmax) ? ORIENT_LEFT : ORIENT_RIGHT;
+  vertGrip = std::abs(y - ymin) < std::abs(y - ymax) ? ORIENT_TOP : ORIENT_BOTTOM;
 }
 
 } // namespace
@@ -169,22 +191,9 @@ void init_object_dragging(CFigContext *ctx, int x, int y) {
   applyFunction(root, copyTaggedFlagToIgnoreFlag);
   delete ctx->movingObjects; // the list only
   ctx->movingObjects = new QList<FigObject *>(taggedOf(ctx));
-  QList<FigObject *> *moving = ctx->movingObjects;
-
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  objectlist_bound(ctx, moving, &xmin, &ymin, &xmax, &ymax, false, false, true);
-  int px = 0, py = 0;
-  FigObject *current = ctx->curObject;
-  if (current && current->objectType == O_ELLIPSE &&
-      isPointOnEllipseCenter(static_cast<FigEllipse *>(current), fix_x, fix_y, searchTolerance(ctx),
-                             &px, &py)) {
-    horizGrip = vertGrip = ORIENT_CENTER;
-  } else {
-    // The edges nearest to the pointer snap to the grid; ties go to the
-    // right and bottom ones.
-    horizGrip = std::abs(x - xmin) < std::abs(x - xmax) ? ORIENT_LEFT : ORIENT_RIGHT;
-    vertGrip = std::abs(y - ymin) < std::abs(y - ymax) ? ORIENT_TOP : ORIENT_BOTTOM;
-  }
+  // Without snapping the grips are never needed: their exact bounds are
+  // measured only once a snap asks for them.
+  deferGrips(decideDragGrips, x, y);
 
   deleteObjectList(&oldElasticObjectList);
   elastic_forgetGesture();
@@ -193,10 +202,9 @@ void init_object_dragging(CFigContext *ctx, int x, int y) {
   canvas_leftbutUp_proc = translateTaggedOjects;
   canvas_middlebut_proc = cancel_objectdragging;
   // The first frame wipes the objects and the lines linked to them where
-  // they are now: a linked line may reach beyond both the objects' old and
-  // new areas.
-  QList<FigObject *> start = followersOf(ctx, moving) + *moving;
-  cloneObjects(&start, &oldElasticObjectList);
+  // they are now (a linked line may reach beyond both the objects' old and
+  // new areas): the objects themselves stand for the previous frame.
+  elastic_startFromRest();
 }
 
 bool placeTranslateObjects(CFigContext *ctx, QList<FigObject *> *moving, int x, int y,

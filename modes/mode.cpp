@@ -31,11 +31,28 @@ bool shift_down = false;
 bool ctrl_down = false;
 
 namespace {
+CanvasProc pendingGrips = nullptr;
+int pendingGripX = 0;
+int pendingGripY = 0;
+
 QList<CanvasProc> &cancelCreateObjFunctions() {
   static QList<CanvasProc> handlers;
   return handlers;
 }
 } // namespace
+
+void deferGrips(CanvasProc decide, int x, int y) {
+  pendingGrips = decide;
+  pendingGripX = x;
+  pendingGripY = y;
+}
+
+void settleGrips(CFigContext *ctx) {
+  CanvasProc decide = pendingGrips;
+  pendingGrips = nullptr;
+  if (decide)
+    decide(ctx, pendingGripX, pendingGripY);
+}
 
 void set_action_on() {
   action_on = 1;

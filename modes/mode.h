@@ -57,6 +57,14 @@ extern FigPoint arcPoints[3];
 // the redraws read too (model/editorState.h).
 // Bounding edges of dragged objects that snap to the grid (Orientation values).
 extern int horizGrip, vertGrip;
+// A drag may leave its grips to be decided when snapping first needs them:
+// deciding measures the exact bounds of every dragged object, which a drag
+// of a whole big figure would otherwise pay at its first move. `decide` is
+// then called once with the point it was deferred with (that first move);
+// null drops a pending decision.
+void deferGrips(CanvasProc decide, int x, int y);
+// Decides the grips if a decision is pending.
+void settleGrips(CFigContext *ctx);
 extern FigPoint *moved_pos;   // borrows: the point being moved
 extern FigPoint *left_point;  // borrows: point before the moved or inserted one
 extern FigPoint *right_point; // borrows: point after it

@@ -85,8 +85,11 @@ private:
 // Markers over the kept objects: when the drawing itself is the working
 // root, the ignored objects could show none, so the kept ones are all the
 // marker refresh has to visit, in the same order.
+// In list form, excepted is the set the repaint looked exceptList up in
+// already: a whole big figure's worth of objects is not gathered twice.
 void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObject *except,
-                        QList<FigObject *> *exceptList, bool listForm) {
+                        QList<FigObject *> *exceptList, const NamedObjects *excepted,
+                        bool listForm) {
   if (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects) {
     if (listForm)
       refresh_pointmarker(ctx, exceptList);
@@ -94,11 +97,10 @@ void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObj
       refresh_pointmarker(ctx, except);
     return;
   }
-  const NamedObjects excepted(listForm ? exceptList : nullptr);
   for (FigObject *obj : kept) {
     if (obj->ignore || obj->marked == 0)
       continue;
-    if (listForm ? excepted.contains(obj) : obj == except)
+    if (listForm ? excepted && excepted->contains(obj) : obj == except)
       continue;
     showPointMarker(ctx, obj);
   }
@@ -106,9 +108,10 @@ void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObj
     center_marker(ctx, setcenter_x, setcenter_y);
 }
 
+// skipNamed: the set skipList was looked up in, in list form.
 void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *skipObject,
-                    QList<FigObject *> *skipList, bool leaveOut, bool listForm,
-                    QList<FigObject *> &kept) {
+                    QList<FigObject *> *skipList, const NamedObjects *skipNamed, bool leaveOut,
+                    bool listForm, QList<FigObject *> &kept) {
   ++redraw::partialRepaints;
   QPainter *painter = ctx->painter;
   const QPoint s1 = toScreen(ctx, x1, y1);
@@ -125,9 +128,9 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
   // drawing would.
   redisplay_objects(ctx, &kept, skip, true);
   if (listForm && leaveOut)
-    refreshKeptMarkers(ctx, kept, nullptr, skipList, true);
+    refreshKeptMarkers(ctx, kept, nullptr, skipList, skipNamed, true);
   else
-    refreshKeptMarkers(ctx, kept, skip, nullptr, false);
+    refreshKeptMarkers(ctx, kept, skip, nullptr, nullptr, false);
   redraw::drawGestureBand(ctx);
   painter->setClipping(false);
   // Only top-level objects were flagged, and only the kept ones when the
@@ -230,7 +233,7 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
   // Without an object, nothing is left out.
   if (paintsLater(ctx, leaveOut && object, kept, x1, y1, x2, y2))
     return;
-  repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, leaveOut, false, kept);
+  repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, nullptr, leaveOut, false, kept);
 }
 
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
@@ -253,7 +256,7 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
       objects ? objects : &none);
   if (paintsLater(ctx, leaveOut, kept, x1, y1, x2, y2))
     return;
-  repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true, kept);
+  repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, &named, leaveOut, true, kept);
 }
 
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {

@@ -55,6 +55,9 @@ public:
   bool done() const { return step == Step::Done; }
   // Whether the objects are gathered and being painted.
   bool painting() const { return step == Step::Paint; }
+  // Whether the objects are still being gathered, none of them painted:
+  // a paint of objects alone then holds a blank image.
+  bool gathering() const { return step < Step::Paint; }
   // Whether the image has been cleared for the paint: before, and while it
   // is cleared in bands, it holds nothing to show.
   bool begun() const { return startCount > 0 && step != Step::Clear; }

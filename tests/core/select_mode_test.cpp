@@ -593,6 +593,8 @@ TEST_F(SelectModeTest, TheGripsAreTheEdgesNearestToTheFirstMove) {
     driver.feed(
         {{Kind::Press, row.press.x(), row.press.y()}, {Kind::Move, row.move.x(), row.move.y()}});
     ASSERT_EQ(cur_command, cmd::DragSelected);
+    // As the snap of the next move decides them.
+    settleGrips(&ctx());
     EXPECT_EQ(horizGrip, row.horizontal);
     EXPECT_EQ(vertGrip, row.vertical);
     driver.feed({{Kind::Press, 0, 0, Qt::RightButton}});

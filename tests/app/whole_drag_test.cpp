@@ -1,0 +1,203 @@
+// A mouse drag of the whole selection of a big figure, through the
+// viewport's events as a user's: the objects land by the pointer's offset
+// (snapped as the edges nearest to the first move say, when snapping is on),
+// the canvas ends as a whole paint of the drawing shows it, and undo gives
+// the saved file back byte for byte. Without snapping the exact bounds of
+// the dragged objects are never measured: the grips stay undecided. The
+// figure is the dense drawing-like one, read from a file into the real main
+// window, all of it in view.
+#include "DenseFigureFixture.h"
+
+#include "edit/gridSnap.h"
+#include "fig/f_save.h"
+#include "model/FigContext.h"
+#include "model/FigObjects.h"
+#include "model/ObjectFunctions.h"
+#include "model/listBounds.h"
+#include "modes/mode.h"
+#include "render/grid.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+
+namespace TRAZEL_UNITY_ID {
+
+namespace {
+
+constexpr int OBJECTS = 4000;
+constexpr float WHOLE_FIGURE_ZOOM = 0.25f;
+// Not an Orientation: grips never decided keep it.
+constexpr int UNDECIDED = -7;
+
+// A point of an object that moves with it and that no measure of a text
+// changes.
+QPoint anchorOf(const FigObject *obj) {
+  switch (obj->objectType) {
+  case O_POLYLINE:
+  case O_SPLINE: {
+    const FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<const FigLine *>(obj)->points
+                                                      : static_cast<const FigSpline *>(obj)->points;
+    return p ? QPoint(p->x, p->y) : QPoint();
+  }
+  case O_TEXT:
+    return QPoint(static_cast<const FigText *>(obj)->x, static_cast<const FigText *>(obj)->y);
+  case O_ELLIPSE:
+    return QPoint(static_cast<const FigEllipse *>(obj)->center.x,
+                  static_cast<const FigEllipse *>(obj)->center.y);
+  case O_ARC:
+    return QPoint(static_cast<const FigArc *>(obj)->point[0].x,
+                  static_cast<const FigArc *>(obj)->point[0].y);
+  case O_COMPOUND:
+    return QPoint(static_cast<const FigCompound *>(obj)->upperLeft.x,
+                  static_cast<const FigCompound *>(obj)->upperLeft.y);
+  default:
+    return QPoint();
+  }
+}
+
+class WholeDragTest : public DenseFigureWindowTest {
+protected:
+  void SetUp() override {
+    DocumentWindowTest::SetUp();
+    installFontSubstitutions();
+    ASSERT_NO_FATAL_FAILURE(openDense(OBJECTS, QStringLiteral("dense-drag.fig"), QSize(1040, 800)));
+    ctx->zoom = WHOLE_FIGURE_ZOOM;
+    ctx->shiftX = ctx->shiftY = 0;
+    child->redisplayCanvas();
+    paintedOut();
+    tool(cmd::SelectObjects);
+  }
+
+  void paintedOut() { childframetest::paintedOut(child); }
+
+  // The document as the program writes it, saved to a private file `name`.
+  QByteArray saved(const QString &name) {
+    const QString out = testsupport::tempPath(name);
+    EXPECT_TRUE(write_file(ctx, out));
+    return testsupport::readFile(out);
+  }
+
+  // The window shows what a whole redraw of the drawing shows, markers
+  // included.
+  void expectWholeRedraw(const char *what) {
+    paintedOut();
+    const QImage shown = child->shownCanvas();
+    child->redisplayCanvas();
+    paintedOut();
+    EXPECT_TRUE(shown == child->shownCanvas()) << what;
+  }
+
+  // The first point of a tagged top-level polyline well inside the view,
+  // where a press drags the whole selection.
+  QPoint grabPoint() const {
+    const double k = ctx->pixPerInchX / 1200.0 * ctx->zoom;
+    const QRect view = child->viewport()->rect().adjusted(100, 100, -200, -200);
+    for (const FigObject *obj : std::as_const(ctx->drawing.objects))
+      if (obj->tagged && obj->objectType == O_POLYLINE &&
+          static_cast<const FigLine *>(obj)->points) {
+        const FigPoint *p = static_cast<const FigLine *>(obj)->points;
+        const QPoint at(qRound(p->x * k) - ctx->shiftX, qRound(p->y * k) - ctx->shiftY);
+        if (view.contains(at))
+          return at;
+      }
+    return QPoint(-1, -1);
+  }
+
+  // The FIG point of a viewport pixel, as a move without a gesture finds it.
+  QPoint figPointOf(QPoint pixel) {
+    childframetest::moveTo(child, pixel);
+    return QPoint(child->figX, child->figY);
+  }
+};
+
+} // namespace
+
+TEST_F(WholeDragTest, EverythingLandsByThePointersOffsetAndUndoesByteForByte) {
+  const bool ownGrids = gridDefinitions.isEmpty();
+  if (ownGrids)
+    createDefaultGridDefinitions();
+  const struct {
+    const char *what;
+    bool snapping;
+  } cases[] = {{"without snapping", false}, {"snapping to the grid", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    window->selectAll();
+    paintedOut();
+    const QPoint grab = grabPoint();
+    ASSERT_GE(grab.x(), 0) << "no tagged line in view";
+    const QPoint firstMove = grab + QPoint(10, 10);
+    const QPoint release = grab + QPoint(40, 20);
+    const QPoint firstFig = figPointOf(firstMove);
+    QPoint releaseFig = figPointOf(release);
+    ctx->gridOn = c.snapping;
+    ctx->gridIndex = 3;
+    gridPreferences.snapFlags = c.snapping ? SNAP_TO_GRID : 0;
+    // Where the objects are and how the file reads before the drag.
+    QList<FigObject *> top = ctx->drawing.objects;
+    QList<QPoint> anchors;
+    for (const FigObject *obj : std::as_const(top))
+      anchors.append(anchorOf(obj));
+    int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    objectlist_bound(ctx, &top, &xmin, &ymin, &xmax, &ymax, false, false, true);
+    const QByteArray opened = saved(QStringLiteral("drag-opened.fig"));
+    const qsizetype steps = ctx->undoQueue.undoList.size();
+
+    horizGrip = vertGrip = UNDECIDED;
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    const QPoint grabbed(fix_x, fix_y);
+    // Snapping puts the edges nearest to the first move on the grid.
+    const int h =
+        std::abs(firstFig.x() - xmin) < std::abs(firstFig.x() - xmax) ? ORIENT_LEFT : ORIENT_RIGHT;
+    const int v =
+        std::abs(firstFig.y() - ymin) < std::abs(firstFig.y() - ymax) ? ORIENT_TOP : ORIENT_BOTTOM;
+    if (c.snapping) {
+      int x = releaseFig.x(), y = releaseFig.y();
+      roundCoordsSnapCurObjectToGrid(ctx, static_cast<Orientation>(h), static_cast<Orientation>(v),
+                                     grabbed.x(), grabbed.y(), &x, &y);
+      ASSERT_NE(QPoint(x, y), releaseFig) << "the grid must move the release";
+      releaseFig = QPoint(x, y);
+    }
+    mouse(QEvent::MouseMove, firstMove, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(cur_command, cmd::DragSelected);
+    QApplication::processEvents();
+    mouse(QEvent::MouseMove, release, Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+    mouse(QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(gestureInProgress());
+    ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+    if (c.snapping) {
+      EXPECT_EQ(horizGrip, h);
+      EXPECT_EQ(vertGrip, v);
+    } else {
+      EXPECT_EQ(horizGrip, UNDECIDED) << "the dragged objects' exact bounds were measured";
+      EXPECT_EQ(vertGrip, UNDECIDED);
+    }
+    const QPoint offset = releaseFig - grabbed;
+    ASSERT_NE(offset, QPoint());
+    ASSERT_EQ(ctx->drawing.objects, top) << "the same objects, in the same order";
+    int elsewhere = 0;
+    for (qsizetype i = 0; i < top.size(); ++i)
+      elsewhere += anchorOf(top[i]) != anchors[i] + offset;
+    EXPECT_EQ(elsewhere, 0) << "objects moved by other than the pointer's offset";
+    expectWholeRedraw("after the drag");
+    const QByteArray dragged = saved(QStringLiteral("drag-done.fig"));
+    EXPECT_NE(dragged, opened);
+
+    window->undo();
+    EXPECT_EQ(saved(QStringLiteral("drag-undone.fig")), opened) << "byte for byte";
+    expectWholeRedraw("after the undo");
+    window->redo();
+    EXPECT_EQ(saved(QStringLiteral("drag-redone.fig")), dragged);
+    expectWholeRedraw("after the redo");
+    window->undo();
+    ctx->gridOn = false;
+    gridPreferences.snapFlags = 0;
+  }
+  if (ownGrids)
+    deleteGridDefinitions();
+}
+
+} // namespace TRAZEL_UNITY_ID
