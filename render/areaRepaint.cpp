@@ -256,6 +256,19 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
   repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, leaveOut, true, kept);
 }
 
+void refresh_area_holding(CFigContext *ctx, int x1, int y1, int x2, int y2,
+                          const QList<FigObject *> &inside) {
+  if (!ctx || !ctx->painter)
+    return;
+  if (!redraw::gathers(ctx) && paintsMoreThan(inside, PAINT_AT_ONCE_LIMIT)) {
+    // What refresh_area does first with no object named.
+    bumpGeometryStamp();
+    if (paintsLater(ctx, false, inside, x1, y1, x2, y2))
+      return;
+  }
+  refresh_area(ctx, x1, y1, x2, y2, static_cast<QList<FigObject *> *>(nullptr), false);
+}
+
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
   if (!ctx || !object || !ctx->painter)
     return;
