@@ -749,12 +749,12 @@ namespace {
 
 // Whether the object's heads, painted at the tips `first` (backward) and
 // `last` (forward), screen pixels with the scroll taken off, may reach past
-// a named side of `box`. A head lies within its reach from its tip; twice
-// that and a few pixels more leave room for the rounding on the way.
+// a named side of `box`. A head lies within its reach from its tip; two
+// pixels more leave room for the tip's rounding to the screen and back.
 bool headsMayReach(CFigContext *ctx, const FigObject *obj, const QPoint &first, const QPoint &last,
                    unsigned sides, const Box &box) {
   const double pixel = std::max(1.0 / double(screenScaleX(ctx)), 1.0 / double(screenScaleY(ctx)));
-  double reach = 2.0 * headsReach(ctx, obj) + 4.0 * pixel + 4.0;
+  const double reach = headsReach(ctx, obj) + 2.0 * pixel + 2.0;
   if (!(reach < 1.0e8))
     return true;
   const int m = ceilToInt(reach);
