@@ -9,6 +9,8 @@
 #include "model/u_undo.h"
 #include "model/w_layers.h"
 #include "modes/e_compound.h"
+#include "render/u_bound.h"
+#include "render/u_draw_spline.h"
 #include "render/u_redraw.h"
 
 #include <QHash>
@@ -30,6 +32,21 @@ Box boundsOf(CFigContext *ctx, FigObject *obj) {
   Box b;
   obj->getBounds(ctx, &b.xmin, &b.ymin, &b.xmax, &b.ymax, false, true);
   return b;
+}
+
+// The sides of the boxes an alignment choice reads (see shift): its low
+// side, its high side or both.
+unsigned sidesRead(int choice, unsigned low, unsigned high) {
+  switch (choice) {
+  case 1:
+    return low;
+  case 2:
+    return low | high;
+  case 3:
+    return high;
+  default:
+    return 0;
+  }
 }
 
 bool onVisibleDepth(CFigContext *ctx, FigObject *obj) {
@@ -65,8 +82,11 @@ public:
       if (!path)
         return;
       for (FigPoint *p = path->points; p; p = p->next)
-        if (p->link && p->link->targetObjId != -1)
-          byTarget_[p->link->targetObjId].append(obj);
+        if (p->link) {
+          anyLink_ = true;
+          if (p->link->targetObjId != -1)
+            byTarget_[p->link->targetObjId].append(obj);
+        }
     });
     // The targets are looked up only when some link names one: a drawing
     // without links is not filed by id.
@@ -78,6 +98,8 @@ public:
     });
   }
   bool isEmpty() const { return byTarget_.isEmpty(); }
+  // Whether any point of the drawing is linked, to an object or not.
+  bool anyLink() const { return anyLink_; }
 
   // The objects linked to obj (to anything inside it, for a compound) that
   // are not in `moving`, once each.
@@ -121,6 +143,7 @@ public:
 private:
   QHash<long, QList<FigObject *>> byTarget_; // borrows the objects
   QHash<long, FigObject *> firstById_;       // borrows the objects
+  bool anyLink_ = false;
 };
 
 // Whether obj (or anything inside it) has a point linked to an object.
@@ -153,10 +176,19 @@ void align_tagged_objects(CFigContext *ctx) {
   // current object, widens the reference, which is the union of them all
   // (hidden depths included). Measuring each object a second time for the
   // reference doubled the cost of aligning a whole big figure.
+  // Only the sides the choices read are measured, exactly: the others may
+  // lie inside the objects, so working out a whole curve or a head that
+  // cannot reach a side read is spared.
+  const unsigned sides =
+      sidesRead(cur_halign, SIDE_XMIN, SIDE_XMAX) | sidesRead(cur_valign, SIDE_YMIN, SIDE_YMAX);
+  // No choice: nothing moves.
+  if (sides == 0)
+    return;
   std::vector<Box> boxes(size_t(tagged.size()));
   bounds::Box all;
   for (qsizetype i = 0; i < tagged.size(); ++i) {
-    const Box b = boundsOf(ctx, tagged.at(i));
+    Box b;
+    bound_sides(ctx, tagged.at(i), sides, &b.xmin, &b.ymin, &b.xmax, &b.ymax);
     boxes[size_t(i)] = b;
     all.add(b.xmin, b.ymin, b.xmax, b.ymax);
   }
@@ -212,7 +244,8 @@ void align_tagged_objects(CFigContext *ctx) {
     QList<FigObject *> followers;
     if (!sources.isEmpty())
       followers = sources.followersOf(m.object, moving);
-    if (followers.isEmpty() && !carriesLinks(m.object)) {
+    // A drawing without links spares looking through every object's points.
+    if (followers.isEmpty() && !(sources.anyLink() && carriesLinks(m.object))) {
       if (!run) {
         run = new SpreadMoveAction(root);
         // Room for the rest once: most alignments make a single run.
@@ -253,7 +286,13 @@ void align_tagged_objects(CFigContext *ctx) {
   }
   area |= objectsRepaintArea(ctx, after);
   const int m = refreshMargin(ctx);
-  refresh_area(ctx, area.left() - m, area.top() - m, area.right() + m, area.bottom() + m,
-               static_cast<QList<FigObject *> *>(nullptr), false);
+  // The moved objects reach the area: a whole figure's worth of them goes
+  // to the sliced paint without every object being tested against it.
+  QList<FigObject *> moved;
+  moved.reserve(moves.size());
+  for (const Move &mv : std::as_const(moves))
+    moved.append(mv.object);
+  refresh_area_holding(ctx, area.left() - m, area.top() - m, area.right() + m, area.bottom() + m,
+                       moved);
   ctx->undoQueue.addActionList(step);
 }

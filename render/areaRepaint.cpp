@@ -259,6 +259,40 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
   repaintClipped(ctx, x1, y1, x2, y2, nullptr, objects, &named, leaveOut, true, kept);
 }
 
+namespace redraw {
+
+bool handNamedAreaLater(CFigContext *ctx, const QRect &area, const QList<FigObject *> &named) {
+  if (!ctx || !ctx->painter || gathers(ctx) || !paintsMoreThan(named, PAINT_AT_ONCE_LIMIT))
+    return false;
+  // What refresh_area does first with objects named.
+  forgetHulls(&named);
+  return paintsLater(ctx, false, named, area.left(), area.top(), area.right(), area.bottom());
+}
+
+} // namespace redraw
+
+void refresh_area_holding(CFigContext *ctx, int x1, int y1, int x2, int y2,
+                          const QList<FigObject *> &inside) {
+  if (!ctx || !ctx->painter)
+    return;
+  if (!redraw::gathers(ctx) && paintsMoreThan(inside, PAINT_AT_ONCE_LIMIT)) {
+    // What refresh_area does first with no object named.
+    bumpGeometryStamp();
+    // The grid of the top-level objects is asked about the area as
+    // refresh_area asks it: a grid the change left out of date is then built
+    // again while the window is idle, not in one piece by a later edit.
+    const redraw::OverlapTest overlap(ctx);
+    const QRect near(
+        QPoint(std::min(x1, x2) - 2 * overlap.mx - 1, std::min(y1, y2) - 2 * overlap.my - 1),
+        QPoint(std::max(x1, x2) + 2 * overlap.mx + 1, std::max(y1, y2) + 2 * overlap.my + 1));
+    std::vector<qsizetype> found;
+    redraw::visitedNear(ctx, near, {}, found);
+    if (paintsLater(ctx, false, inside, x1, y1, x2, y2))
+      return;
+  }
+  refresh_area(ctx, x1, y1, x2, y2, static_cast<QList<FigObject *> *>(nullptr), false);
+}
+
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
   if (!ctx || !object || !ctx->painter)
     return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFigContext;
+class QRect;
 class FigObject;
 class SlicedRedraw;
 
@@ -62,5 +63,12 @@ qreal keptOutlineScale(const CFigContext *ctx);
 // repaint (with the objects it names) while one is.
 bool gathers(const CFigContext *ctx);
 void gather(int x1, int y1, int x2, int y2, const QList<FigObject *> *objects);
+
+// A repaint of an area naming `named` (changed objects, top-level ones of
+// the drawing or in it) with nothing left out, handed to the window's sliced
+// paint when they alone paint more than an area painted at once may,
+// without the drawing's objects being looked through first; false when the
+// caller is to repaint it.
+bool handNamedAreaLater(CFigContext *ctx, const QRect &area, const QList<FigObject *> &named);
 
 } // namespace redraw

@@ -106,7 +106,7 @@ void endGatheredRepaints(CFigContext *ctx) {
     if (a.unnamed)
       refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), static_cast<FigObject *>(nullptr),
                    false);
-    else
+    else if (!redraw::handNamedAreaLater(ctx, r, named))
       refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), &named, false);
   }
 }

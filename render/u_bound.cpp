@@ -487,12 +487,11 @@ bool FigSpline::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, i
   return true;
 }
 
-void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool,
-                        bool withLineWidthAndArrows) {
-  if (!withLineWidthAndArrows || ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr) {
-    points_bound(ctx, points, xmin, ymin, xmax, ymax);
-    return;
-  }
+namespace {
+
+// The box of a line's points widened by its stroke as painted, heads left
+// out.
+void strokeBox(CFigContext *ctx, FigLine *line, int *xmin, int *ymin, int *xmax, int *ymax) {
   // The points as they are and as the painting strokes them, in screen
   // pixels; chains of their own rather than the shared point buffer: no
   // length limit, and a painter's buffer is left alone for lines without
@@ -503,7 +502,7 @@ void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
   // Points on the pixel of the one before are dropped, as the painting
   // drops them: the corners are those of the chain it strokes.
   Box box;
-  for (const FigPoint *p = points; p != nullptr; p = p->next) {
+  for (const FigPoint *p = line->points; p != nullptr; p = p->next) {
     box.add(p->x, p->y);
     const QPoint s = toScreen(ctx, p->x, p->y);
     if (!screenChain.empty() && s == screenChain.back())
@@ -512,13 +511,25 @@ void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *
     screenChain.push_back(s);
   }
   const double unitsPerPixel = double(unitsPerPixelX(ctx)) / double(ctx->zoom);
-  const double width = thickness > 0 ? strokeWidthUnits(ctx, thickness) / unitsPerPixel : 0.0;
+  const double width =
+      line->thickness > 0 ? strokeWidthUnits(ctx, line->thickness) / unitsPerPixel : 0.0;
   // An arc-box is stroked along its rounded outline with the pen's default
   // bevel joins.
-  const int joins = subType == T_ARCBOX ? 2 : joinStyle;
+  const int joins = line->subType == T_ARCBOX ? 2 : line->joinStyle;
   widenByStroke(screenChain.data(), figChain.data(), long(figChain.size()), width, unitsPerPixel,
-                joins, capStyle, lineStyle > 0, &box);
+                joins, line->capStyle, line->lineStyle > 0, &box);
   box.store(xmin, ymin, xmax, ymax);
+}
+
+} // namespace
+
+void FigLine::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool,
+                        bool withLineWidthAndArrows) {
+  if (!withLineWidthAndArrows || ctx == nullptr || !(ctx->zoom > 0.0f) || points == nullptr) {
+    points_bound(ctx, points, xmin, ymin, xmax, ymax);
+    return;
+  }
+  strokeBox(ctx, this, xmin, ymin, xmax, ymax);
   arrow_bound(ctx, O_POLYLINE, this, xmin, ymin, xmax, ymax);
 }
 
@@ -732,4 +743,105 @@ void FigDrawing::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, in
                            bool withDescent, bool withLineWidthAndArrows) {
   objectlist_bound(ctx, &objects, xmin, ymin, xmax, ymax, false, withDescent,
                    withLineWidthAndArrows);
+}
+
+namespace {
+
+// Whether the object's heads, painted at the tips `first` (backward) and
+// `last` (forward), screen pixels with the scroll taken off, may reach past
+// a named side of `box`. A head lies within its reach from its tip; two
+// pixels more leave room for the tip's rounding to the screen and back.
+bool headsMayReach(CFigContext *ctx, const FigObject *obj, const QPoint &first, const QPoint &last,
+                   unsigned sides, const Box &box) {
+  const double pixel = std::max(1.0 / double(screenScaleX(ctx)), 1.0 / double(screenScaleY(ctx)));
+  const double reach = headsReach(ctx, obj) + 2.0 * pixel + 2.0;
+  if (!(reach < 1.0e8))
+    return true;
+  const int m = ceilToInt(reach);
+  auto reaches = [&](const QPoint &tip) {
+    Box t;
+    screenBoxToFig(ctx, tip.x(), tip.y(), tip.x(), tip.y(), &t);
+    return ((sides & SIDE_XMIN) && qint64(t.xmin) - m < box.xmin) ||
+           ((sides & SIDE_YMIN) && qint64(t.ymin) - m < box.ymin) ||
+           ((sides & SIDE_XMAX) && qint64(t.xmax) + m > box.xmax) ||
+           ((sides & SIDE_YMAX) && qint64(t.ymax) + m > box.ymax);
+  };
+  return (obj->backwardArrow && reaches(first)) || (obj->forwardArrow && reaches(last));
+}
+
+void splineSides(CFigContext *ctx, FigSpline *spline, unsigned sides, Box *out) {
+  // As FigSpline::getBounds, with only the curve segments and the heads
+  // that may reach a named side worked out.
+  const double width = strokeWidthUnits(ctx, spline->thickness);
+  Box box;
+  approx_spline_bound(spline, &box.xmin, &box.ymin, &box.xmax, &box.ymax);
+  box.started = true;
+  int a = 0, b = 0;
+  controlPointReach(ctx, spline->thickness, width, &a, &b);
+  box.xmin -= a;
+  box.ymin -= b;
+  box.xmax += a;
+  box.ymax += b;
+  CurveSides curve;
+  const bool open = spline->subType % 2 == 0;
+  const bool haveCurve = spline->points != nullptr && ctx->zoom > 0.0f &&
+                         spline_curve_sides(ctx, spline, 0.5f, sides, &curve);
+  if (haveCurve) {
+    Box c;
+    screenBoxToFig(ctx, curve.xmin, curve.ymin, curve.xmax, curve.ymax, &c);
+    const int r = ceilToInt(width);
+    box.add(c.xmin - r, c.ymin - r, c.xmax + r, c.ymax + r);
+  }
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  box.store(&x0, &y0, &x1, &y1);
+  if ((spline->forwardArrow || spline->backwardArrow) &&
+      (!haveCurve || !open || headsMayReach(ctx, spline, curve.first, curve.last, sides, box)))
+    arrow_bound(ctx, O_SPLINE, spline, &x0, &y0, &x1, &y1);
+  *out = Box();
+  out->add(x0, y0, x1, y1);
+}
+
+void lineSides(CFigContext *ctx, FigLine *line, unsigned sides, Box *out) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  strokeBox(ctx, line, &x0, &y0, &x1, &y1);
+  if (line->forwardArrow || line->backwardArrow) {
+    Box box;
+    box.add(x0, y0, x1, y1);
+    const FigPoint *last = line->points;
+    while (last->next)
+      last = last->next;
+    const QPoint first = toScreen(ctx, line->points->x, line->points->y);
+    const QPoint end = toScreen(ctx, last->x, last->y);
+    if (headsMayReach(ctx, line, first, end, sides, box))
+      arrow_bound(ctx, O_POLYLINE, line, &x0, &y0, &x1, &y1);
+  }
+  *out = Box();
+  out->add(x0, y0, x1, y1);
+}
+
+} // namespace
+
+void bound_sides(CFigContext *ctx, FigObject *obj, unsigned sides, int *xmin, int *ymin, int *xmax,
+                 int *ymax) {
+  Box box;
+  if (obj->objectType == O_COMPOUND) {
+    // As the compound's getBounds: the union of its members' boxes.
+    if (QList<FigObject *> *members = static_cast<FigCompound *>(obj)->members)
+      for (FigObject *member : std::as_const(*members))
+        if (member) {
+          int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+          bound_sides(ctx, member, sides, &x0, &y0, &x1, &y1);
+          box.add(x0, y0, x1, y1);
+        }
+  } else if (ctx != nullptr && obj->objectType == O_SPLINE) {
+    splineSides(ctx, static_cast<FigSpline *>(obj), sides, &box);
+  } else if (ctx != nullptr && ctx->zoom > 0.0f && obj->objectType == O_POLYLINE &&
+             static_cast<FigLine *>(obj)->points != nullptr) {
+    lineSides(ctx, static_cast<FigLine *>(obj), sides, &box);
+  } else {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    obj->getBounds(ctx, &x0, &y0, &x1, &y1, false, true);
+    box.add(x0, y0, x1, y1);
+  }
+  box.store(xmin, ymin, xmax, ymax);
 }

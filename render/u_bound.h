@@ -35,6 +35,13 @@ void general_spline_bound(FigSpline *spline, int *xmin, int *ymin, int *xmax, in
 void arrow_bound(CFigContext *ctx, int kind, FigObject *obj, int *xmin, int *ymin, int *xmax,
                  int *ymax);
 
+// The sides of obj's getBounds(ctx, ..., false, true) that `sides` names (a
+// mask of BoxSide, render/u_draw_spline.h), each exact; the others may lie
+// inside it. Cheaper for lines and splines: only the stretches of a curve
+// and the heads that may push a named side out are worked out.
+void bound_sides(CFigContext *ctx, FigObject *obj, unsigned sides, int *xmin, int *ymin, int *xmax,
+                 int *ymax);
+
 // The box of the text as painted as plain text at the view's zoom, even
 // where its LaTeX preview shows (getBounds then gives the preview's box).
 void plainTextBounds(CFigContext *ctx, FigText *text, bool withDescent, int *xmin, int *ymin,

@@ -167,8 +167,16 @@ bool start(CFigContext *ctx, FigSpline *spline, SplinePointCallback callback, in
   return ctx != nullptr && spline != nullptr && callback != nullptr && evaluable(spline, minPoints);
 }
 
-template <class Sink>
-void openSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink) {
+// A segment evaluation never left out.
+struct EverySegment {
+  bool operator()(const Window &, int) const { return false; }
+};
+
+// Skip: a callable taking a window and its index, true to leave the
+// segment's points out.
+template <class Sink, class Skip = EverySegment>
+void openSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink,
+                Skip skip = Skip()) {
   SegmentEvaluator<Sink> evaluator(precision, sink);
 
   // The first point stands in for the point before it; p3 runs through the
@@ -186,7 +194,8 @@ void openSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink
   w.s2 = factor(spline->shapeFactors->next);
   int k = 0;
   for (;;) {
-    evaluator.evaluate(w, k);
+    if (!skip(w, k))
+      evaluator.evaluate(w, k);
     if (done) {
       sink(w.p3.x, w.p3.y);
       return;
@@ -209,12 +218,14 @@ void openSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink
   w.p2 = w.p3;
   w.s1 = w.s2;
   w.s2 = factor(lastFactor);
-  evaluator.evaluate(w, k);
+  if (!skip(w, k))
+    evaluator.evaluate(w, k);
   sink(w.p3.x, w.p3.y);
 }
 
-template <class Sink>
-void closedSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink) {
+template <class Sink, class Skip = EverySegment>
+void closedSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &sink,
+                  Skip skip = Skip()) {
   SegmentEvaluator<Sink> evaluator(precision, sink);
 
   const FigPoint *firstPoint = spline->points;
@@ -244,7 +255,8 @@ void closedSpline(CFigContext *ctx, FigSpline *spline, float precision, Sink &si
     w.p3 = screenPoint(ctx, c3);
     w.s1 = factor(f1);
     w.s2 = factor(f2);
-    evaluator.evaluate(w, k);
+    if (!skip(w, k))
+      evaluator.evaluate(w, k);
     if (done)
       break;
     c0 = c1;
@@ -307,4 +319,68 @@ bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
   if (painting)
     keepSplinePoints(ctx, spline, true, precision, shortened);
   return true;
+}
+
+bool spline_curve_sides(CFigContext *ctx, FigSpline *spline, float precision, unsigned sides,
+                        CurveSides *out) {
+  const bool closed = spline != nullptr && spline->subType % 2 != 0;
+  if (ctx == nullptr || spline == nullptr || out == nullptr || !evaluable(spline, closed ? 3 : 2))
+    return false;
+  const int dx = ctx->shiftX, dy = ctx->shiftY;
+  bool started = false;
+  bool haveFirst = false;
+  CurveSides &box = *out;
+  auto sink = [&](int x, int y) {
+    x -= dx;
+    y -= dy;
+    if (!haveFirst) {
+      box.first = QPoint(x, y);
+      haveFirst = true;
+    }
+    box.last = QPoint(x, y);
+    if (!started) {
+      box.xmin = box.xmax = x;
+      box.ymin = box.ymax = y;
+      started = true;
+      return;
+    }
+    box.xmin = std::min(box.xmin, x);
+    box.xmax = std::max(box.xmax, x);
+    box.ymin = std::min(box.ymin, y);
+    box.ymax = std::max(box.ymax, y);
+  };
+  // With both factors of a segment none below zero no weight of its points
+  // is below zero either: each point lies within the box of the segment's
+  // four control points. The first segment of an open curve is always
+  // worked out: it holds the curve's first point, where a head sits.
+  auto skip = [&](const Window &w, int k) {
+    if (!started || (!closed && k == 0) || !(w.s1 >= 0.0 && w.s2 >= 0.0))
+      return false;
+    const int x0 = std::min({w.p0.x, w.p1.x, w.p2.x, w.p3.x}) - dx;
+    const int x1 = std::max({w.p0.x, w.p1.x, w.p2.x, w.p3.x}) - dx;
+    const int y0 = std::min({w.p0.y, w.p1.y, w.p2.y, w.p3.y}) - dy;
+    const int y1 = std::max({w.p0.y, w.p1.y, w.p2.y, w.p3.y}) - dy;
+    return !((sides & SIDE_XMIN) && x0 < box.xmin) && !((sides & SIDE_YMIN) && y0 < box.ymin) &&
+           !((sides & SIDE_XMAX) && x1 > box.xmax) && !((sides & SIDE_YMAX) && y1 > box.ymax);
+  };
+  // The flag a painter may have set is left as it was; no point buffer is
+  // touched.
+  const bool savedDone = done;
+  done = false;
+  if (closed) {
+    closedSpline(ctx, spline, precision, sink, skip);
+  } else {
+    // The open curve's last point is handed whatever is left out, so it
+    // bounds the curve from the start.
+    const FigPoint *last = spline->points;
+    while (last->next)
+      last = last->next;
+    const ScreenPoint end = screenPoint(ctx, last);
+    box.xmin = box.xmax = end.x - dx;
+    box.ymin = box.ymax = end.y - dy;
+    started = true;
+    openSpline(ctx, spline, precision, sink, skip);
+  }
+  done = savedDone;
+  return haveFirst;
 }

@@ -9,6 +9,8 @@
 
 #include "render/gfx_lowlevel.h"
 
+#include <QPoint>
+
 class CFigContext;
 class FigSpline;
 
@@ -28,3 +30,27 @@ bool compute_open_spline(CFigContext *ctx, FigSpline *spline, float precision,
 // first curve point is handed again at the end to close the curve.
 bool compute_closed_spline(CFigContext *ctx, FigSpline *spline, float precision,
                            bool (*callback)(int, int));
+
+// Sides of a box, for a measure that needs only some of them.
+enum BoxSide : unsigned {
+  SIDE_XMIN = 1,
+  SIDE_YMIN = 2,
+  SIDE_XMAX = 4,
+  SIDE_YMAX = 8,
+  ALL_SIDES = 15
+};
+
+// Of the points compute_open_spline or compute_closed_spline hands a
+// callback: the named sides of their box (the others may lie inside it), and
+// the first and the last point handed.
+struct CurveSides {
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  QPoint first, last;
+};
+
+// Works out only the segments of the curve that may push a named side out:
+// a segment whose shape factors are none below zero stays within the box of
+// its control points. Neither the point buffer nor `done` is changed. False
+// for a spline that cannot be evaluated.
+bool spline_curve_sides(CFigContext *ctx, FigSpline *spline, float precision, unsigned sides,
+                        CurveSides *out);

@@ -53,6 +53,12 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
                   bool leaveOut);
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
                   bool leaveOut);
+// refresh_area with no object named and nothing left out, of an area that
+// the top-level objects `inside` reach: when they alone paint more than an
+// area painted at once may, the area goes to the window's sliced paint
+// without the drawing's objects being looked through first.
+void refresh_area_holding(CFigContext *ctx, int x1, int y1, int x2, int y2,
+                          const QList<FigObject *> &inside);
 
 // While a gathering is open for a context (they nest), the area repaints
 // above only note their areas and objects; closing the outermost one

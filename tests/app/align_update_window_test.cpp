@@ -5,6 +5,7 @@
 
 #include "Builders.h"
 #include "FigureWindowFixture.h"
+#include "bench/realFigure.h"
 
 #include "app/ShapesToolbar.h"
 #include "fig/f_read.h"
@@ -14,6 +15,7 @@
 #include "model/ObjectFunctions.h"
 #include "model/settings.h"
 #include "model/u_compound.h"
+#include "model/u_translate.h"
 #include "model/w_layers.h"
 
 #include <QAbstractButton>
@@ -275,6 +277,86 @@ TEST_F(AlignUpdateWindowTest, AligningEverythingTakesFewActionsAndUndoGivesBackT
   EXPECT_EQ(saved(QStringLiteral("alignall-undone.fig")), opened) << "byte for byte";
   trigger(&Ui_MainFrmClass::actionRedo);
   EXPECT_EQ(saved(QStringLiteral("alignall-redone.fig")), aligned);
+}
+
+// Every choice on a drawing of every kind (lines, polygons, boxes and
+// pictures with every join and cap, heads at either end, splines of each
+// kind, arcs with heads, ellipses and texts turned or not, nested
+// compounds) at a zoom whose pixels are not whole FIG units: each tagged
+// object moves by what brings its whole box, curves worked out and heads
+// placed, to the side or centre of the union of those boxes. The file saved
+// after the step is the one that moving each object by that offset writes;
+// undo gives back the opened file byte for byte, redo the aligned one.
+TEST_F(AlignUpdateWindowTest, EveryChoiceMovesEachObjectOfEveryKindByItsWholeBox) {
+  for (int i = 0; i < 320; ++i)
+    list_add(ctx, &ctx->drawing.objects, realfigure::makeObject(ctx, i, 0, realfigure::DENSE));
+  // Compounds of the mix, one inside another.
+  QList<FigObject *> &top = ctx->drawing.objects;
+  FigCompound *inner = testsupport::makeCompound(ctx->getNextId(), {});
+  for (int m = 0; m < 16; ++m)
+    inner->members->append(top.takeAt(OBJECT_COUNT + 40));
+  FigCompound *outer = testsupport::makeCompound(ctx->getNextId(), {inner});
+  for (int m = 0; m < 16; ++m)
+    outer->members->append(top.takeAt(OBJECT_COUNT + 80));
+  for (FigCompound *c : {inner, outer})
+    recomputeCompoundBounds(ctx, c);
+  list_add(ctx, &top, outer);
+  const QByteArray figure = saved(QStringLiteral("alignkinds-built.fig"));
+
+  struct Choice {
+    QAction *Ui_MainFrmClass::*action;
+    int h, v;
+  };
+  const Choice choices[] = {
+      {&Ui_MainFrmClass::actionAlignLeft, 1, 0},    {&Ui_MainFrmClass::actionAlignCenterH, 2, 0},
+      {&Ui_MainFrmClass::actionAlignRight, 3, 0},   {&Ui_MainFrmClass::actionAlignTop, 0, 1},
+      {&Ui_MainFrmClass::actionAlignCenterV, 0, 2}, {&Ui_MainFrmClass::actionAlignBottom, 0, 3},
+      {&Ui_MainFrmClass::actionAlignCenterHV, 2, 2}};
+  const auto shift = [](int choice, int refLo, int refHi, int lo, int hi) {
+    return choice == 1   ? refLo - lo
+           : choice == 2 ? (refLo + (refHi - refLo) / 2) - (lo + (hi - lo) / 2)
+           : choice == 3 ? refHi - hi
+                         : 0;
+  };
+  for (const Choice &choice : choices) {
+    SCOPED_TRACE(choice.h * 10 + choice.v);
+    ASSERT_NO_FATAL_FAILURE(openFigure(QStringLiteral("alignkinds.fig"), figure, 1.7f));
+    const QByteArray opened = saved(QStringLiteral("alignkinds-opened.fig"));
+    tool(cmd::SelectObjects);
+    trigger(&Ui_MainFrmClass::actionSelectAll);
+    ctx->curObject = nullptr;
+    QList<FigObject *> objects;
+    QList<QRect> boxes;
+    QRect all;
+    for (FigObject *obj : std::as_const(ctx->drawing.objects))
+      if (obj->tagged) {
+        objects.append(obj);
+        boxes.append(boundsOf(ctx, obj));
+        all |= boxes.last();
+      }
+    ASSERT_EQ(objects.size(), ctx->drawing.objects.size());
+
+    trigger(choice.action);
+    ASSERT_EQ(steps(), 1);
+    const QByteArray aligned = saved(QStringLiteral("alignkinds-aligned.fig"));
+    EXPECT_NE(aligned, opened);
+    trigger(&Ui_MainFrmClass::actionUndo);
+    EXPECT_EQ(saved(QStringLiteral("alignkinds-undone.fig")), opened) << "byte for byte";
+    trigger(&Ui_MainFrmClass::actionRedo);
+    EXPECT_EQ(saved(QStringLiteral("alignkinds-redone.fig")), aligned);
+    trigger(&Ui_MainFrmClass::actionUndo);
+
+    // Each object moved by its own offset, a compound's corners measured
+    // again, as the step does.
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+      const QRect &b = boxes.at(i);
+      translate_object(objects.at(i), shift(choice.h, all.left(), all.right(), b.left(), b.right()),
+                       shift(choice.v, all.top(), all.bottom(), b.top(), b.bottom()));
+      if (objects.at(i)->objectType == O_COMPOUND)
+        recomputeCompoundBounds(ctx, static_cast<FigCompound *>(objects.at(i)));
+    }
+    EXPECT_EQ(saved(QStringLiteral("alignkinds-expected.fig")), aligned);
+  }
 }
 
 TEST_F(AlignUpdateWindowTest, UpdateClickMakesARoundedBoxTypeThenRadius) {

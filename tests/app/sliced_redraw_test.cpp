@@ -223,7 +223,8 @@ TEST_F(SlicedRedrawTest, EditsDuringThePaintEndPaintedRight) {
 
 // An edit of every object repaints its area a slice at a time, not in one
 // piece, and so does its undo; each ends as a whole redraw paints it. A
-// compound of them all is one object to keep but all of them to paint.
+// compound of them all is one object to keep but all of them to paint; an
+// alignment hands its area over without testing each object against it.
 TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
   const std::vector<std::pair<const char *, std::function<void()>>> edits = {
       {"a key move",
@@ -232,6 +233,7 @@ TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
          QApplication::sendEvent(child, &right);
        }},
       {"a compound of everything", [this] { window->onCreateCompound(); }},
+      {"an alignment of everything", [this] { window->alignCenterHV(); }},
   };
   for (const auto &[what, edit] : edits) {
     SCOPED_TRACE(what);

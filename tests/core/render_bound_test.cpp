@@ -2,11 +2,13 @@
 // arrowheads, and of object lists.
 
 #include "Builders.h"
+#include "bench/realFigure.h"
 #include "geom_shapes.h"
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
 #include "model/settings.h"
 #include "model/u_geom.h"
+#include "model/u_translate.h"
 #include "render/gfx_lowlevel.h"
 #include "render/u_arrow.h"
 #include "render/u_bound.h"
@@ -709,6 +711,131 @@ TEST_F(BoundTest, ListBoxOfStoredCompoundsEqualsTheUnionOfEveryExactBox) {
   }
   // Most lines and splines take the cheap box.
   EXPECT_GT(estimated, 3000);
+}
+
+// The sides of a box measured on their own are those of the whole box: for
+// lines and splines only the curve segments and heads that may reach a
+// named side are worked out. Every side mask on lines, splines of every
+// kind and shape factor (mixed ones among them), heads on either end, arcs,
+// ellipses, texts and nested compounds, at several zooms, resolutions and
+// scroll positions, near the origin and far out; then the dense drawing
+// the benchmarks align.
+TEST_F(BoundTest, NamedSidesEqualThoseOfTheWholeBox) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  const double factors[] = {-1.0, -0.5, 0.0, 0.3, 0.5, 1.0};
+  auto check = [&](FigObject *obj, const std::string &what) {
+    const Bounds whole = boundsOf(&ctx, obj, false, true);
+    for (unsigned sides = 1; sides <= ALL_SIDES; ++sides) {
+      Bounds b{-777, -777, -777, -777};
+      bound_sides(&ctx, obj, sides, &b.xmin, &b.ymin, &b.xmax, &b.ymax);
+      const std::string at = what + " sides " + std::to_string(sides) + " zoom " +
+                             std::to_string(ctx.zoom) + " shift " + std::to_string(ctx.shiftX);
+      const Bounds named{
+          sides & SIDE_XMIN ? b.xmin : whole.xmin, sides & SIDE_YMIN ? b.ymin : whole.ymin,
+          sides & SIDE_XMAX ? b.xmax : whole.xmax, sides & SIDE_YMAX ? b.ymax : whole.ymax};
+      ASSERT_EQ(named, whole) << at;
+    }
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    ctx.zoom = std::array<float, 5>{0.1f, 0.37f, 1.0f, 2.5f, 7.0f}[std::size_t(pick(5))];
+    ctx.pixPerInchX = ctx.pixPerInchY = pick(2) ? 80.0f : 96.3f;
+    ctx.shiftX = pick(3) ? 0 : pick(5000) - 2500;
+    ctx.shiftY = pick(3) ? 0 : pick(5000) - 2500;
+    const int origin = std::array<int, 3>{0, -4000000, 25000000}[std::size_t(pick(3))];
+    const int spread = 200 + pick(6000);
+    auto point = [&] { return QPoint(origin + pick(spread), origin + pick(spread)); };
+    auto randomHead = [&] {
+      return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
+                                    float(1 + pick(300)));
+    };
+    testsupport::OwnedList list;
+    for (int i = 0; i < 12; ++i) {
+      const int kind = pick(9);
+      FigObject *obj = nullptr;
+      if (kind <= 2) {
+        const int subType = 1 + pick(5);
+        const int n = subType == 1 ? 2 + pick(8) : 4 + pick(4);
+        QList<QPoint> points;
+        for (int k = 0; k < n; ++k)
+          points << point();
+        if (subType != 1)
+          points << points.first();
+        auto *line = new FigLine;
+        line->subType = subType;
+        line->points = testsupport::chainOf(points);
+        line->thickness = pick(4) ? pick(9) : 40;
+        line->joinStyle = pick(3);
+        line->capStyle = pick(3);
+        line->lineStyle = pick(3) - 1;
+        obj = line;
+      } else if (kind <= 5) {
+        const int subType = pick(6);
+        const int n = 3 + pick(12);
+        auto *spline = new FigSpline;
+        spline->subType = subType;
+        QList<QPoint> points;
+        for (int k = 0; k < n; ++k)
+          points << point();
+        spline->points = testsupport::chainOf(points);
+        FigShapeFactor *last = nullptr;
+        const bool mixed = pick(2);
+        for (int k = 0; k < n; ++k) {
+          auto *f = new FigShapeFactor;
+          f->value = mixed                    ? factors[pick(6)]
+                     : subType <= 1           ? 1.0
+                     : subType <= 3           ? -1.0
+                     : (k == 0 || k == n - 1) ? 0.0
+                                              : 0.5;
+          (last ? last->next : spline->shapeFactors) = f;
+          last = f;
+        }
+        spline->thickness = pick(9);
+        spline->capStyle = pick(3);
+        obj = spline;
+      } else if (kind == 6) {
+        auto *arc = testsupport::makeArc(i);
+        const QPoint at = point();
+        translate_object(arc, at.x(), at.y());
+        arc->thickness = pick(9);
+        arc->capStyle = pick(3);
+        obj = arc;
+      } else if (kind == 7) {
+        const QPoint c = point();
+        obj = testsupport::makeEllipse(i, c.x(), c.y(), 10 + pick(300), 10 + pick(300));
+      } else {
+        const QPoint at = point();
+        obj = testsupport::makeText(i, QStringLiteral("Sides"), at.x(), at.y());
+      }
+      if (obj->objectType != O_ELLIPSE && obj->objectType != O_TEXT) {
+        if (pick(3) == 0)
+          obj->forwardArrow = randomHead();
+        if (pick(4) == 0)
+          obj->backwardArrow = randomHead();
+      }
+      list.list << obj;
+    }
+    for (FigObject *obj : std::as_const(list.list))
+      check(obj, "trial " + std::to_string(trial) + " kind " + std::to_string(obj->objectType));
+    // Compounds, one inside another.
+    auto *inner = new FigCompound;
+    for (int m = 0; m < 3; ++m)
+      inner->members->append(list.list.takeFirst());
+    auto *outer = new FigCompound;
+    outer->members->append(inner);
+    for (int m = 0; m < 3; ++m)
+      outer->members->append(list.list.takeFirst());
+    list.list << outer;
+    check(outer, "trial " + std::to_string(trial) + " compound");
+  }
+  // The drawing the window benchmarks align, scrolled.
+  ctx.zoom = 1.0f;
+  ctx.pixPerInchX = ctx.pixPerInchY = 96.0f;
+  ctx.shiftX = 1234;
+  ctx.shiftY = -567;
+  realfigure::build(&ctx, 3000, 0, realfigure::DENSE);
+  for (FigObject *obj : std::as_const(ctx.drawing.objects))
+    check(obj, "dense " + std::to_string(obj->id));
 }
 
 TEST(ExtendBounds, MovesEveryEdgeOutwards) {
