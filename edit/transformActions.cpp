@@ -61,10 +61,12 @@ QList<FigLink *> ownLinks(FigObject *obj) {
   return links;
 }
 
+// The ids of obj and of the objects inside it that some link names: no
+// point can be linked to the others.
 void collectIds(FigObject *obj, QSet<long> &ids) {
   if (!obj)
     return;
-  if (obj->id != -1)
+  if (obj->id != -1 && LinkTargetId::named(obj->id))
     ids.insert(obj->id);
   if (FigCompound *c = asCompound(obj))
     if (c->members)
@@ -172,6 +174,30 @@ QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *targ
     }
   });
   return moved;
+}
+
+// What mirroring obj does not give back when done twice: ellipses and arcs
+// whole (turned and real-valued), the corners of compounds (measured), at
+// any depth.
+void saveWorkedOutByFlip(StepGeometry &g, FigObject *obj) {
+  if (!obj)
+    return;
+  switch (obj->objectType) {
+  case O_ELLIPSE:
+  case O_ARC:
+    g.saveObject(obj);
+    break;
+  case O_COMPOUND: {
+    auto *c = static_cast<FigCompound *>(obj);
+    saveCorners(g, c);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        saveWorkedOutByFlip(g, m);
+    break;
+  }
+  default:
+    break;
+  }
 }
 
 // Detaches the links of obj's own points, keeping the records in saved.
@@ -454,7 +480,11 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
   const bool first = !geometry_.isCaptured();
   Followers followers;
   if (first) {
-    geometry_.saveObject(object);
+    repeats_ = byRepetition();
+    if (repeats_)
+      saveRest(geometry_);
+    else
+      geometry_.saveObject(object);
     if (!freshCopy)
       followers = saveFollowingPoints(geometry_, ctx, object);
   }
@@ -474,6 +504,8 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
     recalculateCompoundBoundsOfParents(ctx, &followers.held);
     geometry_.captureAfter();
   } else {
+    if (repeats_)
+      redoWholeUnits();
     geometry_.restoreAfter();
   }
   executed_ = true;
@@ -483,6 +515,8 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
 bool OwnLinksDetachingAction::undo(CFigContext *) {
   if (!executed_)
     return true;
+  if (repeats_)
+    redoWholeUnits();
   geometry_.restoreBefore();
   restoreLinks(&savedLinks);
   executed_ = false;
@@ -522,4 +556,16 @@ bool FlipAction::accepts() const {
 bool FlipAction::apply(CFigContext *ctx, QList<FigObject *> *linked) {
   flip_object(ctx, linked, object, x, y, axis);
   return true;
+}
+
+bool FlipAction::byRepetition() const {
+  return mirroringUndoesItself(object, x, y, axis);
+}
+
+void FlipAction::saveRest(StepGeometry &g) {
+  saveWorkedOutByFlip(g, object);
+}
+
+void FlipAction::redoWholeUnits() {
+  mirrorWholeUnits(object, x, y, axis);
 }

@@ -129,9 +129,21 @@ protected:
   // action then puts everything back and reports nothing done.
   virtual bool apply(CFigContext *ctx, QList<FigObject *> *linked) = 0;
 
+  // A change that is its own inverse on whole units (a mirroring) need not
+  // save every coordinate it changes: undo and redo make that part of it
+  // again (redoWholeUnits) and write back only what saveRest saved, the
+  // values it works out in real numbers or measures. A flip of a whole big
+  // figure would otherwise save its millions of coordinates twice.
+  // byRepetition says whether that holds for the object as it is before the
+  // first execute; apply must then fail only with nothing changed.
+  virtual bool byRepetition() const { return false; }
+  virtual void saveRest(StepGeometry &) {}
+  virtual void redoWholeUnits() {}
+
 private:
   StepGeometry geometry_;
   bool executed_ = false;
+  bool repeats_ = false; // byRepetition as the first execute found it
 };
 
 // Turns object about (cx, cy) by angle degrees (positive: clockwise on the
@@ -161,4 +173,7 @@ public:
 protected:
   bool accepts() const override;
   bool apply(CFigContext *ctx, QList<FigObject *> *linked) override;
+  bool byRepetition() const override;
+  void saveRest(StepGeometry &g) override;
+  void redoWholeUnits() override;
 };

@@ -4,6 +4,7 @@
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "model/gfx_math.h"
+#include "model/listBounds.h"
 #include "model/u_geom.h"
 
 #include <algorithm>
@@ -129,8 +130,7 @@ void scale_compound(CFigContext *ctx, FigCompound *c, float sx, float sy, int cx
   if (c->members)
     for (FigObject *m : std::as_const(*c->members))
       scale_object(ctx, m, sx, sy, cx, cy);
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
-               true);
+  remeasureOverMeasuredMembers(ctx, c);
 }
 
 bool scale_object(CFigContext *ctx, FigObject *obj, float sx, float sy, int cx, int cy) {

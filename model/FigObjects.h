@@ -368,6 +368,8 @@ public:
   void draw(CFigContext *ctx) override;
   void getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool withDescent,
                  bool withLineWidthAndArrows) override;
+  bool innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax,
+                   int *reach) override;
 
   int capStyle = 0;
   int direction = 0;

@@ -21,6 +21,30 @@ QList<QPair<FigObject *, int>> takeMembers(QList<FigObject *> *list, FigCompound
   QList<QPair<FigObject *, int>> places;
   if (!c->members || c->members->isEmpty())
     return places;
+  // Members gathered from the list keep its order: one walk takes them (an
+  // object is in a list once). Only members in another order or not in the
+  // list at all need the look-up below.
+  {
+    const QList<FigObject *> &members = *c->members;
+    QList<FigObject *> kept;
+    kept.reserve(list->size() - std::min(list->size(), members.size()));
+    places.reserve(members.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < list->size(); i++) {
+      FigObject *obj = list->at(i);
+      if (next < members.size() && obj == members.at(next)) {
+        places.append({obj, int(i)});
+        ++next;
+      } else {
+        kept.append(obj);
+      }
+    }
+    if (next == members.size()) {
+      *list = std::move(kept);
+      return places;
+    }
+    places.clear();
+  }
   QHash<FigObject *, int> wanted;
   wanted.reserve(c->members->size());
   for (FigObject *m : std::as_const(*c->members))
@@ -593,7 +617,17 @@ bool CreateCompoundAction::undo(CFigContext *ctx) {
   if (index >= 0)
     parentList->remove(index);
   // Back to the former places; only members the compound still holds go back,
-  // and a member without a recorded place goes to the end.
+  // and a member without a recorded place goes to the end. Most often every
+  // member has its place, in the members' order.
+  bool asTaken = formerPlaces.size() == c->members->size();
+  for (qsizetype i = 0; asTaken && i < formerPlaces.size(); ++i)
+    asTaken = formerPlaces.at(i).first == c->members->at(i);
+  if (asTaken) {
+    restorePlaces(parentList, formerPlaces, {});
+    if (ctx && ctx->curObject == c)
+      ctx->curObject = nullptr;
+    return true;
+  }
   QSet<FigObject *> members(c->members->cbegin(), c->members->cend());
   QList<QPair<FigObject *, int>> places;
   QSet<FigObject *> placed;

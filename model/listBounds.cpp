@@ -15,25 +15,52 @@ using bounds::Box;
 namespace {
 
 // An object's box as far as it is known: exact, or a box within the exact
-// one that the exact one lies within widened by `reach`.
+// one that the exact one lies within widened by `reach`; or none, for an
+// object the union leaves out.
 struct KnownBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int reach = 0;
-  bool exact = true;
+  enum : int { None, Exact, Inner } kind = None;
+};
+
+// The known boxes of a list, in a buffer kept from one union to the next:
+// the first touch of fresh memory for every object of a big figure costs
+// more than finding their boxes. A union inside a union (a compound among
+// the objects) takes a buffer of its own.
+class KnownBoxes {
+public:
+  explicit KnownBoxes(qsizetype count) {
+    boxes_.swap(spare());
+    boxes_.resize(std::size_t(count));
+  }
+  ~KnownBoxes() {
+    if (boxes_.capacity() > spare().capacity())
+      boxes_.swap(spare());
+  }
+  KnownBoxes(const KnownBoxes &) = delete;
+  KnownBoxes &operator=(const KnownBoxes &) = delete;
+  KnownBox &operator[](qsizetype i) { return boxes_[std::size_t(i)]; }
+
+private:
+  static std::vector<KnownBox> &spare() {
+    thread_local std::vector<KnownBox> kept;
+    return kept;
+  }
+  std::vector<KnownBox> boxes_;
 };
 
 // The union of the exact boxes of the list's objects (the tagged ones only
 // with onlyTagged), `exact` giving an object's. Only the objects that may
 // reach an edge of the union are measured exactly: the union of the boxes
 // within the exact ones bounds it from inside, and an object whose widened
-// box stays inside that cannot push any edge out.
+// box stays inside that cannot push any edge out. The objects are read in
+// the first pass only: the second goes by what it kept.
 template <class Exact>
 void unionMeasuringEdges(CFigContext *ctx, QList<FigObject *> *list, bool onlyTagged, Exact exact,
                          Box *box) {
   if (list == nullptr)
     return;
-  auto taken = [&](const FigObject *obj) { return obj != nullptr && (!onlyTagged || obj->tagged); };
-  std::vector<KnownBox> known(std::size_t(list->size()));
+  KnownBoxes known(list->size());
   Box inside;
   // The whole figure is measured so as a big one is read: the window gets its
   // turns between objects, and a read given up stops here.
@@ -41,12 +68,16 @@ void unionMeasuringEdges(CFigContext *ctx, QList<FigObject *> *list, bool onlyTa
     if (!pacing::step())
       return;
     FigObject *obj = list->at(i);
-    if (!taken(obj))
+    KnownBox &k = known[i];
+    if (obj == nullptr || (onlyTagged && !obj->tagged)) {
+      k.kind = KnownBox::None;
       continue;
-    KnownBox &k = known[std::size_t(i)];
-    k.exact = obj->objectType == O_COMPOUND ||
-              !obj->innerBounds(ctx, &k.x0, &k.y0, &k.x1, &k.y1, &k.reach);
-    if (k.exact)
+    }
+    k.kind =
+        obj->objectType != O_COMPOUND && obj->innerBounds(ctx, &k.x0, &k.y0, &k.x1, &k.y1, &k.reach)
+            ? KnownBox::Inner
+            : KnownBox::Exact;
+    if (k.kind == KnownBox::Exact)
       exact(obj, &k.x0, &k.y0, &k.x1, &k.y1);
     inside.add(k.x0, k.y0, k.x1, k.y1);
   }
@@ -57,8 +88,8 @@ void unionMeasuringEdges(CFigContext *ctx, QList<FigObject *> *list, bool onlyTa
   for (qsizetype i = 0; i < list->size(); ++i) {
     if (!pacing::step())
       return;
-    const KnownBox &k = known[std::size_t(i)];
-    if (!taken(list->at(i)) || k.exact)
+    const KnownBox &k = known[i];
+    if (k.kind != KnownBox::Inner)
       continue;
     if (qint64(k.x0) - k.reach < inside.xmin || qint64(k.y0) - k.reach < inside.ymin ||
         qint64(k.x1) + k.reach > inside.xmax || qint64(k.y1) + k.reach > inside.ymax) {
@@ -111,6 +142,30 @@ void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *lis
       },
       &box);
   box.store(xmin, ymin, xmax, ymax);
+}
+
+void remeasureOverMeasuredMembers(CFigContext *ctx, FigCompound *c) {
+  if (!c)
+    return;
+  Box box;
+  unionMeasuringEdges(
+      ctx, c->members, false,
+      [&](FigObject *obj, int *x0, int *y0, int *x1, int *y1) {
+        const auto *member =
+            obj->objectType == O_COMPOUND ? static_cast<FigCompound *>(obj) : nullptr;
+        // An empty compound measures as nothing at the origin, whatever its
+        // corners say.
+        if (member && member->members && !member->members->isEmpty()) {
+          *x0 = member->upperLeft.x;
+          *y0 = member->upperLeft.y;
+          *x1 = member->lowerRight.x;
+          *y1 = member->lowerRight.y;
+        } else {
+          obj->getBounds(ctx, x0, y0, x1, y1, false, true);
+        }
+      },
+      &box);
+  box.store(&c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y);
 }
 
 void tagged_objects_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin,

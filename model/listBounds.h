@@ -5,6 +5,7 @@
 #include <QList>
 
 class CFigContext;
+class FigCompound;
 class FigObject;
 class QRect;
 
@@ -55,6 +56,13 @@ void objectlist_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int
 // again at each level of nesting is most of the cost of reading.
 void objectlist_bound_stored_compounds(CFigContext *ctx, QList<FigObject *> *list, int *xmin,
                                        int *ymin, int *xmax, int *ymax);
+
+// Measures c's corners again as its getBounds without descent and with
+// line widths gives them, right after a change that measured every compound
+// among its members (at any depth) the same way: those count with the
+// corners just measured instead of measuring their members again at each
+// level of nesting.
+void remeasureOverMeasuredMembers(CFigContext *ctx, FigCompound *c);
 
 // objectlist_bound of the tagged objects with descent and line width.
 void tagged_objects_bound(CFigContext *ctx, QList<FigObject *> *list, int *xmin, int *ymin,

@@ -2,10 +2,12 @@
 
 #include "model/FigContext.h"
 #include "model/gfx_math.h"
+#include "model/listBounds.h"
 #include "model/u_links.h"
 #include "model/u_rotate.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -77,8 +79,7 @@ void flipCompoundIn(CFigContext *ctx, QList<FigObject *> *linked, FigCompound *c
     flipMember(ctx, linked, m, x0, y0, axis);
   // Measured again rather than kept: the members' outlines (arrowheads, text
   // extents) are not symmetric about the mirror line.
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
-               true);
+  remeasureOverMeasuredMembers(ctx, c);
 }
 
 } // namespace
@@ -148,4 +149,75 @@ void flip_compound(CFigContext *ctx, FigCompound *c, int x0, int y0, int axis) {
 bool flip_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int x0, int y0,
                  int axis) {
   return flipMember(ctx, linked, obj, x0, y0, axis);
+}
+
+namespace {
+
+bool fitsMirrored(int v, int v0) {
+  const long long m = 2LL * v0 - v;
+  return m >= INT_MIN && m <= INT_MAX;
+}
+
+bool chainFits(const FigPath *path, int x0, int y0, int axis) {
+  for (const FigPoint *p = path->points; p; p = p->next)
+    if (!(axis == FLIP_UP_DOWN ? fitsMirrored(p->y, y0) : fitsMirrored(p->x, x0)))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool mirroringUndoesItself(const FigObject *obj, int x0, int y0, int axis) {
+  if (!obj || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return false;
+  switch (obj->objectType) {
+  case O_POLYLINE:
+    return chainFits(static_cast<const FigLine *>(obj), x0, y0, axis);
+  case O_SPLINE:
+    return chainFits(static_cast<const FigSpline *>(obj), x0, y0, axis);
+  case O_TEXT: {
+    const auto *t = static_cast<const FigText *>(obj);
+    return axis == FLIP_UP_DOWN ? fitsMirrored(t->y, y0) : fitsMirrored(t->x, x0);
+  }
+  case O_COMPOUND: {
+    const auto *c = static_cast<const FigCompound *>(obj);
+    if (c->members)
+      for (const FigObject *m : std::as_const(*c->members))
+        if (m && !mirroringUndoesItself(m, x0, y0, axis))
+          return false;
+    return true;
+  }
+  default:
+    return true;
+  }
+}
+
+void mirrorWholeUnits(FigObject *obj, int x0, int y0, int axis) {
+  if (!obj || (axis != FLIP_UP_DOWN && axis != FLIP_LEFT_RIGHT))
+    return;
+  switch (obj->objectType) {
+  case O_POLYLINE: {
+    auto *line = static_cast<FigLine *>(obj);
+    for (FigPoint *p = line->points; p; p = p->next)
+      mirror(p, x0, y0, axis);
+    if (line->subType == T_PICTURE && line->pic)
+      line->pic->flipped = 1 - line->pic->flipped;
+    break;
+  }
+  case O_SPLINE:
+    flip_spline(static_cast<FigSpline *>(obj), x0, y0, axis);
+    break;
+  case O_TEXT:
+    flip_text(static_cast<FigText *>(obj), x0, y0, axis);
+    break;
+  case O_COMPOUND: {
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        mirrorWholeUnits(m, x0, y0, axis);
+    break;
+  }
+  default:
+    break;
+  }
 }

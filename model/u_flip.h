@@ -30,3 +30,15 @@ void flip_compound(CFigContext *ctx, FigCompound *c, int x0, int y0, int axis);
 // drawing. False, with nothing changed, for an unknown kind or axis.
 bool flip_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj, int x0, int y0,
                  int axis);
+
+// Whether mirroring the whole-unit coordinates of obj (the points of its
+// lines and splines and the base points of its texts, members at any depth)
+// gives them back when done twice: true unless a mirrored coordinate falls
+// outside the int range and is clamped.
+bool mirroringUndoesItself(const FigObject *obj, int x0, int y0, int axis);
+// Mirrors what a flip changes by whole units and flags alone: the points of
+// lines and splines, the base points of texts and the flipped flag of
+// pictures, members at any depth. Ellipses, arcs (real-valued centres) and
+// compound corners (measured) are left alone. Linked points elsewhere do not
+// follow.
+void mirrorWholeUnits(FigObject *obj, int x0, int y0, int axis);

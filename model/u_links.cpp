@@ -56,10 +56,13 @@ public:
   }
 
 private:
+  // Only the ids some link names: a link's own id is always named, so the
+  // others can match none, and a compound of a whole figure holds hundreds
+  // of thousands of them.
   void collect(FigObject *obj) {
     if (!obj)
       return;
-    if (obj->id != -1)
+    if (obj->id != -1 && LinkTargetId::named(obj->id))
       ids_.insert(obj->id);
     if (QList<FigObject *> *m = membersOf(obj))
       for (FigObject *member : std::as_const(*m))

@@ -3,6 +3,7 @@
 #include "model/FigContext.h"
 #include "model/geom_helpers.h"
 #include "model/gfx_math.h"
+#include "model/listBounds.h"
 #include "model/u_links.h"
 #include "model/u_msg.h"
 
@@ -169,8 +170,7 @@ bool rotateCompoundIn(CFigContext *ctx, QList<FigObject *> *linked, FigCompound 
     for (FigObject *m : std::as_const(*c->members))
       if (!rotate_object(ctx, linked, m, cx, cy, angle))
         all = false;
-  c->getBounds(ctx, &c->upperLeft.x, &c->upperLeft.y, &c->lowerRight.x, &c->lowerRight.y, false,
-               true);
+  remeasureOverMeasuredMembers(ctx, c);
   return all;
 }
 

@@ -208,8 +208,12 @@ void select_redisplay_objects(CFigContext *ctx, QList<FigObject *> *objects, boo
                          [&named](FigObject *o) { return named.contains(o); });
 }
 
-void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
-                  bool leaveOut) {
+namespace {
+
+// refresh_area of one object; hullsFresh: its kept boxes were just found
+// again from what it is now (a compound's are those of every member).
+void repaintAreaOf(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
+                   bool leaveOut, bool hullsFresh) {
   if (!ctx || !ctx->painter)
     return;
   if (redraw::gathers(ctx)) {
@@ -220,9 +224,9 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
     return;
   }
   // An area named without an object may hold any changed object.
-  if (object)
+  if (object && !hullsFresh)
     redraw::forgetHulls(object);
-  else
+  else if (!object)
     bumpGeometryStamp();
   QList<FigObject *> kept;
   QList<FigObject *> named;
@@ -234,6 +238,13 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *o
   if (paintsLater(ctx, leaveOut && object, kept, x1, y1, x2, y2))
     return;
   repaintClipped(ctx, x1, y1, x2, y2, object, nullptr, nullptr, leaveOut, false, kept);
+}
+
+} // namespace
+
+void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *object,
+                  bool leaveOut) {
+  repaintAreaOf(ctx, x1, y1, x2, y2, object, leaveOut, false);
 }
 
 void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObject *> *objects,
@@ -297,7 +308,8 @@ void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
   if (!ctx || !object || !ctx->painter)
     return;
   QRect r;
-  if (object->objectType == O_COMPOUND) {
+  const bool compound = object->objectType == O_COMPOUND;
+  if (compound) {
     // The members' cheap ink boxes: the exact bounds of a compound of a
     // whole big figure would work out every spline and arrowhead in it,
     // twice for a change repainted before and after. Its markers sit on
@@ -313,8 +325,11 @@ void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
   } else {
     r = objectRect(ctx, object);
   }
+  // A compound's members' boxes were just found again: the repaint need not
+  // forget them and walk every member's points once more.
   const int m = refreshMargin(ctx);
-  refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, object, erase);
+  repaintAreaOf(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, object, erase,
+                compound);
 }
 
 QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects) {

@@ -44,6 +44,11 @@ public:
   // reach the area (already widened by the overlap margins), ascending;
   // false when the grid does not hold for the drawing now.
   bool candidates(CFigContext *ctx, const QRect &area, std::vector<qsizetype> &out) {
+    // A few top-level objects are visited as fast as a grid is looked up,
+    // and building one walks every object inside them: the compound of a
+    // whole figure would cost a walk over all its members at every build.
+    if (ctx->drawing.objects.size() <= FEW_TOP_LEVEL)
+      return false;
     if (!current(ctx)) {
       if (!sameView(ctx)) {
         remember(ctx);
@@ -151,6 +156,9 @@ private:
   // Up to this many top-level objects the grid is built inside a repaint:
   // it costs a few milliseconds.
   static constexpr qsizetype INLINE_BUILD_LIMIT = 10000;
+  // Up to this many top-level objects no grid is built: they are all
+  // visited.
+  static constexpr qsizetype FEW_TOP_LEVEL = 64;
   // Beyond these, placing again costs more than building anew.
   static constexpr qsizetype MAX_RUN = 4096;
   // Room a grid is built with for objects that join later: bringing it up

@@ -454,33 +454,49 @@ bool FigSpline::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, i
     return false;
   // With no shape factor below zero the weights of a curve point are none
   // below zero either, so the curve, and the ends its heads sit on, stay
-  // within the box of its control points on the screen. Points far out,
-  // where single precision drops units, are left to the exact box.
+  // within the box of its control points on the screen. With factors from
+  // -1 to 1 the weights below zero add up to at most a sixth of the
+  // weights' sum (at factors of -1 half way along a segment), so the curve
+  // strays from the box of its segment's four control points by at most a
+  // sixth of that box's size: a quarter of the whole box's larger side holds
+  // it. Points far out, where single precision drops units, are left to the
+  // exact box.
   constexpr double FAR = 1 << 22;
   const double sx = screenScaleX(ctx), sy = screenScaleY(ctx);
   int count = 0;
   double farthest = 0;
+  Box control;
   for (const FigPoint *p = points; p != nullptr; p = p->next, ++count) {
     const double x = std::fabs(double(p->x)), y = std::fabs(double(p->y));
     if (x >= 1 << 24 || y >= 1 << 24 || x * sx >= FAR || y * sy >= FAR)
       return false;
     farthest = std::max({farthest, x, y});
+    control.add(p->x, p->y);
   }
   int factors = 0;
+  bool below = false, above = false; // a factor below 0, one above 1
   for (const FigShapeFactor *f = shapeFactors; f != nullptr && factors < count;
-       f = f->next, ++factors)
-    if (!(f->value >= 0.0))
+       f = f->next, ++factors) {
+    if (!(f->value >= -1.0))
       return false;
-  if (factors < count)
+    below = below || f->value < 0.0;
+    above = above || f->value > 1.0;
+  }
+  if (factors < count || (below && above))
     return false;
+  const double pixel = std::max(1.0 / sx, 1.0 / sy);
+  const double stray = below ? double(std::max(qint64(control.xmax) - control.xmin,
+                                               qint64(control.ymax) - control.ymin)) /
+                                       4.0 +
+                                   2.0 * pixel
+                             : 0.0;
   // The box getBounds widens the control points by, that of the curve, the
   // curve's rounding to pixels and back, and single precision.
   const double width = strokeWidthUnits(ctx, thickness);
   int across = 0, down = 0;
   controlPointReach(ctx, thickness, width, &across, &down);
-  const double pixel = std::max(1.0 / sx, 1.0 / sy);
   if (!storeReach(double(std::max({across, down, 0})) + std::ceil(width) + 4.0 * pixel +
-                      farthest * 1.0e-5 + 8.0 + headsReach(ctx, this),
+                      farthest * 1.0e-5 + 8.0 + stray + headsReach(ctx, this),
                   reach))
     return false;
   approx_spline_bound(this, xmin, ymin, xmax, ymax);
@@ -555,6 +571,37 @@ void FigSpline::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int
     widenByCurve(ctx, this, width, &box);
   box.store(xmin, ymin, xmax, ymax);
   arrow_bound(ctx, O_SPLINE, this, xmin, ymin, xmax, ymax);
+}
+
+bool FigArc::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, int *reach) {
+  if (ctx == nullptr || !(ctx->zoom > 0.0f))
+    return false;
+  const FigPoint &p1 = point[0];
+  const double cx = centerX, cy = centerY;
+  const double r = std::sqrt((cy - p1.y) * (cy - p1.y) + (p1.x - cx) * (p1.x - cx));
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !(r < 1.0e8))
+    return false;
+  // The exact box holds the first point (the radius is measured from it);
+  // it holds no more than the points, the circle's box a unit out, the
+  // centre, the pen and the heads, all within reach of that point.
+  double spread = 2.0 * r + 2.0;
+  for (const FigPoint &p : point) {
+    if (std::abs(p.x) >= 1 << 24 || std::abs(p.y) >= 1 << 24)
+      return false;
+    spread = std::max({spread, std::fabs(double(p.x) - p1.x), std::fabs(double(p.y) - p1.y)});
+  }
+  const double pen = std::max(std::fabs(double(unitsPerPixelX(ctx) * float(thickness))),
+                              std::fabs(double(unitsPerPixelY(ctx) * float(thickness)))) /
+                         2.0 +
+                     strokeWidthUnits(ctx, thickness) / 2.0 * M_SQRT2;
+  const double pixel = std::max(1.0 / screenScaleX(ctx), 1.0 / screenScaleY(ctx));
+  if (!storeReach(spread + pen + 4.0 * pixel + (std::fabs(cx) + std::fabs(cy)) * 1.0e-5 + 8.0 +
+                      headsReach(ctx, this),
+                  reach))
+    return false;
+  *xmin = *xmax = p1.x;
+  *ymin = *ymax = p1.y;
+  return true;
 }
 
 void FigArc::getBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax, bool,

@@ -11,8 +11,10 @@
 #include "model/ObjectFunctions.h"
 #include "model/u_compound.h"
 #include "model/u_flip.h"
+#include "model/w_layers.h"
 
 #include <QPoint>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -347,6 +349,49 @@ TEST_F(TransformGeometry, MirroredCompoundCornersAreMeasuredAgain) {
   ctx.undoQueue.undo();
   EXPECT_EQ(QPoint(c->upperLeft.x, c->upperLeft.y), QPoint(-5, -300));
   EXPECT_EQ(QPoint(c->lowerRight.x, c->lowerRight.y), QPoint(1400, 500));
+}
+
+// Mirroring twice gives whole units back unless a mirrored coordinate falls
+// outside the int range and is clamped: the step then saves every
+// coordinate, and undo and redo still give back exactly what was there
+// before and what the first flip made. A compound of every kind, nested,
+// with a point linked from a line outside, mirrored within and beyond the
+// range.
+TEST_F(TransformGeometry, MirroringAtTheEndsOfTheRangeUndoesAndRedoesExactly) {
+  for (const int far : {2000000, INT_MAX - 10}) {
+    SCOPED_TRACE(far);
+    CFigContext doc;
+    QList<FigObject *> *list = &doc.drawing.objects;
+    FigLine *box = makeLine(2, T_BOX, {{0, 0}, {800, 0}, {800, far}, {0, far}, {0, 0}});
+    FigLine *picture = makeLine(3, T_PICTURE, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    picture->pic = new FigPic;
+    FigEllipse *e = makeEllipse(4, 400, 400, 300, 100);
+    e->angle = float(M_PI / 7);
+    FigArc *arc = makeArc(5);
+    FigCompound *inner = makeCompound(6, {makeText(7, "Label", 200, 900), arc});
+    FigCompound *c = makeCompound(1, {box, picture, e, inner});
+    recomputeCompoundBounds(&doc, inner);
+    recomputeCompoundBounds(&doc, c);
+    list->append(c);
+    FigLine *follower = makeLine(8, T_POLYLINE, {{800, 400}, {1500, 700}});
+    follower->points->link = new FigLink(2, follower->points);
+    follower->points->link->targetLeftPointIdx = 1;
+    follower->points->link->targetRightPointIdx = 2;
+    list->append(follower);
+    reset_depths(&doc);
+    add_depth(&doc, list);
+    const QByteArray before = figtest::figureBytes(&doc);
+    auto *a = new FlipAction;
+    a->parentList = list;
+    a->object = c;
+    a->x = 0;
+    a->y = -far / 2;
+    a->axis = FLIP_UP_DOWN;
+    a->refreshObjects = {follower};
+    ASSERT_TRUE(a->execute(&doc));
+    EXPECT_EQ(picture->pic->flipped, 1);
+    figtest::expectExactUndo(&doc, new QList<ActionItem *>{a}, before);
+  }
 }
 
 // Steps that would change nothing say so: no step is recorded and undo
