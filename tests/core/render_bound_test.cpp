@@ -837,103 +837,104 @@ TEST_F(BoundTest, NamedSidesEqualThoseOfTheWholeBox) {
   realfigure::build(&ctx, 3000, 0, realfigure::DENSE);
   for (FigObject *obj : std::as_const(ctx.drawing.objects))
     check(obj, "dense " + std::to_string(obj->id));
+}
 
-  // A cheap box lies inside the exact box (line width and heads, with and
-  // without descent), and the exact box inside the cheap one widened by its
-  // reach: splines with shape factors anywhere from -1 to 1 and arcs of every
-  // kind, with heads and thick pens, at several zooms and resolutions, near
-  // the origin and far out. Most of them take the cheap box.
-  TEST_F(BoundTest, ACheapBoxLiesInTheExactBoxAndItsReachHoldsTheExactBox) {
-    std::mt19937 random(7);
-    auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    auto between = [&](double lo, double hi) {
-      return lo + (hi - lo) * double(random()) / double(std::mt19937::max());
-    };
-    auto randomHead = [&] {
-      return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
-                                    float(1 + pick(300)));
-    };
-    int splines = 0, arcs = 0, cheapSplines = 0, cheapArcs = 0;
-    for (int trial = 0; trial < 3000; ++trial) {
-      ctx.zoom = std::array<float, 5>{0.1f, 0.37f, 1.0f, 2.5f, 7.0f}[std::size_t(pick(5))];
-      ctx.pixPerInchX = ctx.pixPerInchY = pick(2) ? 80.0f : 96.3f;
-      const int origin = std::array<int, 3>{0, -4000000, 6000000}[std::size_t(pick(3))];
-      const int spread = 200 + pick(6000);
-      std::unique_ptr<FigObject> obj;
-      if (pick(2)) {
-        auto *spline = new FigSpline;
-        obj.reset(spline);
-        spline->subType = pick(6);
-        const int n = 2 + pick(7);
-        QList<QPoint> points;
-        for (int k = 0; k < n; ++k)
-          points << QPoint(origin + pick(spread), origin + pick(spread));
-        spline->points = testsupport::chainOf(points);
-        FigShapeFactor *last = nullptr;
-        for (int k = 0; k < n; ++k) {
-          auto *f = new FigShapeFactor;
-          f->value = pick(3) == 0 ? -1.0 : between(-1.0, 1.0);
-          if ((spline->subType & 1) == 0 && (k == 0 || k == n - 1))
-            f->value = 0.0;
-          (last ? last->next : spline->shapeFactors) = f;
-          last = f;
-        }
-        spline->capStyle = pick(3);
-        ++splines;
-      } else {
-        auto *arc = new FigArc;
-        obj.reset(arc);
-        arc->subType = 1 + pick(2);
-        arc->direction = pick(2);
-        arc->capStyle = pick(3);
-        const double r = 20 + pick(spread);
-        const double cx = origin + pick(spread), cy = origin + pick(spread);
-        const double a = between(0, 2 * M_PI), b = a + between(0.05, 6.2);
-        for (int k = 0; k < 3; ++k) {
-          const double t = a + (b - a) * k / 2.0;
-          arc->point[k] = FigPoint(round2(cx + r * std::cos(t)), round2(cy - r * std::sin(t)));
-        }
-        float fx = 0.0f, fy = 0.0f;
-        if (!compute_arccenter(arc->point[0], arc->point[1], arc->point[2], &fx, &fy))
-          continue;
-        arc->centerX = fx;
-        arc->centerY = fy;
-        ++arcs;
+// A cheap box lies inside the exact box (line width and heads, with and
+// without descent), and the exact box inside the cheap one widened by its
+// reach: splines with shape factors anywhere from -1 to 1 and arcs of every
+// kind, with heads and thick pens, at several zooms and resolutions, near
+// the origin and far out. Most of them take the cheap box.
+TEST_F(BoundTest, ACheapBoxLiesInTheExactBoxAndItsReachHoldsTheExactBox) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  auto between = [&](double lo, double hi) {
+    return lo + (hi - lo) * double(random()) / double(std::mt19937::max());
+  };
+  auto randomHead = [&] {
+    return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
+                                  float(1 + pick(300)));
+  };
+  int splines = 0, arcs = 0, cheapSplines = 0, cheapArcs = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    ctx.zoom = std::array<float, 5>{0.1f, 0.37f, 1.0f, 2.5f, 7.0f}[std::size_t(pick(5))];
+    ctx.pixPerInchX = ctx.pixPerInchY = pick(2) ? 80.0f : 96.3f;
+    const int origin = std::array<int, 3>{0, -4000000, 6000000}[std::size_t(pick(3))];
+    const int spread = 200 + pick(6000);
+    std::unique_ptr<FigObject> obj;
+    if (pick(2)) {
+      auto *spline = new FigSpline;
+      obj.reset(spline);
+      spline->subType = pick(6);
+      const int n = 2 + pick(7);
+      QList<QPoint> points;
+      for (int k = 0; k < n; ++k)
+        points << QPoint(origin + pick(spread), origin + pick(spread));
+      spline->points = testsupport::chainOf(points);
+      FigShapeFactor *last = nullptr;
+      for (int k = 0; k < n; ++k) {
+        auto *f = new FigShapeFactor;
+        f->value = pick(3) == 0 ? -1.0 : between(-1.0, 1.0);
+        if ((spline->subType & 1) == 0 && (k == 0 || k == n - 1))
+          f->value = 0.0;
+        (last ? last->next : spline->shapeFactors) = f;
+        last = f;
       }
-      obj->thickness = pick(4) ? pick(9) : 40;
-      if (pick(3) == 0)
-        obj->forwardArrow = randomHead();
-      if (pick(3) == 0)
-        obj->backwardArrow = randomHead();
-      Bounds inner;
-      int reach = 0;
-      if (!obj->innerBounds(&ctx, &inner.xmin, &inner.ymin, &inner.xmax, &inner.ymax, &reach))
+      spline->capStyle = pick(3);
+      ++splines;
+    } else {
+      auto *arc = new FigArc;
+      obj.reset(arc);
+      arc->subType = 1 + pick(2);
+      arc->direction = pick(2);
+      arc->capStyle = pick(3);
+      const double r = 20 + pick(spread);
+      const double cx = origin + pick(spread), cy = origin + pick(spread);
+      const double a = between(0, 2 * M_PI), b = a + between(0.05, 6.2);
+      for (int k = 0; k < 3; ++k) {
+        const double t = a + (b - a) * k / 2.0;
+        arc->point[k] = FigPoint(round2(cx + r * std::cos(t)), round2(cy - r * std::sin(t)));
+      }
+      float fx = 0.0f, fy = 0.0f;
+      if (!compute_arccenter(arc->point[0], arc->point[1], arc->point[2], &fx, &fy))
         continue;
-      (obj->objectType == O_ARC ? cheapArcs : cheapSplines)++;
-      const Bounds widened{inner.xmin - reach, inner.ymin - reach, inner.xmax + reach,
-                           inner.ymax + reach};
-      for (const bool withDescent : {false, true}) {
-        const Bounds exact = boundsOf(&ctx, obj.get(), withDescent, true);
-        ASSERT_TRUE(exact.covers(inner)) << "trial " << trial << " exact " << exact << " inner "
-                                         << inner << " zoom " << ctx.zoom;
-        ASSERT_TRUE(widened.covers(exact)) << "trial " << trial << " exact " << exact << " inner "
-                                           << inner << " reach " << reach << " zoom " << ctx.zoom;
-      }
+      arc->centerX = fx;
+      arc->centerY = fy;
+      ++arcs;
     }
-    EXPECT_GT(cheapSplines, splines * 9 / 10);
-    EXPECT_GT(cheapArcs, arcs * 9 / 10);
+    obj->thickness = pick(4) ? pick(9) : 40;
+    if (pick(3) == 0)
+      obj->forwardArrow = randomHead();
+    if (pick(3) == 0)
+      obj->backwardArrow = randomHead();
+    Bounds inner;
+    int reach = 0;
+    if (!obj->innerBounds(&ctx, &inner.xmin, &inner.ymin, &inner.xmax, &inner.ymax, &reach))
+      continue;
+    (obj->objectType == O_ARC ? cheapArcs : cheapSplines)++;
+    const Bounds widened{inner.xmin - reach, inner.ymin - reach, inner.xmax + reach,
+                         inner.ymax + reach};
+    for (const bool withDescent : {false, true}) {
+      const Bounds exact = boundsOf(&ctx, obj.get(), withDescent, true);
+      ASSERT_TRUE(exact.covers(inner))
+          << "trial " << trial << " exact " << exact << " inner " << inner << " zoom " << ctx.zoom;
+      ASSERT_TRUE(widened.covers(exact)) << "trial " << trial << " exact " << exact << " inner "
+                                         << inner << " reach " << reach << " zoom " << ctx.zoom;
+    }
   }
+  EXPECT_GT(cheapSplines, splines * 9 / 10);
+  EXPECT_GT(cheapArcs, arcs * 9 / 10);
+}
 
-  TEST(ExtendBounds, MovesEveryEdgeOutwards) {
-    int x0 = 10, y0 = 10, x1 = 20, y1 = 20;
-    extendBounds(&x0, &y0, &x1, &y1, 4);
-    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{6, 6, 24, 24}));
-    QRect r(QPoint(10, 10), QPoint(20, 20));
-    extendBounds(&r, 4);
-    EXPECT_EQ(r, QRect(QPoint(6, 6), QPoint(24, 24)));
-    extendBounds(&r, -4);
-    EXPECT_EQ(r, QRect(QPoint(10, 10), QPoint(20, 20)));
-  }
+TEST(ExtendBounds, MovesEveryEdgeOutwards) {
+  int x0 = 10, y0 = 10, x1 = 20, y1 = 20;
+  extendBounds(&x0, &y0, &x1, &y1, 4);
+  EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{6, 6, 24, 24}));
+  QRect r(QPoint(10, 10), QPoint(20, 20));
+  extendBounds(&r, 4);
+  EXPECT_EQ(r, QRect(QPoint(6, 6), QPoint(24, 24)));
+  extendBounds(&r, -4);
+  EXPECT_EQ(r, QRect(QPoint(10, 10), QPoint(20, 20)));
+}
 
 } // namespace
 
