@@ -99,8 +99,6 @@ void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std
 
 struct SlicedRedraw::Walk {
   FigAreas within;
-  FigAreas nearAreas;                // a repaint of several areas: each widened by the margins
-  const FigAreas *reached = nullptr; // borrows: what an object must reach to be painted
   std::array<bool, FIG_DEPTH_COUNT> paintable{};
   int maxDepth = -1;
   std::unique_ptr<redraw::DepthOrder> order; // owns: the objects gathered so far
@@ -305,9 +303,11 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   } else {
     painter.setRenderHint(QPainter::Antialiasing, antialias);
   }
-  if (partial && screenRegion.rectCount() > 1)
-    painter.setClipRegion(screenRegion);
-  else if (partial)
+  // Several areas are painted within their bounds, and only their own
+  // pixels are taken (screenAreas): the raster engine blends through a
+  // clip of many rectangles by other means than through one, a level off
+  // here and there.
+  if (partial)
     painter.setClipRect(screenRect);
   ctx->setPainter(&painter);
   startThinStrokeBoxes();
@@ -343,7 +343,6 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // canvas and the marker layer are cleared in slices of their own.
   if (step == Step::Prepare && (partial || apart || !spent())) {
     walk->within = FigAreas(visibleFigRect(ctx));
-    walk->reached = &walk->within;
     if (!apart) {
       // The markers of an area stay shown until the area is painted.
       if (!partial) {
@@ -364,16 +363,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
       const QRect near = figArea.adjusted(-2 * overlap.mx - 1, -2 * overlap.my - 1,
                                           2 * overlap.mx + 1, 2 * overlap.my + 1);
       walk->nearOnly = redraw::visitedNear(ctx, near, {}, walk->near);
-      // Of several areas scattered over the view, only the objects that
-      // reach one of them are painted: their bounds hold most of the view.
-      if (figRects.size() > 1) {
-        for (const QRect &r : std::as_const(figRects))
-          walk->nearAreas.add(r.adjusted(-2 * overlap.mx - 1, -2 * overlap.my - 1,
-                                         2 * overlap.mx + 1, 2 * overlap.my + 1));
-        walk->reached = &walk->nearAreas;
-      }
     }
-    walk->order = std::make_unique<redraw::DepthOrder>(ctx, *walk->reached, walk->paintable.data(),
+    walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
                                                        walk->maxDepth);
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }

@@ -36,8 +36,8 @@ public:
   // once the objects are painted. The kept boxes of the objects are
   // trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area);
-  // The same for several areas at once: only the objects reaching one of
-  // them are painted, and only their pixels change.
+  // The same for several areas at once, painted as one: only their own
+  // pixels are taken from the image (screenAreas).
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QVector<QRect> &areas);
   // A paint of objects alone (objects of the drawing or apart from it) as a
   // redraw paints them, with the point markers of the marked ones, onto
