@@ -242,12 +242,14 @@ public:
   unsigned areaRequests = 0;      // calls that noted an area in the view, counted
   unsigned areasNoted = 0;        // areas in the view those calls noted, counted
   unsigned areaRepaintSlices = 0; // slices those repaints took, counted
+  quint64 areaRepaintPixels = 0;  // canvas pixels those repaints painted, counted
   unsigned listPreviewSlices = 0; // slices of the image of floating objects, counted
 
   // Notes page areas (FIG units) to repaint a slice at a time from the event
-  // loop, joined with those still waiting; their parts outside the view are
-  // dropped, as the view is painted whole when it moves there. A whole
-  // redraw under way is not disturbed: the areas are painted after it.
+  // loop, together with those still waiting (painted as one, but only their
+  // own pixels); their parts outside the view are dropped, as the view is
+  // painted whole when it moves there. A whole redraw under way is not
+  // disturbed: the areas are painted after it.
   void repaintAreasLater(const QList<QRect> &areas);
   // The page area the canvas shows, FIG units.
   QRect viewFigArea() const;
@@ -255,7 +257,7 @@ public:
   // them.
   bool wholeRedrawPainting() const;
   // Whether a repaint of areas waits or is under way.
-  bool areaRepaintsPending() const { return areaRedraw || !waitingArea.isEmpty(); }
+  bool areaRepaintsPending() const { return areaRedraw || !waitingAreas.isEmpty(); }
   // Whether any paint of the canvas, whole or of areas, or of the image of
   // objects floating over it, waits or is under way: the window does not
   // yet show the drawing as it is.
@@ -348,9 +350,9 @@ private:
   // The areas noted for repainting (see repaintAreasLater) are painted into
   // a copy of the canvas image, which gives the canvas image their pixels
   // when done. The view moving under it sends its area back to wait.
-  QRect waitingArea;                        // FIG units: the areas noted, joined; empty for none
-  std::unique_ptr<SlicedRedraw> areaRedraw; // owns: the repaint of an area under way, or null
-  QRect areaUnderWay;                       // FIG units: the area areaRedraw paints
+  QVector<QRect> waitingAreas;              // FIG units: the areas noted; empty for none
+  std::unique_ptr<SlicedRedraw> areaRedraw; // owns: the repaint of areas under way, or null
+  QVector<QRect> areasUnderWay;             // FIG units: the areas areaRedraw paints
   CanvasView areaView;                      // the view areaRedraw paints
   int areaShiftX = 0;
   int areaShiftY = 0;
@@ -358,6 +360,8 @@ private:
   // under way; false when nothing is left to paint.
   bool paintAreaSlice(qint64 budgetNs);
   void dropAreaRepaints();
+  // Adds one area in the view to those waiting.
+  void noteWaitingArea(const QRect &area);
   // Ends the repaint of an area under way, if any; its image becomes the
   // spare canvas.
   void endAreaRedraw();

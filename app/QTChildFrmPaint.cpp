@@ -206,6 +206,23 @@ QRect QTChildFrm::viewFigArea() const {
   return figAreaOfScreen(figContext, backBuffer->rect());
 }
 
+void QTChildFrm::noteWaitingArea(const QRect &area) {
+  // Beyond this many areas, walking them for every object costs more than
+  // painting their bounds.
+  constexpr qsizetype MAX_WAITING_AREAS = 256;
+  for (const QRect &waiting : std::as_const(waitingAreas))
+    if (waiting.contains(area))
+      return;
+  waitingAreas.removeIf([&](const QRect &waiting) { return area.contains(waiting); });
+  waitingAreas.append(area);
+  if (waitingAreas.size() > MAX_WAITING_AREAS) {
+    QRect bounds;
+    for (const QRect &waiting : std::as_const(waitingAreas))
+      bounds |= waiting;
+    waitingAreas = {bounds};
+  }
+}
+
 void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
   const QRect view = viewFigArea();
   bool noted = false;
@@ -213,7 +230,7 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
     const QRect in = area.normalized() & view;
     if (in.isEmpty())
       continue;
-    waitingArea = waitingArea.isEmpty() ? in : waitingArea.united(in);
+    noteWaitingArea(in);
     noted = true;
     ++areasNoted;
   }
@@ -224,7 +241,7 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
 
 void QTChildFrm::dropAreaRepaints() {
   endAreaRedraw();
-  waitingArea = QRect();
+  waitingAreas.clear();
 }
 
 void QTChildFrm::endAreaRedraw() {
@@ -234,29 +251,36 @@ void QTChildFrm::endAreaRedraw() {
   if (areaRedraw && spareCanvas.isNull())
     spareCanvas = std::move(areaRedraw->image());
   areaRedraw.reset();
+  areasUnderWay.clear();
 }
 
 bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
-  // The view moved under the repaint: its area waits again, to be painted
-  // where it lies now.
+  // The view moved under the repaint: its areas wait again, to be painted
+  // where they lie now.
   if (areaRedraw && (areaShiftX != figContext->shiftX || areaShiftY != figContext->shiftY ||
                      !(currentView() == areaView))) {
-    waitingArea = waitingArea.isEmpty() ? areaUnderWay : waitingArea.united(areaUnderWay);
+    const QVector<QRect> again = areasUnderWay;
     endAreaRedraw();
+    for (const QRect &area : again)
+      noteWaitingArea(area);
   }
   if (!areaRedraw) {
-    const QRect area = waitingArea & viewFigArea();
-    waitingArea = QRect();
-    if (area.isEmpty())
+    const QRect view = viewFigArea();
+    QVector<QRect> areas;
+    for (const QRect &waiting : std::as_const(waitingAreas))
+      if (const QRect in = waiting & view; !in.isEmpty())
+        areas.append(in);
+    waitingAreas.clear();
+    if (areas.isEmpty())
       return false;
-    // Only the area's pixels are painted and taken back: the rest of the
+    // Only the areas' pixels are painted and taken back: the rest of the
     // image need not hold the canvas.
     QImage image = std::move(spareCanvas);
     if (image.size() != backBuffer->size() || image.format() != backBuffer->format())
       image = QImage(backBuffer->size(), backBuffer->format());
     areaRedraw = std::make_unique<SlicedRedraw>(figContext, std::move(image),
-                                                otherPreferencesData.antialiasing, area);
-    areaUnderWay = area;
+                                                otherPreferencesData.antialiasing, areas);
+    areasUnderWay = areas;
     areaView = currentView();
     areaShiftX = figContext->shiftX;
     areaShiftY = figContext->shiftY;
@@ -264,16 +288,18 @@ bool QTChildFrm::paintAreaSlice(qint64 budgetNs) {
   ++areaRepaintSlices;
   if (!areaRedraw->run(budgetNs))
     return true;
-  const QRect painted = areaRedraw->screenArea();
+  const QRegion painted = areaRedraw->screenAreas();
   // Where an edit repainted the canvas while the area painted, the canvas
   // already shows the drawing as it is now.
-  copyRegion(areaRedraw->image(), QRegion(painted) - areaRedraw->repaintedMeanwhile(), backBuffer);
+  copyRegion(areaRedraw->image(), painted - areaRedraw->repaintedMeanwhile(), backBuffer);
   for (const QRect &box : areaRedraw->thinStrokeBoxes())
     canvasThinStrokeBoxes.insert(box.translated(figContext->shiftX, figContext->shiftY));
+  for (const QRect &r : painted)
+    areaRepaintPixels += quint64(r.width()) * quint64(r.height());
   endAreaRedraw();
   ++areaRepaints;
   viewport()->update(painted);
-  return !waitingArea.isEmpty();
+  return !waitingAreas.isEmpty();
 }
 
 bool QTChildFrm::pictureMovable() const {

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QTextStream>
+#include <QTransform>
 
 #include <cmath>
 
@@ -150,6 +151,36 @@ QStringList latexCommandWords(const QString &infile, const QString &outfile,
   return result;
 }
 
+namespace {
+
+// Where a text's preview image goes on the canvas, for the text painted at
+// (x, y): the transform that takes the image's pixels there.
+QTransform previewPlacement(CFigContext *ctx, int x, int y, FigText *text, const QPixmap &image) {
+  const int x0 = text->x, y0 = text->y;
+  const int widthFig = round2(static_cast<double>(static_cast<float>(image.width()) * 1200.0f /
+                                                  ctx->pixPerInchX / ctx->zoom));
+  const int heightFig = round2(static_cast<double>(static_cast<float>(image.height()) * 1200.0f /
+                                                   ctx->pixPerInchY / ctx->zoom));
+  int left = x0;
+  if (text->subType == T_CENTER_JUSTIFIED)
+    left = x0 - widthFig / 2;
+  else if (text->subType == T_RIGHT_JUSTIFIED)
+    left = x0 - widthFig;
+  const int top = y0 - heightFig;
+  int cx = left, cy = top;
+  rotatePoint(x0, y0, left, top, &cx, &cy, static_cast<double>(text->angle));
+  const QPoint corner = toScreen(ctx, cx + x - x0, cy + y - y0);
+  const int drop =
+      hasDescenderLetter(text->text) ? round2(static_cast<double>(image.height()) * 0.31) : 0;
+  QTransform place;
+  place.translate(corner.x(), corner.y());
+  place.rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
+  place.translate(0, drop);
+  return place;
+}
+
+} // namespace
+
 void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {
   if (!ctx || !text || !ctx->painter)
     return;
@@ -175,7 +206,7 @@ void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {
     } else {
       if (source.isEmpty() || batch->failed(source))
         text->texCallFailed = true;
-      else
+      else if (!batch->wants(source, resolution))
         batch->request(source, resolution, texPreviewSiblings(ctx, text, source), text->text);
       pw_text(ctx, x, y, paintMode, text);
       return;
@@ -186,29 +217,36 @@ void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text) {
     return;
   }
 
-  const int x0 = text->x, y0 = text->y;
-  const int widthFig = round2(static_cast<double>(static_cast<float>(image->width()) * 1200.0f /
-                                                  ctx->pixPerInchX / ctx->zoom));
-  const int heightFig = round2(static_cast<double>(static_cast<float>(image->height()) * 1200.0f /
-                                                   ctx->pixPerInchY / ctx->zoom));
-  int left = x0;
-  if (text->subType == T_CENTER_JUSTIFIED)
-    left = x0 - widthFig / 2;
-  else if (text->subType == T_RIGHT_JUSTIFIED)
-    left = x0 - widthFig;
-  const int top = y0 - heightFig;
-  int cx = left, cy = top;
-  rotatePoint(x0, y0, left, top, &cx, &cy, static_cast<double>(text->angle));
-
   if (paintMode != PaintNormal && paintMode != PaintDimmed && paintMode != PaintGrayed &&
       paintMode != PaintBlackWhite)
     return;
   QPainter *painter = ctx->painter;
-  const QPoint corner = toScreen(ctx, cx + x - x0, cy + y - y0);
-  painter->translate(corner);
-  painter->rotate(round2(-static_cast<double>(text->angle) * 180.0 / M_PI));
-  const int drop =
-      hasDescenderLetter(text->text) ? round2(static_cast<double>(image->height()) * 0.31) : 0;
-  painter->drawPixmap(0, drop, *image);
+  painter->setTransform(previewPlacement(ctx, x, y, text, *image), true);
+  painter->drawPixmap(0, 0, *image);
   painter->resetTransform();
+}
+
+void askTexPreview(CFigContext *ctx, FigText *text, int paintMode) {
+  if (!ctx || !text || !(text->fontFlags & 2) || text->texCallFailed ||
+      !texViewPreferencesData.renderSpecialTextUsingTex || paintMode == PaintHidden)
+    return;
+  const int resolution = round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom));
+  if (text->images[cacheIndex(paintMode)].contains(resolution))
+    return;
+  const QString source = texPreviewSource(
+      text, getQColor(&ctx->drawing.shades, text->color == -1 ? 0 : text->color, paintMode, true));
+  if (source.isEmpty())
+    return;
+  TexPreviewBatch *batch = texPreviewBatch(ctx, true);
+  if (batch->image(source, resolution) || batch->failed(source) || batch->wants(source, resolution))
+    return;
+  batch->request(source, resolution, texPreviewSiblings(ctx, text, source), text->text);
+}
+
+QRect texPreviewScreenBox(CFigContext *ctx, FigText *text, const QPixmap &image) {
+  if (!ctx || !text)
+    return QRect();
+  return previewPlacement(ctx, text->x, text->y, text, image)
+      .mapRect(QRectF(image.rect()))
+      .toAlignedRect();
 }

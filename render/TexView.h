@@ -13,14 +13,23 @@
 #include <QPair>
 #include <QString>
 
+#include <QRect>
+
 class CFigContext;
 class FigText;
+class QPixmap;
 
 // Paints the text's LaTeX image (displaced by (x - text x, y - text y) FIG
 // units), or the plain text while no image is there: the image is asked of
 // the document's background previews (render/texBatch.h), which repaint the
 // text when it arrives.
 void pw_text_tex(CFigContext *ctx, int x, int y, int paintMode, FigText *text);
+// Asks for the text's preview as pw_text_tex would, painting nothing: a
+// paint asks for those of all its texts before it reaches them.
+void askTexPreview(CFigContext *ctx, FigText *text, int paintMode);
+// The canvas pixels the text's preview `image` covers where pw_text_tex
+// paints it (antialiased edges aside).
+QRect texPreviewScreenBox(CFigContext *ctx, FigText *text, const QPixmap &image);
 
 // Writes the LaTeX source of the text (UTF-8, with the matching input
 // encoding). False when the file cannot be written.

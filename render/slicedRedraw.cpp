@@ -4,19 +4,23 @@
 #include "model/FigObjects.h"
 #include "model/freedObjects.h"
 #include "model/settings.h"
+#include "render/TexView.h"
 #include "render/depthOrder.h"
 #include "render/figAreas.h"
 #include "render/font.h"
 #include "render/gfx_lowlevel.h"
+#include "render/gfx_paint.h"
 #include "render/gfx_primitives.h"
 #include "render/markers.h"
 #include "render/redrawInternals.h"
 #include "render/strokeCache.h"
+#include "render/texBatch.h"
 #include "render/textSprites.h"
 #include "render/topLevelGrid.h"
 #include "render/workInParts.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 
@@ -115,6 +119,11 @@ struct SlicedRedraw::Walk {
   // grid of where they lie holds; nextTop then counts through these.
   std::vector<qsizetype> near;
   bool nearOnly = false;
+  // A whole paint asks for the LaTeX previews of its texts before it
+  // paints them: the next of the sorted objects to look at, and where the
+  // texts asked for lie among them.
+  std::size_t nextTexAsked = 0;
+  QHash<const FigObject *, std::size_t> texAt;
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
@@ -124,8 +133,16 @@ SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool
 }
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area)
-    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(true), partial(true),
-      figArea(area.normalized()) {
+    : SlicedRedraw(ctx, std::move(target), antialias, QVector<QRect>{area}) {}
+
+SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias,
+                           const QVector<QRect> &areas)
+    : ctx(ctx), target(std::move(target)), antialias(antialias), viewOnly(true), partial(true) {
+  for (const QRect &area : areas)
+    if (const QRect a = area.normalized(); !a.isEmpty()) {
+      figRects.append(a);
+      figArea |= a;
+    }
   redraw::slicedPaints().push_back(this);
 }
 
@@ -148,6 +165,63 @@ SlicedRedraw::~SlicedRedraw() {
     dropWorkAhead();
   auto &paints = redraw::slicedPaints();
   paints.erase(std::remove(paints.begin(), paints.end(), this), paints.end());
+  doneAsking();
+}
+
+bool SlicedRedraw::asking(const CFigContext *of) const {
+  return of == ctx && !partial && !apart && !askedAll && step != Step::Done;
+}
+
+bool SlicedRedraw::willPaint(const CFigContext *of, const FigObject *text) const {
+  if (of != ctx || partial || apart || step != Step::Paint || !walk)
+    return false;
+  const auto found = walk->texAt.constFind(text);
+  return found != walk->texAt.constEnd() && found.value() >= walk->nextPaint &&
+         walk->sorted[found.value()] == text;
+}
+
+void SlicedRedraw::doneAsking() {
+  if (partial || apart || askedAll)
+    return;
+  askedAll = true;
+  texPreviewsAsked(ctx);
+}
+
+bool SlicedRedraw::askTexPreviews(qint64 budgetNs) {
+  if (!texViewPreferencesData.renderSpecialTextUsingTex)
+    return true;
+  QElapsedTimer clock;
+  clock.start();
+  constexpr std::size_t OBJECTS_BETWEEN_CHECKS = 64;
+  const std::size_t objects = walk->sorted.size();
+  while (walk->nextTexAsked < objects) {
+    if (budgetNs >= 0 && clock.nsecsElapsed() >= budgetNs)
+      return false;
+    const std::size_t end = std::min(objects, walk->nextTexAsked + OBJECTS_BETWEEN_CHECKS);
+    for (; walk->nextTexAsked < end; ++walk->nextTexAsked) {
+      FigObject *obj = walk->sorted[walk->nextTexAsked];
+      if (!obj || obj->objectType != O_TEXT || !(static_cast<FigText *>(obj)->fontFlags & 2))
+        continue;
+      auto *text = static_cast<FigText *>(obj);
+      askTexPreview(ctx, text, isOutsideOpenedCurrentCompound(ctx, text, getPaintMode(ctx, text)));
+      walk->texAt.insert(text, walk->nextTexAsked);
+    }
+  }
+  return true;
+}
+
+bool wholePaintAsking(const CFigContext *ctx) {
+  for (const SlicedRedraw *paint : redraw::slicedPaints())
+    if (paint->asking(ctx))
+      return true;
+  return false;
+}
+
+bool wholePaintWillPaint(const CFigContext *ctx, const FigObject *text) {
+  for (const SlicedRedraw *paint : redraw::slicedPaints())
+    if (paint->willPaint(ctx, text))
+      return true;
+  return false;
 }
 
 void SlicedRedraw::takeInChanges() {
@@ -208,9 +282,13 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // A repaint of an area is clipped to its place on the canvas, as found
   // when it began: the caller ends it when the view moves.
   if (partial && step == Step::Start) {
-    const QPoint s1 = toScreen(ctx, figArea.left(), figArea.top());
-    const QPoint s2 = toScreen(ctx, figArea.right(), figArea.bottom());
-    screenRect = QRect(s1, s2).normalized() & target.rect();
+    screenRegion = QRegion();
+    for (const QRect &r : std::as_const(figRects)) {
+      const QPoint s1 = toScreen(ctx, r.left(), r.top());
+      const QPoint s2 = toScreen(ctx, r.right(), r.bottom());
+      screenRegion += QRect(s1, s2).normalized() & target.rect();
+    }
+    screenRect = screenRegion.boundingRect();
   }
   if (partial && screenRect.isEmpty()) {
     walk.reset();
@@ -228,6 +306,10 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   } else {
     painter.setRenderHint(QPainter::Antialiasing, antialias);
   }
+  // Several areas are painted within their bounds, and only their own
+  // pixels are taken (screenAreas): the raster engine blends through a
+  // clip of many rectangles by other means than through one, a level off
+  // here and there.
   if (partial)
     painter.setClipRect(screenRect);
   ctx->setPainter(&painter);
@@ -286,8 +368,6 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     }
     // Only the drawing's own list counts its objects per depth.
     walk->maxDepth = redraw::paintableDepths(ctx, !apart, walk->paintable.data());
-    walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
-                                                       walk->maxDepth);
     // Walking every object of a huge figure for a small area costs seconds;
     // the objects far from it paint nothing inside its clip. A change of
     // the drawing while they are gathered starts the paint over, so the
@@ -298,6 +378,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
                                           2 * overlap.mx + 1, 2 * overlap.my + 1);
       walk->nearOnly = redraw::visitedNear(ctx, near, {}, walk->near);
     }
+    walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
+                                                       walk->maxDepth);
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }
   // The top-level objects are gathered a few at a time; a compound is
@@ -329,6 +411,12 @@ bool SlicedRedraw::run(qint64 budgetNs) {
       step = Step::Paint;
     }
   }
+  // The texts' previews are asked for before the paint reaches them, so
+  // that one run typesets them all while the paint goes on; the asking
+  // takes at most half of a slice.
+  if (step == Step::Paint && !partial && !apart && !askedAll &&
+      askTexPreviews(budgetNs < 0 ? -1 : std::max<qint64>(budgetNs / 2 - clock.nsecsElapsed(), 0)))
+    doneAsking();
   // One object is the smallest unit: a single slow one runs past the budget.
   while (step == Step::Paint && !spent()) {
     if (walk->nextPaint >= walk->sorted.size()) {
@@ -383,6 +471,8 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     }
   }
 
+  if (step == Step::Done)
+    doneAsking();
   for (const QRect &box : takeThinStrokeBoxes())
     if (thinStrokes.size() <= THIN_STROKE_BOX_LIMIT)
       thinStrokes.append(box);

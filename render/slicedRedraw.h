@@ -36,6 +36,9 @@ public:
   // once the objects are painted. The kept boxes of the objects are
   // trusted.
   SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QRect &area);
+  // The same for several areas at once, painted as one: only their own
+  // pixels are taken from the image (screenAreas).
+  SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, const QVector<QRect> &areas);
   // A paint of objects alone (objects of the drawing or apart from it) as a
   // redraw paints them, with the point markers of the marked ones, onto
   // target, whose top-left pixel lies at origin on the canvas without
@@ -71,6 +74,8 @@ public:
   // of an area its place on the canvas as the paint began (empty when it
   // lies off the canvas).
   QRect screenArea() const { return screenRect; }
+  // The canvas pixels a repaint of areas covers, within screenArea.
+  const QRegion &screenAreas() const { return screenRegion; }
   // The device boxes of the thin and dashed strokes painted (see
   // noteThinStrokes), at most one past THIN_STROKE_BOX_LIMIT.
   const QVector<QRect> &thinStrokeBoxes() const { return thinStrokes; }
@@ -80,6 +85,9 @@ public:
   // Notes that the canvas of the document of `of` was repainted within
   // area (canvas pixels).
   void canvasRepainted(const CFigContext *of, const QRect &area);
+  // See wholePaintAsking and wholePaintWillPaint.
+  bool asking(const CFigContext *of) const;
+  bool willPaint(const CFigContext *of, const FigObject *text) const;
 
 private:
   // Takes in the changes made since the last slice, or starts over.
@@ -87,6 +95,11 @@ private:
   // Shows the markers of at most count more of the objects painted apart;
   // true once through.
   bool showApartMarkers(qsizetype count);
+  // Asks for the LaTeX previews of the texts ahead, for at most budgetNs
+  // nanoseconds (negative: no limit); true once all are asked for.
+  bool askTexPreviews(qint64 budgetNs);
+  // The whole paint has asked for its previews, or ends before it has.
+  void doneAsking();
   enum class Step { Start, Clear, Prepare, Gather, Paint, Finish, Markers, Done };
   struct Walk;
   CFigContext *ctx; // borrows
@@ -100,10 +113,13 @@ private:
   QList<FigObject *> apartObjects; // borrows the objects
   QPainter::RenderHints apartHints;
   QPoint origin;
-  QRect figArea;    // a repaint of an area: the area, FIG units
-  QRect screenRect; // see screenArea
+  QRect figArea;           // a repaint of areas: their bounds, FIG units
+  QVector<QRect> figRects; // a repaint of areas: the areas, FIG units
+  QRect screenRect;        // see screenArea
+  QRegion screenRegion;    // see screenAreas
   int startCount = 0;
   bool layerCleared = false; // see markersCleared
+  bool askedAll = false;     // a whole paint: every text's preview asked for
   Step step = Step::Start;
   int clearRow = 0;           // the first row of the image still to clear
   std::unique_ptr<Walk> walk; // owns: the walk under way, null before and after
@@ -114,3 +130,10 @@ private:
   QRegion repainted; // see repaintedMeanwhile
   QVector<QRect> thinStrokes;
 };
+
+// Whether a whole paint of ctx under way has yet to ask for the LaTeX
+// previews of all the texts it paints.
+bool wholePaintAsking(const CFigContext *ctx);
+// Whether a whole paint of ctx under way has asked for the preview of the
+// text and has yet to paint it.
+bool wholePaintWillPaint(const CFigContext *ctx, const FigObject *text);

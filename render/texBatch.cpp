@@ -8,8 +8,10 @@
 #include "model/settings.h"
 #include "render/TexView.h"
 #include "render/colorFunctions.h"
+#include "render/figAreas.h"
 #include "render/gfx_paint.h"
 #include "render/paintMode.h"
+#include "render/slicedRedraw.h"
 #include "render/u_bound.h"
 
 #include <QCoreApplication>
@@ -219,21 +221,24 @@ QColor previewColour(CFigContext *ctx, FigText *text, int mode) {
 // holds yet: an area repainted for another text may already have given it
 // the image, which makes its own bounds the image's, and a right-justified
 // or centred plain text reaches further than its preview.
-// The image reaches at most its diagonal (with the drop below the base line
-// of texts with descenders) from the anchor, whatever the justification and
-// angle; unit is FIG units per pixel.
-qint64 previewReach(const QPixmap &image, float unit) {
-  return static_cast<qint64>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) +
-         1;
-}
-
+// The image is placed as it is painted, with two pixels around it for the
+// smoothed edges of a turned image: a square around the anchor that would
+// hold it at any angle covers many times its area, and the repaints of
+// many arrived previews would cover most of the view.
 QRect previewArrivalArea(CFigContext *ctx, FigText *text, const QPixmap &image) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   plainTextBounds(ctx, text, true, &x1, &y1, &x2, &y2);
-  const int reach = static_cast<int>(previewReach(image, 1200.0f / ctx->pixPerInchX / ctx->zoom));
-  return QRect(QPoint(x1, y1), QPoint(x2, y2))
-      .united(QRect(QPoint(text->x - reach, text->y - reach),
-                    QPoint(text->x + reach, text->y + reach)));
+  const QRect placed = texPreviewScreenBox(ctx, text, image).adjusted(-2, -2, 2, 2);
+  return QRect(QPoint(x1, y1), QPoint(x2, y2)).united(figAreaOfScreen(ctx, placed));
+}
+
+// How far from its anchor the image reaches at most, whatever the
+// justification and angle: its diagonal, with the drop below the base line
+// of texts with descenders; unit is FIG units per pixel. It tells the texts
+// far from the view by their anchors alone.
+qint64 previewReach(const QPixmap &image, float unit) {
+  return static_cast<qint64>(std::ceil(std::hypot(image.width(), image.height() * 1.31) * unit)) +
+         1;
 }
 
 template <typename Fn> void forEachText(QList<FigObject *> *list, Fn fn) {
@@ -302,7 +307,27 @@ void TexPreviewBatch::request(const QString &source, int resolution, const QStri
     for (const QString &s : siblings)
       labelOf.insert(s, label);
   }
+  // Typesetting other colours ahead of need can take many seconds: a text
+  // the view shows goes first, and the other colours are typeset again
+  // afterwards.
+  if (siblingJob && process && (stage == Stage::Latex || stage == Stage::Dvips))
+    dropSiblingJob();
   schedule();
+}
+
+void TexPreviewBatch::dropSiblingJob() {
+  process->disconnect();
+  process->kill();
+  process->waitForFinished(5000);
+  delete process;
+  process = nullptr;
+  for (const QString &source : std::as_const(jobSources))
+    pendingSiblings.insert(source);
+  removeJobFiles();
+  jobSources.clear();
+  jobPages.clear();
+  siblingJob = false;
+  stage = Stage::Idle;
 }
 
 qint64 TexPreviewBatch::processId() const {
@@ -312,7 +337,7 @@ qint64 TexPreviewBatch::processId() const {
 bool TexPreviewBatch::idle() const {
   // Typesetting the other colours ahead is nothing anyone waits for.
   return (stage == Stage::Idle || siblingJob) && !scheduled && wanted.isEmpty() && walkNext < 0 &&
-         arrivals.isEmpty();
+         arrivals.isEmpty() && arrivedAreas.isEmpty();
 }
 
 void TexPreviewBatch::waitUntilIdle() {
@@ -354,9 +379,20 @@ bool TexPreviewBatch::ensureFolder() {
   return false;
 }
 
+void TexPreviewBatch::paintAsked() {
+  if (!heldForPaint)
+    return;
+  heldForPaint = false;
+  schedule();
+}
+
 void TexPreviewBatch::kick() {
   if (stage != Stage::Idle)
     return;
+  if (wholePaintAsking(ctx)) {
+    heldForPaint = true;
+    return;
+  }
   // Forget what can no longer be had.
   for (auto it = wanted.begin(); it != wanted.end();) {
     if (failedSources.contains(it.key()) || it.value().isEmpty())
@@ -423,6 +459,7 @@ void TexPreviewBatch::startJob(const QStringList &sources, bool siblings) {
     return;
   }
   siblingJob = siblings;
+  typesetCount += siblings ? 0 : 1;
   jobSources = job;
   jobPreamble = preamble;
   jobBase = QStringLiteral("set%1").arg(++jobCounter);
@@ -668,6 +705,7 @@ void TexPreviewBatch::startRender(int set, int resolution) {
                          QStringLiteral("-f"),
                          sets.at(set).psFile};
   stage = Stage::Gs;
+  ++renderCount;
   startProcess(gs, args);
 }
 
@@ -730,6 +768,7 @@ void TexPreviewBatch::loadRendered() {
   renderSources.clear();
   kick();
   arrived(done, resolution);
+  showArrivedAreas();
 }
 
 void TexPreviewBatch::markFailed(const QString &source) {
@@ -838,6 +877,9 @@ void TexPreviewBatch::walkArrivals() {
     const QPixmap *pix = image(source, walkResolution);
     if (!pix)
       return;
+    // The paint under way shows the image when it reaches the text.
+    if (wholePaintWillPaint(ctx, text))
+      return;
     QRect area = previewArrivalArea(ctx, text, *pix);
     if (viewKnown)
       area &= view;
@@ -861,9 +903,7 @@ void TexPreviewBatch::walkArrivals() {
         forEachText(static_cast<FigCompound *>(obj)->members, look);
     }
   }
-  // The areas of a slice are one repaint, joined with those still waiting.
-  if (!areas.isEmpty())
-    hooks::repaintAreasLater(ctx, areas);
+  arrivedAreas.append(areas);
   if (walkNext < top.size()) {
     QTimer::singleShot(0, this, [this] { walkArrivals(); });
     return;
@@ -872,6 +912,18 @@ void TexPreviewBatch::walkArrivals() {
   walkSources.clear();
   if (!arrivals.isEmpty())
     startArrivalWalk();
+  else
+    showArrivedAreas();
+}
+
+void TexPreviewBatch::showArrivedAreas() {
+  // The images one GhostScript run wrote are read in over many slices: were
+  // the areas of each slice repainted at once, each repaint would paint
+  // most objects of the view again, the previews of a dense view lying all
+  // over it. They are repainted together once all are read and looked for.
+  if (stage == Stage::Load || walkNext >= 0 || !arrivals.isEmpty() || arrivedAreas.isEmpty())
+    return;
+  hooks::repaintAreasLater(ctx, std::exchange(arrivedAreas, {}));
 }
 
 TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create) {
@@ -888,6 +940,11 @@ TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create) {
 void waitForTexPreviews(CFigContext *ctx) {
   if (TexPreviewBatch *batch = texPreviewBatch(ctx, false))
     batch->waitUntilIdle();
+}
+
+void texPreviewsAsked(CFigContext *ctx) {
+  if (TexPreviewBatch *batch = texPreviewBatch(ctx, false))
+    batch->paintAsked();
 }
 
 void stopTexPreviews(CFigContext *ctx) {

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,15 @@ public:
   // only the GhostScript step. `label` names the text when it fails.
   void request(const QString &source, int resolution, const QStringList &siblings,
                const QString &label = QString());
+  // Whether an image of the source at the resolution is asked for and not
+  // there yet.
+  bool wants(const QString &source, int resolution) const {
+    auto found = wanted.constFind(source);
+    return found != wanted.constEnd() && found.value().contains(resolution);
+  }
+  // A whole paint of the view has asked for every preview it paints: the
+  // texts it asked for are typeset in one run.
+  void paintAsked();
   // Whether the other paint modes' colours of the texts asked for are
   // typeset once their images show (on by default): a window switches
   // modes, a painting made once does not.
@@ -58,6 +68,10 @@ public:
   CFigContext *owner() const { return ctx; }
   // The program running now (0 when none).
   qint64 processId() const;
+  // The latex runs for texts asked for (not for other colours ahead), and
+  // the GhostScript runs, since the batch began.
+  unsigned typesetRuns() const { return typesetCount; }
+  unsigned renderRuns() const { return renderCount; }
 
 private:
   struct TypesetSet {
@@ -72,6 +86,8 @@ private:
   bool ensureFolder();
   void startTypeset();
   void startSiblingTypeset();
+  // Ends the typesetting of other colours under way; they wait again.
+  void dropSiblingJob();
   void startJob(const QStringList &sources, bool siblings);
   void runLatex();
   void latexDone(bool started, bool crashed);
@@ -88,6 +104,7 @@ private:
   void arrived(const QSet<QString> &sources, int resolution);
   void startArrivalWalk();
   void walkArrivals();
+  void showArrivedAreas();
   void startProcess(const QString &program, const QStringList &args);
   void processEnded(bool started, int exitCode, bool crashed);
 
@@ -97,7 +114,13 @@ private:
   Stage stage = Stage::Idle;
   bool scheduled = false;
   bool typesetAhead = true;
+  // Nothing starts while a whole paint of the view has yet to ask for all
+  // its texts (see paintAsked): each run of latex costs about a second
+  // however few texts it sets, and a paint asks for thousands.
+  bool heldForPaint = false;
   int jobCounter = 0;
+  unsigned typesetCount = 0; // see typesetRuns
+  unsigned renderCount = 0;  // see renderRuns
   // Failures of a kind are logged once per document, not once per text.
   bool loggedMissing = false;
   bool loggedFolder = false;
@@ -135,12 +158,15 @@ private:
   int walkResolution = 0;
   qint64 walkImageReach = 0; // FIG units: how far the images reach from their texts
   qsizetype walkNext = -1;   // the next top-level object; -1 while no walk is under way
+  QList<QRect> arrivedAreas; // FIG units: of the texts found so far, to repaint together
 };
 
 // The document's batch; created when `create` is set, else null when none.
 TexPreviewBatch *texPreviewBatch(CFigContext *ctx, bool create);
 // Waits for every preview the document asked for (figrender, tests).
 void waitForTexPreviews(CFigContext *ctx);
+// A whole paint of the document has asked for its previews, or has ended.
+void texPreviewsAsked(CFigContext *ctx);
 // Ends the document's previews now: running programs stop, the folder goes.
 void stopTexPreviews(CFigContext *ctx);
 // Ends the previews of every document (the program is ending).

@@ -49,13 +49,14 @@ protected:
     QDir(base).removeRecursively();
   }
 
-  // A figure of 300 LaTeX texts in the first screen.
-  QString writeFigure() const {
+  // A figure of LaTeX texts in rows of ten, by default 300 of them in the
+  // first screen.
+  QString writeFigure(int texts = 300, int across = 900, int down = 250) const {
     QByteArray fig = "#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n-2\n1200 2\n";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < texts; ++i)
       fig += QStringLiteral("4 0 0 50 -1 0 12 0.0000 2 135 450 %1 %2 $z_{%3}$\\001\n")
-                 .arg(600 + (i % 10) * 900)
-                 .arg(600 + (i / 10) * 250)
+                 .arg(600 + (i % 10) * across)
+                 .arg(600 + (i / 10) * down)
                  .arg(i)
                  .toLatin1();
     const QString path = base + QStringLiteral("/texts.fig");
@@ -302,6 +303,39 @@ TEST_F(LatexWindowTest, ABatchOfPreviewsPaintsAsOneAreaAndEndsAsAWholeRedraw) {
   QApplication::sendEvent(doc, &right);
   settle(doc);
   expectWholeRedraw(doc, "after a text moved");
+}
+
+// A whole paint asks for the previews of all its texts before latex runs,
+// so that one run typesets them however many slices the paint takes; the
+// previews one GhostScript run makes are repainted together, and only where
+// they lie, not over the bounds of texts spread across the view.
+TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  window->resize(1000, 800);
+  // Texts an inch apart: most of the view lies between them.
+  const QString path = writeFigure(100, 1200, 1200);
+  window->openFile(path.toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  CFigContext *ctx = doc->figContext;
+  settle(doc);
+  TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+  ASSERT_NE(batch, nullptr);
+  const QRect view = doc->viewFigArea();
+  int shown = 0;
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    if (o->objectType == O_TEXT &&
+        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
+      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  EXPECT_GT(shown, 20) << "the previews in the view show";
+  EXPECT_EQ(batch->typesetRuns(), 1u) << "one latex run for the texts of the view";
+  EXPECT_LE(doc->areaRequests, batch->renderRuns())
+      << "the previews of a GhostScript run are repainted together";
+  EXPECT_LE(doc->areaRepaints, doc->areaRequests);
+  const quint64 viewPixels = quint64(doc->backBuffer->width()) * quint64(doc->backBuffer->height());
+  EXPECT_LT(doc->areaRepaintPixels, viewPixels / 2) << "only the previews' own areas repainted";
+  expectWholeRedraw(doc, "after the previews arrived");
 }
 
 // Previews that arrive while their texts are off the view paint nothing;
