@@ -172,18 +172,75 @@ bool paintsMoreThan(const QList<FigObject *> &objects, qsizetype limit) {
 // a mode shows them apart) is painted at once, and so is everything within
 // an open compound, whose flags the repaint reads. Without a window the
 // hand-over comes back here: the area is then painted at once.
-bool paintsLater(CFigContext *ctx, bool leaveOut, const QList<FigObject *> &kept, int x1, int y1,
-                 int x2, int y2) {
-  static bool handing = false;
-  if (handing || leaveOut || !ctx->frame ||
-      (ctx->workingRoot && ctx->workingRoot != &ctx->drawing.objects) ||
-      !paintsMoreThan(kept, PAINT_AT_ONCE_LIMIT))
-    return false;
+// Set while an area is handed over: one that comes back here is painted at
+// once.
+bool handing = false;
+
+bool mayPaintLater(CFigContext *ctx, bool leaveOut) {
+  return !handing && !leaveOut && ctx->frame &&
+         (!ctx->workingRoot || ctx->workingRoot == &ctx->drawing.objects);
+}
+
+void handOver(CFigContext *ctx, int x1, int y1, int x2, int y2) {
   handing = true;
   ++redraw::laterRepaints;
   hooks::repaintAreasLater(ctx, {QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
                                        QPoint(std::max(x1, x2), std::max(y1, y2)))});
   handing = false;
+}
+
+bool paintsLater(CFigContext *ctx, bool leaveOut, const QList<FigObject *> &kept, int x1, int y1,
+                 int x2, int y2) {
+  if (!mayPaintLater(ctx, leaveOut) || !paintsMoreThan(kept, PAINT_AT_ONCE_LIMIT))
+    return false;
+  handOver(ctx, x1, y1, x2, y2);
+  return true;
+}
+
+// Hands the area over when more top-level objects than an area painted at
+// once may hold reach it by their cheap ink boxes (or have none). Near a
+// single object of a dense figure they number thousands: choosing among
+// them by their exact bounds, splines worked out and arrowheads placed,
+// would hold the window for longer than a slice of the paint the area goes
+// to anyway, which chooses what it paints again. False, and nothing done,
+// when fewer reach it or the objects near it are not known without a walk
+// over the drawing.
+bool handedOverByBoxes(CFigContext *ctx, const QList<FigObject *> &named, int x1, int y1, int x2,
+                       int y2) {
+  if (!mayPaintLater(ctx, false))
+    return false;
+  const redraw::OverlapTest overlap(ctx);
+  const QRect area(
+      QPoint(std::min(x1, x2) - 2 * overlap.mx - 1, std::min(y1, y2) - 2 * overlap.my - 1),
+      QPoint(std::max(x1, x2) + 2 * overlap.mx + 1, std::max(y1, y2) + 2 * overlap.my + 1));
+  std::vector<qsizetype> near;
+  if (!redraw::visitedNear(ctx, area, named, near) || qsizetype(near.size()) <= PAINT_AT_ONCE_LIMIT)
+    return false;
+  const QList<FigObject *> &top = ctx->drawing.objects;
+  redraw::InkBoxes inkBox(ctx);
+  qsizetype reaching = 0;
+  for (qsizetype index : near) {
+    FigObject *obj = index < top.size() ? top.at(index) : nullptr;
+    QRect box;
+    if (!obj || (inkBox(obj, &box) &&
+                 !overlap(box.left(), box.top(), box.right(), box.bottom(), x1, y1, x2, y2)))
+      continue;
+    if (++reaching > PAINT_AT_ONCE_LIMIT)
+      break;
+  }
+  if (reaching <= PAINT_AT_ONCE_LIMIT)
+    return false;
+  // The objects near the area are left with no flag that leaves them out,
+  // as choosing them for a repaint leaves them.
+  if (IgnoreFlag::setCount() > 0)
+    for (qsizetype index : near)
+      if (FigObject *obj = index < top.size() ? top.at(index) : nullptr) {
+        if (obj->objectType == O_COMPOUND)
+          clearIgnoreFlags(static_cast<FigCompound *>(obj)->members);
+        if (obj->ignore)
+          obj->ignore = false;
+      }
+  handOver(ctx, x1, y1, x2, y2);
   return true;
 }
 
@@ -228,10 +285,12 @@ void repaintAreaOf(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject *
     redraw::forgetHulls(object);
   else if (!object)
     bumpGeometryStamp();
-  QList<FigObject *> kept;
   QList<FigObject *> named;
   if (object)
     named.append(object);
+  if (!(leaveOut && object) && handedOverByBoxes(ctx, named, x1, y1, x2, y2))
+    return;
+  QList<FigObject *> kept;
   redraw::selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2, [object](FigObject *o) { return o == object; }, &kept, &named);
   // Without an object, nothing is left out.
@@ -259,9 +318,11 @@ void refresh_area(CFigContext *ctx, int x1, int y1, int x2, int y2, QList<FigObj
     redraw::forgetHulls(objects);
   else
     bumpGeometryStamp();
+  const QList<FigObject *> none;
+  if (!leaveOut && handedOverByBoxes(ctx, objects ? *objects : none, x1, y1, x2, y2))
+    return;
   QList<FigObject *> kept;
   const NamedObjects named(objects);
-  const QList<FigObject *> none;
   redraw::selectTopLevel(
       ctx, leaveOut, x1, y1, x2, y2, [&named](FigObject *o) { return named.contains(o); }, &kept,
       objects ? objects : &none);

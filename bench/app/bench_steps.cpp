@@ -21,7 +21,11 @@
 //   tool), each as the step, its undo or its redo.
 // objects_painted counts the objects the step's repaints painted; freeze_ms
 // is the longest time in the step that the event loop got no turn (the
-// longest of the iterations), the manual time the whole busy time.
+// longest of the iterations), the manual time the whole busy time. HugeSingle
+// also gives that busy time as idle_ms and the GUI thread's processor time
+// in it as gui_cpu_ms (means over the iterations), and freeze_cpu_ms the GUI
+// thread's processor time in its longest stretch without a turn, which a
+// loaded host does not stretch.
 #include "app/QTChildFrm.h"
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
@@ -300,6 +304,10 @@ void BM_HugeSingle(benchmark::State &state) {
   const qsizetype steps = queue.undoList.size();
   FreezeMeter freeze;
   double longest = 0;
+  double longestCpu = 0;
+  double idleMs = 0;
+  double guiCpuMs = 0;
+  int runs = 0;
   for (auto _ : state) {
     // The step (untimed unless it is the one measured), as the window runs it.
     auto prepareStep = [&] {
@@ -329,10 +337,18 @@ void BM_HugeSingle(benchmark::State &state) {
       doc->undo();
     else
       doc->redo();
-    state.SetIterationTime(busyUntilIdle(clock) / 1000.0);
+    const double busyMs = busyUntilIdle(clock);
+    state.SetIterationTime(busyMs / 1000.0);
     freeze.stop();
     longest = std::max(longest, freeze.longestFreezeMs());
+    longestCpu = std::max(longestCpu, freeze.longestFreezeCpuMs());
+    idleMs += busyMs;
+    guiCpuMs += freeze.guiCpuMs();
+    ++runs;
     state.counters["freeze_ms"] = longest;
+    state.counters["freeze_cpu_ms"] = longestCpu;
+    state.counters["idle_ms"] = idleMs / runs;
+    state.counters["gui_cpu_ms"] = guiCpuMs / runs;
     state.counters["recorded"] = double(queue.undoList.size() - steps);
     while (queue.undoList.size() > steps)
       doc->undo();

@@ -27,10 +27,12 @@ FreezeMeter::FreezeMeter() {
 
 void FreezeMeter::start() {
   longestNs_ = 0;
+  longestCpuNs_ = 0;
   endNs_ = -1;
   clock_.start();
   lastTickNs_ = 0;
   cpuStartNs_ = threadCpuNs();
+  lastTickCpuNs_ = cpuStartNs_;
   cpuEndNs_ = -1;
   heartbeat_.start();
 }
@@ -39,6 +41,9 @@ void FreezeMeter::tick() {
   const qint64 now = clock_.nsecsElapsed();
   longestNs_ = std::max(longestNs_, now - lastTickNs_);
   lastTickNs_ = now;
+  const qint64 cpu = threadCpuNs();
+  longestCpuNs_ = std::max(longestCpuNs_, cpu - lastTickCpuNs_);
+  lastTickCpuNs_ = cpu;
 }
 
 void FreezeMeter::stop() {
@@ -52,6 +57,10 @@ void FreezeMeter::stop() {
 
 double FreezeMeter::longestFreezeMs() const {
   return longestNs_ / 1e6;
+}
+
+double FreezeMeter::longestFreezeCpuMs() const {
+  return longestCpuNs_ / 1e6;
 }
 
 double FreezeMeter::busyMs() const {

@@ -28,6 +28,10 @@ public:
   // The longest gap in milliseconds, and the whole span measured (up to now
   // while running).
   double longestFreezeMs() const;
+  // The GUI thread's processor time in the stretch between two ticks that
+  // took the most of it: the longest freeze as an unloaded host would show
+  // it, where other work on the core stretches the wall time.
+  double longestFreezeCpuMs() const;
   double busyMs() const;
   double guiCpuMs() const;
 
@@ -38,6 +42,8 @@ private:
   QElapsedTimer clock_;
   qint64 lastTickNs_ = 0;
   qint64 longestNs_ = 0;
+  qint64 lastTickCpuNs_ = 0;
+  qint64 longestCpuNs_ = 0;
   qint64 endNs_ = -1; // the span when stopped, -1 while running
   qint64 cpuStartNs_ = 0;
   qint64 cpuEndNs_ = -1; // the GUI thread's processor time, -1 while running

@@ -15,6 +15,7 @@
 #include "model/u_undo.h"
 #include "preferences/FigColorDlg.h"
 #include "render/redrawCount.h"
+#include "render/redrawInternals.h"
 #include "render/strokeCache.h"
 #include "render/textSprites.h"
 #include "render/u_redraw.h"
@@ -67,6 +68,29 @@ protected:
     clearTextSprites();
     measureTextsAfresh();
     child->redisplayCanvas();
+  }
+
+  // Opens the figure the text holds in a window of its own with all of it
+  // in view, painted out, in the select tool.
+  void openOwnFigure(const QString &fig, const QString &name) {
+    const QString path = testsupport::tempPath(name);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(fig.toLatin1());
+    }
+    window->openFile(QFile::encodeName(path).constData());
+    child = active();
+    ASSERT_NE(child, nullptr);
+    ctx = child->figContext;
+    child->resize(QSize(1040, 800));
+    ctx->zoom = WHOLE_FIGURE_ZOOM;
+    ctx->shiftX = ctx->shiftY = 0;
+    ctx->gridOn = false;
+    child->redisplayCanvas();
+    child->finishPaint();
+    paintedOut();
+    tool(cmd::SelectObjects);
   }
 
   // A two-point polyline from a to b, finished with the right button.
@@ -274,24 +298,7 @@ TEST_F(SlicedRedrawTest, AnEditUnderManyPageSizedObjectsRepaintsInSlices) {
   box(0, 10, 9000, 7000, 9600, 7400);
   for (int i = 0; i < 1600; ++i)
     box(i % 8, 20 + i % 50, 1000 + 3 * i, 800 + 2 * i, 19000 - 3 * i, 14000 - 2 * i);
-  const QString path = testsupport::tempPath(QStringLiteral("under-page-sized.fig"));
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(fig.toLatin1());
-  }
-  window->openFile(QFile::encodeName(path).constData());
-  child = active();
-  ASSERT_NE(child, nullptr);
-  ctx = child->figContext;
-  child->resize(QSize(1040, 800));
-  ctx->zoom = WHOLE_FIGURE_ZOOM;
-  ctx->shiftX = ctx->shiftY = 0;
-  ctx->gridOn = false;
-  child->redisplayCanvas();
-  child->finishPaint();
-  paintedOut();
-  tool(cmd::SelectObjects);
+  ASSERT_NO_FATAL_FAILURE(openOwnFigure(fig, QStringLiteral("under-page-sized.fig")));
   FigObject *small = ctx->drawing.objects.value(0);
   ASSERT_NE(small, nullptr);
   ASSERT_EQ(small->penColor, 0);
@@ -321,6 +328,47 @@ TEST_F(SlicedRedrawTest, AnEditUnderManyPageSizedObjectsRepaintsInSlices) {
   EXPECT_FALSE(ctx->drawing.objects.contains(small));
   inSlices("the undo", [this] { child->undo(); });
   EXPECT_TRUE(ctx->drawing.objects.contains(small));
+}
+
+// A small box where more splines than one slice paints may reach by the
+// room kept for their swing, but not by their curves: a nudge of the box
+// hands its area to the slices as soon as the boxes show how many objects
+// may reach it, without working out every curve to find that none paints
+// there, and the canvas ends as a whole redraw paints it.
+TEST_F(SlicedRedrawTest, AnAreaReachedByManyObjectsBoxesIsPaintedInSlicesUnmeasured) {
+  QString fig = QStringLiteral("#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n"
+                               "-2\n1200 2\n"
+                               "2 2 0 1 0 7 10 -1 -1 0.000 0 0 -1 0 0 5\n"
+                               "\t 9000 7000 9600 7000 9600 7400 9000 7400 9000 7000\n");
+  // Long, nearly straight open interpolated splines well above the box.
+  for (int i = 0; i < 1600; ++i)
+    fig += QStringLiteral("3 2 0 1 %1 7 %2 -1 -1 0.000 0 0 0 3\n\t %3 %4 9300 %6 %5 %4\n"
+                          "\t 0.000 -1.000 0.000\n")
+               .arg(i % 8)
+               .arg(20 + i % 50)
+               .arg(1000 + 3 * i)
+               .arg(1000 + 2 * i)
+               .arg(18000 - 3 * i)
+               .arg(1500 + 2 * i);
+  ASSERT_NO_FATAL_FAILURE(openOwnFigure(fig, QStringLiteral("under-spline-swings.fig")));
+  FigObject *small = ctx->drawing.objects.value(0);
+  ASSERT_NE(small, nullptr);
+  small->tagged = true;
+  ctx->curObject = small;
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  // The first nudges find where the objects lie, as any repaints would.
+  for (int i = 0; i < 4; ++i) {
+    QApplication::sendEvent(child, &right);
+    paintedOut();
+  }
+  const quint64 atOnce = redraw::partialRepaints;
+  const quint64 later = redraw::laterRepaints;
+  QApplication::sendEvent(child, &right);
+  EXPECT_EQ(redraw::partialRepaints, atOnce) << "the area was painted at once";
+  EXPECT_EQ(redraw::laterRepaints, later + 1) << "the area was not handed to the slices";
+  EXPECT_TRUE(child->areaRepaintsPending()) << "nothing waits";
+  paintedOut();
+  expectWholeRedraw("the nudge");
 }
 
 TEST_F(SlicedRedrawTest, EscapeAndAToolChoiceDoNotWaitForThePaint) {
