@@ -88,3 +88,29 @@ protected:
 
   hooks::WindowHooks savedHooks;
 };
+
+// A point of an object that moves with it and that no measure of a text
+// changes.
+inline QPoint anchorOf(const FigObject *obj) {
+  switch (obj->objectType) {
+  case O_POLYLINE:
+  case O_SPLINE: {
+    const FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<const FigLine *>(obj)->points
+                                                      : static_cast<const FigSpline *>(obj)->points;
+    return p ? QPoint(p->x, p->y) : QPoint();
+  }
+  case O_TEXT:
+    return QPoint(static_cast<const FigText *>(obj)->x, static_cast<const FigText *>(obj)->y);
+  case O_ELLIPSE:
+    return QPoint(static_cast<const FigEllipse *>(obj)->center.x,
+                  static_cast<const FigEllipse *>(obj)->center.y);
+  case O_ARC:
+    return QPoint(static_cast<const FigArc *>(obj)->point[0].x,
+                  static_cast<const FigArc *>(obj)->point[0].y);
+  case O_COMPOUND:
+    return QPoint(static_cast<const FigCompound *>(obj)->upperLeft.x,
+                  static_cast<const FigCompound *>(obj)->upperLeft.y);
+  default:
+    return QPoint();
+  }
+}

@@ -31,32 +31,6 @@ constexpr float WHOLE_FIGURE_ZOOM = 0.25f;
 // Not an Orientation: grips never decided keep it.
 constexpr int UNDECIDED = -7;
 
-// A point of an object that moves with it and that no measure of a text
-// changes.
-QPoint anchorOf(const FigObject *obj) {
-  switch (obj->objectType) {
-  case O_POLYLINE:
-  case O_SPLINE: {
-    const FigPoint *p = obj->objectType == O_POLYLINE ? static_cast<const FigLine *>(obj)->points
-                                                      : static_cast<const FigSpline *>(obj)->points;
-    return p ? QPoint(p->x, p->y) : QPoint();
-  }
-  case O_TEXT:
-    return QPoint(static_cast<const FigText *>(obj)->x, static_cast<const FigText *>(obj)->y);
-  case O_ELLIPSE:
-    return QPoint(static_cast<const FigEllipse *>(obj)->center.x,
-                  static_cast<const FigEllipse *>(obj)->center.y);
-  case O_ARC:
-    return QPoint(static_cast<const FigArc *>(obj)->point[0].x,
-                  static_cast<const FigArc *>(obj)->point[0].y);
-  case O_COMPOUND:
-    return QPoint(static_cast<const FigCompound *>(obj)->upperLeft.x,
-                  static_cast<const FigCompound *>(obj)->upperLeft.y);
-  default:
-    return QPoint();
-  }
-}
-
 class WholeDragTest : public DenseFigureWindowTest {
 protected:
   void SetUp() override {

@@ -600,6 +600,33 @@ TEST_F(BoundTest, DrawingBoundsCoverEveryTopLevelObject) {
   EXPECT_EQ(b, (Bounds{0, 0, 0, 0}));
 }
 
+// Every kind of head, thin ones whose tip moves far back among them.
+template <typename Pick> FigArrow *randomArrow(Pick &pick) {
+  return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
+                                float(1 + pick(300)));
+}
+
+// A line of any kind: open, of 2 to openPoints + 1 points, or closed, of 4 to 7
+// corners, thin or thick, with any join, cap and style.
+template <typename Pick, typename Point>
+FigLine *randomLine(Pick &pick, Point &point, int openPoints) {
+  const int subType = 1 + pick(5);
+  const int n = subType == 1 ? 2 + pick(openPoints) : 4 + pick(4);
+  QList<QPoint> points;
+  for (int k = 0; k < n; ++k)
+    points << point();
+  if (subType != 1)
+    points << points.first();
+  auto *line = new FigLine;
+  line->subType = subType;
+  line->points = testsupport::chainOf(points);
+  line->thickness = pick(4) ? pick(9) : 40;
+  line->joinStyle = pick(3);
+  line->capStyle = pick(3);
+  line->lineStyle = pick(3) - 1;
+  return line;
+}
+
 // The box of a list measures exactly only the objects that may reach one of
 // its edges; it must equal the union of every object's exact box. Crowded lists of every line and
 // spline kind, thick pens with sharp miters, every shape factor, heads, ellipses and texts, at
@@ -615,30 +642,13 @@ TEST_F(BoundTest, ListBoxOfStoredCompoundsEqualsTheUnionOfEveryExactBox) {
     const int origin = std::array<int, 3>{0, -4000000, 25000000}[std::size_t(pick(3))];
     const int spread = 200 + pick(4000);
     auto point = [&] { return QPoint(origin + pick(spread), origin + pick(spread)); };
-    // Every kind of head, thin ones whose tip moves far back among them.
-    auto randomHead = [&] {
-      return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
-                                    float(1 + pick(300)));
-    };
+    auto randomHead = [&] { return randomArrow(pick); };
     testsupport::OwnedList list;
     const int count = 2 + pick(30);
     for (int i = 0; i < count; ++i) {
       const int kind = pick(8);
       if (kind <= 3) {
-        const int subType = 1 + pick(5);
-        const int n = subType == 1 ? 2 + pick(6) : 4 + pick(4);
-        QList<QPoint> points;
-        for (int k = 0; k < n; ++k)
-          points << point();
-        if (subType != 1)
-          points << points.first();
-        auto *line = new FigLine;
-        line->subType = subType;
-        line->points = testsupport::chainOf(points);
-        line->thickness = pick(4) ? pick(9) : 40;
-        line->joinStyle = pick(3);
-        line->capStyle = pick(3);
-        line->lineStyle = pick(3) - 1;
+        FigLine *line = randomLine(pick, point, 6);
         if (pick(4) == 0)
           line->forwardArrow = randomHead();
         if (pick(6) == 0)
@@ -746,29 +756,13 @@ TEST_F(BoundTest, NamedSidesEqualThoseOfTheWholeBox) {
     const int origin = std::array<int, 3>{0, -4000000, 25000000}[std::size_t(pick(3))];
     const int spread = 200 + pick(6000);
     auto point = [&] { return QPoint(origin + pick(spread), origin + pick(spread)); };
-    auto randomHead = [&] {
-      return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
-                                    float(1 + pick(300)));
-    };
+    auto randomHead = [&] { return randomArrow(pick); };
     testsupport::OwnedList list;
     for (int i = 0; i < 12; ++i) {
       const int kind = pick(9);
       FigObject *obj = nullptr;
       if (kind <= 2) {
-        const int subType = 1 + pick(5);
-        const int n = subType == 1 ? 2 + pick(8) : 4 + pick(4);
-        QList<QPoint> points;
-        for (int k = 0; k < n; ++k)
-          points << point();
-        if (subType != 1)
-          points << points.first();
-        auto *line = new FigLine;
-        line->subType = subType;
-        line->points = testsupport::chainOf(points);
-        line->thickness = pick(4) ? pick(9) : 40;
-        line->joinStyle = pick(3);
-        line->capStyle = pick(3);
-        line->lineStyle = pick(3) - 1;
+        FigLine *line = randomLine(pick, point, 8);
         obj = line;
       } else if (kind <= 5) {
         const int subType = pick(6);
@@ -850,10 +844,7 @@ TEST_F(BoundTest, ACheapBoxLiesInTheExactBoxAndItsReachHoldsTheExactBox) {
   auto between = [&](double lo, double hi) {
     return lo + (hi - lo) * double(random()) / double(std::mt19937::max());
   };
-  auto randomHead = [&] {
-    return testsupport::makeArrow(pick(15), pick(2), float(pick(7)), float(1 + pick(240)),
-                                  float(1 + pick(300)));
-  };
+  auto randomHead = [&] { return randomArrow(pick); };
   int splines = 0, arcs = 0, cheapSplines = 0, cheapArcs = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     ctx.zoom = std::array<float, 5>{0.1f, 0.37f, 1.0f, 2.5f, 7.0f}[std::size_t(pick(5))];
