@@ -111,7 +111,10 @@ void flip_line(QList<FigObject *> *list, FigLine *line, int x0, int y0, int axis
       // A fresh moved list per vertex: a point is carried by both ends of its
       // segment in turn.
       QList<FigPoint *> moved;
-      adjust_links_move_point(line, index, list, p->x - ox, p->y - oy, nullptr, &moved);
+      // A point mirrored past the int range stops at its end: the step is
+      // then no longer a difference of two ints.
+      adjust_links_move_point(line, index, list, round2(double(p->x) - ox),
+                              round2(double(p->y) - oy), nullptr, &moved);
     }
   }
   if (line->subType == T_PICTURE && line->pic)

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "modes/e_clipboard.h"
 #include "modes/modeRegistry.h"
 
 #include <QDir>
@@ -111,6 +112,10 @@ void finishProcessEnvironment() {
     std::fprintf(stderr, "Test folder could not be removed completely: %s\n", root.c_str());
 }
 } // namespace
+
+void finishProcess() {
+  emptyClipboardNow();
+}
 
 void prepareProcessEnvironment() {
   std::string base = "/tmp/trazel-test-XXXXXX";

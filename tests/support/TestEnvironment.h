@@ -26,6 +26,11 @@ namespace testsupport {
 // TRAZEL_KEEP_TEST_DIRS=1 keeps it always.
 void prepareProcessEnvironment();
 
+// Frees what the program frees at its end and tests leave to the event loop
+// (a large clipboard is freed in slices). Called by the test mains once the
+// tests have run, while the application object still exists.
+void finishProcess();
+
 // Where this process keeps its private files (settings, data, temporaries).
 QString privateRoot();
 
