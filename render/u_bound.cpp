@@ -586,7 +586,7 @@ bool FigArc::innerBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int 
   // centre, the pen and the heads, all within reach of that point.
   double spread = 2.0 * r + 2.0;
   for (const FigPoint &p : point) {
-    if (std::abs(p.x) >= 1 << 24 || std::abs(p.y) >= 1 << 24)
+    if (std::abs(qint64(p.x)) >= 1 << 24 || std::abs(qint64(p.y)) >= 1 << 24)
       return false;
     spread = std::max({spread, std::fabs(double(p.x) - p1.x), std::fabs(double(p.y) - p1.y)});
   }
