@@ -62,6 +62,21 @@ protected:
     forgetTextMeasures();
   }
 
+  // Runs the event loop until no paint waits or is under way: a whole
+  // redraw a late event of the window starts (a resize of a new document
+  // window) is waited for too.
+  void paintedOut() { childframetest::paintedOut(child); }
+
+  // The window shows what a whole redraw of the drawing shows, markers
+  // included.
+  void expectShownAsWholeRedraw(const char *what) {
+    paintedOut();
+    const QImage shown = child->shownCanvas();
+    child->redisplayCanvas();
+    paintedOut();
+    EXPECT_TRUE(shown == child->shownCanvas()) << what;
+  }
+
   // The canvas as a whole redraw paints the drawing in one go, through the
   // document's own context, without slices, working out every outline, text
   // measure and text image afresh: what the render threads worked out ahead

@@ -63,8 +63,6 @@ protected:
     DenseFigureWindowTest::TearDown();
   }
 
-  void paintedOut() { childframetest::paintedOut(child); }
-
   // Copies the first `count` top-level objects of the drawing.
   void copyFirst(qsizetype count) {
     for (qsizetype i = 0; i < ctx->drawing.objects.size(); ++i)
@@ -162,16 +160,6 @@ protected:
     EXPECT_TRUE(sliced == onePiecePicture(covers)) << what;
   }
 
-  // The window shows what a whole redraw of the drawing shows, markers
-  // included.
-  void expectWholeRedraw(const char *what) {
-    paintedOut();
-    const QImage shown = child->shownCanvas();
-    child->redisplayCanvas();
-    paintedOut();
-    EXPECT_TRUE(shown == child->shownCanvas()) << what;
-  }
-
   QPoint middle() const { return QPoint(520, 400); }
 };
 
@@ -262,7 +250,7 @@ TEST_F(SlicedPasteTest, MovesAndPlacingDuringThePaint) {
     elsewhere += anchorOf(ctx->drawing.objects.at(before + i)) !=
                  anchorOf(clipObjects->at(i)) + QPoint(dx, dy);
   EXPECT_EQ(elsewhere, 0) << "copies placed elsewhere than where the pointer put them";
-  expectWholeRedraw("placed during the paint");
+  expectShownAsWholeRedraw("placed during the paint");
 }
 
 // A new view during the paint starts it again for that view, and it ends
@@ -299,7 +287,7 @@ TEST_F(SlicedPasteTest, EscapeDuringThePaintLeavesNoTrace) {
   EXPECT_EQ(listPreviewPicture(ctx, nullptr), nullptr);
   EXPECT_EQ(ctx->drawing.objects, objects);
   EXPECT_EQ(ctx->undoQueue.undoList.size(), steps);
-  expectWholeRedraw("after Escape");
+  expectShownAsWholeRedraw("after Escape");
 }
 
 } // namespace TRAZEL_UNITY_ID

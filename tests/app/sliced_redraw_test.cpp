@@ -110,11 +110,6 @@ protected:
     return child->holdsWholeRedraw();
   }
 
-  // Runs the event loop until no paint waits or is under way: a whole
-  // redraw a late event of the window starts (a resize of a new document
-  // window) is waited for too.
-  void paintedOut() { childframetest::paintedOut(child); }
-
   // The canvas image equals a paint in one go.
   void expectWholeRedraw(const char *what) {
     const QImage sliced = child->backBuffer->copy();

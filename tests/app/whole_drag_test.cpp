@@ -44,23 +44,11 @@ protected:
     tool(cmd::SelectObjects);
   }
 
-  void paintedOut() { childframetest::paintedOut(child); }
-
   // The document as the program writes it, saved to a private file `name`.
   QByteArray saved(const QString &name) {
     const QString out = testsupport::tempPath(name);
     EXPECT_TRUE(write_file(ctx, out));
     return testsupport::readFile(out);
-  }
-
-  // The window shows what a whole redraw of the drawing shows, markers
-  // included.
-  void expectWholeRedraw(const char *what) {
-    paintedOut();
-    const QImage shown = child->shownCanvas();
-    child->redisplayCanvas();
-    paintedOut();
-    EXPECT_TRUE(shown == child->shownCanvas()) << what;
   }
 
   // The first point of a tagged top-level polyline well inside the view,
@@ -156,16 +144,16 @@ TEST_F(WholeDragTest, EverythingLandsByThePointersOffsetAndUndoesByteForByte) {
     for (qsizetype i = 0; i < top.size(); ++i)
       elsewhere += anchorOf(top[i]) != anchors[i] + offset;
     EXPECT_EQ(elsewhere, 0) << "objects moved by other than the pointer's offset";
-    expectWholeRedraw("after the drag");
+    expectShownAsWholeRedraw("after the drag");
     const QByteArray dragged = saved(QStringLiteral("drag-done.fig"));
     EXPECT_NE(dragged, opened);
 
     window->undo();
     EXPECT_EQ(saved(QStringLiteral("drag-undone.fig")), opened) << "byte for byte";
-    expectWholeRedraw("after the undo");
+    expectShownAsWholeRedraw("after the undo");
     window->redo();
     EXPECT_EQ(saved(QStringLiteral("drag-redone.fig")), dragged);
-    expectWholeRedraw("after the redo");
+    expectShownAsWholeRedraw("after the redo");
     window->undo();
     ctx->gridOn = false;
     gridPreferences.snapFlags = 0;
