@@ -225,6 +225,11 @@ void endPaste(CFigContext *ctx) {
   pasteContext = nullptr;
 }
 
+// Clones tagged (the tagged objects, gathered by the caller), then deletes
+// them as one step; taken as for cutCopyTaggedOjects.
+QList<FigObject *> *cutCopyObjects(CFigContext *ctx, QList<FigObject *> tagged,
+                                   QList<FigObject *> *taken);
+
 } // namespace
 
 void setClipboard(QList<FigObject *> *objects) {
@@ -271,7 +276,7 @@ bool cutToClipboard(CFigContext *ctx, QList<FigObject *> *taken) {
   if (tagged.isEmpty())
     return false;
   if (tagged.size() <= COPIES_AT_ONCE) {
-    QList<FigObject *> *clones = cutCopyTaggedOjects(ctx, taken);
+    QList<FigObject *> *clones = cutCopyObjects(ctx, std::move(tagged), taken);
     set_tags(clones, false);
     setClipboard(clones);
     return true;
@@ -295,6 +300,13 @@ QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *ta
   get_tagged_objects(ctx->getWorkingRoot(), &tagged);
   if (tagged.isEmpty())
     return nullptr;
+  return cutCopyObjects(ctx, std::move(tagged), taken);
+}
+
+namespace {
+
+QList<FigObject *> *cutCopyObjects(CFigContext *ctx, QList<FigObject *> tagged,
+                                   QList<FigObject *> *taken) {
   // All clones are taken before the first deletion: deleting an object
   // detaches the links that point at it, also those of tagged objects that
   // are still to be cloned.
@@ -305,6 +317,8 @@ QList<FigObject *> *cutCopyTaggedOjects(CFigContext *ctx, QList<FigObject *> *ta
     *taken = std::move(tagged);
   return clones;
 }
+
+} // namespace
 
 QList<FigObject *> *cutTaggedOjects(CFigContext *ctx) {
   if (!ctx)
