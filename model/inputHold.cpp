@@ -35,13 +35,24 @@ bool isUserInput(QEvent::Type type) {
   }
 }
 
+namespace {
+// The holds alive; GUI thread only.
+int holds = 0;
+} // namespace
+
 InputHold::InputHold(std::function<bool(QObject *)> allowed) : allowed_(std::move(allowed)) {
+  ++holds;
   QCoreApplication::instance()->installEventFilter(this);
 }
 
 InputHold::~InputHold() {
+  --holds;
   if (QCoreApplication *app = QCoreApplication::instance())
     app->removeEventFilter(this);
+}
+
+bool InputHold::holding() {
+  return holds > 0;
 }
 
 bool InputHold::eventFilter(QObject *receiver, QEvent *event) {

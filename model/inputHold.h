@@ -21,6 +21,10 @@ public:
   InputHold(const InputHold &) = delete;
   InputHold &operator=(const InputHold &) = delete;
 
+  // Some job holds the input now: work that would change the documents
+  // (a script's calls) waits too.
+  static bool holding();
+
 protected:
   bool eventFilter(QObject *receiver, QEvent *event) override;
 

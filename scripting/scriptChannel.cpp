@@ -1,8 +1,11 @@
 #include "scripting/scriptChannel.h"
 
+#include "model/inputHold.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QMetaObject>
+#include <QTimer>
 
 ScriptChannel::ScriptChannel(Perform perform) : perform_(std::move(perform)) {}
 
@@ -50,6 +53,15 @@ void ScriptChannel::flush() {
 }
 
 void ScriptChannel::runSlice() {
+  // A save or an export under way in the window's loop works on the
+  // drawing as it stood when it began: a call now would change it under the
+  // writer. The calls wait, as the user's input does, and the slice stays
+  // asked for.
+  if (InputHold::holding()) {
+    QTimer::singleShot(HELD_RETRY, QCoreApplication::instance(),
+                       [self = shared_from_this()] { self->runSlice(); });
+    return;
+  }
   const auto end = std::chrono::steady_clock::now() + SLICE;
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopped_) {

@@ -49,6 +49,8 @@ public:
 
   // How long one slice of the GUI thread goes on taking calls.
   static constexpr std::chrono::milliseconds SLICE{8};
+  // How often a slice looks again while a long job holds the input.
+  static constexpr std::chrono::milliseconds HELD_RETRY{10};
   // How many calls the script may run ahead of the GUI thread.
   static constexpr std::size_t AHEAD = 256;
 

@@ -16,6 +16,7 @@
 #include "model/FigObjects.h"
 #include "model/u_list.h"
 #include "model/workPacing.h"
+#include "scripting/scripting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -251,6 +252,42 @@ TEST_F(SaveProgressTest, ACloseDuringTheSaveWaitsForIt) {
         list_add(ctx, &ctx->drawing.objects, makeBox(ctx->getNextId(), 30000, 30000, 30050, 30040));
     }
   }
+}
+
+// A script started during the save leaves the document alone until the
+// save is over: the file holds the drawing as it stood, and every object the
+// script draws is there afterwards.
+TEST_F(SaveProgressTest, AScriptsCallsWaitForTheSave) {
+  constexpr int LINES = 40;
+  ASSERT_TRUE(testsupport::writeFile(target, OLD_CONTENT));
+  ctx->setModifiedflag();
+  const QByteArray expected = plainWrite();
+  const qsizetype count = ctx->drawing.objects.size();
+  bool started = false;
+  int changedTurns = 0;
+  testsupport::DuringJob during(&DocumentSave::running, [&] {
+    if (!started)
+      started = executeScript(
+          ctx,
+          QStringLiteral("for (var i = 0; i < %1; i++)\n"
+                         "  trazel.drawPolyline({points: [{x: i, y: 0}, {x: i, y: 600}]});\n")
+              .arg(LINES),
+          QStringLiteral("console"));
+    if (ctx->drawing.objects.size() != count)
+      ++changedTurns;
+  });
+
+  dialogs.answers.push_back(target);
+  window->ui.actionSaveAs->trigger();
+  while (scriptRunning())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+
+  EXPECT_TRUE(started);
+  EXPECT_GT(during.turns, 3);
+  EXPECT_EQ(changedTurns, 0);
+  EXPECT_EQ(testsupport::readFile(target), expected);
+  EXPECT_EQ(ctx->drawing.objects.size(), count + LINES);
+  EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("script console executed."));
 }
 
 } // namespace
