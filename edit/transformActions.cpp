@@ -200,6 +200,31 @@ void saveWorkedOutByFlip(StepGeometry &g, FigObject *obj) {
   }
 }
 
+// What a quarter turn of obj does not give back when undone by the opposite
+// one: ellipses and arcs whole (turned and real-valued), texts (their angle
+// is real-valued), the corners of compounds (measured), at any depth.
+void saveWorkedOutByTurn(StepGeometry &g, FigObject *obj) {
+  if (!obj)
+    return;
+  switch (obj->objectType) {
+  case O_ELLIPSE:
+  case O_ARC:
+  case O_TEXT:
+    g.saveObject(obj);
+    break;
+  case O_COMPOUND: {
+    auto *c = static_cast<FigCompound *>(obj);
+    saveCorners(g, c);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        saveWorkedOutByTurn(g, m);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
 // Detaches the links of obj's own points, keeping the records in saved.
 void detachOwnLinks(FigObject *obj, QList<FigLink *> &saved) {
   saved = ownLinks(obj);
@@ -493,6 +518,10 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
     // Only the lines found linked are searched for the points that follow.
     QList<FigObject *> *linked = followers.owners.isEmpty() ? nullptr : &followers.owners;
     if (!apply(ctx, linked)) {
+      // What was made of the whole units is taken back as undo does; the
+      // parts left unchanged were saved whole.
+      if (repeats_)
+        undoWholeUnits();
       geometry_.restoreBefore();
       geometry_.clear();
       restoreLinks(&savedLinks);
@@ -516,7 +545,7 @@ bool OwnLinksDetachingAction::undo(CFigContext *) {
   if (!executed_)
     return true;
   if (repeats_)
-    redoWholeUnits();
+    undoWholeUnits();
   geometry_.restoreBefore();
   restoreLinks(&savedLinks);
   executed_ = false;
@@ -547,6 +576,22 @@ bool RotateAction::accepts() const {
 bool RotateAction::apply(CFigContext *ctx, QList<FigObject *> *linked) {
   // Something left unturned means nothing is turned.
   return rotate_object(ctx, linked, object, cx, cy, angle);
+}
+
+bool RotateAction::byRepetition() const {
+  return (angle == 90 || angle == -90) && quarterTurnUndoesItself(object, cx, cy);
+}
+
+void RotateAction::saveRest(StepGeometry &g) {
+  saveWorkedOutByTurn(g, object);
+}
+
+void RotateAction::redoWholeUnits() {
+  quarterTurnWholeUnits(object, cx, cy, angle > 0 ? 1 : -1);
+}
+
+void RotateAction::undoWholeUnits() {
+  quarterTurnWholeUnits(object, cx, cy, angle > 0 ? -1 : 1);
 }
 
 bool FlipAction::accepts() const {

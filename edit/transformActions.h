@@ -135,10 +135,14 @@ protected:
   // values it works out in real numbers or measures. A flip of a whole big
   // figure would otherwise save its millions of coordinates twice.
   // byRepetition says whether that holds for the object as it is before the
-  // first execute; apply must then fail only with nothing changed.
+  // first execute; a failing apply must then have made all of the whole-unit
+  // part, and changed the rest only where saveRest saved.
   virtual bool byRepetition() const { return false; }
   virtual void saveRest(StepGeometry &) {}
   virtual void redoWholeUnits() {}
+  // What undo makes again before writing back the saved values: the change
+  // itself for a mirroring, its opposite for a turn.
+  virtual void undoWholeUnits() { redoWholeUnits(); }
 
 private:
   StepGeometry geometry_;
@@ -159,6 +163,11 @@ public:
 protected:
   bool accepts() const override;
   bool apply(CFigContext *ctx, QList<FigObject *> *linked) override;
+  // A quarter turn is undone by the opposite one on whole units.
+  bool byRepetition() const override;
+  void saveRest(StepGeometry &g) override;
+  void redoWholeUnits() override;
+  void undoWholeUnits() override;
 };
 
 // Mirrors object about the point (x, y): axis 1 mirrors y about the

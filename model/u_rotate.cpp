@@ -7,6 +7,7 @@
 #include "model/u_links.h"
 #include "model/u_msg.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -22,16 +23,17 @@ void quarterTurn(int *x, int *y, int cx, int cy, int s) {
   *y = round2(double(ny));
 }
 
-// Step 90 in either direction for ellipses, only +90 for the other kinds.
-void turnPoint(int *x, int *y, int cx, int cy, int angle, bool bothQuarters) {
-  if (angle == 90 || (bothQuarters && angle == -90))
+// A quarter either way by the exact formula: rotate_xy comes to the same
+// whole units, through an arc tangent, a sine and a cosine per point.
+void turnPoint(int *x, int *y, int cx, int cy, int angle) {
+  if (angle == 90 || angle == -90)
     quarterTurn(x, y, cx, cy, angle > 0 ? 1 : -1);
   else
     rotate_xy(x, y, cx, cy, angle);
 }
 
-void turnPoint(FigPoint *p, int cx, int cy, int angle, bool bothQuarters) {
-  turnPoint(&p->x, &p->y, cx, cy, angle, bothQuarters);
+void turnPoint(FigPoint *p, int cx, int cy, int angle) {
+  turnPoint(&p->x, &p->y, cx, cy, angle);
 }
 
 // angle - step, brought once into [0, 2 pi).
@@ -91,9 +93,9 @@ void convert_box_poly(FigLine *line) {
 void rotate_ellipse(FigEllipse *e, int cx, int cy, int angle) {
   if (!e)
     return;
-  turnPoint(&e->center, cx, cy, angle, true);
-  turnPoint(&e->start, cx, cy, angle, true);
-  turnPoint(&e->end, cx, cy, angle, true);
+  turnPoint(&e->center, cx, cy, angle);
+  turnPoint(&e->start, cx, cy, angle);
+  turnPoint(&e->end, cx, cy, angle);
   e->angle = turnedAngle(e->angle, angle);
 }
 
@@ -109,7 +111,7 @@ void rotate_line(QList<FigObject *> *list, FigLine *line, int cx, int cy, int an
   int index = 0;
   for (FigPoint *p = line->points; p; p = p->next, ++index) {
     const int ox = p->x, oy = p->y;
-    turnPoint(p, cx, cy, angle, false);
+    turnPoint(p, cx, cy, angle);
     follow_vertex_links(list, line, index, p->x - ox, p->y - oy);
   }
 }
@@ -118,13 +120,13 @@ void rotate_spline(FigSpline *s, int cx, int cy, int angle) {
   if (!s)
     return;
   for (FigPoint *p = s->points; p; p = p->next)
-    turnPoint(p, cx, cy, angle, false);
+    turnPoint(p, cx, cy, angle);
 }
 
 void rotate_text(FigText *t, int cx, int cy, int angle) {
   if (!t)
     return;
-  turnPoint(&t->x, &t->y, cx, cy, angle, false);
+  turnPoint(&t->x, &t->y, cx, cy, angle);
   float a = turnedAngle(t->angle, angle);
   if (std::fabs(a) < 0.01f || std::fabs(a - float(TWO_PI)) < 0.01f)
     a = 0.0f;
@@ -220,4 +222,80 @@ bool rotate_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj,
     return false;
   }
   return true;
+}
+
+namespace {
+
+bool fitsInt(long long v) {
+  return v >= INT_MIN && v <= INT_MAX;
+}
+
+bool quarterTurnFits(int x, int y, int cx, int cy) {
+  return fitsInt((long long)cx + ((long long)cy - y)) &&
+         fitsInt((long long)cx - ((long long)cy - y)) &&
+         fitsInt((long long)cy + ((long long)x - cx)) &&
+         fitsInt((long long)cy - ((long long)x - cx));
+}
+
+bool chainTurnFits(const FigPoint *points, int cx, int cy) {
+  for (const FigPoint *p = points; p; p = p->next)
+    if (!quarterTurnFits(p->x, p->y, cx, cy))
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool quarterTurnUndoesItself(const FigObject *obj, int cx, int cy) {
+  if (!obj)
+    return false;
+  switch (obj->objectType) {
+  case O_POLYLINE:
+    return chainTurnFits(static_cast<const FigLine *>(obj)->points, cx, cy);
+  case O_SPLINE:
+    return chainTurnFits(static_cast<const FigSpline *>(obj)->points, cx, cy);
+  case O_TEXT: {
+    const auto *t = static_cast<const FigText *>(obj);
+    return quarterTurnFits(t->x, t->y, cx, cy);
+  }
+  case O_COMPOUND: {
+    const auto *c = static_cast<const FigCompound *>(obj);
+    if (c->members)
+      for (const FigObject *m : std::as_const(*c->members))
+        if (m && !quarterTurnUndoesItself(m, cx, cy))
+          return false;
+    return true;
+  }
+  default:
+    return true;
+  }
+}
+
+void quarterTurnWholeUnits(FigObject *obj, int cx, int cy, int s) {
+  if (!obj)
+    return;
+  switch (obj->objectType) {
+  case O_POLYLINE:
+    for (FigPoint *p = static_cast<FigLine *>(obj)->points; p; p = p->next)
+      quarterTurn(&p->x, &p->y, cx, cy, s);
+    break;
+  case O_SPLINE:
+    for (FigPoint *p = static_cast<FigSpline *>(obj)->points; p; p = p->next)
+      quarterTurn(&p->x, &p->y, cx, cy, s);
+    break;
+  case O_TEXT: {
+    auto *t = static_cast<FigText *>(obj);
+    quarterTurn(&t->x, &t->y, cx, cy, s);
+    break;
+  }
+  case O_COMPOUND: {
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        quarterTurnWholeUnits(m, cx, cy, s);
+    break;
+  }
+  default:
+    break;
+  }
 }

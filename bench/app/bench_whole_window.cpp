@@ -5,10 +5,11 @@
 // of Delete (the key), Cut, a key move (Right), group (Create compound),
 // break (of the compound of everything) and align left, each through the
 // window's own commands, a drag of the selection with the mouse in the
-// select mode, and two clicks on the compound of everything (made before
+// select mode, and three clicks on the compound of everything (made before
 // the clock runs, its upper left corner scrolled into view): one in the
 // up/down flip mode, one with the Update tool letting only the pen colour
-// through, the current pen colour differing from that of most objects. Each is timed as its step,
+// through, the current pen colour differing from that of most objects, and
+// one in the rotate mode (a quarter turn). Each is timed as its step,
 // its undo and its redo until the program is idle (idle_ms), with the longest time the event loop
 // got no turn (freeze_ms) and the GUI thread's processor time (gui_cpu_ms).
 #include "app/QTChildFrm.h"
@@ -35,7 +36,7 @@ using namespace appbench;
 
 namespace {
 
-enum Step : int { Delete, Cut, KeyMove, Group, Break, Align, Drag, Flip, PenColor };
+enum Step : int { Delete, Cut, KeyMove, Group, Break, Align, Drag, Flip, PenColor, Rotate };
 enum Phase : int { Do, Undo, Redo };
 
 void selectEverything(Session *s) {
@@ -50,6 +51,8 @@ void prepareStep(Session *s, int step) {
     modehooks::switchCommand(cmd::FlipXaxis);
   else if (step == PenColor)
     modehooks::switchCommand(cmd::Update);
+  else if (step == Rotate)
+    modehooks::switchCommand(cmd::Rotate90);
   else
     selectEverything(s);
 }
@@ -112,6 +115,7 @@ void runStep(Session *s, int step) {
     break;
   case Flip:
   case PenColor:
+  case Rotate:
     click(s->doc, compoundCorner(s->doc));
     break;
   case Delete:
@@ -156,12 +160,12 @@ void BM_WholeWindowStep(benchmark::State &state) {
   };
   // Break, flip and the update work on the compound of everything, made
   // before the clock runs.
-  const bool onCompound = step == Break || step == Flip || step == PenColor;
+  const bool onCompound = step == Break || step == Flip || step == PenColor || step == Rotate;
   if (onCompound) {
     selectEverything(s);
     s->window->onCreateCompound();
   }
-  if (step == Flip || step == PenColor)
+  if (step == Flip || step == PenColor || step == Rotate)
     showCompoundCorner(doc);
   // Only the pen colour goes through the Update tool; the figure's colours
   // run through the first 32, so most objects change.
@@ -215,7 +219,7 @@ void BM_WholeWindowStep(benchmark::State &state) {
 BENCHMARK(BM_WholeWindowStep)
     ->ArgNames({"objects", "step", "phase"})
     ->ArgsProduct({{10000, 20000, 200000},
-                   {Delete, Cut, KeyMove, Group, Break, Align, Drag, Flip, PenColor},
+                   {Delete, Cut, KeyMove, Group, Break, Align, Drag, Flip, PenColor, Rotate},
                    {Do, Undo, Redo}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -351,47 +351,64 @@ TEST_F(TransformGeometry, MirroredCompoundCornersAreMeasuredAgain) {
   EXPECT_EQ(QPoint(c->lowerRight.x, c->lowerRight.y), QPoint(1400, 500));
 }
 
-// Mirroring twice gives whole units back unless a mirrored coordinate falls
-// outside the int range and is clamped: the step then saves every
-// coordinate, and undo and redo still give back exactly what was there
-// before and what the first flip made. A compound of every kind, nested,
-// with a point linked from a line outside, mirrored within and beyond the
-// range.
-TEST_F(TransformGeometry, MirroringAtTheEndsOfTheRangeUndoesAndRedoesExactly) {
-  for (const int far : {2000000, INT_MAX - 10}) {
-    SCOPED_TRACE(far);
-    CFigContext doc;
-    QList<FigObject *> *list = &doc.drawing.objects;
-    FigLine *box = makeLine(2, T_BOX, {{0, 0}, {800, 0}, {800, far}, {0, far}, {0, 0}});
-    FigLine *picture = makeLine(3, T_PICTURE, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
-    picture->pic = new FigPic;
-    FigEllipse *e = makeEllipse(4, 400, 400, 300, 100);
-    e->angle = float(M_PI / 7);
-    FigArc *arc = makeArc(5);
-    FigCompound *inner = makeCompound(6, {makeText(7, "Label", 200, 900), arc});
-    FigCompound *c = makeCompound(1, {box, picture, e, inner});
-    recomputeCompoundBounds(&doc, inner);
-    recomputeCompoundBounds(&doc, c);
-    list->append(c);
-    FigLine *follower = makeLine(8, T_POLYLINE, {{800, 400}, {1500, 700}});
-    follower->points->link = new FigLink(2, follower->points);
-    follower->points->link->targetLeftPointIdx = 1;
-    follower->points->link->targetRightPointIdx = 2;
-    list->append(follower);
-    reset_depths(&doc);
-    add_depth(&doc, list);
-    const QByteArray before = figtest::figureBytes(&doc);
-    auto *a = new FlipAction;
-    a->parentList = list;
-    a->object = c;
-    a->x = 0;
-    a->y = -far / 2;
-    a->axis = FLIP_UP_DOWN;
-    a->refreshObjects = {follower};
-    ASSERT_TRUE(a->execute(&doc));
-    EXPECT_EQ(picture->pic->flipped, 1);
-    figtest::expectExactUndo(&doc, new QList<ActionItem *>{a}, before);
-  }
+// Mirroring twice, or a quarter turn and the opposite one, give whole units
+// back unless a coordinate made falls outside the int range and is clamped:
+// the step then saves every coordinate, and undo and redo still give back
+// exactly what was there before and what the first step made. A compound of
+// every kind, nested, with a point linked from a line outside, mirrored and
+// turned both ways within and beyond the range.
+TEST_F(TransformGeometry, MirroringAndQuarterTurnsAtTheEndsOfTheRangeUndoAndRedoExactly) {
+  const struct {
+    const char *name;
+    int angle; // 0: the flip
+  } steps[] = {{"flip", 0}, {"turn clockwise", 90}, {"turn counter-clockwise", -90}};
+  for (const auto &step : steps)
+    for (const int far : {2000000, INT_MAX - 10}) {
+      SCOPED_TRACE(step.name);
+      SCOPED_TRACE(far);
+      CFigContext doc;
+      QList<FigObject *> *list = &doc.drawing.objects;
+      FigLine *box = makeLine(2, T_BOX, {{0, 0}, {800, 0}, {800, far}, {0, far}, {0, 0}});
+      FigLine *picture = makeLine(3, T_PICTURE, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+      picture->pic = new FigPic;
+      FigEllipse *e = makeEllipse(4, 400, 400, 300, 100);
+      e->angle = float(M_PI / 7);
+      FigArc *arc = makeArc(5);
+      FigCompound *inner = makeCompound(6, {makeText(7, "Label", 200, 900), arc});
+      FigCompound *c = makeCompound(1, {box, picture, e, inner});
+      recomputeCompoundBounds(&doc, inner);
+      recomputeCompoundBounds(&doc, c);
+      list->append(c);
+      FigLine *follower = makeLine(8, T_POLYLINE, {{800, 400}, {1500, 700}});
+      follower->points->link = new FigLink(2, follower->points);
+      follower->points->link->targetLeftPointIdx = 1;
+      follower->points->link->targetRightPointIdx = 2;
+      list->append(follower);
+      reset_depths(&doc);
+      add_depth(&doc, list);
+      const QByteArray before = figtest::figureBytes(&doc);
+      ActionItem *a = nullptr;
+      if (step.angle == 0) {
+        auto *f = new FlipAction;
+        f->x = 0;
+        f->y = -far / 2;
+        f->axis = FLIP_UP_DOWN;
+        a = f;
+      } else {
+        auto *r = new RotateAction;
+        r->cx = -far / 2;
+        r->cy = far / 3;
+        r->angle = step.angle;
+        a = r;
+      }
+      a->parentList = list;
+      a->object = c;
+      a->refreshObjects = {follower};
+      ASSERT_TRUE(a->execute(&doc));
+      EXPECT_EQ(picture->pic->flipped, step.angle == 0 ? 1 : 0);
+      EXPECT_NE(figtest::figureBytes(&doc), before);
+      figtest::expectExactUndo(&doc, new QList<ActionItem *>{a}, before);
+    }
 }
 
 // Steps that would change nothing say so: no step is recorded and undo
@@ -410,6 +427,14 @@ TEST_F(TransformGeometry, RefusedStepsChangeNothing) {
   rounded->radius = 20;
   FigLine *plain = makeLine(3, T_POLYLINE, {{5, 5}, {50, 70}});
   FigCompound *withArc = makeCompound(4, {makeLine(5, T_POLYLINE, {{0, 0}, {100, 0}}), makeArc(6)});
+  // An arc whose points lie on a line has no centre to work out after a turn
+  // other than the clockwise quarter: the line beside it is turned first.
+  FigArc *flat = makeArc(10);
+  flat->point[0] = FigPoint(0, 0);
+  flat->point[1] = FigPoint(10, 10);
+  flat->point[2] = FigPoint(20, 20);
+  FigCompound *withFlatArc = makeCompound(
+      8, {makeLine(9, T_POLYLINE, {{0, 0}, {100, 50}}), flat, makeText(11, "t", 5, 5)});
   static_cast<FigArc *>(withArc->members->at(1))->point[0] = FigPoint(0, 0);
   static_cast<FigArc *>(withArc->members->at(1))->point[1] = FigPoint(1, 1);
   static_cast<FigArc *>(withArc->members->at(1))->point[2] = FigPoint(1, 2);
@@ -417,6 +442,7 @@ TEST_F(TransformGeometry, RefusedStepsChangeNothing) {
   add(rounded);
   add(plain);
   add(withArc);
+  add(withFlatArc);
   auto *unknown = new FigObject; // a kind outside the six
   OwnedList keepUnknown{unknown};
 
@@ -430,6 +456,8 @@ TEST_F(TransformGeometry, RefusedStepsChangeNothing) {
       {"scale by NaN", [&] { return scaling(plain, nan, 2.0f, 0, 0); }},
       {"arc whose centre fails", [&] { return rotation(degenerate, 0, 0, 30); }},
       {"compound with such an arc", [&] { return rotation(withArc, 0, 0, 30); }},
+      {"compound with a flat arc, a quarter back",
+       [&] { return rotation(withFlatArc, 0, 0, -90); }},
       {"rounded box by 45", [&] { return rotation(rounded, 0, 0, 45); }},
       {"turn of an unknown kind", [&] { return rotation(unknown, 0, 0, 90); }},
       {"mirror of an unknown kind", [&] { return flip(unknown, 0, 0, 1); }},
