@@ -98,7 +98,7 @@ void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObj
     return;
   }
   for (FigObject *obj : kept) {
-    if (obj->ignore || obj->marked == 0)
+    if (obj->ignore || obj->lifted || obj->marked == 0)
       continue;
     if (listForm ? excepted && excepted->contains(obj) : obj == except)
       continue;
@@ -342,6 +342,22 @@ bool handNamedAreaLater(CFigContext *ctx, const QRect &area, const QList<FigObje
 }
 
 } // namespace redraw
+
+void refresh_area_without_lifted(CFigContext *ctx, int x1, int y1, int x2, int y2) {
+  if (!ctx || !ctx->painter)
+    return;
+  if (redraw::gathers(ctx)) {
+    redraw::gather(x1, y1, x2, y2, nullptr);
+    return;
+  }
+  // Nothing changed: the lifted objects are left out by their flag, where
+  // naming them would look each of a whole big figure up in a set.
+  const QList<FigObject *> none;
+  QList<FigObject *> kept;
+  redraw::selectTopLevel(
+      ctx, true, x1, y1, x2, y2, [](FigObject *o) { return bool(o->lifted); }, &kept, &none);
+  repaintClipped(ctx, x1, y1, x2, y2, nullptr, nullptr, nullptr, false, false, kept);
+}
 
 void refresh_area_holding(CFigContext *ctx, int x1, int y1, int x2, int y2,
                           const QList<FigObject *> &inside) {

@@ -4,9 +4,11 @@
 // the canvas ends as a whole paint of the drawing shows it, and undo gives
 // the saved file back byte for byte. Without snapping the exact bounds of
 // the dragged objects are never measured: the grips stay undecided; with
-// it they are measured once a drag, not at every move. The figure is the
-// dense drawing-like one, read from a file into the real main window, all
-// of it in view.
+// it they are measured once a drag, not at every move. While the objects
+// float with the pointer, a repaint of the canvas (an arriving preview's
+// area, a scroll) leaves them out of it. The figure is the dense
+// drawing-like one, read from a file into the real main window, all of it
+// in view.
 #include "DenseFigureFixture.h"
 
 #include "edit/gridSnap.h"
@@ -17,11 +19,13 @@
 #include "model/listBounds.h"
 #include "modes/mode.h"
 #include "render/grid.h"
+#include "render/u_redraw.h"
 
 #include <QApplication>
 #include <QImage>
 
 #include <cstdlib>
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -213,6 +217,58 @@ TEST_F(WholeDragTest, SnappingMeasuresTheDraggedObjectsOnceADrag) {
   snapToGrid(false);
   if (ownGrids)
     deleteGridDefinitions();
+}
+
+TEST_F(WholeDragTest, ARepaintDuringTheDragLeavesTheLiftedObjectsOut) {
+  // A tagged line's point, and an area of a few objects around it.
+  window->selectAll();
+  paintedOut();
+  const QPoint grab = grabPoint();
+  ASSERT_GE(grab.x(), 0) << "no tagged line in view";
+  const QPoint grabFig = figPointOf(grab);
+  const int reach = 30 * 1200 / int(ctx->pixPerInchX * ctx->zoom);
+  const QRect nearGrab(grabFig - QPoint(reach, reach), grabFig + QPoint(reach, reach));
+  const unsigned areasBefore = child->areaRepaints;
+  const unsigned wholeBefore = child->wholePaintStarts;
+  const struct {
+    const char *what;
+    std::function<void()> repaint;
+  } cases[] = {
+      {"an arriving preview's area, painted in slices",
+       [&] { hooks::repaintAreasLater(ctx, {child->viewFigArea()}); }},
+      {"an area painted at once",
+       [&] {
+         child->beginPaint();
+         refresh_area(ctx, nearGrab.left(), nearGrab.top(), nearGrab.right(), nearGrab.bottom(),
+                      static_cast<FigObject *>(nullptr), false);
+         child->endPaint();
+       }},
+      {"a whole redraw (a scroll)", [&] { child->redisplayCanvas(); }},
+  };
+  mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+  QApplication::processEvents();
+  mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
+  ASSERT_EQ(cur_command, cmd::DragSelected);
+  paintedOut();
+  // The canvas once the drag took the objects off it, and the view with
+  // them floating over it.
+  const QImage lifted = child->backBuffer->copy();
+  const QImage shown = child->shownCanvas();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.repaint();
+    paintedOut();
+    EXPECT_TRUE(*child->backBuffer == lifted) << "the lifted objects were painted where they rest";
+    EXPECT_TRUE(child->shownCanvas() == shown);
+  }
+  EXPECT_GT(child->areaRepaints, areasBefore) << "no area was repainted in slices";
+  EXPECT_GT(child->wholePaintStarts, wholeBefore) << "no whole redraw ran";
+  mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(gestureInProgress());
+  expectShownAsWholeRedraw("after the drag");
+  window->undo();
+  expectShownAsWholeRedraw("after the undo");
 }
 
 } // namespace TRAZEL_UNITY_ID
