@@ -375,11 +375,12 @@ bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy
   findGestureLinks(ctx, objects, true);
   if (!gestureLinks.linked.isEmpty())
     return false;
-  // The objects' area is worked out once for their reach and their wipe.
+  // The objects' area is worked out once for their reach and their wipe;
+  // they rest where they were last painted, so the boxes they keep serve.
   std::optional<QRect> area;
   const auto objectsArea = [&] {
     if (!area)
-      area = objectsRepaintArea(ctx, *objects);
+      area = restingObjectsArea(ctx, *objects);
     return *area;
   };
   if (floating.ctx != ctx || floating.objects != *objects || floating.stamp != changeCount()) {

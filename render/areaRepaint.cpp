@@ -411,6 +411,10 @@ void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
 
 QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects) {
   redraw::forgetHulls(&objects);
+  return restingObjectsArea(ctx, objects);
+}
+
+QRect restingObjectsArea(CFigContext *ctx, const QList<FigObject *> &objects) {
   redraw::InkBoxes inkBox(ctx);
   QRect area;
   for (FigObject *obj : objects)
@@ -463,7 +467,13 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
       if (obj)
         add(repaintRect(ctx, inkBox, obj).adjusted(-m5, -m5, m5, m5));
   const int m = refreshMargin(ctx);
-  refresh_area(ctx, u.left() - m, u.top() - m, u.right() + m, u.bottom() + m, skip, true);
+  const QRect area = u.adjusted(-m, -m, m, m);
+  // With nothing left out, states of more objects than an area painted at
+  // once may hold go to the sliced paint without the drawing's objects
+  // being looked through first (a drag of a whole big figure landing).
+  if (!skip && seen && second && redraw::handNamedAreaLater(ctx, area, *second))
+    return;
+  refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), skip, true);
 }
 
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,

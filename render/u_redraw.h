@@ -86,6 +86,9 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *se
 // work out every spline and arrowhead of a step of many objects. Null for
 // no object.
 QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects);
+// The same for objects that have not changed since they were last painted
+// or measured: the boxes they keep serve where they still hold.
+QRect restingObjectsArea(CFigContext *ctx, const QList<FigObject *> &objects);
 // Repaints the area (FIG units) at once as the canvas shows with the objects
 // a drag lifted off it left out (FigObject::lifted): what a drag's first
 // frame does where they rest, naming none of them.
