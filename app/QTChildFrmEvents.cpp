@@ -58,7 +58,8 @@ void snapCursor(CFigContext *ctx, int *x, int *y) {
     if (flags & 1) {
       settleGrips(ctx);
       roundCoordsSnapCurObjectToGrid(ctx, static_cast<Orientation>(horizGrip),
-                                     static_cast<Orientation>(vertGrip), fix_x, fix_y, x, y);
+                                     static_cast<Orientation>(vertGrip), fix_x, fix_y, x, y,
+                                     dragSnapBox(ctx));
     }
     return;
   }

@@ -24,33 +24,7 @@ double roundAxis(double v, double step, double half, double offset) {
   return v >= 0.0 ? v - r + step : v - r - step;
 }
 
-// Bounds of the tagged objects of the working root; false when none is
-// tagged.
-bool taggedBounds(CFigContext *ctx, int *xmin, int *ymin, int *xmax, int *ymax) {
-  *xmin = *ymin = *xmax = *ymax = 0;
-  bool any = false;
-  const bool withLineWidth = gridPreferences.snapToGridUsingLineWidth;
-  const QList<FigObject *> *list = ctx->getWorkingRoot();
-  for (FigObject *obj : *list) {
-    if (!obj || !obj->tagged)
-      continue;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, withLineWidth);
-    if (!any) {
-      *xmin = x0;
-      *ymin = y0;
-      *xmax = x1;
-      *ymax = y1;
-      any = true;
-    } else {
-      *xmin = std::min(*xmin, x0);
-      *ymin = std::min(*ymin, y0);
-      *xmax = std::max(*xmax, x1);
-      *ymax = std::max(*ymax, y1);
-    }
-  }
-  return any;
-}
+quint64 snapMeasures = 0;
 
 int edgeX(Orientation horizontal, int xmin, int xmax) {
   if (horizontal == ORIENT_LEFT)
@@ -71,6 +45,32 @@ int edgeY(Orientation vertical, int ymin, int ymax) {
 } // namespace
 
 // --- Rounding --------------------------------------------------------------
+
+TaggedSnapBox measureTaggedSnapBox(CFigContext *ctx) {
+  ++snapMeasures;
+  TaggedSnapBox box;
+  const bool withLineWidth = gridPreferences.snapToGridUsingLineWidth;
+  const QList<FigObject *> *list = ctx->getWorkingRoot();
+  for (FigObject *obj : *list) {
+    if (!obj || !obj->tagged)
+      continue;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    obj->getBounds(ctx, &x0, &y0, &x1, &y1, true, withLineWidth);
+    if (!box.any) {
+      box = TaggedSnapBox{true, x0, y0, x1, y1};
+    } else {
+      box.xmin = std::min(box.xmin, x0);
+      box.ymin = std::min(box.ymin, y0);
+      box.xmax = std::max(box.xmax, x1);
+      box.ymax = std::max(box.ymax, y1);
+    }
+  }
+  return box;
+}
+
+quint64 taggedSnapMeasures() {
+  return snapMeasures;
+}
 
 void roundCoords(CFigContext *ctx, int *x, int *y) {
   if (!activeGrid(ctx) || !(gridPreferences.snapFlags & SNAP_TO_GRID))
@@ -111,20 +111,21 @@ bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y) {
 }
 
 void roundCoordsSnapCurObjectToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical,
-                                    int fixX, int fixY, int *x, int *y) {
+                                    int fixX, int fixY, int *x, int *y,
+                                    const TaggedSnapBox *known) {
   if (!activeGrid(ctx))
     return;
   if (horizontal == ORIENT_CENTER && vertical == ORIENT_CENTER) {
     roundCoords(ctx, x, y);
     return;
   }
-  int xmin, ymin, xmax, ymax;
-  if (!taggedBounds(ctx, &xmin, &ymin, &xmax, &ymax)) {
+  const TaggedSnapBox box = known ? *known : measureTaggedSnapBox(ctx);
+  if (!box.any) {
     roundCoords(ctx, x, y);
     return;
   }
-  const double ex = edgeX(horizontal, xmin, xmax);
-  const double ey = edgeY(vertical, ymin, ymax);
+  const double ex = edgeX(horizontal, box.xmin, box.xmax);
+  const double ey = edgeY(vertical, box.ymin, box.ymax);
   const double step = getGridRound(ctx);
   if (!usableGridStep(step))
     return;
@@ -153,10 +154,9 @@ void snapObjectsToGrid(CFigContext *ctx, Orientation horizontal, Orientation ver
                        int *dy) {
   if (!ctx)
     return;
-  int xmin, ymin, xmax, ymax;
-  taggedBounds(ctx, &xmin, &ymin, &xmax, &ymax);
-  const int ex = edgeX(horizontal, xmin, xmax);
-  const int ey = edgeY(vertical, ymin, ymax);
+  const TaggedSnapBox box = measureTaggedSnapBox(ctx);
+  const int ex = edgeX(horizontal, box.xmin, box.xmax);
+  const int ey = edgeY(vertical, box.ymin, box.ymax);
   const double step = getGridRound(ctx);
   if (!usableGridStep(step))
     return;

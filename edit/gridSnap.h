@@ -3,6 +3,8 @@
 // existing objects, and the offsets that bring the tagged objects' edges onto
 // grid lines. The grids themselves and their painting are in render/grid.h.
 
+#include <QtGlobal>
+
 class CFigContext;
 class FigObject;
 class FigPoint;
@@ -33,10 +35,26 @@ void roundCoords(CFigContext *ctx, int *x, int *y);
 // Moves the position onto an object point within 5 screen pixels (at least
 // one FIG unit) when snapping to object points is on; true when it moved.
 bool roundCoordsToObjectPoint(CFigContext *ctx, int *x, int *y);
+// The box of the tagged objects of the working root whose edges snap to the
+// grid (line widths counted as the grid preferences say); `any` is false
+// when none is tagged.
+struct TaggedSnapBox {
+  bool any = false;
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+// Measures it: the exact bounds of every tagged object, splines worked out
+// and arrowheads placed.
+TaggedSnapBox measureTaggedSnapBox(CFigContext *ctx);
+// How many times the tagged objects were measured for snapping, counted.
+quint64 taggedSnapMeasures();
+
 // Adjusts the pointer position (x, y) of a drag anchored at (fixX, fixY) so
 // that the chosen bounding edges of the tagged objects land on the grid.
+// `known` is their box when the caller holds it (nothing changed since it
+// was measured); null measures it.
 void roundCoordsSnapCurObjectToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical,
-                                    int fixX, int fixY, int *x, int *y);
+                                    int fixX, int fixY, int *x, int *y,
+                                    const TaggedSnapBox *known = nullptr);
 // The offset that moves the tagged objects' chosen edge to the next grid line
 // in the direction of the edge (right and bottom forward, left and top back).
 void snapObjectsToGrid(CFigContext *ctx, Orientation horizontal, Orientation vertical, int *dx,

@@ -229,9 +229,29 @@ private:
   int slot_ = -1; // place in the list of set flags; -1 while clear
 };
 
+// Set while a drag has lifted the object off the canvas to float with the
+// pointer: every paint of the canvas leaves it out (and its markers) until
+// it lands, whatever the repaints do with the ignore flags meanwhile. A copy
+// of an object starts clear: a clone is never lifted with its original.
+class LiftFlag {
+public:
+  LiftFlag() = default;
+  LiftFlag(const LiftFlag &) {}
+  LiftFlag &operator=(const LiftFlag &) { return *this; }
+  LiftFlag &operator=(bool on) {
+    on_ = on;
+    return *this;
+  }
+  operator bool() const { return on_; }
+
+private:
+  bool on_ = false;
+};
+
 // Selection and display state; first base of every object.
 struct FigObjectHandling {
   bool tagged = false;
+  LiftFlag lifted;
   int marked = 0; // 0 no markers, 1 markers shown, 2 markers of a tagged object
   IgnoreFlag ignore;
   // The box around the object's points as the painter last found it; it

@@ -157,6 +157,13 @@ void findGestureLinks(CFigContext *ctx, QList<FigObject *> *objects, bool withPa
   gestureLinks.stamp = changeCount();
 }
 
+// Takes the objects off every paint of the canvas, or puts them back.
+void setLifted(const QList<FigObject *> &objects, bool on) {
+  for (FigObject *obj : objects)
+    if (obj)
+      obj->lifted = on;
+}
+
 // A document whose window paints the floating image over its canvas, and
 // how the window is asked to paint an image of many objects a slice at a
 // time (empty: the image is painted in one go).
@@ -368,15 +375,20 @@ bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy
   findGestureLinks(ctx, objects, true);
   if (!gestureLinks.linked.isEmpty())
     return false;
-  // The objects' area is worked out once for their reach and their wipe.
+  // The objects' area is worked out once for their reach and their wipe;
+  // they rest where they were last painted, so the boxes they keep serve.
   std::optional<QRect> area;
   const auto objectsArea = [&] {
     if (!area)
-      area = objectsRepaintArea(ctx, *objects);
+      area = restingObjectsArea(ctx, *objects);
     return *area;
   };
   if (floating.ctx != ctx || floating.objects != *objects || floating.stamp != changeCount()) {
     const bool erased = floating.ctx == ctx && floating.erased;
+    if (erased && floating.objects != *objects) {
+      setLifted(floating.objects, false);
+      setLifted(*objects, true);
+    }
     floating = FloatingImage();
     floating.ctx = ctx;
     floating.objects = *objects;
@@ -389,10 +401,14 @@ bool floatingFrame(CFigContext *ctx, QList<FigObject *> *objects, int dx, int dy
   // A drag starts with its objects on the canvas (the previous frame is
   // where they are): they are taken out of it once, and float from then on.
   if (startsFromRest || !oldElasticObjectList.isEmpty()) {
+    // Off the canvas from here on, for every repaint of it until they land
+    // (an arriving preview's area, a scroll): the wipe's own flags last only
+    // for the wipe.
+    setLifted(*objects, true);
     const QRect wiped = startsFromRest ? framedArea(ctx, QRect(), objectsArea())
                                        : frameArea(ctx, {}, oldElasticObjectList);
     if (!wiped.isNull())
-      refresh_area(ctx, wiped.left(), wiped.top(), wiped.right(), wiped.bottom(), objects, true);
+      refresh_area_without_lifted(ctx, wiped.left(), wiped.top(), wiped.right(), wiped.bottom());
     deleteObjectList(&oldElasticObjectList);
     startsFromRest = false;
     floating.erased = true;
@@ -476,6 +492,8 @@ bool elastic_endListPreview(CFigContext *ctx) {
   if (!ctx || floating.ctx != ctx)
     return false;
   const bool erased = floating.erased;
+  if (erased)
+    setLifted(floating.objects, false);
   floating = FloatingImage();
   return erased;
 }

@@ -65,7 +65,8 @@ const QImage *listPreviewPicture(const CFigContext *ctx, QRect *covers);
 void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, const QRect &area);
 // Ends the floating image of ctx, if any: the canvas is shown alone again.
 // True when the moving objects had been taken out of the canvas for it (a
-// drag), so that the caller repaints them where they stay or land.
+// drag), so that the caller repaints them where they stay or land. Until
+// then every paint of the canvas leaves them out (FigObject::lifted).
 bool elastic_endListPreview(CFigContext *ctx);
 
 // Drops what the frames of a gesture keep between them (the objects linked

@@ -187,8 +187,8 @@ void init_object_dragging(CFigContext *ctx, int x, int y) {
     return;
   set_action_on();
   cur_command = cmd::DragSelected;
-  QList<FigObject *> *root = ctx->getWorkingRoot();
-  applyFunction(root, copyTaggedFlagToIgnoreFlag);
+  // The first frame takes the dragged objects off the canvas itself
+  // (elastic_moveobjects): no flag is set over the working root here.
   delete ctx->movingObjects; // the list only
   ctx->movingObjects = new QList<FigObject *>(taggedOf(ctx));
   // Without snapping the grips are never needed: their exact bounds are

@@ -2,6 +2,7 @@
 
 #include "model/FigContext.h"
 #include "model/ObjectFunctions.h"
+#include "model/settings.h"
 #include "render/markers.h"
 
 #include <QList>
@@ -35,6 +36,19 @@ CanvasProc pendingGrips = nullptr;
 int pendingGripX = 0;
 int pendingGripY = 0;
 
+// The snapping box of a drag (see dragSnapBox) and what it was measured for.
+struct HeldSnapBox {
+  bool held = false;                        // a drag deferred its grips: the box may be kept
+  bool known = false;                       // measured for what follows
+  const CFigContext *ctx = nullptr;         // borrows; only compared, never used
+  const QList<FigObject *> *root = nullptr; // borrows; only compared
+  unsigned stamp = 0;
+  float zoom = 0.0f;
+  bool withLineWidth = false;
+  TaggedSnapBox box;
+};
+HeldSnapBox snapBox;
+
 QList<CanvasProc> &cancelCreateObjFunctions() {
   static QList<CanvasProc> handlers;
   return handlers;
@@ -45,6 +59,8 @@ void deferGrips(CanvasProc decide, int x, int y) {
   pendingGrips = decide;
   pendingGripX = x;
   pendingGripY = y;
+  snapBox = HeldSnapBox();
+  snapBox.held = decide != nullptr;
 }
 
 void settleGrips(CFigContext *ctx) {
@@ -52,6 +68,24 @@ void settleGrips(CFigContext *ctx) {
   pendingGrips = nullptr;
   if (decide)
     decide(ctx, pendingGripX, pendingGripY);
+}
+
+const TaggedSnapBox *dragSnapBox(CFigContext *ctx) {
+  if (!ctx || !snapBox.held)
+    return nullptr;
+  const bool withLineWidth = gridPreferences.snapToGridUsingLineWidth;
+  if (!snapBox.known || snapBox.ctx != ctx || snapBox.root != ctx->getWorkingRoot() ||
+      snapBox.stamp != changeCount() || snapBox.zoom != ctx->zoom ||
+      snapBox.withLineWidth != withLineWidth) {
+    snapBox.box = measureTaggedSnapBox(ctx);
+    snapBox.known = true;
+    snapBox.ctx = ctx;
+    snapBox.root = ctx->getWorkingRoot();
+    snapBox.stamp = changeCount();
+    snapBox.zoom = ctx->zoom;
+    snapBox.withLineWidth = withLineWidth;
+  }
+  return &snapBox.box;
 }
 
 void set_action_on() {

@@ -3,6 +3,7 @@
 // calls with positions in FIG units, the gesture flag and the current
 // command, and the command tests the canvas consults.
 
+#include "edit/gridSnap.h"
 #include "model/FigObjects.h"
 #include "model/editorState.h"
 #include "model/u_links.h" // the smart-link roles the canvas tests
@@ -65,6 +66,13 @@ extern int horizGrip, vertGrip;
 void deferGrips(CanvasProc decide, int x, int y);
 // Decides the grips if a decision is pending.
 void settleGrips(CFigContext *ctx);
+// The box of the tagged objects that snapping to the grid goes by during a
+// drag that deferred its grips: measured when a snap first asks for it and
+// held until the drag ends (its objects stay where they are until the
+// release, and every move would otherwise work out the exact bounds of all
+// of them again). Measured again after an edit, a zoom or a change of the
+// line-width preference; null outside such a drag.
+const TaggedSnapBox *dragSnapBox(CFigContext *ctx);
 extern FigPoint *moved_pos;   // borrows: the point being moved
 extern FigPoint *left_point;  // borrows: point before the moved or inserted one
 extern FigPoint *right_point; // borrows: point after it

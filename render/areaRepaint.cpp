@@ -98,7 +98,7 @@ void refreshKeptMarkers(CFigContext *ctx, const QList<FigObject *> &kept, FigObj
     return;
   }
   for (FigObject *obj : kept) {
-    if (obj->ignore || obj->marked == 0)
+    if (obj->ignore || obj->lifted || obj->marked == 0)
       continue;
     if (listForm ? excepted && excepted->contains(obj) : obj == except)
       continue;
@@ -343,6 +343,22 @@ bool handNamedAreaLater(CFigContext *ctx, const QRect &area, const QList<FigObje
 
 } // namespace redraw
 
+void refresh_area_without_lifted(CFigContext *ctx, int x1, int y1, int x2, int y2) {
+  if (!ctx || !ctx->painter)
+    return;
+  if (redraw::gathers(ctx)) {
+    redraw::gather(x1, y1, x2, y2, nullptr);
+    return;
+  }
+  // Nothing changed: the lifted objects are left out by their flag, where
+  // naming them would look each of a whole big figure up in a set.
+  const QList<FigObject *> none;
+  QList<FigObject *> kept;
+  redraw::selectTopLevel(
+      ctx, true, x1, y1, x2, y2, [](FigObject *o) { return bool(o->lifted); }, &kept, &none);
+  repaintClipped(ctx, x1, y1, x2, y2, nullptr, nullptr, nullptr, false, false, kept);
+}
+
 void refresh_area_holding(CFigContext *ctx, int x1, int y1, int x2, int y2,
                           const QList<FigObject *> &inside) {
   if (!ctx || !ctx->painter)
@@ -395,6 +411,10 @@ void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
 
 QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects) {
   redraw::forgetHulls(&objects);
+  return restingObjectsArea(ctx, objects);
+}
+
+QRect restingObjectsArea(CFigContext *ctx, const QList<FigObject *> &objects) {
   redraw::InkBoxes inkBox(ctx);
   QRect area;
   for (FigObject *obj : objects)
@@ -447,7 +467,13 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
       if (obj)
         add(repaintRect(ctx, inkBox, obj).adjusted(-m5, -m5, m5, m5));
   const int m = refreshMargin(ctx);
-  refresh_area(ctx, u.left() - m, u.top() - m, u.right() + m, u.bottom() + m, skip, true);
+  const QRect area = u.adjusted(-m, -m, m, m);
+  // With nothing left out, states of more objects than an area painted at
+  // once may hold go to the sliced paint without the drawing's objects
+  // being looked through first (a drag of a whole big figure landing).
+  if (!skip && seen && second && redraw::handNamedAreaLater(ctx, area, *second))
+    return;
+  refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), skip, true);
 }
 
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,

@@ -21,14 +21,19 @@ namespace redraw {
 // stable counting sort, deepest first, which is exactly the order the walks
 // per depth paint them in.
 //
+// Objects a drag has lifted off the canvas are left out, unless the paint
+// is of them apart (the image floating with the pointer).
+//
 // Objects whose ink box lies wholly outside the visible area are left out as
 // they are gathered: the tree walk meets the objects and their points in the
 // order they lie in memory, where the walk in depth order jumps about the
 // whole figure and waits on memory for each of them.
 class DepthOrder {
 public:
-  DepthOrder(CFigContext *ctx, const FigAreas &visible, const bool *paintable, int maxDepth)
-      : boxes(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth) {}
+  DepthOrder(CFigContext *ctx, const FigAreas &visible, const bool *paintable, int maxDepth,
+             bool withLifted = false)
+      : boxes(ctx), visible(visible), paintable(paintable), maxDepth(maxDepth),
+        withLifted(withLifted) {}
 
   void collect(QList<FigObject *> *list, FigObject *skip) {
     for (FigObject *obj : std::as_const(*list))
@@ -37,7 +42,7 @@ public:
 
   // One object of the tree, a compound with all its members.
   void add(FigObject *obj, FigObject *skip) {
-    if (!obj || obj->ignore || obj == skip)
+    if (!obj || obj->ignore || obj == skip || (obj->lifted && !withLifted))
       return;
     if (obj->objectType == O_COMPOUND) {
       collect(static_cast<FigCompound *>(obj)->members, skip);
@@ -69,6 +74,7 @@ private:
   const FigAreas &visible; // borrows
   const bool *paintable;   // borrows: per depth, whether the redraw paints it
   int maxDepth;
+  bool withLifted;
   std::array<int, FIG_DEPTH_COUNT> counts{};
   std::vector<FigObject *> leaves;
 };

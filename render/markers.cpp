@@ -692,7 +692,7 @@ bool refreshMarkersWithin(CFigContext *ctx, const FarMarkers &far, FigObject *ex
   const MarkerBatch batch(ctx);
   for (qsizetype i = std::max<qsizetype>(from, 0); i < end; ++i)
     if (FigObject *obj = root.at(i);
-        obj && !obj->ignore && obj != except && obj->marked != 0 && !far.skip(obj))
+        obj && !obj->ignore && !obj->lifted && obj != except && obj->marked != 0 && !far.skip(obj))
       showPointMarker(ctx, obj);
   if (end < root.size())
     return false;
@@ -737,7 +737,7 @@ bool updateMarkersOnLayer(CFigContext *ctx, const QList<FigObject *> &objects,
   const FarMarkers far(ctx, FigAreas(figAreaOfScreen(ctx, area)));
   const MarkerBatch batch(ctx, area);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && obj->marked != 0 && !far.skip(obj))
+    if (obj && !obj->ignore && !obj->lifted && obj->marked != 0 && !far.skip(obj))
       showPointMarker(ctx, obj);
   return true;
 }
@@ -802,8 +802,8 @@ void refresh_pointmarker(CFigContext *ctx, QList<FigObject *> *except) {
   const FarMarkers far(ctx);
   const MarkerBatch batch(ctx);
   for (FigObject *obj : std::as_const(*workingRoot(ctx)))
-    if (obj && !obj->ignore && obj->marked != 0 && !(except && except->contains(obj)) &&
-        !far.skip(obj))
+    if (obj && !obj->ignore && !obj->lifted && obj->marked != 0 &&
+        !(except && except->contains(obj)) && !far.skip(obj))
       showPointMarker(ctx, obj);
 }
 

@@ -379,7 +379,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
       walk->nearOnly = redraw::visitedNear(ctx, near, {}, walk->near);
     }
     walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
-                                                       walk->maxDepth);
+                                                       walk->maxDepth, apart);
     step = walk->maxDepth < 0 ? Step::Finish : Step::Gather;
   }
   // The top-level objects are gathered a few at a time; a compound is

@@ -87,7 +87,7 @@ void paintVisible(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj,
 void paintObjectList(CFigContext *ctx, redraw::InkBoxes &inkBox, QList<FigObject *> *list,
                      int depth, FigObject *skip, const QRect &visible) {
   for (FigObject *obj : std::as_const(*list)) {
-    if (!obj || obj->ignore || obj == skip)
+    if (!obj || obj->ignore || obj->lifted || obj == skip)
       continue;
     if (obj->objectType == O_COMPOUND)
       paintObjectList(ctx, inkBox, static_cast<FigCompound *>(obj)->members, depth, skip, visible);

@@ -86,6 +86,13 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *se
 // work out every spline and arrowhead of a step of many objects. Null for
 // no object.
 QRect objectsRepaintArea(CFigContext *ctx, const QList<FigObject *> &objects);
+// The same for objects that have not changed since they were last painted
+// or measured: the boxes they keep serve where they still hold.
+QRect restingObjectsArea(CFigContext *ctx, const QList<FigObject *> &objects);
+// Repaints the area (FIG units) at once as the canvas shows with the objects
+// a drag lifted off it left out (FigObject::lifted): what a drag's first
+// frame does where they rest, naming none of them.
+void refresh_area_without_lifted(CFigContext *ctx, int x1, int y1, int x2, int y2);
 
 // Margins in FIG units: 4 and 5 pixels at zoom 1.
 // The box around the points of a line or spline, widened by its arrowheads

@@ -3,9 +3,12 @@
 // (snapped as the edges nearest to the first move say, when snapping is on),
 // the canvas ends as a whole paint of the drawing shows it, and undo gives
 // the saved file back byte for byte. Without snapping the exact bounds of
-// the dragged objects are never measured: the grips stay undecided. The
-// figure is the dense drawing-like one, read from a file into the real main
-// window, all of it in view.
+// the dragged objects are never measured: the grips stay undecided; with
+// it they are measured once a drag, not at every move. While the objects
+// float with the pointer, a repaint of the canvas (an arriving preview's
+// area, a scroll) leaves them out of it. The figure is the dense
+// drawing-like one, read from a file into the real main window, all of it
+// in view.
 #include "DenseFigureFixture.h"
 
 #include "edit/gridSnap.h"
@@ -16,11 +19,13 @@
 #include "model/listBounds.h"
 #include "modes/mode.h"
 #include "render/grid.h"
+#include "render/u_redraw.h"
 
 #include <QApplication>
 #include <QImage>
 
 #include <cstdlib>
+#include <functional>
 
 namespace TRAZEL_UNITY_ID {
 
@@ -72,6 +77,13 @@ protected:
     childframetest::moveTo(child, pixel);
     return QPoint(child->figX, child->figY);
   }
+
+  // Grid 3 shown and snapped to, or neither.
+  void snapToGrid(bool on) {
+    ctx->gridOn = on;
+    ctx->gridIndex = 3;
+    gridPreferences.snapFlags = on ? SNAP_TO_GRID : 0;
+  }
 };
 
 } // namespace
@@ -94,9 +106,7 @@ TEST_F(WholeDragTest, EverythingLandsByThePointersOffsetAndUndoesByteForByte) {
     const QPoint release = grab + QPoint(40, 20);
     const QPoint firstFig = figPointOf(firstMove);
     QPoint releaseFig = figPointOf(release);
-    ctx->gridOn = c.snapping;
-    ctx->gridIndex = 3;
-    gridPreferences.snapFlags = c.snapping ? SNAP_TO_GRID : 0;
+    snapToGrid(c.snapping);
     // Where the objects are and how the file reads before the drag.
     QList<FigObject *> top = ctx->drawing.objects;
     QList<QPoint> anchors;
@@ -155,11 +165,110 @@ TEST_F(WholeDragTest, EverythingLandsByThePointersOffsetAndUndoesByteForByte) {
     EXPECT_EQ(saved(QStringLiteral("drag-redone.fig")), dragged);
     expectShownAsWholeRedraw("after the redo");
     window->undo();
-    ctx->gridOn = false;
-    gridPreferences.snapFlags = 0;
+    snapToGrid(false);
   }
   if (ownGrids)
     deleteGridDefinitions();
+}
+
+TEST_F(WholeDragTest, SnappingMeasuresTheDraggedObjectsOnceADrag) {
+  const bool ownGrids = gridDefinitions.isEmpty();
+  if (ownGrids)
+    createDefaultGridDefinitions();
+  window->selectAll();
+  paintedOut();
+  const QPoint grab = grabPoint();
+  ASSERT_GE(grab.x(), 0) << "no tagged line in view";
+  snapToGrid(true);
+  QList<FigObject *> top = ctx->drawing.objects;
+  QList<QPoint> anchors;
+  for (const FigObject *obj : std::as_const(top))
+    anchors.append(anchorOf(obj));
+  const QByteArray opened = saved(QStringLiteral("snap-opened.fig"));
+
+  mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  const QPoint grabbed(fix_x, fix_y);
+  const quint64 measuredBefore = taggedSnapMeasures();
+  // The first move starts the drag; each later one snaps.
+  const QPoint path[] = {{10, 10}, {17, 12}, {23, 15}, {31, 18}, {36, 19}, {40, 20}};
+  for (const QPoint &step : path) {
+    mouse(QEvent::MouseMove, grab + step, Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  ASSERT_EQ(cur_command, cmd::DragSelected);
+  EXPECT_EQ(taggedSnapMeasures() - measuredBefore, 1u)
+      << "the dragged objects' bounds are measured once, not at every move";
+  // Where the release lands them, as a fresh measure snaps it.
+  int x = figPointOf(grab + path[5]).x(), y = figPointOf(grab + path[5]).y();
+  mouse(QEvent::MouseMove, grab + path[5], Qt::NoButton, Qt::LeftButton);
+  roundCoordsSnapCurObjectToGrid(ctx, static_cast<Orientation>(horizGrip),
+                                 static_cast<Orientation>(vertGrip), grabbed.x(), grabbed.y(), &x,
+                                 &y);
+  mouse(QEvent::MouseButtonRelease, grab + path[5], Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(gestureInProgress());
+  const QPoint offset = QPoint(x, y) - grabbed;
+  ASSERT_NE(offset, QPoint());
+  int elsewhere = 0;
+  for (qsizetype i = 0; i < top.size(); ++i)
+    elsewhere += anchorOf(top[i]) != anchors[i] + offset;
+  EXPECT_EQ(elsewhere, 0) << "objects moved by other than the snapped offset";
+  window->undo();
+  EXPECT_EQ(saved(QStringLiteral("snap-undone.fig")), opened) << "byte for byte";
+  snapToGrid(false);
+  if (ownGrids)
+    deleteGridDefinitions();
+}
+
+TEST_F(WholeDragTest, ARepaintDuringTheDragLeavesTheLiftedObjectsOut) {
+  // A tagged line's point, and an area of a few objects around it.
+  window->selectAll();
+  paintedOut();
+  const QPoint grab = grabPoint();
+  ASSERT_GE(grab.x(), 0) << "no tagged line in view";
+  const QPoint grabFig = figPointOf(grab);
+  const int reach = 30 * 1200 / int(ctx->pixPerInchX * ctx->zoom);
+  const QRect nearGrab(grabFig - QPoint(reach, reach), grabFig + QPoint(reach, reach));
+  const unsigned areasBefore = child->areaRepaints;
+  const unsigned wholeBefore = child->wholePaintStarts;
+  const struct {
+    const char *what;
+    std::function<void()> repaint;
+  } cases[] = {
+      {"an arriving preview's area, painted in slices",
+       [&] { hooks::repaintAreasLater(ctx, {child->viewFigArea()}); }},
+      {"an area painted at once",
+       [&] {
+         child->beginPaint();
+         refresh_area(ctx, nearGrab.left(), nearGrab.top(), nearGrab.right(), nearGrab.bottom(),
+                      static_cast<FigObject *>(nullptr), false);
+         child->endPaint();
+       }},
+      {"a whole redraw (a scroll)", [&] { child->redisplayCanvas(); }},
+  };
+  mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+  QApplication::processEvents();
+  mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
+  ASSERT_EQ(cur_command, cmd::DragSelected);
+  paintedOut();
+  // The canvas once the drag took the objects off it, and the view with
+  // them floating over it.
+  const QImage lifted = child->backBuffer->copy();
+  const QImage shown = child->shownCanvas();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.repaint();
+    paintedOut();
+    EXPECT_TRUE(*child->backBuffer == lifted) << "the lifted objects were painted where they rest";
+    EXPECT_TRUE(child->shownCanvas() == shown);
+  }
+  EXPECT_GT(child->areaRepaints, areasBefore) << "no area was repainted in slices";
+  EXPECT_GT(child->wholePaintStarts, wholeBefore) << "no whole redraw ran";
+  mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(gestureInProgress());
+  expectShownAsWholeRedraw("after the drag");
+  window->undo();
+  expectShownAsWholeRedraw("after the undo");
 }
 
 } // namespace TRAZEL_UNITY_ID
