@@ -96,9 +96,11 @@ protected:
     return image;
   }
 
+  // The hooks saved are the window's own: they go back before the window
+  // does, which takes them away with it.
   void TearDown() override {
-    DocumentWindowTest::TearDown();
     hooks::windowHooks() = savedHooks;
+    DocumentWindowTest::TearDown();
   }
 
   hooks::WindowHooks savedHooks;
