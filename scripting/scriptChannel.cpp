@@ -1,5 +1,7 @@
 #include "scripting/scriptChannel.h"
 
+#include "model/workPacing.h"
+
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QMetaObject>
@@ -52,6 +54,15 @@ void ScriptChannel::flush() {
 void ScriptChannel::runSlice() {
   const auto end = std::chrono::steady_clock::now() + SLICE;
   std::unique_lock<std::mutex> lock(mutex_);
+  // Work that lets the window answer (a save, the measuring before an edit)
+  // is on the stack and reads the drawing: the calls wait for its end, asking
+  // again at each of its turns.
+  if (pacing::active()) {
+    sliceAsked_ = false;
+    if (!stopped_)
+      askForSlice();
+    return;
+  }
   while (!stopped_) {
     if (queue_.empty()) {
       // The engine works out its next call: wait for it while the slice
