@@ -8,6 +8,7 @@
 #include "DuringJob.h"
 #include "FigureWindowFixture.h"
 #include "ScriptedDialogs.h"
+#include "Waiting.h"
 #include "bench/realFigure.h"
 
 #include "app/pacedMeasuring.h"
@@ -18,6 +19,7 @@
 #include "model/w_layers.h"
 #include "model/workPacing.h"
 #include "modes/e_align.h"
+#include "scripting/scripting.h"
 
 #include <QAction>
 #include <QCursor>
@@ -195,6 +197,37 @@ TEST_F(AlignPacedWindowTest, StoppedPartWayChangesNothing) {
       EXPECT_TRUE(window->documentWindows().isEmpty());
     }
   }
+}
+
+// A script drawing lines into the document while the alignment measures:
+// its calls wait for the measuring's end (the drawing keeps its objects at
+// every turn), then go on.
+TEST_F(AlignPacedWindowTest, AScriptsCallsWaitWhileTheObjectsAreMeasured) {
+  ASSERT_NO_FATAL_FAILURE(openAndSelectAll(QStringLiteral("alignpaced-script.fig")));
+  ASSERT_TRUE(executeScript(ctx,
+                            QStringLiteral("for (var i = 0; i < 100000; i++)\n"
+                                           "  trazel.drawPolyline({points: [{x: 600 + i, y: 600}, "
+                                           "{x: 600 + i, y: 1200}]});\n"),
+                            QStringLiteral("console")));
+  testsupport::waitUntil([&] { return ctx->drawing.objects.size() > OBJECTS; });
+  pacing::setSliceMs(0);
+  qsizetype atStart = -1;
+  int changed = 0;
+  testsupport::DuringJob during(&pacedmeasuring::running, [&] {
+    if (atStart < 0)
+      atStart = ctx->drawing.objects.size();
+    changed += ctx->drawing.objects.size() != atStart ? 1 : 0;
+  });
+  window->ui.actionAlignLeft->trigger();
+  pacing::setSliceMs(savedSlice);
+
+  EXPECT_GE(during.turns, 3);
+  EXPECT_EQ(changed, 0) << "no call ran during the measuring";
+  EXPECT_TRUE(scriptRunning());
+  const qsizetype afterAlign = ctx->drawing.objects.size();
+  testsupport::waitUntil([&] { return ctx->drawing.objects.size() > afterAlign; });
+  shutdownScripting();
+  EXPECT_FALSE(scriptRunning());
 }
 
 } // namespace
