@@ -5,6 +5,7 @@
 #include "app/QTMainFrm.h"
 #include "app/documentSave.h"
 #include "app/fileDialogs.h"
+#include "app/pacedMeasuring.h"
 #include "export/ExportDlg.h"
 #include "export/exportRun.h"
 #include "fig/f_read.h"
@@ -178,6 +179,14 @@ void QTChildFrm::closeEvent(QCloseEvent *event) {
     event->ignore();
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     DocumentSave::closeWhenDone(frame ? frame : this);
+    return;
+  }
+  // Measuring for an edit is on the stack and may be measuring this
+  // document: it stops, and the close is made again once it has returned.
+  if (pacedmeasuring::running()) {
+    event->ignore();
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    pacedmeasuring::stopAndClose(frame ? frame : this);
     return;
   }
   // The export's loops and dialog are on the stack and use this window: the

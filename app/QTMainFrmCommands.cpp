@@ -4,6 +4,7 @@
 #include "app/QTMainFrm.h"
 
 #include "app/QTChildFrm.h"
+#include "app/pacedMeasuring.h"
 #include "library/LibraryDlg.h"
 #include "model/FigContext.h"
 #include "model/u_msg.h"
@@ -92,8 +93,17 @@ void align(QTMainFrm *window, int horizontal, int vertical) {
     put_msg("Finish or cancel the current action first");
     return;
   }
+  // Measuring a whole big figure takes a while: the window goes on
+  // answering meanwhile, and nothing moves when it is stopped.
+  CFigContext *ctx = child->figContext;
+  AlignMeasures measures;
+  bool measured = false;
+  if (!pacedmeasuring::run(child, QStringLiteral("Aligning"),
+                           [&] { measured = measure_alignment(ctx, &measures); }) ||
+      !measured)
+    return;
   child->beginPaint();
-  align_tagged_objects(child->figContext);
+  apply_alignment(ctx, measures);
   child->endPaint();
 }
 } // namespace

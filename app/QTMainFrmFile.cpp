@@ -8,6 +8,7 @@
 #include "app/documentSave.h"
 #include "app/figureReadProgress.h"
 #include "app/fileDialogs.h"
+#include "app/pacedMeasuring.h"
 #include "export/exportRun.h"
 #include "fig/f_read.h"
 #include "library/LibraryDlg.h"
@@ -248,6 +249,13 @@ void QTMainFrm::closeEvent(QCloseEvent *event) {
     // asked.
     event->ignore();
     DocumentSave::closeWhenDone(this);
+    return;
+  }
+  if (pacedmeasuring::running()) {
+    // The edit measuring its objects stops; then the program closes as
+    // asked.
+    event->ignore();
+    pacedmeasuring::stopAndClose(this);
     return;
   }
   for (QTChildFrm *child : documentWindows()) {

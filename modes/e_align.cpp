@@ -8,6 +8,7 @@
 #include "model/listBounds.h"
 #include "model/u_undo.h"
 #include "model/w_layers.h"
+#include "model/workPacing.h"
 #include "modes/e_compound.h"
 #include "render/u_bound.h"
 #include "render/u_draw_spline.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-struct Box {
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-};
+using Box = AlignMeasures::Box;
 
 // Texts are measured to their baselines throughout, so that aligning texts
 // lines up their baselines whichever one is the reference.
@@ -163,40 +162,59 @@ bool carriesLinks(FigObject *obj) {
 
 } // namespace
 
-void align_tagged_objects(CFigContext *ctx) {
-  if (!ctx)
-    return;
-  QList<FigObject *> *root = ctx->getWorkingRoot();
-  QList<FigObject *> tagged;
-  get_tagged_objects(root, &tagged);
-  if (tagged.isEmpty())
-    return;
+bool measure_alignment(CFigContext *ctx, AlignMeasures *out) {
+  if (!ctx || !out)
+    return false;
+  out->halign = cur_halign;
+  out->valign = cur_valign;
+  out->tagged.clear();
+  out->boxes.clear();
+  // Only the sides the choices read are measured, exactly: the others may
+  // lie inside the objects, so working out a whole curve or a head that
+  // cannot reach a side read is spared.
+  const unsigned sides =
+      sidesRead(out->halign, SIDE_XMIN, SIDE_XMAX) | sidesRead(out->valign, SIDE_YMIN, SIDE_YMAX);
+  // No choice: nothing moves.
+  if (sides == 0)
+    return false;
+  get_tagged_objects(ctx->getWorkingRoot(), &out->tagged);
+  if (out->tagged.isEmpty())
+    return false;
 
   // Every tagged object is measured once: its box places it and, with no
   // current object, widens the reference, which is the union of them all
   // (hidden depths included). Measuring each object a second time for the
   // reference doubled the cost of aligning a whole big figure.
-  // Only the sides the choices read are measured, exactly: the others may
-  // lie inside the objects, so working out a whole curve or a head that
-  // cannot reach a side read is spared.
-  const unsigned sides =
-      sidesRead(cur_halign, SIDE_XMIN, SIDE_XMAX) | sidesRead(cur_valign, SIDE_YMIN, SIDE_YMAX);
-  // No choice: nothing moves.
-  if (sides == 0)
-    return;
-  std::vector<Box> boxes(size_t(tagged.size()));
+  out->boxes.resize(size_t(out->tagged.size()));
   bounds::Box all;
-  for (qsizetype i = 0; i < tagged.size(); ++i) {
-    Box b;
-    bound_sides(ctx, tagged.at(i), sides, &b.xmin, &b.ymin, &b.xmax, &b.ymax);
-    boxes[size_t(i)] = b;
+  for (qsizetype i = 0; i < out->tagged.size(); ++i) {
+    if (!pacing::step())
+      return false;
+    Box &b = out->boxes[size_t(i)];
+    bound_sides(ctx, out->tagged.at(i), sides, &b.xmin, &b.ymin, &b.xmax, &b.ymax);
     all.add(b.xmin, b.ymin, b.xmax, b.ymax);
   }
-  Box ref;
+  Box &ref = out->reference;
   if (ctx->curObject)
     ref = boundsOf(ctx, ctx->curObject);
   else
     all.store(&ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax);
+  return !pacing::stopped();
+}
+
+void align_tagged_objects(CFigContext *ctx) {
+  AlignMeasures measures;
+  if (measure_alignment(ctx, &measures))
+    apply_alignment(ctx, measures);
+}
+
+void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  const QList<FigObject *> &tagged = measures.tagged;
+  const std::vector<Box> &boxes = measures.boxes;
+  const Box &ref = measures.reference;
+  if (tagged.isEmpty() || boxes.size() != size_t(tagged.size()))
+    return;
 
   struct Move {
     FigObject *object; // borrows
@@ -210,8 +228,8 @@ void align_tagged_objects(CFigContext *ctx) {
     if (!onVisibleDepth(ctx, obj))
       continue;
     const Box &b = boxes[size_t(i)];
-    const int dy = shift(cur_valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
-    const int dx = shift(cur_halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
+    const int dy = shift(measures.valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
+    const int dx = shift(measures.halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
     moves.append({obj, dx, dy});
     anyMove = anyMove || dx != 0 || dy != 0;
   }

@@ -3,13 +3,41 @@
 // edges, tops, bottoms or centres go to the matching edge or centre of a
 // reference box, as one undo step. The reference box is that of the current
 // object when there is one, else the box around all tagged objects.
+//
+// An alignment is taken in two parts: measuring the tagged objects, which
+// changes nothing and may take long on a big selection, and moving them,
+// which is recorded as one step. The window runs the measuring in slices
+// while it goes on answering, and moves nothing when that is stopped.
+
+#include <QList>
+#include <vector>
 
 class CFigContext;
+class FigObject;
 
-// Aligns by cur_halign (0 none, 1 left, 2 centre, 3 right) and cur_valign
-// (0 none, 1 top, 2 centre, 3 bottom). Objects on hidden depths (compounds
-// with no member on a visible one) stay. The untagged objects linked to a
-// moved object follow it as they follow a drag. Halves are whole units,
-// truncated. Nothing is recorded, and the document is not marked modified,
-// when no object moves. The caller holds the paint bracket open.
+// What an alignment measured before it moves anything.
+struct AlignMeasures {
+  struct Box {
+    int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  };
+  int halign = 0, valign = 0;
+  QList<FigObject *> tagged; // borrows the tagged objects of the working root
+  std::vector<Box> boxes;    // the sides the choices read, one per tagged object
+  Box reference;
+};
+
+// Measures by cur_halign and cur_valign; changes nothing. Its loop takes
+// pacing::step() once per object: false when the work was asked to stop, or
+// when there is nothing to align (no choice, nothing tagged).
+bool measure_alignment(CFigContext *ctx, AlignMeasures *out);
+
+// Moves what measure_alignment measured, the drawing unchanged since, by the
+// choices measured: horizontally 0 none, 1 left, 2 centre, 3 right;
+// vertically 0 none, 1 top, 2 centre, 3 bottom. Objects on hidden depths (compounds with no member
+// on a visible one) stay. The untagged objects linked to a moved object follow it as they follow a
+// drag. Halves are whole units, truncated. Nothing is recorded, and the document is not marked
+// modified, when no object moves. The caller holds the paint bracket open.
+void apply_alignment(CFigContext *ctx, const AlignMeasures &measures);
+
+// Both parts at once, by cur_halign and cur_valign.
 void align_tagged_objects(CFigContext *ctx);

@@ -1,6 +1,7 @@
 #include "scripting/scriptChannel.h"
 
 #include "model/inputHold.h"
+#include "model/workPacing.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -53,11 +54,11 @@ void ScriptChannel::flush() {
 }
 
 void ScriptChannel::runSlice() {
-  // A save or an export under way in the window's loop works on the
-  // drawing as it stood when it began: a call now would change it under the
-  // writer. The calls wait, as the user's input does, and the slice stays
-  // asked for.
-  if (InputHold::holding()) {
+  // Work under way in the window's loop reads the drawing as it stood when
+  // it began (a save or an export holding the input, the measuring before
+  // an edit): a call now would change it under that work. The calls wait,
+  // as the user's input does, and the slice stays asked for.
+  if (InputHold::holding() || pacing::active()) {
     QTimer::singleShot(HELD_RETRY, QCoreApplication::instance(),
                        [self = shared_from_this()] { self->runSlice(); });
     return;
