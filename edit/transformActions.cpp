@@ -86,9 +86,11 @@ void keepMeasuredCorners(GeomSnapshot &after, bool &ranOnce, const QList<FigComp
     after.restore();
     return;
   }
+  // Each compound once: the moving ones and the holders of the lines
+  // that follow them, which do not move themselves.
   for (FigCompound *c : measured) {
-    after.savePoint(&c->upperLeft);
-    after.savePoint(&c->lowerRight);
+    after.saveNewPoint(&c->upperLeft);
+    after.saveNewPoint(&c->lowerRight);
   }
   ranOnce = true;
 }
@@ -147,11 +149,12 @@ Followers saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj)
 
 // Saves the arcs of obj (at any depth): a move adds whole units to their
 // real-valued centres, which single precision does not always take back.
+// The moving objects are distinct trees: each arc is met once.
 void saveArcs(GeomSnapshot &g, FigObject *obj) {
   if (!obj)
     return;
   if (obj->objectType == O_ARC) {
-    g.saveObject(obj);
+    g.saveNewObject(obj);
   } else if (FigCompound *c = asCompound(obj)) {
     if (c->members)
       for (FigObject *m : std::as_const(*c->members))
@@ -178,18 +181,20 @@ QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *targ
 
 // What mirroring obj does not give back when done twice: ellipses and arcs
 // whole (turned and real-valued), the corners of compounds (measured), at
-// any depth.
+// any depth. The first saves of the step, one walk of one tree: each record
+// is met once.
 void saveWorkedOutByFlip(StepGeometry &g, FigObject *obj) {
   if (!obj)
     return;
   switch (obj->objectType) {
   case O_ELLIPSE:
   case O_ARC:
-    g.saveObject(obj);
+    g.saveNewObject(obj);
     break;
   case O_COMPOUND: {
     auto *c = static_cast<FigCompound *>(obj);
-    saveCorners(g, c);
+    g.saveNewPoint(&c->upperLeft);
+    g.saveNewPoint(&c->lowerRight);
     if (c->members)
       for (FigObject *m : std::as_const(*c->members))
         saveWorkedOutByFlip(g, m);
@@ -197,6 +202,20 @@ void saveWorkedOutByFlip(StepGeometry &g, FigObject *obj) {
   }
   default:
     break;
+  }
+}
+
+// Notes each link carried by the points of obj (of its members at any
+// depth) with its anchoring flag as it is now.
+void noteAnchoring(FigObject *obj, QList<QPair<FigLink *, bool>> &out) {
+  if (FigPath *path = pathOf(obj)) {
+    for (FigPoint *p = path->points; p; p = p->next)
+      if (p->link)
+        out.append({p->link, p->link->anchored});
+  } else if (QList<FigObject *> *members = membersOf(obj)) {
+    for (FigObject *m : std::as_const(*members))
+      if (m)
+        noteAnchoring(m, out);
   }
 }
 
@@ -247,8 +266,8 @@ bool TranslateAction::execute(CFigContext *ctx) {
     for (FigObject *obj : objs) {
       saveArcs(before_, obj);
       if (FigCompound *c = asCompound(obj)) {
-        before_.savePoint(&c->upperLeft);
-        before_.savePoint(&c->lowerRight);
+        before_.saveNewPoint(&c->upperLeft);
+        before_.saveNewPoint(&c->lowerRight);
         measured.append(c);
       }
     }
@@ -272,11 +291,7 @@ bool TranslateAction::execute(CFigContext *ctx) {
     if (first) {
       if (objects.isEmpty())
         fix_links_before_translate(obj, parentList);
-      QList<FigObject *> one{obj};
-      QList<FigLink *> links;
-      getAllLinks(&one, links);
-      for (FigLink *link : std::as_const(links))
-        anchoring_.append({link, link->anchored});
+      noteAnchoring(obj, anchoring_);
     }
     translate_object(obj, dx, dy);
     FigCompound *c = asCompound(obj);
@@ -385,8 +400,8 @@ bool SpreadMoveAction::execute(CFigContext *ctx) {
     if (first) {
       saveArcs(before_, obj);
       if (FigCompound *c = asCompound(obj)) {
-        before_.savePoint(&c->upperLeft);
-        before_.savePoint(&c->lowerRight);
+        before_.saveNewPoint(&c->upperLeft);
+        before_.saveNewPoint(&c->lowerRight);
         measured.append(c);
       }
     }
