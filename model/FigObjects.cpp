@@ -229,18 +229,19 @@ unsigned changeCount() {
   return currentChangeCount;
 }
 
-void noteMovedObjects(const QList<FigObject *> &moved, bool linksKept) {
+void noteMovedObjects(std::vector<FigObject *> moved, bool linksKept) {
   for (FigObject *obj : moved)
     forgetHull(obj);
-  if (changeLog.size() >= MAX_NOTED_CHANGES ||
-      loggedObjects + std::size_t(moved.size()) > MAX_NOTED_OBJECTS) {
+  const std::size_t count = moved.size();
+  if (changeLog.size() >= MAX_NOTED_CHANGES || loggedObjects + count > MAX_NOTED_OBJECTS) {
     // Too much to replay: readers start over, as after an unnoted change.
     bumpGeometryStamp();
     return;
   }
   ++currentChangeCount;
-  changeLog.push_back({std::vector<FigObject *>(moved.cbegin(), moved.cend()), linksKept});
-  loggedObjects += std::size_t(moved.size());
+  // Kept as given: a step of a whole big figure is not copied once more.
+  changeLog.push_back({std::move(moved), linksKept});
+  loggedObjects += count;
 }
 
 bool movedSince(unsigned since, std::vector<FigObject *> *out) {

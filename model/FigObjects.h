@@ -252,7 +252,7 @@ void bumpGeometryStamp();
 // objects are noted, so that what a repaint keeps about where objects lie
 // can be brought up to date for them alone. linksKept tells that the change
 // added, removed or altered no link and no object.
-void noteMovedObjects(const QList<FigObject *> &moved, bool linksKept);
+void noteMovedObjects(std::vector<FigObject *> moved, bool linksKept);
 // A count of every change, noted or not; it never stands still across one.
 unsigned changeCount();
 // Appends the objects noted since the change count was `since`, oldest

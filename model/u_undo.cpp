@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,13 +133,13 @@ void markTree(QList<FigObject *> *list, int marked) {
 // come more than once (an action listing a compound and its members):
 // noting it twice does no harm, and sorting out the repeats of a whole big
 // figure would cost more than the step itself.
-bool movedObjectsOf(QList<ActionItem *> *step, QList<FigObject *> *out) {
+bool movedObjectsOf(QList<ActionItem *> *step, std::vector<FigObject *> *out) {
   QList<FigObject *> listed;
   for (ActionItem *action : std::as_const(*step))
     if (action && !action->listMovedObjects(&listed))
       return false;
-  out->reserve(listed.size());
-  walkTree(&listed, [out](FigObject *obj) { out->append(obj); });
+  out->reserve(size_t(listed.size()));
+  walkTree(&listed, [out](FigObject *obj) { out->push_back(obj); });
   return true;
 }
 
@@ -146,7 +148,7 @@ bool movedObjectsOf(QList<ActionItem *> *step, QList<FigObject *> *out) {
 // noted for what else is kept about where objects lie, which a walk over the
 // whole drawing would otherwise find again after every step.
 void noteStep(QList<ActionItem *> *step) {
-  QList<FigObject *> moved;
+  std::vector<FigObject *> moved;
   if (!movedObjectsOf(step, &moved)) {
     bumpGeometryStamp();
     return;
@@ -154,7 +156,7 @@ void noteStep(QList<ActionItem *> *step) {
   bool linksKept = true;
   for (ActionItem *action : std::as_const(*step))
     linksKept = linksKept && action && action->keepsLinks();
-  noteMovedObjects(moved, linksKept);
+  noteMovedObjects(std::move(moved), linksKept);
 }
 
 // Repaints what the step covered before it runs.
