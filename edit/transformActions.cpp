@@ -340,9 +340,9 @@ bool TranslateAction::execute(CFigContext *ctx) {
 }
 
 bool TranslateAction::listMovedObjects(QList<FigObject *> *out) const {
-  out->append(moving());
-  out->append(affected);
-  out->append(refreshObjects);
+  appendSharing(out, moving());
+  appendSharing(out, affected);
+  appendSharing(out, refreshObjects);
   return true;
 }
 
@@ -427,7 +427,7 @@ bool SpreadMoveAction::undo(CFigContext *) {
 }
 
 bool SpreadMoveAction::listMovedObjects(QList<FigObject *> *out) const {
-  out->append(objects);
+  appendSharing(out, objects);
   return true;
 }
 

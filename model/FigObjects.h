@@ -477,6 +477,17 @@ template <typename Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
     walkTree(membersOf(obj), fn);
   }
 }
+// Appends from to to; into an empty list it shares from's data instead of
+// copying it: a step on a whole big figure hands on its lists of objects
+// several times.
+inline void appendSharing(QList<FigObject *> *to, const QList<FigObject *> &from) {
+  if (from.isEmpty())
+    return;
+  if (to->isEmpty())
+    *to = from;
+  else
+    to->append(from);
+}
 // The point chain of a polyline or spline.
 inline FigPath *pathOf(FigObject *obj) {
   if (obj && obj->objectType == O_POLYLINE)

@@ -36,12 +36,11 @@ void disposeStep(QList<ActionItem *> *step, bool asUndo) {
 QList<FigObject *> objectsBefore(QList<ActionItem *> *step) {
   QList<FigObject *> list;
   for (ActionItem *action : std::as_const(*step)) {
-    if (!action->objects.isEmpty())
-      list.append(action->objects);
+    appendSharing(&list, action->objects);
     if (action->object)
       list.append(action->object);
     if (QList<FigObject *> *more = action->getRefreshObjects())
-      list.append(*more);
+      appendSharing(&list, *more);
   }
   return list;
 }
@@ -134,12 +133,22 @@ void markTree(QList<FigObject *> *list, int marked) {
 // noting it twice does no harm, and sorting out the repeats of a whole big
 // figure would cost more than the step itself.
 bool movedObjectsOf(QList<ActionItem *> *step, std::vector<FigObject *> *out) {
-  QList<FigObject *> listed;
-  for (ActionItem *action : std::as_const(*step))
-    if (action && !action->listMovedObjects(&listed))
+  // Each action's list apart: a list an action keeps is shared, not copied.
+  std::vector<QList<FigObject *>> lists;
+  lists.reserve(size_t(step->size()));
+  size_t count = 0;
+  for (ActionItem *action : std::as_const(*step)) {
+    if (!action)
+      continue;
+    QList<FigObject *> listed;
+    if (!action->listMovedObjects(&listed))
       return false;
-  out->reserve(size_t(listed.size()));
-  walkTree(&listed, [out](FigObject *obj) { out->push_back(obj); });
+    count += size_t(listed.size());
+    lists.push_back(std::move(listed));
+  }
+  out->reserve(count);
+  for (QList<FigObject *> &listed : lists)
+    walkTree(&listed, [out](FigObject *obj) { out->push_back(obj); });
   return true;
 }
 
