@@ -137,8 +137,9 @@ void saveLinkedPoints(StepGeometry &g, QList<FigObject *> *list, const QSet<long
 // points along.
 Followers saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj) {
   Followers out;
-  if (obj->objectType != O_ELLIPSE && obj->objectType != O_POLYLINE &&
-      obj->objectType != O_COMPOUND)
+  if ((obj->objectType != O_ELLIPSE && obj->objectType != O_POLYLINE &&
+       obj->objectType != O_COMPOUND) ||
+      !LinkTargetId::anyNamed())
     return out;
   QSet<long> ids;
   collectIds(obj, ids);

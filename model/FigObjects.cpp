@@ -141,6 +141,10 @@ bool LinkTargetId::named(long id) {
   return id != -1 && linksNaming().contains(id);
 }
 
+bool LinkTargetId::anyNamed() {
+  return !linksNaming().isEmpty();
+}
+
 int LinkTargetId::links(long id) {
   return id == -1 ? 0 : linksNaming().value(id, 0);
 }

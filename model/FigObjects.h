@@ -123,6 +123,9 @@ public:
   // many do.
   static bool named(long id);
   static int links(long id);
+  // Whether any live link names an object at all: with none, no point
+  // follows any object, which is known without a walk over the objects.
+  static bool anyNamed();
 
 private:
   static void count(long id, int delta);

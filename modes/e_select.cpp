@@ -288,12 +288,11 @@ void moveTaggedObjects(CFigContext *ctx, int dx, int dy) {
   // Where they were and where they go are painted once, after the move.
   const hooks::Painting painting(ctx);
   const hooks::GatheredRepaints gathered(ctx);
-  const QList<FigObject *> named = *moving + linked;
+  QList<FigObject *> named = *moving + linked;
   const int m = refreshMargin(ctx);
   const auto repaint = [&](const QRect &r, bool erase) {
     if (!r.isNull())
-      refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m,
-                   const_cast<QList<FigObject *> *>(&named), erase);
+      refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, &named, erase);
   };
   const QRect was = objectsRepaintArea(ctx, *moving);
   repaint(was | objectsRepaintArea(ctx, linked), true);
