@@ -86,9 +86,11 @@ void keepMeasuredCorners(GeomSnapshot &after, bool &ranOnce, const QList<FigComp
     after.restore();
     return;
   }
+  // Each compound once: the moving ones and the holders of the lines
+  // that follow them, which do not move themselves.
   for (FigCompound *c : measured) {
-    after.savePoint(&c->upperLeft);
-    after.savePoint(&c->lowerRight);
+    after.saveNewPoint(&c->upperLeft);
+    after.saveNewPoint(&c->lowerRight);
   }
   ranOnce = true;
 }
@@ -135,8 +137,9 @@ void saveLinkedPoints(StepGeometry &g, QList<FigObject *> *list, const QSet<long
 // points along.
 Followers saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj) {
   Followers out;
-  if (obj->objectType != O_ELLIPSE && obj->objectType != O_POLYLINE &&
-      obj->objectType != O_COMPOUND)
+  if ((obj->objectType != O_ELLIPSE && obj->objectType != O_POLYLINE &&
+       obj->objectType != O_COMPOUND) ||
+      !LinkTargetId::anyNamed())
     return out;
   QSet<long> ids;
   collectIds(obj, ids);
@@ -147,11 +150,12 @@ Followers saveFollowingPoints(StepGeometry &g, CFigContext *ctx, FigObject *obj)
 
 // Saves the arcs of obj (at any depth): a move adds whole units to their
 // real-valued centres, which single precision does not always take back.
+// The moving objects are distinct trees: each arc is met once.
 void saveArcs(GeomSnapshot &g, FigObject *obj) {
   if (!obj)
     return;
   if (obj->objectType == O_ARC) {
-    g.saveObject(obj);
+    g.saveNewObject(obj);
   } else if (FigCompound *c = asCompound(obj)) {
     if (c->members)
       for (FigObject *m : std::as_const(*c->members))
@@ -176,23 +180,30 @@ QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *targ
   return moved;
 }
 
-// What mirroring obj does not give back when done twice: ellipses and arcs
-// whole (turned and real-valued), the corners of compounds (measured), at
-// any depth.
-void saveWorkedOutByFlip(StepGeometry &g, FigObject *obj) {
+// What mirroring obj twice, or a quarter turn and the opposite one, do not
+// give back: ellipses and arcs whole (turned and real-valued), the corners
+// of compounds (measured), and after a turn texts too (their angle is
+// real-valued), at any depth. The first saves of the step, one walk of one
+// tree: each record is met once.
+void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   if (!obj)
     return;
   switch (obj->objectType) {
+  case O_TEXT:
+    if (turned)
+      g.saveNewObject(obj);
+    break;
   case O_ELLIPSE:
   case O_ARC:
-    g.saveObject(obj);
+    g.saveNewObject(obj);
     break;
   case O_COMPOUND: {
     auto *c = static_cast<FigCompound *>(obj);
-    saveCorners(g, c);
+    g.saveNewPoint(&c->upperLeft);
+    g.saveNewPoint(&c->lowerRight);
     if (c->members)
       for (FigObject *m : std::as_const(*c->members))
-        saveWorkedOutByFlip(g, m);
+        saveNotGivenBack(g, m, turned);
     break;
   }
   default:
@@ -200,28 +211,17 @@ void saveWorkedOutByFlip(StepGeometry &g, FigObject *obj) {
   }
 }
 
-// What a quarter turn of obj does not give back when undone by the opposite
-// one: ellipses and arcs whole (turned and real-valued), texts (their angle
-// is real-valued), the corners of compounds (measured), at any depth.
-void saveWorkedOutByTurn(StepGeometry &g, FigObject *obj) {
-  if (!obj)
-    return;
-  switch (obj->objectType) {
-  case O_ELLIPSE:
-  case O_ARC:
-  case O_TEXT:
-    g.saveObject(obj);
-    break;
-  case O_COMPOUND: {
-    auto *c = static_cast<FigCompound *>(obj);
-    saveCorners(g, c);
-    if (c->members)
-      for (FigObject *m : std::as_const(*c->members))
-        saveWorkedOutByTurn(g, m);
-    break;
-  }
-  default:
-    break;
+// Notes each link carried by the points of obj (of its members at any
+// depth) with its anchoring flag as it is now.
+void noteAnchoring(FigObject *obj, QList<QPair<FigLink *, bool>> &out) {
+  if (FigPath *path = pathOf(obj)) {
+    for (FigPoint *p = path->points; p; p = p->next)
+      if (p->link)
+        out.append({p->link, p->link->anchored});
+  } else if (QList<FigObject *> *members = membersOf(obj)) {
+    for (FigObject *m : std::as_const(*members))
+      if (m)
+        noteAnchoring(m, out);
   }
 }
 
@@ -272,8 +272,8 @@ bool TranslateAction::execute(CFigContext *ctx) {
     for (FigObject *obj : objs) {
       saveArcs(before_, obj);
       if (FigCompound *c = asCompound(obj)) {
-        before_.savePoint(&c->upperLeft);
-        before_.savePoint(&c->lowerRight);
+        before_.saveNewPoint(&c->upperLeft);
+        before_.saveNewPoint(&c->lowerRight);
         measured.append(c);
       }
     }
@@ -297,11 +297,7 @@ bool TranslateAction::execute(CFigContext *ctx) {
     if (first) {
       if (objects.isEmpty())
         fix_links_before_translate(obj, parentList);
-      QList<FigObject *> one{obj};
-      QList<FigLink *> links;
-      getAllLinks(&one, links);
-      for (FigLink *link : std::as_const(links))
-        anchoring_.append({link, link->anchored});
+      noteAnchoring(obj, anchoring_);
     }
     translate_object(obj, dx, dy);
     FigCompound *c = asCompound(obj);
@@ -350,9 +346,9 @@ bool TranslateAction::execute(CFigContext *ctx) {
 }
 
 bool TranslateAction::listMovedObjects(QList<FigObject *> *out) const {
-  out->append(moving());
-  out->append(affected);
-  out->append(refreshObjects);
+  appendSharing(out, moving());
+  appendSharing(out, affected);
+  appendSharing(out, refreshObjects);
   return true;
 }
 
@@ -410,8 +406,8 @@ bool SpreadMoveAction::execute(CFigContext *ctx) {
     if (first) {
       saveArcs(before_, obj);
       if (FigCompound *c = asCompound(obj)) {
-        before_.savePoint(&c->upperLeft);
-        before_.savePoint(&c->lowerRight);
+        before_.saveNewPoint(&c->upperLeft);
+        before_.saveNewPoint(&c->lowerRight);
         measured.append(c);
       }
     }
@@ -437,7 +433,7 @@ bool SpreadMoveAction::undo(CFigContext *) {
 }
 
 bool SpreadMoveAction::listMovedObjects(QList<FigObject *> *out) const {
-  out->append(objects);
+  appendSharing(out, objects);
   return true;
 }
 
@@ -583,7 +579,7 @@ bool RotateAction::byRepetition() const {
 }
 
 void RotateAction::saveRest(StepGeometry &g) {
-  saveWorkedOutByTurn(g, object);
+  saveNotGivenBack(g, object, true);
 }
 
 void RotateAction::redoWholeUnits() {
@@ -608,7 +604,7 @@ bool FlipAction::byRepetition() const {
 }
 
 void FlipAction::saveRest(StepGeometry &g) {
-  saveWorkedOutByFlip(g, object);
+  saveNotGivenBack(g, object, false);
 }
 
 void FlipAction::redoWholeUnits() {

@@ -141,6 +141,10 @@ bool LinkTargetId::named(long id) {
   return id != -1 && linksNaming().contains(id);
 }
 
+bool LinkTargetId::anyNamed() {
+  return !linksNaming().isEmpty();
+}
+
 int LinkTargetId::links(long id) {
   return id == -1 ? 0 : linksNaming().value(id, 0);
 }
@@ -229,18 +233,19 @@ unsigned changeCount() {
   return currentChangeCount;
 }
 
-void noteMovedObjects(const QList<FigObject *> &moved, bool linksKept) {
+void noteMovedObjects(std::vector<FigObject *> moved, bool linksKept) {
   for (FigObject *obj : moved)
     forgetHull(obj);
-  if (changeLog.size() >= MAX_NOTED_CHANGES ||
-      loggedObjects + std::size_t(moved.size()) > MAX_NOTED_OBJECTS) {
+  const std::size_t count = moved.size();
+  if (changeLog.size() >= MAX_NOTED_CHANGES || loggedObjects + count > MAX_NOTED_OBJECTS) {
     // Too much to replay: readers start over, as after an unnoted change.
     bumpGeometryStamp();
     return;
   }
   ++currentChangeCount;
-  changeLog.push_back({std::vector<FigObject *>(moved.cbegin(), moved.cend()), linksKept});
-  loggedObjects += std::size_t(moved.size());
+  // Kept as given: a step of a whole big figure is not copied once more.
+  changeLog.push_back({std::move(moved), linksKept});
+  loggedObjects += count;
 }
 
 bool movedSince(unsigned since, std::vector<FigObject *> *out) {

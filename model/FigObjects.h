@@ -123,6 +123,9 @@ public:
   // many do.
   static bool named(long id);
   static int links(long id);
+  // Whether any live link names an object at all: with none, no point
+  // follows any object, which is known without a walk over the objects.
+  static bool anyNamed();
 
 private:
   static void count(long id, int delta);
@@ -272,7 +275,7 @@ void bumpGeometryStamp();
 // objects are noted, so that what a repaint keeps about where objects lie
 // can be brought up to date for them alone. linksKept tells that the change
 // added, removed or altered no link and no object.
-void noteMovedObjects(const QList<FigObject *> &moved, bool linksKept);
+void noteMovedObjects(std::vector<FigObject *> moved, bool linksKept);
 // A count of every change, noted or not; it never stands still across one.
 unsigned changeCount();
 // Appends the objects noted since the change count was `since`, oldest
@@ -496,6 +499,17 @@ template <typename Fn> void walkTree(QList<FigObject *> *list, Fn &&fn) {
     fn(obj);
     walkTree(membersOf(obj), fn);
   }
+}
+// Appends from to to; into an empty list it shares from's data instead of
+// copying it: a step on a whole big figure hands on its lists of objects
+// several times.
+inline void appendSharing(QList<FigObject *> *to, const QList<FigObject *> &from) {
+  if (from.isEmpty())
+    return;
+  if (to->isEmpty())
+    *to = from;
+  else
+    to->append(from);
 }
 // The point chain of a polyline or spline.
 inline FigPath *pathOf(FigObject *obj) {

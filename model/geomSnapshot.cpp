@@ -158,11 +158,12 @@ bool GeomSnapshot::firstSave(const void *record) {
   return true;
 }
 
-void GeomSnapshot::saveObject(FigObject *obj) {
-  if (!obj)
-    return;
-  if (!firstSave(obj))
-    return;
+void GeomSnapshot::noteNew(const void *record) {
+  if (!seen_.isEmpty())
+    seen_.insert(record);
+}
+
+void GeomSnapshot::pushObject(FigObject *obj) {
   Entry saved;
   saved.object = obj;
   saved.first = values_.size();
@@ -170,6 +171,22 @@ void GeomSnapshot::saveObject(FigObject *obj) {
   fieldsOf(obj, w);
   saved.count = values_.size() - saved.first;
   entries_.push_back(saved);
+}
+
+void GeomSnapshot::pushPoint(FigPoint *p) {
+  Entry saved;
+  saved.point = p;
+  saved.x = p->x;
+  saved.y = p->y;
+  entries_.push_back(saved);
+}
+
+void GeomSnapshot::saveObject(FigObject *obj) {
+  if (!obj)
+    return;
+  if (!firstSave(obj))
+    return;
+  pushObject(obj);
   if (obj->objectType == O_COMPOUND) {
     auto *c = static_cast<FigCompound *>(obj);
     if (c->members)
@@ -187,11 +204,41 @@ void GeomSnapshot::savePoint(FigPoint *p) {
     return;
   if (!firstSave(p))
     return;
-  Entry saved;
-  saved.point = p;
-  saved.x = p->x;
-  saved.y = p->y;
-  entries_.push_back(saved);
+  pushPoint(p);
+}
+
+void GeomSnapshot::saveNewObject(FigObject *obj) {
+  if (!obj)
+    return;
+  noteNew(obj);
+  pushObject(obj);
+  if (obj->objectType == O_COMPOUND) {
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        saveNewObject(m);
+  }
+}
+
+void GeomSnapshot::saveNewPoint(FigPoint *p) {
+  if (!p)
+    return;
+  noteNew(p);
+  pushPoint(p);
+}
+
+void GeomSnapshot::saveSameAs(const GeomSnapshot &other) {
+  entries_.reserve(entries_.size() + other.entries_.size());
+  values_.reserve(values_.size() + other.values_.size());
+  for (const Entry &e : other.entries_) {
+    if (e.point) {
+      noteNew(e.point);
+      pushPoint(e.point);
+    } else {
+      noteNew(e.object);
+      pushObject(e.object);
+    }
+  }
 }
 
 void GeomSnapshot::restore() const {
@@ -223,39 +270,36 @@ void GeomSnapshot::clear() {
   seen_.clear();
 }
 
-void GeomSnapshot::reserveLike(const GeomSnapshot &other) {
-  entries_.reserve(other.entries_.size());
-  values_.reserve(other.values_.size());
-  seen_.reserve(other.seen_.size());
-}
-
 void StepGeometry::saveObject(FigObject *obj) {
   if (!obj)
     return;
   before_.saveObject(obj);
-  objects_.append(obj);
 }
 
 void StepGeometry::savePoint(FigPoint *p) {
   if (!p)
     return;
   before_.savePoint(p);
-  points_.append(p);
+}
+
+void StepGeometry::saveNewObject(FigObject *obj) {
+  before_.saveNewObject(obj);
+}
+
+void StepGeometry::saveNewPoint(FigPoint *p) {
+  before_.saveNewPoint(p);
 }
 
 void StepGeometry::captureAfter() {
   after_.clear();
-  after_.reserveLike(before_);
-  after_.saveObjects(objects_);
-  for (FigPoint *p : std::as_const(points_))
-    after_.savePoint(p);
+  // The records saved before, each once: an object saved before as a
+  // member of a compound is saved after as well.
+  after_.saveSameAs(before_);
   captured_ = true;
 }
 
 void StepGeometry::clear() {
   before_.clear();
   after_.clear();
-  objects_.clear();
-  points_.clear();
   captured_ = false;
 }

@@ -33,6 +33,15 @@ public:
   void saveObjects(const QList<FigObject *> &objs);
   // Saves the coordinates of one point of any object.
   void savePoint(FigPoint *p);
+  // As saveObject and savePoint, for a record the caller knows is saved for
+  // the first time (a walk of one object's tree meets each record once): it
+  // is not looked up, which on every member of a whole big figure costs
+  // more than the saving.
+  void saveNewObject(FigObject *obj);
+  void saveNewPoint(FigPoint *p);
+  // Saves, with the values they have now, the records other saved, in the
+  // same order: each once, as other holds them.
+  void saveSameAs(const GeomSnapshot &other);
 
   // Writes every saved value back, the earliest save of a value last. A
   // text whose size or angle comes back different drops its cached LaTeX
@@ -41,9 +50,6 @@ public:
 
   void clear();
   bool isEmpty() const { return entries_.empty(); }
-  // Room for as much as other holds: a save of the same objects again
-  // grows nothing.
-  void reserveLike(const GeomSnapshot &other);
 
 private:
   // One saved object (object set) or one saved point (point set).
@@ -62,6 +68,11 @@ private:
 
   // Whether record (an object or a point) is saved for the first time.
   bool firstSave(const void *record);
+  // A record saved without firstSave: the look-up set, once made, holds it.
+  void noteNew(const void *record);
+  // The entries of obj alone and of p (members of a compound not included).
+  void pushObject(FigObject *obj);
+  void pushPoint(FigPoint *p);
 
   // In saving order; restored backwards so that the earliest save of a
   // value is the one left in place.
@@ -80,6 +91,9 @@ class StepGeometry {
 public:
   void saveObject(FigObject *obj);
   void savePoint(FigPoint *p);
+  // See GeomSnapshot::saveNewObject.
+  void saveNewObject(FigObject *obj);
+  void saveNewPoint(FigPoint *p);
   // Saves, with the values they have now, every object and point saved
   // before: the state the step left.
   void captureAfter();
@@ -91,7 +105,5 @@ public:
 private:
   GeomSnapshot before_;
   GeomSnapshot after_;
-  QList<FigObject *> objects_; // borrows: saved before the change
-  QList<FigPoint *> points_;   // borrows
   bool captured_ = false;
 };

@@ -311,7 +311,7 @@ void restoreLinks(QList<FigLink *> *links) {
 
 void findObjectsThatConnectTo(QList<FigObject *> *list, FigObject *obj,
                               QList<FigObject *> *result) {
-  if (!result)
+  if (!result || !LinkTargetId::anyNamed())
     return;
   forEachLinkedPoint(obj, list, nullptr, [&](FigPoint *, FigObject *owner) {
     if (!result->contains(owner))
@@ -331,7 +331,7 @@ void collectWorkingObjects4Translate(QList<FigObject *> *list, FigObject *obj,
 
 void collectWorkingObjects4Translate(QList<FigObject *> *list, QList<FigObject *> *moving,
                                      QList<FigObject *> *result) {
-  if (!result || !moving || !list)
+  if (!result || !moving || !list || !LinkTargetId::anyNamed())
     return;
   // The ids each moving object stands for: a plain object its own, a
   // compound those inside it.

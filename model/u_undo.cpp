@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,12 +36,11 @@ void disposeStep(QList<ActionItem *> *step, bool asUndo) {
 QList<FigObject *> objectsBefore(QList<ActionItem *> *step) {
   QList<FigObject *> list;
   for (ActionItem *action : std::as_const(*step)) {
-    if (!action->objects.isEmpty())
-      list.append(action->objects);
+    appendSharing(&list, action->objects);
     if (action->object)
       list.append(action->object);
     if (QList<FigObject *> *more = action->getRefreshObjects())
-      list.append(*more);
+      appendSharing(&list, *more);
   }
   return list;
 }
@@ -131,13 +132,23 @@ void markTree(QList<FigObject *> *list, int marked) {
 // come more than once (an action listing a compound and its members):
 // noting it twice does no harm, and sorting out the repeats of a whole big
 // figure would cost more than the step itself.
-bool movedObjectsOf(QList<ActionItem *> *step, QList<FigObject *> *out) {
-  QList<FigObject *> listed;
-  for (ActionItem *action : std::as_const(*step))
-    if (action && !action->listMovedObjects(&listed))
+bool movedObjectsOf(QList<ActionItem *> *step, std::vector<FigObject *> *out) {
+  // Each action's list apart: a list an action keeps is shared, not copied.
+  std::vector<QList<FigObject *>> lists;
+  lists.reserve(size_t(step->size()));
+  size_t count = 0;
+  for (ActionItem *action : std::as_const(*step)) {
+    if (!action)
+      continue;
+    QList<FigObject *> listed;
+    if (!action->listMovedObjects(&listed))
       return false;
-  out->reserve(listed.size());
-  walkTree(&listed, [out](FigObject *obj) { out->append(obj); });
+    count += size_t(listed.size());
+    lists.push_back(std::move(listed));
+  }
+  out->reserve(count);
+  for (QList<FigObject *> &listed : lists)
+    walkTree(&listed, [out](FigObject *obj) { out->push_back(obj); });
   return true;
 }
 
@@ -146,7 +157,7 @@ bool movedObjectsOf(QList<ActionItem *> *step, QList<FigObject *> *out) {
 // noted for what else is kept about where objects lie, which a walk over the
 // whole drawing would otherwise find again after every step.
 void noteStep(QList<ActionItem *> *step) {
-  QList<FigObject *> moved;
+  std::vector<FigObject *> moved;
   if (!movedObjectsOf(step, &moved)) {
     bumpGeometryStamp();
     return;
@@ -154,7 +165,7 @@ void noteStep(QList<ActionItem *> *step) {
   bool linksKept = true;
   for (ActionItem *action : std::as_const(*step))
     linksKept = linksKept && action && action->keepsLinks();
-  noteMovedObjects(moved, linksKept);
+  noteMovedObjects(std::move(moved), linksKept);
 }
 
 // Repaints what the step covered before it runs.

@@ -286,8 +286,22 @@ void moveTaggedObjects(CFigContext *ctx, int dx, int dy) {
   // The drop measures from the grab point: the origin makes it (dx, dy).
   fix_x = fix_y = 0;
   // Where they were and where they go are painted once, after the move.
-  hooks::repaintAround(ctx, *moving + linked,
-                       [&] { placeTranslateObjects(ctx, moving, dx, dy, nullptr, &linked); });
+  const hooks::Painting painting(ctx);
+  const hooks::GatheredRepaints gathered(ctx);
+  QList<FigObject *> named = *moving + linked;
+  const int m = refreshMargin(ctx);
+  const auto repaint = [&](const QRect &r, bool erase) {
+    if (!r.isNull())
+      refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, &named, erase);
+  };
+  const QRect was = objectsRepaintArea(ctx, *moving);
+  repaint(was | objectsRepaintArea(ctx, linked), true);
+  placeTranslateObjects(ctx, moving, dx, dy, nullptr, &linked);
+  // A move by whole units moves the boxes of the moving objects by as much:
+  // their area is not worked out again, only that of the lines whose linked
+  // points followed. Two units more for the real-valued centres of arcs.
+  const QRect now = was.isNull() ? was : was.translated(dx, dy).adjusted(-2, -2, 2, 2);
+  repaint(now | objectsRepaintArea(ctx, linked), false);
   delete moving;
   ctx->movingObjects = nullptr;
   // The mode that was active stays: the nudge changed none of its handlers.

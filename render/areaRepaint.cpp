@@ -141,9 +141,7 @@ void repaintClipped(CFigContext *ctx, int x1, int y1, int x2, int y2, FigObject 
       obj->ignore = false;
 }
 
-// Beyond this many objects an area's repaint would hold the window for
-// longer than a slice of the sliced paint.
-constexpr qsizetype PAINT_AT_ONCE_LIMIT = 1500;
+using redraw::PAINT_AT_ONCE_LIMIT;
 
 // Whether the objects paint more than `limit` objects, the members of their
 // compounds counted: a compound of everything is one object kept but all of

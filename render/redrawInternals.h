@@ -59,6 +59,10 @@ int paintableDepths(const CFigContext *ctx, bool counted, bool *paintable);
 // The screen pixels per FIG unit the kept outlines of a whole paint are for.
 qreal keptOutlineScale(const CFigContext *ctx);
 
+// Beyond this many objects an area's repaint would hold the window for
+// longer than a slice of the sliced paint.
+inline constexpr qsizetype PAINT_AT_ONCE_LIMIT = 1500;
+
 // Whether a gathering of repaints is open for ctx, and the note of an area
 // repaint (with the objects it names) while one is.
 bool gathers(const CFigContext *ctx);

@@ -21,7 +21,10 @@ struct Gathering {
   int depth = 0;
   QList<Area> areas;
   QList<FigObject *> named; // borrows: the objects the repaints named
-  QSet<FigObject *> seen;   // borrows: the same, to look them up
+  // borrows: the same, to look them up; made when a list that is not the
+  // same as named arrives
+  QSet<FigObject *> seen;
+  bool seenMade = false;
 };
 
 Gathering &gathering() {
@@ -31,6 +34,24 @@ Gathering &gathering() {
 
 qint64 extent(const QRect &r) {
   return qint64(r.width()) * r.height();
+}
+
+// The objects of a list taken as it came, each once, as the repaint decides
+// on them; once more than an area painted at once may hold are met, the
+// repeats change nothing it decides (the area goes to the sliced paint,
+// which looks every object up) and the list is kept as it is.
+QList<FigObject *> distinctUnlessMany(QList<FigObject *> named) {
+  QSet<FigObject *> seen;
+  QList<FigObject *> distinct;
+  for (FigObject *obj : std::as_const(named)) {
+    if (!obj || seen.contains(obj))
+      continue;
+    if (seen.size() >= redraw::PAINT_AT_ONCE_LIMIT)
+      return named;
+    seen.insert(obj);
+    distinct.append(obj);
+  }
+  return distinct;
 }
 
 } // namespace
@@ -49,19 +70,37 @@ void gather(int x1, int y1, int x2, int y2, const QList<FigObject *> *objects) {
       QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
   area.unnamed = !objects || objects->isEmpty();
   g.areas.append(area);
-  // Room for the first list at once: an undo of a step on every object
-  // names them all, and growing the set in steps rehashes them again and
-  // again. Later lists mostly name the same objects again.
-  if (objects && g.seen.isEmpty()) {
-    g.seen.reserve(objects->size());
-    g.named.reserve(objects->size());
+  if (!objects || objects->isEmpty())
+    return;
+  // A change repainted before and after names the same objects twice: the
+  // first list is taken as it is and a later one equal to it adds nothing,
+  // so that a step on every object of a big figure does not file them all
+  // in a set to find each one there again.
+  if (g.named.isEmpty() && !g.seenMade) {
+    g.named = *objects;
+    return;
   }
-  if (objects)
-    for (FigObject *obj : *objects)
+  if (!g.seenMade && *objects == g.named)
+    return;
+  if (!g.seenMade) {
+    // Room for all at once: growing the set in steps rehashes them again
+    // and again.
+    g.seen.reserve(std::max(g.named.size(), objects->size()));
+    QList<FigObject *> first = std::move(g.named);
+    g.named = QList<FigObject *>();
+    g.named.reserve(first.size());
+    g.seenMade = true;
+    for (FigObject *obj : std::as_const(first))
       if (obj && !g.seen.contains(obj)) {
         g.seen.insert(obj);
         g.named.append(obj);
       }
+  }
+  for (FigObject *obj : *objects)
+    if (obj && !g.seen.contains(obj)) {
+      g.seen.insert(obj);
+      g.named.append(obj);
+    }
 }
 
 } // namespace redraw
@@ -83,7 +122,8 @@ void endGatheredRepaints(CFigContext *ctx) {
   if (!redraw::gathers(ctx) || --g.depth > 0)
     return;
   QList<Gathering::Area> areas = std::move(g.areas);
-  QList<FigObject *> named = std::move(g.named);
+  QList<FigObject *> named =
+      g.seenMade ? std::move(g.named) : distinctUnlessMany(std::move(g.named));
   g = Gathering();
   // Areas that overlap, or whose joint box costs no more than both, are
   // painted as one.

@@ -273,6 +273,74 @@ TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
   }
 }
 
+// A key move of more boxes than one area paints at once, each with a line
+// linked to its right side whose linked point follows it: the step, its undo
+// and its redo leave their repaint to the sliced paint and end as a whole
+// redraw paints them, the lines as well as the boxes.
+TEST_F(SlicedRedrawTest, AKeyMoveOfManyLinkedBoxesRepaintsTheLinesThatFollow) {
+  QString fig = QStringLiteral("#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n"
+                               "-2\n# Created by Trazel version 2024.2\n"
+                               "# METADATA <version>1.0</version>\n1200 2\n");
+  constexpr int SIDE = 40;
+  for (int i = 0; i < SIDE * SIDE; ++i) {
+    const int x = 600 + (i % SIDE) * 1200, y = 600 + (i / SIDE) * 900;
+    fig += QStringLiteral("# METADATA <id>%1</id>\n"
+                          "2 2 0 1 0 7 50 -1 -1 0.000 0 0 -1 0 0 5\n"
+                          "\t %2 %3 %4 %3 %4 %5 %2 %5 %2 %3\n")
+               .arg(2 * i + 1)
+               .arg(x)
+               .arg(y)
+               .arg(x + 300)
+               .arg(y + 200);
+    fig += QStringLiteral("# METADATA <id>%1</id>\n"
+                          "# METADATA <link srcPointIdx=0 targetObjId=%2 targetLeftPointIdx=1/>\n"
+                          "2 1 0 2 %3 7 40 -1 -1 0.000 0 0 -1 0 1 2\n"
+                          "\t 1 1 2.00 90.00 180.00\n"
+                          "\t %4 %5 %6 %5\n")
+               .arg(2 * i + 2)
+               .arg(2 * i + 1)
+               .arg(i % 8)
+               .arg(x + 300)
+               .arg(y + 100)
+               .arg(x + 800);
+  }
+  ASSERT_NO_FATAL_FAILURE(openOwnFigure(fig, QStringLiteral("linked-boxes.fig")));
+  ASSERT_EQ(ctx->drawing.objects.size(), 2 * SIDE * SIDE);
+  for (FigObject *obj : std::as_const(ctx->drawing.objects))
+    obj->tagged = obj->subType == T_BOX;
+  // The first point of each line, and where the box it follows has its
+  // right side.
+  auto linesFollow = [this](const char *what) {
+    const QList<FigObject *> &top = ctx->drawing.objects;
+    for (qsizetype i = 0; i + 1 < top.size(); i += 2) {
+      const FigPoint *corner = static_cast<FigLine *>(top.at(i))->points->next;
+      const FigPoint *start = static_cast<FigLine *>(top.at(i + 1))->points;
+      ASSERT_NE(start->link, nullptr) << what;
+      ASSERT_EQ(start->x, corner->x) << what << ": line " << i / 2;
+    }
+  };
+  const int x0 = static_cast<FigLine *>(ctx->drawing.objects.first())->points->x;
+  auto step = [this](const char *what, const std::function<void()> &run) {
+    run();
+    EXPECT_TRUE(child->areaRepaintsPending()) << what << ": painted at once";
+    paintedOut();
+    expectWholeRedraw(what);
+  };
+  step("the move", [this] {
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(child, &right);
+  });
+  const int moved = static_cast<FigLine *>(ctx->drawing.objects.first())->points->x;
+  EXPECT_GT(moved, x0);
+  linesFollow("after the move");
+  step("the undo", [this] { child->undo(); });
+  EXPECT_EQ(static_cast<FigLine *>(ctx->drawing.objects.first())->points->x, x0);
+  linesFollow("after the undo");
+  step("the redo", [this] { child->redo(); });
+  EXPECT_EQ(static_cast<FigLine *>(ctx->drawing.objects.first())->points->x, moved);
+  linesFollow("after the redo");
+}
+
 // A small box under more page-sized boxes than one slice paints: its move,
 // a change of its pen colour and its deletion, and that deletion's undo,
 // each repaint the box's area a slice at a time, not in one piece, and end
