@@ -10,11 +10,8 @@
 #include "render/u_redraw.h"
 
 void get_tagged_objects(QList<FigObject *> *list, QList<FigObject *> *out) {
-  if (!list || !out)
-    return;
-  for (FigObject *obj : std::as_const(*list))
-    if (obj && obj->tagged)
-      out->append(obj);
+  if (out)
+    taggedInList(list, out);
 }
 
 void create_compoundobject(CFigContext *ctx, int, int) {
