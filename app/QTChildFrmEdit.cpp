@@ -39,9 +39,7 @@ bool refuseDuringGesture() {
 }
 
 bool hasTaggedObject(CFigContext *ctx) {
-  const QList<FigObject *> *root = ctx->getWorkingRoot();
-  return root && std::any_of(root->cbegin(), root->cend(),
-                             [](const FigObject *obj) { return obj && obj->tagged; });
+  return taggedInList(ctx->getWorkingRoot(), nullptr);
 }
 
 bool selectingCommand() {

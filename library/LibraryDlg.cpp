@@ -4,6 +4,7 @@
 #include "library/ItemEditingFinishedDelegate.h"
 #include "library/folderFunctions.h"
 #include "model/FigContext.h"
+#include "model/ObjectFunctions.h"
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "modes/editorWindow.h"
@@ -356,11 +357,5 @@ void LibraryDlg::setAddClipToLibraryButtonState() {
   CFigContext *document = activeDocument();
   if (!document)
     return;
-  bool tagged = false;
-  for (FigObject *obj : std::as_const(*document->getWorkingRoot()))
-    if (obj->tagged) {
-      tagged = true;
-      break;
-    }
-  ui->addClip->setEnabled(tagged);
+  ui->addClip->setEnabled(taggedInList(document->getWorkingRoot(), nullptr));
 }

@@ -9,6 +9,9 @@
 
 #include <QPixmap>
 
+#include <cstddef>
+#include <type_traits>
+
 namespace {
 
 FigArrow *copyArrow(const FigArrow *arrow) {
@@ -159,6 +162,54 @@ std::vector<IgnoreFlag *> &setIgnoreFlags() {
 }
 
 } // namespace
+
+namespace {
+
+// The set tag flags, each at its slot; borrows. Never freed, as the list of
+// ignore flags.
+std::vector<TagFlag *> &setTagFlags() {
+  static auto *flags = new std::vector<TagFlag *>;
+  return *flags;
+}
+
+// The object a flag lies in: every flag is the tag of an object's state.
+static_assert(std::is_standard_layout_v<FigObjectHandling>);
+FigObject *objectOf(TagFlag *flag) {
+  auto *state = reinterpret_cast<FigObjectHandling *>(reinterpret_cast<char *>(flag) -
+                                                      offsetof(FigObjectHandling, tagged));
+  return static_cast<FigObject *>(state);
+}
+
+} // namespace
+
+void TagFlag::set(bool on) {
+  std::vector<TagFlag *> &flags = setTagFlags();
+  if (on == (slot_ >= 0))
+    return;
+  if (on) {
+    slot_ = int(flags.size());
+    flags.push_back(this);
+    return;
+  }
+  // The last flag of the list takes the place of the one cleared.
+  TagFlag *last = flags.back();
+  flags[std::size_t(slot_)] = last;
+  last->slot_ = slot_;
+  flags.pop_back();
+  slot_ = -1;
+}
+
+std::size_t TagFlag::setCount() {
+  return setTagFlags().size();
+}
+
+std::vector<FigObject *> TagFlag::taggedObjects() {
+  std::vector<FigObject *> objects;
+  objects.reserve(setTagFlags().size());
+  for (TagFlag *flag : setTagFlags())
+    objects.push_back(objectOf(flag));
+  return objects;
+}
 
 void IgnoreFlag::set(bool on) {
   std::vector<IgnoreFlag *> &flags = setIgnoreFlags();

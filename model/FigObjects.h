@@ -251,9 +251,44 @@ private:
   bool on_ = false;
 };
 
+// The flag that selects an object. The tagged objects are listed apart, so
+// that the questions asked after every edit (is anything selected, which
+// objects are) cost a pass over the drawing's list of pointers when few are
+// tagged anywhere, instead of a visit to every object of a figure of
+// millions. The list holds every tagged object, of any drawing, clipboard or
+// history step; objects live on the GUI thread only, as does the list.
+class TagFlag {
+public:
+  TagFlag() = default;
+  TagFlag &operator=(bool on) {
+    set(on);
+    return *this;
+  }
+  // One object's flag takes another's value.
+  TagFlag &operator=(const TagFlag &other) {
+    set(other);
+    return *this;
+  }
+  ~TagFlag() { set(false); }
+  operator bool() const { return slot_ >= 0; }
+
+  // How many objects are tagged now, anywhere.
+  static std::size_t setCount();
+  // The tagged objects, anywhere, in no order.
+  static std::vector<FigObject *> taggedObjects();
+
+private:
+  // Copied only as part of an object's state: each flag belongs to the
+  // object it lies in.
+  friend struct FigObjectHandling;
+  TagFlag(const TagFlag &other) { set(other); }
+  void set(bool on);
+  int slot_ = -1; // place in the list of tagged objects; -1 while clear
+};
+
 // Selection and display state; first base of every object.
 struct FigObjectHandling {
-  bool tagged = false;
+  TagFlag tagged;
   LiftFlag lifted;
   int marked = 0; // 0 no markers, 1 markers shown, 2 markers of a tagged object
   IgnoreFlag ignore;

@@ -4,8 +4,11 @@
 #include "model/workPacing.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,12 +83,105 @@ void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *, int, int), 
   walkTree(list, [&](FigObject *obj) { fn(obj, arg1, arg2); });
 }
 
+namespace {
+
+// Up to this many objects tagged anywhere, a list is searched for them by
+// its pointers alone: reading every object of a figure of millions, scattered
+// in memory, costs several times a pass over the list.
+constexpr std::size_t FEW_TAGGED = 64;
+quint64 walksOfTags = 0;
+
+// Calls found with each object of list that is one of the tagged objects
+// (sorted), in list order, until it returns false.
+template <typename Found>
+void eachListed(const QList<FigObject *> &list, const std::vector<FigObject *> &tagged,
+                Found found) {
+  if (tagged.empty())
+    return;
+  const FigObject *low = tagged.front();
+  const FigObject *high = tagged.back();
+  for (FigObject *obj : list) {
+    if (std::less<const FigObject *>()(obj, low) || std::less<const FigObject *>()(high, obj))
+      continue;
+    if (std::binary_search(tagged.cbegin(), tagged.cend(), obj, std::less<const FigObject *>()) &&
+        !found(obj))
+      return;
+  }
+}
+
+std::vector<FigObject *> sortedTagged() {
+  std::vector<FigObject *> tagged = TagFlag::taggedObjects();
+  std::sort(tagged.begin(), tagged.end(), std::less<const FigObject *>());
+  return tagged;
+}
+
+} // namespace
+
 void set_tags(QList<FigObject *> *list, bool tagged) {
+  if (!list)
+    return;
+  // Nothing tagged anywhere: nothing to clear.
+  if (!tagged && TagFlag::setCount() == 0)
+    return;
+  if (!tagged && TagFlag::setCount() <= FEW_TAGGED) {
+    // Every tagged object lies in the list itself: clearing those is all
+    // the walk would do. One elsewhere (inside a compound, in the history)
+    // and the tree is walked.
+    const std::vector<FigObject *> all = sortedTagged();
+    QList<FigObject *> listed;
+    eachListed(*list, all, [&listed](FigObject *obj) {
+      listed.append(obj);
+      return true;
+    });
+    if (std::size_t(listed.size()) == all.size()) {
+      for (FigObject *obj : std::as_const(listed))
+        obj->tagged = false;
+      return;
+    }
+  }
+  ++walksOfTags;
   // Written only where it changes, as the ignore flag.
   walkTree(list, [&](FigObject *obj) {
     if (obj->tagged != tagged)
       obj->tagged = tagged;
   });
+}
+
+quint64 taggedListWalks() {
+  return walksOfTags;
+}
+
+bool taggedInList(const QList<FigObject *> *list, QList<FigObject *> *out) {
+  if (!list || TagFlag::setCount() == 0)
+    return false;
+  bool any = false;
+  if (TagFlag::setCount() <= FEW_TAGGED) {
+    eachListed(*list, sortedTagged(), [&](FigObject *obj) {
+      any = true;
+      if (out)
+        out->append(obj);
+      return out != nullptr;
+    });
+    return any;
+  }
+  ++walksOfTags;
+  // Room for every object at once: a whole big figure's selection would
+  // otherwise move its list a dozen times as it grows. Pages never written
+  // cost nothing.
+  if (out)
+    out->reserve(out->size() + list->size());
+  for (FigObject *obj : *list) {
+    if (!obj || !obj->tagged)
+      continue;
+    any = true;
+    if (!out)
+      break;
+    out->append(obj);
+  }
+  // A few tagged objects of a big figure keep no room for all of it.
+  if (out && out->capacity() > 2 * out->size() + 1024)
+    out->squeeze();
+  return any;
 }
 
 // ---- tests

@@ -32,6 +32,13 @@ void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *));
 void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *, bool), bool arg);
 void applyFunction(QList<FigObject *> *list, void (*fn)(FigObject *, int, int), int arg1, int arg2);
 void set_tags(QList<FigObject *> *list, bool tagged);
+// The tagged objects of the list itself (not of its compounds), in list
+// order; appended to out, or with out null only whether there is one. With
+// few objects tagged anywhere the list's pointers are compared with theirs,
+// without visiting its objects.
+bool taggedInList(const QList<FigObject *> *list, QList<FigObject *> *out);
+// How often set_tags or taggedInList read every object of a list, for tests.
+quint64 taggedListWalks();
 
 // Tests. isEndpoint has a path and an object form; a FigLine* or FigSpline*
 // argument must be cast to the form meant.

@@ -619,7 +619,8 @@ void updateLinkLRPointIndex(QList<FigPoint *> *points, FigPath *path) {
 void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list) {
   FirstById targets(list);
   fixLinks(
-      obj, targets, [](long) { return true; }, [](FigObject *target) { return target->tagged; });
+      obj, targets, [](long) { return true; },
+      [](FigObject *target) { return bool(target->tagged); });
 }
 
 void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list,

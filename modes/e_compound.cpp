@@ -10,18 +10,8 @@
 #include "render/u_redraw.h"
 
 void get_tagged_objects(QList<FigObject *> *list, QList<FigObject *> *out) {
-  if (!list || !out)
-    return;
-  // Room for every object at once: a whole big figure's selection would
-  // otherwise move its list a dozen times as it grows. Pages never written
-  // cost nothing.
-  out->reserve(out->size() + list->size());
-  for (FigObject *obj : std::as_const(*list))
-    if (obj && obj->tagged)
-      out->append(obj);
-  // A few tagged objects of a big figure keep no room for all of it.
-  if (out->capacity() > 2 * out->size() + 1024)
-    out->squeeze();
+  if (out)
+    taggedInList(list, out);
 }
 
 void create_compoundobject(CFigContext *ctx, int, int) {

@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QtAlgorithms>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace redraw {
 quint64 topLevelGridBuilds = 0;
@@ -83,9 +86,30 @@ public:
               out.push_back(g_.slotIndex[s]);
       }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    ascendingOnce(out, ctx->drawing.objects.size());
     return true;
+  }
+
+  // Sorts the indices into [0, count) and drops repeats. Near an object of
+  // a figure of millions the cells hold tens of thousands: marked in a
+  // bitmap of the list and read back in order, they cost a pass over
+  // count / 64 words instead of a sort, which is chosen only for fewer
+  // than the words of such a bitmap.
+  static void ascendingOnce(std::vector<qsizetype> &indices, qsizetype count) {
+    const bool few = indices.size() * 8 < size_t(count) / 64;
+    if (few || !std::all_of(indices.cbegin(), indices.cend(),
+                            [count](qsizetype i) { return i >= 0 && i < count; })) {
+      std::sort(indices.begin(), indices.end());
+      indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+      return;
+    }
+    std::vector<quint64> bits(size_t(count + 63) / 64, 0);
+    for (qsizetype i : indices)
+      bits[size_t(i) / 64] |= quint64(1) << (size_t(i) % 64);
+    indices.clear();
+    for (size_t w = 0; w < bits.size(); ++w)
+      for (quint64 word = bits[w]; word != 0; word &= word - 1)
+        indices.push_back(qsizetype(w * 64 + size_t(qCountTrailingZeroBits(word))));
   }
 
   // The index of the top-level object that carries the id or holds an object

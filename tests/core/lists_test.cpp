@@ -68,7 +68,7 @@ TEST(Traversal, FlagSettersOverTrees) {
     void (*fn)(FigObject *);
     std::function<bool(FigObject *)> holds;
   } cases[] = {
-      {setTaggedFlag, [](FigObject *o) { return o->tagged; }},
+      {setTaggedFlag, [](FigObject *o) { return bool(o->tagged); }},
       {setMarkedFlag, [](FigObject *o) { return o->marked == 1; }},
       {copyTaggedFlagToIgnoreFlag, [](FigObject *o) { return o->ignore; }},
       {clearMarkedFlag, [](FigObject *o) { return o->marked == 0; }},
@@ -120,6 +120,99 @@ TEST(Traversal, IgnoreFlagsAreClearedWhereverTheyAre) {
   clearIgnoreFlags(t.list());
   EXPECT_FALSE(t.ellipse->ignore);
   EXPECT_EQ(IgnoreFlag::setCount(), 0u);
+}
+
+TEST(Traversal, TaggedObjectsAreListedWhereverTheyAre) {
+  const std::size_t before = TagFlag::setCount();
+  Tree t;
+  auto loose = std::unique_ptr<FigObject>(makeBox(8, 0, 0, 10, 10));
+  t.text->tagged = true;
+  t.spline->tagged = true;
+  loose->tagged = true;
+  t.text->tagged = true; // once more: still one entry
+  EXPECT_EQ(TagFlag::setCount(), before + 3);
+  {
+    // A copy is tagged as its source is, and leaves the list with it.
+    auto copy = std::unique_ptr<FigObject>(t.spline->clone());
+    EXPECT_TRUE(copy->tagged);
+    EXPECT_EQ(TagFlag::setCount(), before + 4);
+    copy->tagged = t.line->tagged; // one flag takes another's value
+    EXPECT_FALSE(copy->tagged);
+    EXPECT_EQ(TagFlag::setCount(), before + 3);
+    copy->tagged = true;
+  }
+  EXPECT_EQ(TagFlag::setCount(), before + 3);
+  const std::vector<FigObject *> listed = TagFlag::taggedObjects();
+  for (FigObject *o :
+       {static_cast<FigObject *>(t.text), static_cast<FigObject *>(t.spline), loose.get()})
+    EXPECT_EQ(std::count(listed.cbegin(), listed.cend(), o), 1) << o->id;
+  loose.reset();
+  t.text->tagged = false;
+  EXPECT_EQ(TagFlag::setCount(), before + 1);
+  t.spline->tagged = false;
+  EXPECT_EQ(TagFlag::setCount(), before);
+}
+
+// The questions about the tagged objects of a list give what a visit of
+// every object gives, however many objects are tagged elsewhere: with few
+// tagged anywhere they compare pointers, with many they read every object.
+TEST(Traversal, TaggedObjectsOfAListEqualThoseAWalkFinds) {
+  struct Case {
+    const char *name;
+    int tagEvery;     // tags objects 0, n, 2n... of the big list (0: none)
+    bool nested;      // a member of a compound of the list is tagged
+    bool elsewhere;   // an object of another list is tagged
+    bool clearsByTop; // set_tags(false) needs no walk
+  } cases[] = {
+      {"none", 0, false, false, true},
+      {"one", 1000, false, false, true},
+      {"one, one elsewhere", 1000, false, true, false},
+      {"one, one nested", 1000, true, false, false},
+      {"few", 50, false, false, true},
+      {"many", 7, false, false, false},
+      {"many, nested and elsewhere", 7, true, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(TagFlag::setCount(), 0u) << "an object of an earlier test is left tagged";
+    OwnedList big{};
+    Tree t; // its compound joins the big list, its other objects stay apart
+    for (int i = 0; i < 1000; ++i)
+      big.get()->append(makeBox(100 + i, i, 0, i + 10, 10));
+    t.list()->removeAll(t.outer);
+    big.get()->insert(500, t.outer);
+    if (c.tagEvery > 0)
+      for (int i = 0; i < 1000; i += c.tagEvery)
+        big.get()->at(i < 500 ? i : i + 1)->tagged = true;
+    if (c.nested)
+      t.ellipse->tagged = true;
+    if (c.elsewhere)
+      t.line->tagged = true;
+
+    QList<FigObject *> walked;
+    for (FigObject *o : std::as_const(*big.get()))
+      if (o->tagged)
+        walked.append(o);
+    const quint64 askedBefore = taggedListWalks();
+    QList<FigObject *> found{t.text}; // appended to what the caller holds
+    EXPECT_EQ(taggedInList(big.get(), &found), !walked.isEmpty());
+    EXPECT_EQ(found, QList<FigObject *>{t.text} + walked);
+    EXPECT_EQ(taggedInList(big.get(), nullptr), !walked.isEmpty());
+    // Only with many tagged are the objects themselves read.
+    EXPECT_EQ(taggedListWalks() - askedBefore, c.tagEvery == 7 ? 2u : 0u);
+    EXPECT_FALSE(taggedInList(nullptr, nullptr));
+
+    const quint64 walksBefore = taggedListWalks();
+    set_tags(big.get(), false);
+    EXPECT_EQ(taggedListWalks() - walksBefore, c.clearsByTop ? 0u : 1u);
+    walkTree(big.get(), [](FigObject *o) { EXPECT_FALSE(o->tagged) << o->id; });
+    // What lies outside the list keeps its tag.
+    EXPECT_EQ(bool(t.line->tagged), c.elsewhere);
+    EXPECT_EQ(TagFlag::setCount(), c.elsewhere ? 1u : 0u);
+    t.line->tagged = false;
+    big.get()->removeAll(t.outer);
+    t.list()->insert(1, t.outer);
+  }
 }
 
 TEST(Traversal, TextOnlyFlags) {
