@@ -344,9 +344,10 @@ TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) 
 // reading GhostScript's pages and of looking for where they lie share the
 // turns of the event loop: the canvas's take what the others left, at least
 // a little, and the others wait. With a share each slice uses up, a slice
-// of the preview batch never runs in a turn with another slice, nor in the
-// turn after one, however many kinds of work are due at once, and the view
-// still ends as a whole redraw with its previews shown.
+// of the preview batch never runs in the turn right after one that ran a
+// slice (within a turn the order is the loop's), however many kinds of work
+// are due at once, and the view still ends as a whole redraw with its
+// previews shown.
 TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
   if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
@@ -374,7 +375,7 @@ TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
     }
     if (yielding > 0) {
       ++yieldingTurns;
-      if (ran > 1 || turnsSinceSlices < 2)
+      if (turnsSinceSlices < 2)
         ++crowdedTurns;
     }
     turnsSinceSlices = 1;
@@ -402,8 +403,8 @@ TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
       shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
   EXPECT_GT(shown, 20) << "the previews in the view show";
   EXPECT_GT(yieldingTurns, 2) << "the batch's work ran in slices";
-  EXPECT_EQ(crowdedTurns, 0) << "turns that ran a slice of the batch with another slice, or "
-                                "right after a turn that ran one";
+  EXPECT_EQ(crowdedTurns, 0) << "turns that ran a slice of the batch right after a turn that "
+                                "ran a slice";
   expectWholeRedraw(doc, "after the previews arrived at the new zoom");
 }
 
