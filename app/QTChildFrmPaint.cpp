@@ -63,18 +63,10 @@ constexpr qint64 GRID_SLICE_NS = 10'000'000;
 // turn handles (the first paint of a new window): it takes a third.
 constexpr qint64 PACED_SLICE_NS = 10'000'000;
 
-qint64 ownSliceBudget() {
-  return pacing::active() ? PACED_SLICE_NS : SLICE_NS;
-}
-
-// The least a slice of the canvas takes, however little of the share the
-// other slices of these turns left: the canvas never waits for them.
-constexpr qint64 LEAST_SLICE_NS = 5'000'000;
-
-// What a slice may take now: its own budget, within what the other slices
-// of these turns left.
+// A slice of the canvas takes its own budget, whatever the other slices of
+// these turns took: they wait for the canvas's, not it for theirs.
 qint64 sliceBudget() {
-  return std::max(turnshare::left(ownSliceBudget()), std::min(ownSliceBudget(), LEAST_SLICE_NS));
+  return pacing::active() ? PACED_SLICE_NS : SLICE_NS;
 }
 } // namespace
 
@@ -103,7 +95,7 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
   // turns before took.
   if (firstSliceNow) {
     const turnshare::Slice slice(false);
-    if (wholeRedraw->run(ownSliceBudget()) && takeFinishedPaint()) {
+    if (wholeRedraw->run(sliceBudget()) && takeFinishedPaint()) {
       if (topLevelGridWanted(figContext))
         sliceTimer->start();
       return;

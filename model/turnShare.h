@@ -5,8 +5,9 @@
 // a share of about 30 ms. Each kind of work keeps a slice within its own
 // budget, but several kinds due in the same turn (a paint's timer, the end
 // of a GhostScript run, a queued call) would otherwise run one after the
-// other, and the window would answer only after all of them. A slice that
-// finds the share used up waits for a later turn.
+// other, and the window would answer only after all of them. The canvas's
+// slices take their own budget; the others (reading previews, looking for
+// where they lie) wait for a later turn where the share is used up.
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -24,7 +25,7 @@ void spent(qint64 ns);
 // Tests set a share so small that each slice uses it up.
 void setShareNs(qint64 ns);
 // Notes the time from its making to its end as a slice's; `yields` tells a
-// slice that waits where the share is used up from one that only takes less
+// slice that waits where the share is used up from one that never waits
 // (the canvas's).
 class Slice {
 public:

@@ -342,8 +342,8 @@ TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) 
 
 // The slices of a whole paint, of the repaint of arrived previews, of
 // reading GhostScript's pages and of looking for where they lie share the
-// turns of the event loop: the canvas's take what the others left, at least
-// a little, and the others wait. With a share each slice uses up, a slice
+// turns of the event loop: the canvas's take their own time, and the others
+// wait. With a share each slice uses up, a slice
 // of the preview batch never runs in the turn right after one that ran a
 // slice (within a turn the order is the loop's), however many kinds of work
 // are due at once, and the view still ends as a whole redraw with its
