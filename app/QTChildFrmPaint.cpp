@@ -4,6 +4,7 @@
 #include "app/QTChildFrm.h"
 
 #include "model/settings.h"
+#include "model/turnShare.h"
 #include "model/workPacing.h"
 #include "modes/e_elastic.h"
 #include "render/figAreas.h"
@@ -62,6 +63,8 @@ constexpr qint64 GRID_SLICE_NS = 10'000'000;
 // turn handles (the first paint of a new window): it takes a third.
 constexpr qint64 PACED_SLICE_NS = 10'000'000;
 
+// A slice of the canvas takes its own budget, whatever the other slices of
+// these turns took: they wait for the canvas's, not it for theirs.
 qint64 sliceBudget() {
   return pacing::active() ? PACED_SLICE_NS : SLICE_NS;
 }
@@ -87,21 +90,23 @@ void QTChildFrm::redrawWholeCanvas(bool viewOnly, bool firstSliceNow) {
   redrawView = currentView();
   redrawShiftX = figContext->shiftX;
   redrawShiftY = figContext->shiftY;
-  if (!firstSliceNow) {
-    // The picture moved to the new view is drawn as the window shows it;
-    // an image of it is made only when something paints on the canvas.
-    movePending = pictureMovable();
-    showPaintedSoFar = !movePending;
-    sliceTimer->start();
-    return;
+  // A drawing that paints within the slice is shown at once, as before: the
+  // slice is the step's own (a zoom, an edit), whatever the slices of the
+  // turns before took.
+  if (firstSliceNow) {
+    const turnshare::Slice slice(false);
+    if (wholeRedraw->run(sliceBudget()) && takeFinishedPaint()) {
+      if (topLevelGridWanted(figContext))
+        sliceTimer->start();
+      return;
+    }
   }
-  // A drawing that paints within the slice is shown at once, as before.
-  if (wholeRedraw->run(sliceBudget()) && takeFinishedPaint()) {
-    if (topLevelGridWanted(figContext))
-      sliceTimer->start();
-    return;
-  }
-  showMovedPicture();
+  // The picture moved to the new view is drawn as the window shows it; an
+  // image of it is made in a slice of its own, or when something paints on
+  // the canvas: making it in the turn of the first slice would double that
+  // turn.
+  movePending = pictureMovable();
+  showPaintedSoFar = !movePending;
   sliceTimer->start();
 }
 
@@ -160,7 +165,9 @@ void QTChildFrm::paintSlice() {
   }
   if (!wholeRedraw && !areaRepaintsPending()) {
     // With nothing left to paint, the window prepares what lets an edit of
-    // a large figure repaint its area without walking every object.
+    // a large figure repaint its area without walking every object. Its
+    // slices are short, and do not wait for the share.
+    const turnshare::Slice slice(false);
     if (buildTopLevelGrid(figContext, GRID_SLICE_NS))
       sliceTimer->start();
     return;
@@ -171,8 +178,10 @@ void QTChildFrm::paintSlice() {
     sliceTimer->start();
     return;
   }
+  const qint64 budget = sliceBudget();
+  const turnshare::Slice slice(false);
   if (!wholeRedraw) {
-    if (paintAreaSlice(sliceBudget()) || topLevelGridWanted(figContext))
+    if (paintAreaSlice(budget) || topLevelGridWanted(figContext))
       sliceTimer->start();
     return;
   }
@@ -190,7 +199,7 @@ void QTChildFrm::paintSlice() {
     sliceTimer->start();
     return;
   }
-  if (wholeRedraw->run(sliceBudget()) && takeFinishedPaint()) {
+  if (wholeRedraw->run(budget) && takeFinishedPaint()) {
     viewport()->update();
     // Areas noted while it painted may show what it painted before them.
     if (areaRepaintsPending() || topLevelGridWanted(figContext))

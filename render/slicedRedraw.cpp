@@ -124,6 +124,9 @@ struct SlicedRedraw::Walk {
   // texts asked for lie among them.
   std::size_t nextTexAsked = 0;
   QHash<const FigObject *, std::size_t> texAt;
+  // How long the slowest object painted lately took, fading by an eighth
+  // with each object painted since.
+  qint64 slowDrawNs = 0;
 };
 
 SlicedRedraw::SlicedRedraw(CFigContext *ctx, QImage target, bool antialias, bool viewOnly)
@@ -417,8 +420,17 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   if (step == Step::Paint && !partial && !apart && !askedAll &&
       askTexPreviews(budgetNs < 0 ? -1 : std::max<qint64>(budgetNs / 2 - clock.nsecsElapsed(), 0)))
     doneAsking();
-  // One object is the smallest unit: a single slow one runs past the budget.
-  while (step == Step::Paint && !spent()) {
+  // One object is the smallest unit: a single slow one runs past the
+  // budget. A slice ends before an object would, were it as slow as the
+  // slowest painted lately (page-sized shapes at a new zoom take a good
+  // part of a slice each); the first object of a slice always paints.
+  for (qint64 began = -1; step == Step::Paint;) {
+    const qint64 now = clock.nsecsElapsed();
+    if (began >= 0)
+      walk->slowDrawNs = std::max(now - began, walk->slowDrawNs - walk->slowDrawNs / 8);
+    if (budgetNs >= 0 && (now >= budgetNs || (began >= 0 && now + walk->slowDrawNs > budgetNs)))
+      break;
+    began = now;
     if (walk->nextPaint >= walk->sorted.size()) {
       dropWorkAhead();
       step = Step::Finish;

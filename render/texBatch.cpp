@@ -6,6 +6,7 @@
 #include "model/hooks.h"
 #include "model/logging.h"
 #include "model/settings.h"
+#include "model/turnShare.h"
 #include "render/TexView.h"
 #include "render/colorFunctions.h"
 #include "render/figAreas.h"
@@ -718,12 +719,23 @@ void TexPreviewBatch::renderDone(bool ok) {
 
 void TexPreviewBatch::loadRendered() {
   // Reading a thousand pages takes about a second: they are read a slice at
-  // a time, and those read are shown before the next slice.
+  // a time, and those read are shown before the next slice. Where other
+  // slices of these turns (a paint) used up the time the window may go
+  // without answering, the pages wait for a later turn.
+  const qint64 budget = turnshare::left(SLICE_NS);
+  if (budget == 0) {
+    QTimer::singleShot(0, this, [this] {
+      if (stage == Stage::Load)
+        loadRendered();
+    });
+    return;
+  }
+  const turnshare::Slice slice;
   QElapsedTimer clock;
   clock.start();
   QSet<QString> done;
   const bool ok = renderOk;
-  while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < SLICE_NS) {
+  while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < budget) {
     const qsizetype k = renderLoaded++;
     const QString &source = renderSources.at(k);
     const QString file =
@@ -766,7 +778,9 @@ void TexPreviewBatch::loadRendered() {
   }
   const int resolution = renderResolution;
   renderSources.clear();
-  kick();
+  // Starting the next program (writing its input, starting a process of a
+  // large program) takes a turn of its own.
+  QTimer::singleShot(0, this, [this] { kick(); });
   arrived(done, resolution);
   showArrivedAreas();
 }
@@ -842,6 +856,12 @@ void TexPreviewBatch::startArrivalWalk() {
 void TexPreviewBatch::walkArrivals() {
   if (walkNext < 0)
     return;
+  const qint64 budget = turnshare::left(SLICE_NS);
+  if (budget == 0) {
+    QTimer::singleShot(0, this, [this] { walkArrivals(); });
+    return;
+  }
+  const turnshare::Slice slice;
   const QList<FigObject *> &top = ctx->drawing.objects;
   // A view at another zoom is painted whole, with the images it has.
   if (walkResolution != round2(static_cast<double>(ctx->pixPerInchX * ctx->zoom)))
@@ -891,7 +911,7 @@ void TexPreviewBatch::walkArrivals() {
   QElapsedTimer clock;
   clock.start();
   constexpr qsizetype OBJECTS_BETWEEN_CHECKS = 64;
-  while (walkNext < top.size() && clock.nsecsElapsed() < SLICE_NS) {
+  while (walkNext < top.size() && clock.nsecsElapsed() < budget) {
     const qsizetype end = std::min(top.size(), walkNext + OBJECTS_BETWEEN_CHECKS);
     for (; walkNext < end; ++walkNext) {
       FigObject *obj = top.at(walkNext);

@@ -13,10 +13,12 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/settings.h"
+#include "model/turnShare.h"
 #include "render/redrawCount.h"
 #include "render/texBatch.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -336,6 +338,74 @@ TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) 
   const quint64 viewPixels = quint64(doc->backBuffer->width()) * quint64(doc->backBuffer->height());
   EXPECT_LT(doc->areaRepaintPixels, viewPixels / 2) << "only the previews' own areas repainted";
   expectWholeRedraw(doc, "after the previews arrived");
+}
+
+// The slices of a whole paint, of the repaint of arrived previews, of
+// reading GhostScript's pages and of looking for where they lie share the
+// turns of the event loop: the canvas's take their own time, and the others
+// wait. With a share each slice uses up, a slice
+// of the preview batch never runs in the turn right after one that ran a
+// slice (within a turn the order is the loop's), however many kinds of work
+// are due at once, and the view still ends as a whole redraw with its
+// previews shown.
+TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  struct ShareRestored {
+    ~ShareRestored() { turnshare::setShareNs(-1); }
+  } restored;
+  turnshare::setShareNs(1);
+  // Each turn of the loop is told as it wakes or is about to wait; the
+  // slices run since the turn before are counted there.
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  ASSERT_NE(dispatcher, nullptr);
+  quint64 slicesBefore = turnshare::slices();
+  quint64 yieldingBefore = turnshare::yieldingSlices();
+  int turnsSinceSlices = 2;
+  int crowdedTurns = 0;
+  int yieldingTurns = 0;
+  auto turn = [&] {
+    const quint64 ran = turnshare::slices() - slicesBefore;
+    const quint64 yielding = turnshare::yieldingSlices() - yieldingBefore;
+    slicesBefore += ran;
+    yieldingBefore += yielding;
+    if (ran == 0) {
+      ++turnsSinceSlices;
+      return;
+    }
+    if (yielding > 0) {
+      ++yieldingTurns;
+      if (turnsSinceSlices < 2)
+        ++crowdedTurns;
+    }
+    turnsSinceSlices = 1;
+  };
+  const QMetaObject::Connection awake =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, turn);
+  const QMetaObject::Connection blocking =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, turn);
+
+  window->resize(1000, 800);
+  window->openFile(writeMixedFigure(40).toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  settle(doc);
+  doc->zoomOut();
+  settle(doc);
+  QObject::disconnect(awake);
+  QObject::disconnect(blocking);
+
+  const QRect view = doc->viewFigArea();
+  int shown = 0;
+  for (FigObject *o : std::as_const(doc->figContext->drawing.objects))
+    if (o->objectType == O_TEXT &&
+        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
+      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  EXPECT_GT(shown, 20) << "the previews in the view show";
+  EXPECT_GT(yieldingTurns, 2) << "the batch's work ran in slices";
+  EXPECT_EQ(crowdedTurns, 0) << "turns that ran a slice of the batch right after a turn that "
+                                "ran a slice";
+  expectWholeRedraw(doc, "after the previews arrived at the new zoom");
 }
 
 // Previews that arrive while their texts are off the view paint nothing;
