@@ -161,9 +161,25 @@ std::vector<IgnoreFlag *> &setIgnoreFlags() {
   return *flags;
 }
 
-} // namespace
-
-namespace {
+// Puts flag in the list of set flags or takes it out (slotOf: its place in
+// the list, -1 while clear); the list's last flag takes the place of one
+// taken out.
+template <typename Flag, typename SlotOf>
+void setListed(std::vector<Flag *> &flags, Flag *flag, bool on, SlotOf slotOf) {
+  int &slot = slotOf(flag);
+  if (on == (slot >= 0))
+    return;
+  if (on) {
+    slot = int(flags.size());
+    flags.push_back(flag);
+    return;
+  }
+  Flag *last = flags.back();
+  flags[std::size_t(slot)] = last;
+  slotOf(last) = slot;
+  flags.pop_back();
+  slot = -1;
+}
 
 // The set tag flags, each at its slot; borrows. Never freed, as the list of
 // ignore flags.
@@ -183,20 +199,7 @@ FigObject *objectOf(TagFlag *flag) {
 } // namespace
 
 void TagFlag::set(bool on) {
-  std::vector<TagFlag *> &flags = setTagFlags();
-  if (on == (slot_ >= 0))
-    return;
-  if (on) {
-    slot_ = int(flags.size());
-    flags.push_back(this);
-    return;
-  }
-  // The last flag of the list takes the place of the one cleared.
-  TagFlag *last = flags.back();
-  flags[std::size_t(slot_)] = last;
-  last->slot_ = slot_;
-  flags.pop_back();
-  slot_ = -1;
+  setListed(setTagFlags(), this, on, [](TagFlag *f) -> int & { return f->slot_; });
 }
 
 std::size_t TagFlag::setCount() {
@@ -212,20 +215,7 @@ std::vector<FigObject *> TagFlag::taggedObjects() {
 }
 
 void IgnoreFlag::set(bool on) {
-  std::vector<IgnoreFlag *> &flags = setIgnoreFlags();
-  if (on == (slot_ >= 0))
-    return;
-  if (on) {
-    slot_ = int(flags.size());
-    flags.push_back(this);
-    return;
-  }
-  // The last flag of the list takes the place of the one cleared.
-  IgnoreFlag *last = flags.back();
-  flags[std::size_t(slot_)] = last;
-  last->slot_ = slot_;
-  flags.pop_back();
-  slot_ = -1;
+  setListed(setIgnoreFlags(), this, on, [](IgnoreFlag *f) -> int & { return f->slot_; });
 }
 
 void IgnoreFlag::clearAll() {
