@@ -112,7 +112,9 @@ void rotate_line(QList<FigObject *> *list, FigLine *line, int cx, int cy, int an
   for (FigPoint *p = line->points; p; p = p->next, ++index) {
     const int ox = p->x, oy = p->y;
     turnPoint(p, cx, cy, angle);
-    follow_vertex_links(list, line, index, p->x - ox, p->y - oy);
+    // A point turned past the int range is held at its end: the step the
+    // linked points take is worked out in a wider type.
+    follow_vertex_links(list, line, index, round2(double(p->x) - ox), round2(double(p->y) - oy));
   }
 }
 
