@@ -23,34 +23,6 @@ struct Run {
 
 Run *current = nullptr; // borrows: the work under way
 
-// Drops the user's input while the work runs; Escape asks it to stop.
-class DroppedInput : public QObject {
-public:
-  explicit DroppedInput(Run *run) : run_(run) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-  ~DroppedInput() override {
-    if (QCoreApplication *app = QCoreApplication::instance())
-      app->removeEventFilter(this);
-  }
-  DroppedInput(const DroppedInput &) = delete;
-  DroppedInput &operator=(const DroppedInput &) = delete;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (!isUserInput(event->type()))
-      return false;
-    // The platform may offer Escape as a shortcut before it sends the key.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-      run_->stop = true;
-    return true;
-  }
-
-private:
-  Run *run_; // borrows
-};
-
 } // namespace
 
 bool run(QTChildFrm *doc, const QString &what, const std::function<void()> &work) {
@@ -66,7 +38,15 @@ bool run(QTChildFrm *doc, const QString &what, const std::function<void()> &work
   const QString before = message_line;
   bool stopped = false;
   {
-    const DroppedInput dropped(&r);
+    // The user's input is dropped while the work runs; Escape asks it to
+    // stop (the platform may offer it as a shortcut before it sends the key).
+    const InputHold dropped(
+        [](QObject *) { return false; },
+        [&r](QEvent *event) {
+          if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+              static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            r.stop = true;
+        });
     const pacing::Scope paced([&r, &what] {
       // Shown only when the work lasts: a quick one would only flash it.
       if (!r.shown) {

@@ -40,7 +40,8 @@ namespace {
 int holds = 0;
 } // namespace
 
-InputHold::InputHold(std::function<bool(QObject *)> allowed) : allowed_(std::move(allowed)) {
+InputHold::InputHold(std::function<bool(QObject *)> allowed, std::function<void(QEvent *)> held)
+    : allowed_(std::move(allowed)), held_(std::move(held)) {
   ++holds;
   QCoreApplication::instance()->installEventFilter(this);
 }
@@ -56,5 +57,9 @@ bool InputHold::holding() {
 }
 
 bool InputHold::eventFilter(QObject *receiver, QEvent *event) {
-  return isUserInput(event->type()) && !allowed_(receiver);
+  if (!isUserInput(event->type()) || allowed_(receiver))
+    return false;
+  if (held_)
+    held_(event);
+  return true;
 }

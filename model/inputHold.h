@@ -15,8 +15,9 @@ bool isUserInput(QEvent::Type type);
 class InputHold : public QObject {
 public:
   // allowed says which receivers still take input; it is asked only for
-  // input events.
-  explicit InputHold(std::function<bool(QObject *receiver)> allowed);
+  // input events. held, when given, sees each input event kept away.
+  explicit InputHold(std::function<bool(QObject *receiver)> allowed,
+                     std::function<void(QEvent *event)> held = {});
   ~InputHold() override;
   InputHold(const InputHold &) = delete;
   InputHold &operator=(const InputHold &) = delete;
@@ -30,4 +31,5 @@ protected:
 
 private:
   std::function<bool(QObject *)> allowed_;
+  std::function<void(QEvent *)> held_;
 };
