@@ -127,13 +127,9 @@ void set_tags(QList<FigObject *> *list, bool tagged) {
     // Every tagged object lies in the list itself: clearing those is all
     // the walk would do. One elsewhere (inside a compound, in the history)
     // and the tree is walked.
-    const std::vector<FigObject *> all = sortedTagged();
     QList<FigObject *> listed;
-    eachListed(*list, all, [&listed](FigObject *obj) {
-      listed.append(obj);
-      return true;
-    });
-    if (std::size_t(listed.size()) == all.size()) {
+    taggedInList(list, &listed);
+    if (std::size_t(listed.size()) == TagFlag::setCount()) {
       for (FigObject *obj : std::as_const(listed))
         obj->tagged = false;
       return;

@@ -33,9 +33,10 @@ bool measure_alignment(CFigContext *ctx, AlignMeasures *out);
 
 // Moves what measure_alignment measured, the drawing unchanged since, by the
 // choices measured: horizontally 0 none, 1 left, 2 centre, 3 right;
-// vertically 0 none, 1 top, 2 centre, 3 bottom. Objects on hidden depths (compounds with no member
-// on a visible one) stay. The untagged objects linked to a moved object follow it as they follow a
-// drag. Halves are whole units, truncated. Nothing is recorded, and the document is not marked
+// vertically 0 none, 1 top, 2 centre, 3 bottom. Objects on hidden depths
+// (compounds with no member on a visible one) stay. The untagged objects
+// linked to a moved object follow it as they follow a drag. Halves are whole
+// units, truncated. Nothing is recorded, and the document is not marked
 // modified, when no object moves. The caller holds the paint bracket open.
 void apply_alignment(CFigContext *ctx, const AlignMeasures &measures);
 

@@ -54,6 +54,15 @@ QList<FigObject *> distinctUnlessMany(QList<FigObject *> named) {
   return distinct;
 }
 
+// Files the objects of list not named yet.
+void addNamed(Gathering &g, const QList<FigObject *> &list) {
+  for (FigObject *obj : list)
+    if (obj && !g.seen.contains(obj)) {
+      g.seen.insert(obj);
+      g.named.append(obj);
+    }
+}
+
 } // namespace
 
 namespace redraw {
@@ -90,17 +99,9 @@ void gather(int x1, int y1, int x2, int y2, const QList<FigObject *> *objects) {
     g.named = QList<FigObject *>();
     g.named.reserve(first.size());
     g.seenMade = true;
-    for (FigObject *obj : std::as_const(first))
-      if (obj && !g.seen.contains(obj)) {
-        g.seen.insert(obj);
-        g.named.append(obj);
-      }
+    addNamed(g, first);
   }
-  for (FigObject *obj : *objects)
-    if (obj && !g.seen.contains(obj)) {
-      g.seen.insert(obj);
-      g.named.append(obj);
-    }
+  addNamed(g, *objects);
 }
 
 } // namespace redraw
