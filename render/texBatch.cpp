@@ -276,15 +276,7 @@ TexPreviewBatch::TexPreviewBatch(CFigContext *context) : ctx(context) {
 
 TexPreviewBatch::~TexPreviewBatch() {
   liveBatches().remove(this);
-  if (process) {
-    process->disconnect();
-    if (process->state() != QProcess::NotRunning) {
-      process->kill();
-      process->waitForFinished(5000);
-    }
-    delete process;
-    process = nullptr;
-  }
+  endProcess();
   // The folder (and the PostScript kept in it) goes with `folder`.
 }
 
@@ -316,12 +308,20 @@ void TexPreviewBatch::request(const QString &source, int resolution, const QStri
   schedule();
 }
 
-void TexPreviewBatch::dropSiblingJob() {
+void TexPreviewBatch::endProcess() {
+  if (!process)
+    return;
   process->disconnect();
-  process->kill();
-  process->waitForFinished(5000);
+  if (process->state() != QProcess::NotRunning) {
+    process->kill();
+    process->waitForFinished(5000);
+  }
   delete process;
   process = nullptr;
+}
+
+void TexPreviewBatch::dropSiblingJob() {
+  endProcess();
   for (const QString &source : std::as_const(jobSources))
     pendingSiblings.insert(source);
   removeJobFiles();

@@ -88,6 +88,8 @@ private:
   void startSiblingTypeset();
   // Ends the typesetting of other colours under way; they wait again.
   void dropSiblingJob();
+  // Stops the program under way, if any, without a word of its end.
+  void endProcess();
   void startJob(const QStringList &sources, bool siblings);
   void runLatex();
   void latexDone(bool started, bool crashed);
