@@ -488,12 +488,18 @@ void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, c
   screen->drawImage(target.topLeft(), floating.picture(), target.translated(-at));
 }
 
-bool elastic_endListPreview(CFigContext *ctx) {
+bool elastic_endListPreview(CFigContext *ctx, QRect *restReach) {
+  if (restReach)
+    *restReach = QRect();
   if (!ctx || floating.ctx != ctx)
     return false;
   const bool erased = floating.erased;
   if (erased)
     setLifted(floating.objects, false);
+  // Measured where the objects rested when the image began; an edit since
+  // may have moved them.
+  if (erased && restReach && floating.stamp == changeCount())
+    *restReach = floating.figReach;
   floating = FloatingImage();
   return erased;
 }

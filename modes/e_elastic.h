@@ -66,8 +66,11 @@ void paintListPreview(CFigContext *ctx, QPainter *screen, const QSize &canvas, c
 // Ends the floating image of ctx, if any: the canvas is shown alone again.
 // True when the moving objects had been taken out of the canvas for it (a
 // drag), so that the caller repaints them where they stay or land. Until
-// then every paint of the canvas leaves them out (FigObject::lifted).
-bool elastic_endListPreview(CFigContext *ctx);
+// then every paint of the canvas leaves them out (FigObject::lifted). Then
+// restReach, when given, receives the area (FIG units) the objects cover
+// where they rest, markers and margins included, unless the drawing changed
+// since it was measured; else a null rectangle.
+bool elastic_endListPreview(CFigContext *ctx, QRect *restReach = nullptr);
 
 // Drops what the frames of a gesture keep between them (the objects linked
 // to the moving ones and the compounds holding those): at a gesture's start

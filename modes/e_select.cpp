@@ -238,15 +238,26 @@ void translateTaggedOjects(CFigContext *ctx, int x, int y) {
   QList<FigObject *> *moving = ctx->movingObjects;
   // Floating objects were taken out of the canvas: they are painted back
   // where they land or stay.
-  const bool lifted = elastic_endListPreview(ctx);
+  QRect rest;
+  const bool lifted = elastic_endListPreview(ctx, &rest);
   QList<FigObject *> linked;
   if (placeTranslateObjects(ctx, moving, x, y, &linked)) {
     // The last frame may lie elsewhere than the release (no move event at
     // the release position): the objects are painted where they landed, with
     // their markers, and the last frame is wiped.
     clearIgnoreFlags(ctx->getWorkingRoot());
-    QList<FigObject *> landed = linked + *moving;
-    refresh_obj_area(ctx, &oldElasticObjectList, &landed, nullptr);
+    if (linked.isEmpty() && oldElasticObjectList.isEmpty() && !rest.isNull()) {
+      // Floated whole, no line following: they moved by whole units, so
+      // their area where they rested, moved by as much, holds them. Two units
+      // more for the real-valued centres of arcs; the margin a landing state
+      // gets.
+      const int m = refreshMargin5(ctx) + 2;
+      refresh_landed_area(ctx, rest.translated(x - fix_x, y - fix_y).adjusted(-m, -m, m, m),
+                          *moving);
+    } else {
+      QList<FigObject *> landed = linked + *moving;
+      refresh_obj_area(ctx, &oldElasticObjectList, &landed, nullptr);
+    }
   } else if (moving && (lifted || !oldElasticObjectList.isEmpty())) {
     clearIgnoreFlags(ctx->getWorkingRoot());
     QList<FigObject *> start = followersOf(ctx, moving) + *moving;

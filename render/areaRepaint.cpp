@@ -474,6 +474,16 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
   refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(), skip, true);
 }
 
+void refresh_landed_area(CFigContext *ctx, const QRect &area, const QList<FigObject *> &landed) {
+  if (!ctx || !ctx->painter || area.isNull())
+    return;
+  if (redraw::handNamedAreaLater(ctx, area, landed))
+    return;
+  redraw::forgetHulls(&landed);
+  refresh_area(ctx, area.left(), area.top(), area.right(), area.bottom(),
+               static_cast<FigObject *>(nullptr), true);
+}
+
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,
                       FigObject *skip) {
   QList<FigObject *> one;

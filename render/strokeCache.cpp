@@ -29,18 +29,21 @@ namespace {
 
 // Chains of more points are rare and painted directly.
 constexpr int MAX_KEPT_POINTS = 4096;
-// Path elements kept at most (24 bytes each, about 100 MB in all: the
+// Path elements kept at most (24 bytes each, about 150 MB in all: the
 // coverage of the dashed outlines a dense drawing shows on a large window
-// at zoom 1 takes about three quarters of it). A canvas with more
-// outline than that keeps the outlines it has while they serve and fills
-// the others from outlines made for the one paint: starting afresh whenever
-// the store filled, or whenever the kept outlines served fewer chains than
-// were refused lately, worked out every outline again on every repaint of
-// such a canvas (page-sized shapes at a zoom that makes their coverage
-// larger than the store). Only outlines that served neither the paint
-// under way nor the one before it, or were kept at another zoom, make room
-// for others.
-constexpr qsizetype MAX_KEPT_ELEMENTS = 4000000;
+// at zoom 1 takes about half of it). A drag of everything lands a fraction
+// of a pixel away, where most chains round to other shapes: the store
+// holds the outlines of both places, so that the undo and the redo of such
+// a move lay kept outlines instead of working the view's out anew. A canvas
+// with more outline than that keeps the outlines it has while they serve
+// and fills the others from outlines made for the one paint: starting
+// afresh whenever the store filled, or whenever the kept outlines served
+// fewer chains than were refused lately, worked out every outline again on
+// every repaint of such a canvas (page-sized shapes at a zoom that makes
+// their coverage larger than the store). Only outlines that served neither
+// the paint under way nor the one before it, or were kept at another zoom,
+// make room for others.
+constexpr qsizetype MAX_KEPT_ELEMENTS = 6000000;
 // The longest a call spends letting stale outlines go.
 constexpr qint64 SWEEP_STEP_NS = 4000000;
 // Filling an outline with antialiasing works out how much of each pixel it

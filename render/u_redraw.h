@@ -80,6 +80,10 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObje
                       FigObject *skip);
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, FigObject *second,
                       FigObject *skip);
+// Repaint the area (FIG units), with nothing left out, where the objects
+// `landed` now lie, found by the caller: as the union of two states of them
+// repaints it, without measuring them.
+void refresh_landed_area(CFigContext *ctx, const QRect &area, const QList<FigObject *> &landed);
 // The area a repaint of the objects covers, their markers included (an
 // ellipse's sit on the points it was drawn through): the cheap boxes that
 // hold their ink, found afresh from their points, where exact bounds would

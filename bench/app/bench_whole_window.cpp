@@ -193,6 +193,9 @@ void BM_WholeWindowStep(benchmark::State &state) {
   if (phase == Do) {
     idleSteps(state, doc, doStep, undoAgain);
   } else {
+    // The step undone or redone starts from the view as the user sees it,
+    // painted whole, as the timed step itself does.
+    idleAgain(doc);
     runStep(s, step);
     if (phase == Undo) {
       idleSteps(state, doc, undo, redo);

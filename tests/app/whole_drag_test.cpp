@@ -271,4 +271,38 @@ TEST_F(WholeDragTest, ARepaintDuringTheDragLeavesTheLiftedObjectsOut) {
   expectShownAsWholeRedraw("after the undo");
 }
 
+TEST_F(WholeDragTest, TheObjectsShowWhereTheyLandBeyondWhereTheyRested) {
+  // The whole figure in view with room right of it and below it: the drag
+  // takes objects where nothing lay before.
+  ctx->zoom = 0.05f;
+  ctx->shiftX = ctx->shiftY = 0;
+  child->redisplayCanvas();
+  paintedOut();
+  window->selectAll();
+  paintedOut();
+  QList<FigObject *> top = ctx->drawing.objects;
+  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  objectlist_bound(ctx, &top, &xmin, &ymin, &xmax, &ymax, false, false, true);
+  const double k = ctx->pixPerInchX / 1200.0 * ctx->zoom;
+  ASSERT_LT(qRound(xmax * k) + 60, child->viewport()->width()) << "no room right of them";
+  ASSERT_LT(qRound(ymax * k) + 40, child->viewport()->height()) << "no room below them";
+  const QPoint grab = grabPoint();
+  ASSERT_GE(grab.x(), 0) << "no tagged line in view";
+  const qsizetype steps = ctx->undoQueue.undoList.size();
+  mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+  ASSERT_EQ(cur_command, cmd::DragSelected);
+  QApplication::processEvents();
+  mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
+  QApplication::processEvents();
+  mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(gestureInProgress());
+  ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+  expectShownAsWholeRedraw("after the drag");
+  window->undo();
+  expectShownAsWholeRedraw("after the undo");
+  window->redo();
+  expectShownAsWholeRedraw("after the redo");
+}
+
 } // namespace TRAZEL_UNITY_ID
