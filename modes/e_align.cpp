@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,15 +69,20 @@ int shift(int choice, int refLo, int refHi, int lo, int hi) {
   }
 }
 
+} // namespace
+
 // The lines and splines of the drawing that carry links, by the id their
 // links name, and the first object of the drawing with each id (as a search
 // of the drawing finds it); built in one walk so that neither the followers
 // of an aligned object nor the targets of the links it carries are searched
-// for in the whole drawing once per object.
-class LinkSources {
+// for in the whole drawing once per object. The walks take a pacing step
+// per object; complete() says whether they ran to the end.
+class AlignLinks {
 public:
-  explicit LinkSources(QList<FigObject *> *top) {
+  explicit AlignLinks(QList<FigObject *> *top) {
     walkTree(top, [this](FigObject *obj) {
+      if (!complete_ || !(complete_ = pacing::step()))
+        return;
       FigPath *path = pathOf(obj);
       if (!path)
         return;
@@ -92,10 +98,13 @@ public:
     if (byTarget_.isEmpty())
       return;
     walkTree(top, [this](FigObject *obj) {
+      if (!complete_ || !(complete_ = pacing::step()))
+        return;
       if (obj->id != -1 && !firstById_.contains(obj->id))
         firstById_.insert(obj->id, obj);
     });
   }
+  bool complete() const { return complete_; }
   bool isEmpty() const { return byTarget_.isEmpty(); }
   // Whether any point of the drawing is linked, to an object or not.
   bool anyLink() const { return anyLink_; }
@@ -143,7 +152,10 @@ private:
   QHash<long, QList<FigObject *>> byTarget_; // borrows the objects
   QHash<long, FigObject *> firstById_;       // borrows the objects
   bool anyLink_ = false;
+  bool complete_ = true;
 };
+
+namespace {
 
 // Whether obj (or anything inside it) has a point linked to an object.
 bool carriesLinks(FigObject *obj) {
@@ -199,6 +211,30 @@ bool measure_alignment(CFigContext *ctx, AlignMeasures *out) {
     ref = boundsOf(ctx, ctx->curObject);
   else
     all.store(&ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax);
+
+  // What the move needs of the drawing as it is now, found here so that
+  // moving a whole big figure is left with the change itself.
+  auto links = std::make_shared<const AlignLinks>(&ctx->drawing.objects);
+  if (!links->complete())
+    return false;
+  out->links = std::move(links);
+  // The area of the objects that move, a run of them at a time: each run
+  // costs about as much as a slice may take.
+  constexpr qsizetype RUN = pacing::STEPS_PER_LOOK;
+  QList<FigObject *> run;
+  run.reserve(RUN);
+  out->area = QRect();
+  for (qsizetype i = 0; i < out->tagged.size(); ++i) {
+    FigObject *obj = out->tagged.at(i);
+    if (onVisibleDepth(ctx, obj))
+      run.append(obj);
+    if (run.size() == RUN || i + 1 == out->tagged.size()) {
+      out->area |= objectsRepaintArea(ctx, run);
+      run.clear();
+      if (!pacing::step(pacing::LOOK_NOW))
+        return false;
+    }
+  }
   return !pacing::stopped();
 }
 
@@ -213,7 +249,7 @@ void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
   const QList<FigObject *> &tagged = measures.tagged;
   const std::vector<Box> &boxes = measures.boxes;
   const Box &ref = measures.reference;
-  if (tagged.isEmpty() || boxes.size() != size_t(tagged.size()))
+  if (tagged.isEmpty() || boxes.size() != size_t(tagged.size()) || !measures.links)
     return;
 
   struct Move {
@@ -239,7 +275,7 @@ void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
 
   // The objects moving with their own move, at any depth: a linked line
   // among them carries its own points.
-  const LinkSources sources(&ctx->drawing.objects);
+  const AlignLinks &sources = *measures.links;
   QSet<FigObject *> moving;
   if (!sources.isEmpty())
     for (const Move &m : std::as_const(moves)) {
@@ -252,6 +288,8 @@ void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
   // carries in the move's parent list: there it is handed just those
   // targets, then the working root again, which undo and redo use.
   std::vector<QList<FigObject *>> targets(size_t(moves.size()));
+  // The followers, where they are before the step: the moving objects'
+  // area was measured with them.
   QList<FigObject *> before;
   // Objects with no link to or from them share one action per run of them,
   // in the order of the moves: a figure's worth of single moves cost an
@@ -272,7 +310,6 @@ void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
         step->append(run);
       }
       run->add(m.object, m.dx, m.dy);
-      before.append(m.object);
       continue;
     }
     run = nullptr;
@@ -282,14 +319,15 @@ void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
       action->parentList = &targets[size_t(i)];
     }
     step->append(action);
-    before.append(m.object);
     before.append(followers);
   }
   // One repaint of where the objects were and where they went, with nothing
   // left out: a repaint that leaves a list out asks the list about every
   // object of the area, which costs the drawing's size squared when
   // everything is aligned.
-  QRect area = objectsRepaintArea(ctx, before);
+  QRect area = measures.area;
+  if (!before.isEmpty())
+    area |= objectsRepaintArea(ctx, before);
   executeActions(ctx, step);
   for (ActionItem *action : std::as_const(*step))
     action->parentList = root;

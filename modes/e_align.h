@@ -10,10 +10,13 @@
 // while it goes on answering, and moves nothing when that is stopped.
 
 #include <QList>
+#include <QRect>
+#include <memory>
 #include <vector>
 
 class CFigContext;
 class FigObject;
+class AlignLinks;
 
 // What an alignment measured before it moves anything.
 struct AlignMeasures {
@@ -24,6 +27,11 @@ struct AlignMeasures {
   QList<FigObject *> tagged; // borrows the tagged objects of the working root
   std::vector<Box> boxes;    // the sides the choices read, one per tagged object
   Box reference;
+  // The lines of the drawing that carry links, by the ids they name: found
+  // in the measuring, which may take turns, rather than when moving.
+  std::shared_ptr<const AlignLinks> links;
+  // Where the objects that move lie before they move, to be repainted.
+  QRect area;
 };
 
 // Measures by cur_halign and cur_valign; changes nothing. Its loop takes
