@@ -190,8 +190,9 @@ void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
     return;
   switch (obj->objectType) {
   case O_TEXT:
+    // A quarter turn gives its anchor back; only the angle is real-valued.
     if (turned)
-      g.saveNewObject(obj);
+      g.saveNewTextAngle(static_cast<FigText *>(obj));
     break;
   case O_ELLIPSE:
   case O_ARC:
@@ -209,6 +210,43 @@ void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   default:
     break;
   }
+}
+
+// What saveNotGivenBack saves of obj: records and words of fields.
+void countNotGivenBack(FigObject *obj, bool turned, size_t &records, size_t &words) {
+  if (!obj)
+    return;
+  switch (obj->objectType) {
+  case O_TEXT:
+    if (turned) {
+      ++records;
+      ++words;
+    }
+    break;
+  case O_ELLIPSE:
+  case O_ARC:
+    ++records;
+    words += GeomSnapshot::wordsOf(obj);
+    break;
+  case O_COMPOUND: {
+    records += 2;
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        countNotGivenBack(m, turned, records, words);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// Saves what saveNotGivenBack saves, its room made once.
+void saveNotGivenBackAtOnce(StepGeometry &g, FigObject *obj, bool turned) {
+  size_t records = 0, words = 0;
+  countNotGivenBack(obj, turned, records, words);
+  g.reserve(records, words);
+  saveNotGivenBack(g, obj, turned);
 }
 
 // Notes each link carried by the points of obj (of its members at any
@@ -579,7 +617,7 @@ bool RotateAction::byRepetition() const {
 }
 
 void RotateAction::saveRest(StepGeometry &g) {
-  saveNotGivenBack(g, object, true);
+  saveNotGivenBackAtOnce(g, object, true);
 }
 
 void RotateAction::redoWholeUnits() {
@@ -604,7 +642,7 @@ bool FlipAction::byRepetition() const {
 }
 
 void FlipAction::saveRest(StepGeometry &g) {
-  saveNotGivenBack(g, object, false);
+  saveNotGivenBackAtOnce(g, object, false);
 }
 
 void FlipAction::redoWholeUnits() {

@@ -109,6 +109,13 @@ struct Writer {
   }
 };
 
+struct Counter {
+  size_t words = 0;
+  void operator()(int &) { ++words; }
+  void operator()(float &) { ++words; }
+  void operator()(double &) { words += 2; }
+};
+
 struct Reader {
   const quint32 *in;
   size_t left;
@@ -169,8 +176,38 @@ void GeomSnapshot::pushObject(FigObject *obj) {
   saved.first = values_.size();
   Writer w{&values_};
   fieldsOf(obj, w);
-  saved.count = values_.size() - saved.first;
+  saved.count = quint32(values_.size() - saved.first);
   entries_.push_back(saved);
+}
+
+void GeomSnapshot::pushTextAngle(FigText *t) {
+  Entry saved;
+  saved.object = t;
+  saved.first = values_.size();
+  saved.count = 1;
+  saved.angleOnly = true;
+  Writer w{&values_};
+  w(t->angle);
+  entries_.push_back(saved);
+}
+
+void GeomSnapshot::saveNewTextAngle(FigText *t) {
+  if (!t)
+    return;
+  noteNew(t);
+  pushTextAngle(t);
+}
+
+void GeomSnapshot::reserve(size_t records, size_t words) {
+  entries_.reserve(entries_.size() + records);
+  values_.reserve(values_.size() + words);
+}
+
+size_t GeomSnapshot::wordsOf(FigObject *obj) {
+  Counter c;
+  if (obj)
+    fieldsOf(obj, c);
+  return c.words;
 }
 
 void GeomSnapshot::pushPoint(FigPoint *p) {
@@ -234,6 +271,9 @@ void GeomSnapshot::saveSameAs(const GeomSnapshot &other) {
     if (e.point) {
       noteNew(e.point);
       pushPoint(e.point);
+    } else if (e.angleOnly) {
+      noteNew(e.object);
+      pushTextAngle(static_cast<FigText *>(e.object));
     } else {
       noteNew(e.object);
       pushObject(e.object);
@@ -258,7 +298,10 @@ void GeomSnapshot::restore() const {
       angle = text->angle;
     }
     Reader r{values_.data() + s.first, s.count};
-    fieldsOf(s.object, r);
+    if (s.angleOnly)
+      r(text->angle);
+    else
+      fieldsOf(s.object, r);
     if (text && (text->fontSize != size || text->angle != angle))
       text->disposeImages();
   }
@@ -288,6 +331,10 @@ void StepGeometry::saveNewObject(FigObject *obj) {
 
 void StepGeometry::saveNewPoint(FigPoint *p) {
   before_.saveNewPoint(p);
+}
+
+void StepGeometry::saveNewTextAngle(FigText *t) {
+  before_.saveNewTextAngle(t);
 }
 
 void StepGeometry::captureAfter() {

@@ -39,6 +39,15 @@ public:
   // more than the saving.
   void saveNewObject(FigObject *obj);
   void saveNewPoint(FigPoint *p);
+  // Saves only the angle of a text saved for the first time: a quarter turn
+  // gives every other field of it back.
+  void saveNewTextAngle(FigText *t);
+  // Room for this many more records and words of fields, where the caller
+  // can count them: growing the vectors of a whole big figure's save copies
+  // them again and again.
+  void reserve(size_t records, size_t words);
+  // The words saveNewObject keeps for obj alone (members not included).
+  static size_t wordsOf(FigObject *obj);
   // Saves, with the values they have now, the records other saved, in the
   // same order: each once, as other holds them.
   void saveSameAs(const GeomSnapshot &other);
@@ -57,7 +66,8 @@ private:
     FigObject *object = nullptr; // borrows: a record of the drawing or of an undo step
     FigPoint *point = nullptr;   // borrows
     size_t first = 0;            // the object's fields in values_, in the order fieldsOf walks them
-    size_t count = 0;
+    quint32 count = 0;
+    bool angleOnly = false; // a text's angle alone, one word
     int x = 0;
     int y = 0;
   };
@@ -73,6 +83,7 @@ private:
   // The entries of obj alone and of p (members of a compound not included).
   void pushObject(FigObject *obj);
   void pushPoint(FigPoint *p);
+  void pushTextAngle(FigText *t);
 
   // In saving order; restored backwards so that the earliest save of a
   // value is the one left in place.
@@ -94,6 +105,8 @@ public:
   // See GeomSnapshot::saveNewObject.
   void saveNewObject(FigObject *obj);
   void saveNewPoint(FigPoint *p);
+  void saveNewTextAngle(FigText *t);
+  void reserve(size_t records, size_t words) { before_.reserve(records, words); }
   // Saves, with the values they have now, every object and point saved
   // before: the state the step left.
   void captureAfter();
