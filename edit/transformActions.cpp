@@ -536,7 +536,7 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
     return true;
   if (!accepts())
     return false;
-  const bool first = !geometry_.isCaptured();
+  const bool first = !ranOnce_;
   Followers followers;
   if (first) {
     repeats_ = byRepetition();
@@ -565,7 +565,10 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
     // Lines inside compounds whose linked points followed: their compounds
     // are measured again.
     recalculateCompoundBoundsOfParents(ctx, &followers.held);
-    geometry_.captureAfter();
+    // The state the change left is saved by the first undo, which finds the
+    // drawing just so: a step the user never takes back does not pay for
+    // saving a whole big figure a second time.
+    ranOnce_ = true;
   } else {
     if (repeats_)
       redoWholeUnits();
@@ -578,6 +581,8 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
 bool OwnLinksDetachingAction::undo(CFigContext *) {
   if (!executed_)
     return true;
+  if (!geometry_.isCaptured())
+    geometry_.captureAfter();
   if (repeats_)
     undoWholeUnits();
   geometry_.restoreBefore();

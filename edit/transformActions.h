@@ -147,6 +147,7 @@ protected:
 private:
   StepGeometry geometry_;
   bool executed_ = false;
+  bool ranOnce_ = false; // the first execute made the change
   bool repeats_ = false; // byRepetition as the first execute found it
 };
 
