@@ -429,6 +429,12 @@ void SpreadMoveAction::add(FigObject *obj, int dx, int dy) {
   offsets_.append(QPoint(dx, dy));
 }
 
+void SpreadMoveAction::take(QList<FigObject *> objs, QList<QPoint> offsets) {
+  objects = std::move(objs);
+  offsets_ = std::move(offsets);
+  object = objects.isEmpty() ? nullptr : objects.first();
+}
+
 void SpreadMoveAction::reserve(qsizetype count) {
   objects.reserve(count);
   offsets_.reserve(count);

@@ -66,6 +66,8 @@ public:
   explicit SpreadMoveAction(QList<FigObject *> *parent) { parentList = parent; }
   void add(FigObject *obj, int dx, int dy);
   void reserve(qsizetype count);
+  // Takes every object and its offset at once, in place of adding them.
+  void take(QList<FigObject *> objs, QList<QPoint> offsets);
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
   bool listMovedObjects(QList<FigObject *> *out) const override;
