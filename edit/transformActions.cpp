@@ -181,10 +181,10 @@ QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *targ
 }
 
 // What mirroring obj twice, or a quarter turn and the opposite one, do not
-// give back: ellipses and arcs whole (turned and real-valued), the corners
-// of compounds (measured), and after a turn texts too (their angle is
-// real-valued), at any depth. The first saves of the step, one walk of one
-// tree: each record is met once.
+// give back: arcs whole (real-valued centres), the corners of compounds
+// (measured), ellipses whole after a mirroring, and after a turn the angles
+// of ellipses and texts (real-valued), at any depth. The first saves of the
+// step, one walk of one tree: each record is met once.
 void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   if (!obj)
     return;
@@ -192,9 +192,15 @@ void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   case O_TEXT:
     // A quarter turn gives its anchor back; only the angle is real-valued.
     if (turned)
-      g.saveNewTextAngle(static_cast<FigText *>(obj));
+      g.saveNewAngle(obj);
     break;
   case O_ELLIPSE:
+    // Its centre, start and end too; a mirroring changes its direction.
+    if (turned)
+      g.saveNewAngle(obj);
+    else
+      g.saveNewObject(obj);
+    break;
   case O_ARC:
     g.saveNewObject(obj);
     break;
@@ -213,27 +219,33 @@ void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
 }
 
 // What saveNotGivenBack saves of obj: records and words of fields.
-void countNotGivenBack(FigObject *obj, bool turned, size_t &records, size_t &words) {
+struct SaveCount {
+  size_t records = 0, angles = 0, words = 0;
+};
+
+void countNotGivenBack(FigObject *obj, bool turned, SaveCount &n) {
   if (!obj)
     return;
   switch (obj->objectType) {
   case O_TEXT:
-    if (turned) {
-      ++records;
-      ++words;
-    }
+    n.angles += turned ? 1 : 0;
     break;
   case O_ELLIPSE:
+    if (turned) {
+      ++n.angles;
+      break;
+    }
+    [[fallthrough]];
   case O_ARC:
-    ++records;
-    words += GeomSnapshot::wordsOf(obj);
+    ++n.records;
+    n.words += GeomSnapshot::wordsOf(obj);
     break;
   case O_COMPOUND: {
-    records += 2;
+    n.records += 2;
     auto *c = static_cast<FigCompound *>(obj);
     if (c->members)
       for (FigObject *m : std::as_const(*c->members))
-        countNotGivenBack(m, turned, records, words);
+        countNotGivenBack(m, turned, n);
     break;
   }
   default:
@@ -243,9 +255,9 @@ void countNotGivenBack(FigObject *obj, bool turned, size_t &records, size_t &wor
 
 // Saves what saveNotGivenBack saves, its room made once.
 void saveNotGivenBackAtOnce(StepGeometry &g, FigObject *obj, bool turned) {
-  size_t records = 0, words = 0;
-  countNotGivenBack(obj, turned, records, words);
-  g.reserve(records, words);
+  SaveCount n;
+  countNotGivenBack(obj, turned, n);
+  g.reserve(n.records, n.angles, n.words);
   saveNotGivenBack(g, obj, turned);
 }
 

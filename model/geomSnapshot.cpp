@@ -176,30 +176,26 @@ void GeomSnapshot::pushObject(FigObject *obj) {
   saved.first = values_.size();
   Writer w{&values_};
   fieldsOf(obj, w);
-  saved.count = quint32(values_.size() - saved.first);
+  saved.count = values_.size() - saved.first;
   entries_.push_back(saved);
 }
 
-void GeomSnapshot::pushTextAngle(FigText *t) {
-  Entry saved;
-  saved.object = t;
-  saved.first = values_.size();
-  saved.count = 1;
-  saved.angleOnly = true;
-  Writer w{&values_};
-  w(t->angle);
-  entries_.push_back(saved);
+// The angle of a text or an ellipse.
+static float &angleOf(FigObject *obj) {
+  return obj->objectType == O_TEXT ? static_cast<FigText *>(obj)->angle
+                                   : static_cast<FigEllipse *>(obj)->angle;
 }
 
-void GeomSnapshot::saveNewTextAngle(FigText *t) {
-  if (!t)
+void GeomSnapshot::saveNewAngle(FigObject *obj) {
+  if (!obj || (obj->objectType != O_TEXT && obj->objectType != O_ELLIPSE))
     return;
-  noteNew(t);
-  pushTextAngle(t);
+  noteNew(obj);
+  angles_.push_back({obj, angleOf(obj)});
 }
 
-void GeomSnapshot::reserve(size_t records, size_t words) {
+void GeomSnapshot::reserve(size_t records, size_t angles, size_t words) {
   entries_.reserve(entries_.size() + records);
+  angles_.reserve(angles_.size() + angles);
   values_.reserve(values_.size() + words);
 }
 
@@ -265,15 +261,17 @@ void GeomSnapshot::saveNewPoint(FigPoint *p) {
 }
 
 void GeomSnapshot::saveSameAs(const GeomSnapshot &other) {
+  angles_.reserve(angles_.size() + other.angles_.size());
+  for (const Angle &a : other.angles_) {
+    noteNew(a.object);
+    angles_.push_back({a.object, angleOf(a.object)});
+  }
   entries_.reserve(entries_.size() + other.entries_.size());
   values_.reserve(values_.size() + other.values_.size());
   for (const Entry &e : other.entries_) {
     if (e.point) {
       noteNew(e.point);
       pushPoint(e.point);
-    } else if (e.angleOnly) {
-      noteNew(e.object);
-      pushTextAngle(static_cast<FigText *>(e.object));
     } else {
       noteNew(e.object);
       pushObject(e.object);
@@ -282,6 +280,15 @@ void GeomSnapshot::saveSameAs(const GeomSnapshot &other) {
 }
 
 void GeomSnapshot::restore() const {
+  // No other record of a snapshot holds an angle saved alone.
+  for (const Angle &a : angles_) {
+    float &angle = angleOf(a.object);
+    if (angle == a.angle)
+      continue;
+    angle = a.angle;
+    if (a.object->objectType == O_TEXT)
+      static_cast<FigText *>(a.object)->disposeImages();
+  }
   for (auto it = entries_.crbegin(); it != entries_.crend(); ++it) {
     const Entry &s = *it;
     if (s.point) {
@@ -298,10 +305,7 @@ void GeomSnapshot::restore() const {
       angle = text->angle;
     }
     Reader r{values_.data() + s.first, s.count};
-    if (s.angleOnly)
-      r(text->angle);
-    else
-      fieldsOf(s.object, r);
+    fieldsOf(s.object, r);
     if (text && (text->fontSize != size || text->angle != angle))
       text->disposeImages();
   }
@@ -309,6 +313,7 @@ void GeomSnapshot::restore() const {
 
 void GeomSnapshot::clear() {
   entries_ = {};
+  angles_ = {};
   values_ = {};
   seen_.clear();
 }
@@ -333,8 +338,8 @@ void StepGeometry::saveNewPoint(FigPoint *p) {
   before_.saveNewPoint(p);
 }
 
-void StepGeometry::saveNewTextAngle(FigText *t) {
-  before_.saveNewTextAngle(t);
+void StepGeometry::saveNewAngle(FigObject *obj) {
+  before_.saveNewAngle(obj);
 }
 
 void StepGeometry::captureAfter() {
