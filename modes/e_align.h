@@ -30,11 +30,11 @@ struct AlignMeasures {
   Box reference;
   // The lines of the drawing that carry links, by the ids they name: found
   // in the measuring, which may take turns, rather than when moving.
-  std::shared_ptr<const AlignLinks> links;
-  // The tagged objects on visible depths and the move of each, in the
-  // order of tagged, worked out in the measuring so that the step can take
-  // the lists as they are: making them is most of what a whole big figure's
-  // step costs.
+  std::shared_ptr<const AlignLinks> links; // owns
+  // The tagged objects on visible depths (borrows) and the move of each, in
+  // the order of tagged, worked out in the measuring so that the step can
+  // take the lists as they are: making them is most of what a whole big
+  // figure's step costs.
   QList<FigObject *> moving;
   QList<QPoint> offsets;
   bool anyMove = false;
