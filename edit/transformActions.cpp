@@ -181,19 +181,26 @@ QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *targ
 }
 
 // What mirroring obj twice, or a quarter turn and the opposite one, do not
-// give back: ellipses and arcs whole (turned and real-valued), the corners
-// of compounds (measured), and after a turn texts too (their angle is
-// real-valued), at any depth. The first saves of the step, one walk of one
-// tree: each record is met once.
+// give back: arcs whole (real-valued centres), the corners of compounds
+// (measured), ellipses whole after a mirroring, and after a turn the angles
+// of ellipses and texts (real-valued), at any depth. The first saves of the
+// step, one walk of one tree: each record is met once.
 void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   if (!obj)
     return;
   switch (obj->objectType) {
   case O_TEXT:
+    // A quarter turn gives its anchor back; only the angle is real-valued.
     if (turned)
-      g.saveNewObject(obj);
+      g.saveNewAngle(obj);
     break;
   case O_ELLIPSE:
+    // Its centre, start and end too; a mirroring changes its direction.
+    if (turned)
+      g.saveNewAngle(obj);
+    else
+      g.saveNewObject(obj);
+    break;
   case O_ARC:
     g.saveNewObject(obj);
     break;
@@ -209,6 +216,49 @@ void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   default:
     break;
   }
+}
+
+// What saveNotGivenBack saves of obj: records and words of fields.
+struct SaveCount {
+  size_t records = 0, angles = 0, words = 0;
+};
+
+void countNotGivenBack(FigObject *obj, bool turned, SaveCount &n) {
+  if (!obj)
+    return;
+  switch (obj->objectType) {
+  case O_TEXT:
+    n.angles += turned ? 1 : 0;
+    break;
+  case O_ELLIPSE:
+    if (turned) {
+      ++n.angles;
+      break;
+    }
+    [[fallthrough]];
+  case O_ARC:
+    ++n.records;
+    n.words += GeomSnapshot::wordsOf(obj);
+    break;
+  case O_COMPOUND: {
+    n.records += 2;
+    auto *c = static_cast<FigCompound *>(obj);
+    if (c->members)
+      for (FigObject *m : std::as_const(*c->members))
+        countNotGivenBack(m, turned, n);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// Saves what saveNotGivenBack saves, its room made once.
+void saveNotGivenBackAtOnce(StepGeometry &g, FigObject *obj, bool turned) {
+  SaveCount n;
+  countNotGivenBack(obj, turned, n);
+  g.reserve(n.records, n.angles, n.words);
+  saveNotGivenBack(g, obj, turned);
 }
 
 // Notes each link carried by the points of obj (of its members at any
@@ -391,6 +441,12 @@ void SpreadMoveAction::add(FigObject *obj, int dx, int dy) {
   offsets_.append(QPoint(dx, dy));
 }
 
+void SpreadMoveAction::take(QList<FigObject *> objs, QList<QPoint> offsets) {
+  objects = std::move(objs);
+  offsets_ = std::move(offsets);
+  object = objects.isEmpty() ? nullptr : objects.first();
+}
+
 void SpreadMoveAction::reserve(qsizetype count) {
   objects.reserve(count);
   offsets_.reserve(count);
@@ -498,7 +554,7 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
     return true;
   if (!accepts())
     return false;
-  const bool first = !geometry_.isCaptured();
+  const bool first = !ranOnce_;
   Followers followers;
   if (first) {
     repeats_ = byRepetition();
@@ -527,7 +583,10 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
     // Lines inside compounds whose linked points followed: their compounds
     // are measured again.
     recalculateCompoundBoundsOfParents(ctx, &followers.held);
-    geometry_.captureAfter();
+    // The state the change left is saved by the first undo, which finds the
+    // drawing just so: a step the user never takes back does not pay for
+    // saving a whole big figure a second time.
+    ranOnce_ = true;
   } else {
     if (repeats_)
       redoWholeUnits();
@@ -540,6 +599,8 @@ bool OwnLinksDetachingAction::execute(CFigContext *ctx) {
 bool OwnLinksDetachingAction::undo(CFigContext *) {
   if (!executed_)
     return true;
+  if (!geometry_.isCaptured())
+    geometry_.captureAfter();
   if (repeats_)
     undoWholeUnits();
   geometry_.restoreBefore();
@@ -579,7 +640,7 @@ bool RotateAction::byRepetition() const {
 }
 
 void RotateAction::saveRest(StepGeometry &g) {
-  saveNotGivenBack(g, object, true);
+  saveNotGivenBackAtOnce(g, object, true);
 }
 
 void RotateAction::redoWholeUnits() {
@@ -604,7 +665,7 @@ bool FlipAction::byRepetition() const {
 }
 
 void FlipAction::saveRest(StepGeometry &g) {
-  saveNotGivenBack(g, object, false);
+  saveNotGivenBackAtOnce(g, object, false);
 }
 
 void FlipAction::redoWholeUnits() {

@@ -66,6 +66,8 @@ public:
   explicit SpreadMoveAction(QList<FigObject *> *parent) { parentList = parent; }
   void add(FigObject *obj, int dx, int dy);
   void reserve(qsizetype count);
+  // Takes every object and its offset at once, in place of adding them.
+  void take(QList<FigObject *> objs, QList<QPoint> offsets);
   bool execute(CFigContext *ctx) override;
   bool undo(CFigContext *ctx) override;
   bool listMovedObjects(QList<FigObject *> *out) const override;
@@ -147,6 +149,7 @@ protected:
 private:
   StepGeometry geometry_;
   bool executed_ = false;
+  bool ranOnce_ = false; // the first execute made the change
   bool repeats_ = false; // byRepetition as the first execute found it
 };
 

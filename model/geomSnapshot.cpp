@@ -109,6 +109,13 @@ struct Writer {
   }
 };
 
+struct Counter {
+  size_t words = 0;
+  void operator()(int &) { ++words; }
+  void operator()(float &) { ++words; }
+  void operator()(double &) { words += 2; }
+};
+
 struct Reader {
   const quint32 *in;
   size_t left;
@@ -173,6 +180,32 @@ void GeomSnapshot::pushObject(FigObject *obj) {
   entries_.push_back(saved);
 }
 
+// The angle of a text or an ellipse.
+static float &angleOf(FigObject *obj) {
+  return obj->objectType == O_TEXT ? static_cast<FigText *>(obj)->angle
+                                   : static_cast<FigEllipse *>(obj)->angle;
+}
+
+void GeomSnapshot::saveNewAngle(FigObject *obj) {
+  if (!obj || (obj->objectType != O_TEXT && obj->objectType != O_ELLIPSE))
+    return;
+  noteNew(obj);
+  angles_.push_back({obj, angleOf(obj)});
+}
+
+void GeomSnapshot::reserve(size_t records, size_t angles, size_t words) {
+  entries_.reserve(entries_.size() + records);
+  angles_.reserve(angles_.size() + angles);
+  values_.reserve(values_.size() + words);
+}
+
+size_t GeomSnapshot::wordsOf(FigObject *obj) {
+  Counter c;
+  if (obj)
+    fieldsOf(obj, c);
+  return c.words;
+}
+
 void GeomSnapshot::pushPoint(FigPoint *p) {
   Entry saved;
   saved.point = p;
@@ -228,6 +261,11 @@ void GeomSnapshot::saveNewPoint(FigPoint *p) {
 }
 
 void GeomSnapshot::saveSameAs(const GeomSnapshot &other) {
+  angles_.reserve(angles_.size() + other.angles_.size());
+  for (const Angle &a : other.angles_) {
+    noteNew(a.object);
+    angles_.push_back({a.object, angleOf(a.object)});
+  }
   entries_.reserve(entries_.size() + other.entries_.size());
   values_.reserve(values_.size() + other.values_.size());
   for (const Entry &e : other.entries_) {
@@ -242,6 +280,15 @@ void GeomSnapshot::saveSameAs(const GeomSnapshot &other) {
 }
 
 void GeomSnapshot::restore() const {
+  // No other record of a snapshot holds an angle saved alone.
+  for (const Angle &a : angles_) {
+    float &angle = angleOf(a.object);
+    if (angle == a.angle)
+      continue;
+    angle = a.angle;
+    if (a.object->objectType == O_TEXT)
+      static_cast<FigText *>(a.object)->disposeImages();
+  }
   for (auto it = entries_.crbegin(); it != entries_.crend(); ++it) {
     const Entry &s = *it;
     if (s.point) {
@@ -266,6 +313,7 @@ void GeomSnapshot::restore() const {
 
 void GeomSnapshot::clear() {
   entries_ = {};
+  angles_ = {};
   values_ = {};
   seen_.clear();
 }
@@ -288,6 +336,10 @@ void StepGeometry::saveNewObject(FigObject *obj) {
 
 void StepGeometry::saveNewPoint(FigPoint *p) {
   before_.saveNewPoint(p);
+}
+
+void StepGeometry::saveNewAngle(FigObject *obj) {
+  before_.saveNewAngle(obj);
 }
 
 void StepGeometry::captureAfter() {

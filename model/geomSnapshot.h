@@ -39,6 +39,16 @@ public:
   // more than the saving.
   void saveNewObject(FigObject *obj);
   void saveNewPoint(FigPoint *p);
+  // Saves only the angle of a text or an ellipse saved for the first time:
+  // a quarter turn gives every other field of it back. Nothing else of the
+  // snapshot may hold that angle.
+  void saveNewAngle(FigObject *obj);
+  // Room for this many more records, angles and words of fields, where the
+  // caller can count them: growing the vectors of a whole big figure's save
+  // copies them again and again.
+  void reserve(size_t records, size_t angles, size_t words);
+  // The words saveNewObject keeps for obj alone (members not included).
+  static size_t wordsOf(FigObject *obj);
   // Saves, with the values they have now, the records other saved, in the
   // same order: each once, as other holds them.
   void saveSameAs(const GeomSnapshot &other);
@@ -49,7 +59,7 @@ public:
   void restore() const;
 
   void clear();
-  bool isEmpty() const { return entries_.empty(); }
+  bool isEmpty() const { return entries_.empty() && angles_.empty(); }
 
 private:
   // One saved object (object set) or one saved point (point set).
@@ -77,6 +87,13 @@ private:
   // In saving order; restored backwards so that the earliest save of a
   // value is the one left in place.
   std::vector<Entry> entries_;
+  // Angles saved alone, a quarter of a whole record's room each: a turn of
+  // a whole big figure saves tens of thousands.
+  struct Angle {
+    FigObject *object; // borrows: a text or an ellipse
+    float angle;
+  };
+  std::vector<Angle> angles_;
   // The fields of every saved object, one after the other: a step of many
   // objects saves them without an allocation each.
   std::vector<quint32> values_;
@@ -94,6 +111,10 @@ public:
   // See GeomSnapshot::saveNewObject.
   void saveNewObject(FigObject *obj);
   void saveNewPoint(FigPoint *p);
+  void saveNewAngle(FigObject *obj);
+  void reserve(size_t records, size_t angles, size_t words) {
+    before_.reserve(records, angles, words);
+  }
   // Saves, with the values they have now, every object and point saved
   // before: the state the step left.
   void captureAfter();

@@ -260,6 +260,12 @@ bool quarterTurnUndoesItself(const FigObject *obj, int cx, int cy) {
     const auto *t = static_cast<const FigText *>(obj);
     return quarterTurnFits(t->x, t->y, cx, cy);
   }
+  case O_ELLIPSE: {
+    const auto *e = static_cast<const FigEllipse *>(obj);
+    return quarterTurnFits(e->center.x, e->center.y, cx, cy) &&
+           quarterTurnFits(e->start.x, e->start.y, cx, cy) &&
+           quarterTurnFits(e->end.x, e->end.y, cx, cy);
+  }
   case O_COMPOUND: {
     const auto *c = static_cast<const FigCompound *>(obj);
     if (c->members)
@@ -288,6 +294,12 @@ void quarterTurnWholeUnits(FigObject *obj, int cx, int cy, int s) {
   case O_TEXT: {
     auto *t = static_cast<FigText *>(obj);
     quarterTurn(&t->x, &t->y, cx, cy, s);
+    break;
+  }
+  case O_ELLIPSE: {
+    auto *e = static_cast<FigEllipse *>(obj);
+    for (FigPoint *p : {&e->center, &e->start, &e->end})
+      quarterTurn(&p->x, &p->y, cx, cy, s);
     break;
   }
   case O_COMPOUND: {

@@ -53,11 +53,12 @@ bool rotate_object(CFigContext *ctx, QList<FigObject *> *linked, FigObject *obj,
                    int angle);
 
 // Whether a quarter turn (angle 90 or -90) of obj's whole-unit coordinates
-// (the points of lines and splines, text anchors, at any depth) is given back
+// (the points of lines and splines, text anchors, the centre, start and end
+// of ellipses, at any depth) is given back
 // exactly by the opposite quarter turn: true unless a turned coordinate
 // falls outside the int range.
 bool quarterTurnUndoesItself(const FigObject *obj, int cx, int cy);
 // Turns those whole-unit coordinates of obj by a quarter (s = 1 clockwise,
-// -1 counter-clockwise) and nothing else: no links followed, no angles,
-// ellipses, arcs or compound corners.
+// -1 counter-clockwise) and nothing else: no links followed, no angles, arcs
+// or compound corners.
 void quarterTurnWholeUnits(FigObject *obj, int cx, int cy, int s);

@@ -37,7 +37,11 @@ QList<FigObject *> objectsBefore(QList<ActionItem *> *step) {
   QList<FigObject *> list;
   for (ActionItem *action : std::as_const(*step)) {
     appendSharing(&list, action->objects);
-    if (action->object)
+    // A multi-object action usually names its first object as its object
+    // too: listed once, the erase list of a whole figure's move equals the
+    // redraw list, and the repaint need not file both in a set.
+    if (action->object &&
+        (action->objects.isEmpty() || action->objects.constFirst() != action->object))
       list.append(action->object);
     if (QList<FigObject *> *more = action->getRefreshObjects())
       appendSharing(&list, *more);

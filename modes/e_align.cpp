@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,15 +69,20 @@ int shift(int choice, int refLo, int refHi, int lo, int hi) {
   }
 }
 
+} // namespace
+
 // The lines and splines of the drawing that carry links, by the id their
 // links name, and the first object of the drawing with each id (as a search
 // of the drawing finds it); built in one walk so that neither the followers
 // of an aligned object nor the targets of the links it carries are searched
-// for in the whole drawing once per object.
-class LinkSources {
+// for in the whole drawing once per object. The walks take a pacing step
+// per object; complete() says whether they ran to the end.
+class AlignLinks {
 public:
-  explicit LinkSources(QList<FigObject *> *top) {
+  explicit AlignLinks(QList<FigObject *> *top) {
     walkTree(top, [this](FigObject *obj) {
+      if (!complete_ || !(complete_ = pacing::step()))
+        return;
       FigPath *path = pathOf(obj);
       if (!path)
         return;
@@ -92,10 +98,13 @@ public:
     if (byTarget_.isEmpty())
       return;
     walkTree(top, [this](FigObject *obj) {
+      if (!complete_ || !(complete_ = pacing::step()))
+        return;
       if (obj->id != -1 && !firstById_.contains(obj->id))
         firstById_.insert(obj->id, obj);
     });
   }
+  bool complete() const { return complete_; }
   bool isEmpty() const { return byTarget_.isEmpty(); }
   // Whether any point of the drawing is linked, to an object or not.
   bool anyLink() const { return anyLink_; }
@@ -143,7 +152,10 @@ private:
   QHash<long, QList<FigObject *>> byTarget_; // borrows the objects
   QHash<long, FigObject *> firstById_;       // borrows the objects
   bool anyLink_ = false;
+  bool complete_ = true;
 };
+
+namespace {
 
 // Whether obj (or anything inside it) has a point linked to an object.
 bool carriesLinks(FigObject *obj) {
@@ -199,6 +211,39 @@ bool measure_alignment(CFigContext *ctx, AlignMeasures *out) {
     ref = boundsOf(ctx, ctx->curObject);
   else
     all.store(&ref.xmin, &ref.ymin, &ref.xmax, &ref.ymax);
+
+  // What the move needs of the drawing as it is now, found here so that
+  // moving a whole big figure is left with the change itself.
+  auto links = std::make_shared<const AlignLinks>(&ctx->drawing.objects);
+  if (!links->complete())
+    return false;
+  out->links = std::move(links);
+  // Each object that moves, its move and where it lies before and after:
+  // its box moved with it.
+  QList<FigObject *> one{nullptr};
+  out->moving.clear();
+  out->offsets.clear();
+  out->moving.reserve(out->tagged.size());
+  out->offsets.reserve(out->tagged.size());
+  out->anyMove = false;
+  out->before = out->after = QRect();
+  for (qsizetype i = 0; i < out->tagged.size(); ++i) {
+    if (!pacing::step())
+      return false;
+    FigObject *obj = out->tagged.at(i);
+    if (!onVisibleDepth(ctx, obj))
+      continue;
+    const Box &b = out->boxes[size_t(i)];
+    const int dy = shift(out->valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
+    const int dx = shift(out->halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
+    out->moving.append(obj);
+    out->offsets.append(QPoint(dx, dy));
+    out->anyMove = out->anyMove || dx != 0 || dy != 0;
+    one.first() = obj;
+    const QRect r = objectsRepaintArea(ctx, one);
+    out->before |= r;
+    out->after |= r.translated(dx, dy);
+  }
   return !pacing::stopped();
 }
 
@@ -208,109 +253,121 @@ void align_tagged_objects(CFigContext *ctx) {
     apply_alignment(ctx, measures);
 }
 
-void apply_alignment(CFigContext *ctx, const AlignMeasures &measures) {
+namespace {
+
+// Runs the step, repaints and records it. One repaint of where the objects
+// were and where they went, with nothing left out: a repaint that leaves a
+// list out asks the list about every object of the area, which costs the
+// drawing's size squared when everything is aligned.
+void finishAlignment(CFigContext *ctx, const AlignMeasures &measures, QList<ActionItem *> *step,
+                     const QList<FigObject *> &followers) {
   QList<FigObject *> *root = ctx->getWorkingRoot();
-  const QList<FigObject *> &tagged = measures.tagged;
-  const std::vector<Box> &boxes = measures.boxes;
-  const Box &ref = measures.reference;
-  if (tagged.isEmpty() || boxes.size() != size_t(tagged.size()))
-    return;
-
-  struct Move {
-    FigObject *object; // borrows
-    int dx, dy;
-  };
-  QList<Move> moves;
-  moves.reserve(tagged.size());
-  bool anyMove = false;
-  for (qsizetype i = 0; i < tagged.size(); ++i) {
-    FigObject *obj = tagged.at(i);
-    if (!onVisibleDepth(ctx, obj))
-      continue;
-    const Box &b = boxes[size_t(i)];
-    const int dy = shift(measures.valign, ref.ymin, ref.ymax, b.ymin, b.ymax);
-    const int dx = shift(measures.halign, ref.xmin, ref.xmax, b.xmin, b.xmax);
-    moves.append({obj, dx, dy});
-    anyMove = anyMove || dx != 0 || dy != 0;
-  }
-  // Objects already in place: no step, and the document stays unmodified.
-  if (!anyMove)
-    return;
-
-  // The objects moving with their own move, at any depth: a linked line
-  // among them carries its own points.
-  const LinkSources sources(&ctx->drawing.objects);
-  QSet<FigObject *> moving;
-  if (!sources.isEmpty())
-    for (const Move &m : std::as_const(moves)) {
-      moving.insert(m.object);
-      walkTree(membersOf(m.object), [&moving](FigObject *o) { moving.insert(o); });
-    }
-
-  auto *step = new QList<ActionItem *>;
-  // A move's first execute looks up the target of every link its object
-  // carries in the move's parent list: there it is handed just those
-  // targets, then the working root again, which undo and redo use.
-  std::vector<QList<FigObject *>> targets(size_t(moves.size()));
-  QList<FigObject *> before;
-  // Objects with no link to or from them share one action per run of them,
-  // in the order of the moves: a figure's worth of single moves cost an
-  // allocation and a walk of the undo step each.
-  SpreadMoveAction *run = nullptr; // borrows: the step's last action while it takes objects
-  for (qsizetype i = 0; i < moves.size(); ++i) {
-    const Move &m = moves.at(i);
-    QList<FigObject *> followers;
-    if (!sources.isEmpty())
-      followers = sources.followersOf(m.object, moving);
-    // A drawing without links spares looking through every object's points.
-    if (followers.isEmpty() && !(sources.anyLink() && carriesLinks(m.object))) {
-      if (!run) {
-        run = new SpreadMoveAction(root);
-        // Room for the rest once: most alignments make a single run.
-        if (step->isEmpty())
-          run->reserve(moves.size() - i);
-        step->append(run);
-      }
-      run->add(m.object, m.dx, m.dy);
-      before.append(m.object);
-      continue;
-    }
-    run = nullptr;
-    auto *action = new TranslateAction(root, m.object, m.dx, m.dy, &followers);
-    if (!sources.isEmpty()) {
-      targets[size_t(i)] = sources.targetsOf(m.object);
-      action->parentList = &targets[size_t(i)];
-    }
-    step->append(action);
-    before.append(m.object);
-    before.append(followers);
-  }
-  // One repaint of where the objects were and where they went, with nothing
-  // left out: a repaint that leaves a list out asks the list about every
-  // object of the area, which costs the drawing's size squared when
-  // everything is aligned.
-  QRect area = objectsRepaintArea(ctx, before);
+  QRect area = measures.before;
+  if (!followers.isEmpty())
+    area |= objectsRepaintArea(ctx, followers);
   executeActions(ctx, step);
   for (ActionItem *action : std::as_const(*step))
     action->parentList = root;
   // Inside an opened compound the compound's corners follow its members.
   checkForUpdateCompoundArea(ctx, step->first()->object, root);
-  // The followers and the compounds around them, as the moves left them.
+  // The followers and the compounds around them, as the moves left them;
+  // the objects moved on their own lie where their boxes went.
   QList<FigObject *> after;
-  getChangedObjects(step, &after);
-  for (ActionItem *action : std::as_const(*step)) {
-    after.append(action->objects);
-    after.append(action->refreshObjects);
-  }
-  area |= objectsRepaintArea(ctx, after);
+  for (ActionItem *action : std::as_const(*step))
+    if (!dynamic_cast<SpreadMoveAction *>(action)) {
+      after.append(action->object);
+      after.append(action->objects);
+      after.append(action->refreshObjects);
+    }
+  area |= measures.after;
+  if (!after.isEmpty())
+    area |= objectsRepaintArea(ctx, after);
   const int m = refreshMargin(ctx);
   // The moved objects reach the area: a whole figure's worth of them goes
-  // to the sliced paint without every object being tested against it.
+  // to the sliced paint without every object being tested against it. One
+  // action of every move holds them in their order already.
   QList<FigObject *> moved;
-  moved.reserve(moves.size());
-  for (const Move &mv : std::as_const(moves))
-    moved.append(mv.object);
+  if (step->size() == 1 && dynamic_cast<SpreadMoveAction *>(step->first())) {
+    moved = step->first()->objects;
+  } else {
+    for (ActionItem *action : std::as_const(*step))
+      if (action->objects.isEmpty())
+        moved.append(action->object);
+      else
+        moved.append(action->objects);
+  }
   refresh_area_holding(ctx, area.left() - m, area.top() - m, area.right() + m, area.bottom() + m,
                        moved);
   ctx->undoQueue.addActionList(step);
+}
+
+} // namespace
+
+void apply_alignment(CFigContext *ctx, AlignMeasures &measures) {
+  QList<FigObject *> *root = ctx->getWorkingRoot();
+  if (!measures.links || measures.moving.size() != measures.offsets.size())
+    return;
+  // Objects already in place: no step, and the document stays unmodified.
+  if (!measures.anyMove)
+    return;
+  const QList<FigObject *> &moves = measures.moving;
+  const QList<QPoint> &offsets = measures.offsets;
+
+  // The objects moving with their own move, at any depth: a linked line
+  // among them carries its own points.
+  const AlignLinks &sources = *measures.links;
+  QSet<FigObject *> moving;
+  if (!sources.isEmpty())
+    for (FigObject *obj : moves) {
+      moving.insert(obj);
+      walkTree(membersOf(obj), [&moving](FigObject *o) { moving.insert(o); });
+    }
+
+  auto *step = new QList<ActionItem *>;
+  // The followers, where they are before the step: the moving objects'
+  // area was measured with them.
+  QList<FigObject *> before;
+  // A move's first execute looks up the target of every link its object
+  // carries in the move's parent list: there it is handed just those
+  // targets, then the working root again, which undo and redo use.
+  std::vector<QList<FigObject *>> targets;
+  if (!sources.anyLink()) {
+    // No line is linked anywhere: one action takes every move as measured.
+    auto *run = new SpreadMoveAction(root);
+    run->take(std::move(measures.moving), std::move(measures.offsets));
+    step->append(run);
+  } else {
+    targets.resize(size_t(moves.size()));
+    // Objects with no link to or from them share one action per run of
+    // them, in the order of the moves: a figure's worth of single moves cost
+    // an allocation and a walk of the undo step each.
+    SpreadMoveAction *run = nullptr; // borrows: the step's last action while it takes objects
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+      FigObject *obj = moves.at(i);
+      const QPoint d = offsets.at(i);
+      QList<FigObject *> followers;
+      if (!sources.isEmpty())
+        followers = sources.followersOf(obj, moving);
+      if (followers.isEmpty() && !carriesLinks(obj)) {
+        if (!run) {
+          run = new SpreadMoveAction(root);
+          // Room for the rest once: most alignments make a single run.
+          if (step->isEmpty())
+            run->reserve(moves.size() - i);
+          step->append(run);
+        }
+        run->add(obj, d.x(), d.y());
+        continue;
+      }
+      run = nullptr;
+      auto *action = new TranslateAction(root, obj, d.x(), d.y(), &followers);
+      if (!sources.isEmpty()) {
+        targets[size_t(i)] = sources.targetsOf(obj);
+        action->parentList = &targets[size_t(i)];
+      }
+      step->append(action);
+      before.append(followers);
+    }
+  }
+  finishAlignment(ctx, measures, step, before);
 }

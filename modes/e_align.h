@@ -10,10 +10,14 @@
 // while it goes on answering, and moves nothing when that is stopped.
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
+#include <memory>
 #include <vector>
 
 class CFigContext;
 class FigObject;
+class AlignLinks;
 
 // What an alignment measured before it moves anything.
 struct AlignMeasures {
@@ -24,6 +28,18 @@ struct AlignMeasures {
   QList<FigObject *> tagged; // borrows the tagged objects of the working root
   std::vector<Box> boxes;    // the sides the choices read, one per tagged object
   Box reference;
+  // The lines of the drawing that carry links, by the ids they name: found
+  // in the measuring, which may take turns, rather than when moving.
+  std::shared_ptr<const AlignLinks> links; // owns
+  // The tagged objects on visible depths (borrows) and the move of each, in
+  // the order of tagged, worked out in the measuring so that the step can
+  // take the lists as they are: making them is most of what a whole big
+  // figure's step costs.
+  QList<FigObject *> moving;
+  QList<QPoint> offsets;
+  bool anyMove = false;
+  // Where those objects lie before and after their moves, to be repainted.
+  QRect before, after;
 };
 
 // Measures by cur_halign and cur_valign; changes nothing. Its loop takes
@@ -38,7 +54,8 @@ bool measure_alignment(CFigContext *ctx, AlignMeasures *out);
 // linked to a moved object follow it as they follow a drag. Halves are whole
 // units, truncated. Nothing is recorded, and the document is not marked
 // modified, when no object moves. The caller holds the paint bracket open.
-void apply_alignment(CFigContext *ctx, const AlignMeasures &measures);
+// The step may take the lists of measures.
+void apply_alignment(CFigContext *ctx, AlignMeasures &measures);
 
 // Both parts at once, by cur_halign and cur_valign.
 void align_tagged_objects(CFigContext *ctx);

@@ -7,6 +7,7 @@
 #include "model/FigObjects.h"
 #include "model/actions.h"
 #include "model/editorState.h"
+#include "model/hooks.h"
 #include "model/u_create.h"
 #include "model/u_links.h"
 #include "model/u_msg.h"
@@ -161,6 +162,10 @@ bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool
     collectWorkingObjects4MovePoint(root, obj, &action->refreshObjects);
     QList<FigObject *> area = action->refreshObjects;
     area.prepend(obj);
+    // Where the objects were and where they went are painted as one, when
+    // the step is over, as an undo paints them: each repaint on its own
+    // would look through a whole big figure's members again.
+    const hooks::GatheredRepaints gathered(ctx);
     refresh_obj_area(ctx, &area, true);
     const bool changed = action->execute(ctx);
     refresh_obj_area(ctx, &area, false);

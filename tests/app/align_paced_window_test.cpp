@@ -130,10 +130,18 @@ TEST_F(AlignPacedWindowTest, MeasuringTakesTurnsDropsInputAndAlignsAsAtOnce) {
   child->redisplayCanvas();
   EXPECT_EQ(painted, childframetest::paintedCanvas(child));
 
+  // Undo and redo show the objects where they are, as a whole redraw does.
+  const auto showsAsRedrawn = [this] {
+    const QImage shown = childframetest::paintedCanvas(child);
+    child->redisplayCanvas();
+    return shown == childframetest::paintedCanvas(child);
+  };
   window->ui.actionUndo->trigger();
   EXPECT_EQ(saved(QStringLiteral("alignpaced-undone.fig")), figure) << "byte for byte";
+  EXPECT_TRUE(showsAsRedrawn()) << "after undo";
   window->ui.actionRedo->trigger();
   EXPECT_EQ(saved(QStringLiteral("alignpaced-redone.fig")), atOnce);
+  EXPECT_TRUE(showsAsRedrawn()) << "after redo";
 }
 
 // Stopped at its second turn by Escape, by closing the document's window or

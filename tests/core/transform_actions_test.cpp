@@ -356,59 +356,63 @@ TEST_F(TransformGeometry, MirroredCompoundCornersAreMeasuredAgain) {
 // the step then saves every coordinate, and undo and redo still give back
 // exactly what was there before and what the first step made. A compound of
 // every kind, nested, with a point linked from a line outside, mirrored and
-// turned both ways within and beyond the range.
+// turned both ways within and beyond the range, the far coordinate on a box
+// or on an ellipse's centre.
 TEST_F(TransformGeometry, MirroringAndQuarterTurnsAtTheEndsOfTheRangeUndoAndRedoExactly) {
   const struct {
     const char *name;
     int angle; // 0: the flip
   } steps[] = {{"flip", 0}, {"turn clockwise", 90}, {"turn counter-clockwise", -90}};
   for (const auto &step : steps)
-    for (const int far : {2000000, INT_MAX - 10}) {
-      SCOPED_TRACE(step.name);
-      SCOPED_TRACE(far);
-      CFigContext doc;
-      QList<FigObject *> *list = &doc.drawing.objects;
-      FigLine *box = makeLine(2, T_BOX, {{0, 0}, {800, 0}, {800, far}, {0, far}, {0, 0}});
-      FigLine *picture = makeLine(3, T_PICTURE, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
-      picture->pic = new FigPic;
-      FigEllipse *e = makeEllipse(4, 400, 400, 300, 100);
-      e->angle = float(M_PI / 7);
-      FigArc *arc = makeArc(5);
-      FigCompound *inner = makeCompound(6, {makeText(7, "Label", 200, 900), arc});
-      FigCompound *c = makeCompound(1, {box, picture, e, inner});
-      recomputeCompoundBounds(&doc, inner);
-      recomputeCompoundBounds(&doc, c);
-      list->append(c);
-      FigLine *follower = makeLine(8, T_POLYLINE, {{800, 400}, {1500, 700}});
-      follower->points->link = new FigLink(2, follower->points);
-      follower->points->link->targetLeftPointIdx = 1;
-      follower->points->link->targetRightPointIdx = 2;
-      list->append(follower);
-      reset_depths(&doc);
-      add_depth(&doc, list);
-      const QByteArray before = figtest::figureBytes(&doc);
-      ActionItem *a = nullptr;
-      if (step.angle == 0) {
-        auto *f = new FlipAction;
-        f->x = 0;
-        f->y = -far / 2;
-        f->axis = FLIP_UP_DOWN;
-        a = f;
-      } else {
-        auto *r = new RotateAction;
-        r->cx = -far / 2;
-        r->cy = far / 3;
-        r->angle = step.angle;
-        a = r;
+    for (const int far : {2000000, INT_MAX - 10})
+      for (const bool farEllipse : {false, true}) {
+        SCOPED_TRACE(step.name);
+        SCOPED_TRACE(far);
+        SCOPED_TRACE(farEllipse ? "far ellipse" : "far box");
+        CFigContext doc;
+        QList<FigObject *> *list = &doc.drawing.objects;
+        const int boxEnd = farEllipse ? 900 : far;
+        FigLine *box = makeLine(2, T_BOX, {{0, 0}, {800, 0}, {800, boxEnd}, {0, boxEnd}, {0, 0}});
+        FigLine *picture = makeLine(3, T_PICTURE, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+        picture->pic = new FigPic;
+        FigEllipse *e = makeEllipse(4, 400, farEllipse ? far - 200 : 400, 300, 100);
+        e->angle = float(M_PI / 7);
+        FigArc *arc = makeArc(5);
+        FigCompound *inner = makeCompound(6, {makeText(7, "Label", 200, 900), arc});
+        FigCompound *c = makeCompound(1, {box, picture, e, inner});
+        recomputeCompoundBounds(&doc, inner);
+        recomputeCompoundBounds(&doc, c);
+        list->append(c);
+        FigLine *follower = makeLine(8, T_POLYLINE, {{800, 400}, {1500, 700}});
+        follower->points->link = new FigLink(2, follower->points);
+        follower->points->link->targetLeftPointIdx = 1;
+        follower->points->link->targetRightPointIdx = 2;
+        list->append(follower);
+        reset_depths(&doc);
+        add_depth(&doc, list);
+        const QByteArray before = figtest::figureBytes(&doc);
+        ActionItem *a = nullptr;
+        if (step.angle == 0) {
+          auto *f = new FlipAction;
+          f->x = 0;
+          f->y = -far / 2;
+          f->axis = FLIP_UP_DOWN;
+          a = f;
+        } else {
+          auto *r = new RotateAction;
+          r->cx = -far / 2;
+          r->cy = far / 3;
+          r->angle = step.angle;
+          a = r;
+        }
+        a->parentList = list;
+        a->object = c;
+        a->refreshObjects = {follower};
+        ASSERT_TRUE(a->execute(&doc));
+        EXPECT_EQ(picture->pic->flipped, step.angle == 0 ? 1 : 0);
+        EXPECT_NE(figtest::figureBytes(&doc), before);
+        figtest::expectExactUndo(&doc, new QList<ActionItem *>{a}, before);
       }
-      a->parentList = list;
-      a->object = c;
-      a->refreshObjects = {follower};
-      ASSERT_TRUE(a->execute(&doc));
-      EXPECT_EQ(picture->pic->flipped, step.angle == 0 ? 1 : 0);
-      EXPECT_NE(figtest::figureBytes(&doc), before);
-      figtest::expectExactUndo(&doc, new QList<ActionItem *>{a}, before);
-    }
 }
 
 // Steps that would change nothing say so: no step is recorded and undo
