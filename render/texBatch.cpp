@@ -41,6 +41,9 @@ constexpr qint64 SLICE_NS = 20'000'000;
 
 // Characters of GhostScript's page list per run (it refuses long options).
 constexpr int MAX_PAGE_LIST = 1000;
+// How often the typesetting of other colours looks again whether the
+// window has finished painting.
+constexpr int SIBLINGS_WAIT_MS = 100;
 
 // Each text is set in a box of its own at the top left of its page, with a
 // margin for ink beyond the box; the paper is as large as the largest box of
@@ -424,6 +427,20 @@ void TexPreviewBatch::kick() {
       ++it;
   }
   if (wanted.isEmpty()) {
+    // The other colours are typeset for no one waiting: while the window
+    // shows arrived previews or paints, latex would take half of a
+    // processor they share from it.
+    if (!pendingSiblings.isEmpty() &&
+        (walkNext >= 0 || !arrivedAreas.isEmpty() || hooks::paintPending(ctx))) {
+      if (!siblingsWaiting) {
+        siblingsWaiting = true;
+        QTimer::singleShot(SIBLINGS_WAIT_MS, this, [this] {
+          siblingsWaiting = false;
+          kick();
+        });
+      }
+      return;
+    }
     startSiblingTypeset();
     return;
   }

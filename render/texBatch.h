@@ -72,6 +72,8 @@ public:
   // the GhostScript runs, since the batch began.
   unsigned typesetRuns() const { return typesetCount; }
   unsigned renderRuns() const { return renderCount; }
+  // Whether latex or dvips runs for the other colours ahead of need.
+  bool typesettingAhead() const { return siblingJob && process; }
   // The walks over the drawing for where arrived previews lie, and the
   // texts whose LaTeX source they put together, since the batch began.
   unsigned arrivalWalks() const { return walkCount; }
@@ -140,6 +142,7 @@ private:
   QHash<QString, QStringList> siblingsOf;
   QHash<QString, QString> labelOf; // source -> the text's string, for the log
   QSet<QString> failedSources;
+  bool siblingsWaiting = false;           // a look again for the other colours is due
   QSet<QString> pendingSiblings;          // other colours of typeset texts, not yet typeset
   QHash<QString, QPair<int, int>> pageOf; // source -> (set, 1-based page)
   QList<TypesetSet> sets;

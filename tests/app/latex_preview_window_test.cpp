@@ -402,6 +402,42 @@ TEST_F(LatexWindowTest, ArrivedPreviewsAreLookedForInOneWalkARun) {
   expectWholeRedraw(doc, "after the changed text's preview arrived");
 }
 
+// The other colours of the texts are typeset for no one waiting: their
+// latex waits while the window paints or shows arrived previews, with which
+// it would share the processor, and runs once the view is painted.
+TEST_F(LatexWindowTest, TheOtherColoursWaitWhileTheWindowPaints) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  window->resize(1000, 800);
+  window->openFile(writeFigure(300).toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  CFigContext *ctx = doc->figContext;
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  ASSERT_NE(dispatcher, nullptr);
+  int aheadTurns = 0, aheadWhilePainting = 0;
+  auto turn = [&] {
+    const TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+    if (!batch || !batch->typesettingAhead())
+      return;
+    ++aheadTurns;
+    if (doc->paintPending())
+      ++aheadWhilePainting;
+  };
+  const QMetaObject::Connection awake =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, turn);
+  settle(doc);
+  testsupport::waitUntil([&] {
+    const TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+    return batch && batch->typesettingAhead();
+  });
+  QObject::disconnect(awake);
+  EXPECT_GT(aheadTurns, 0) << "the other colours were typeset";
+  EXPECT_EQ(aheadWhilePainting, 0)
+      << "turns the other colours were typeset while the window painted";
+  expectWholeRedraw(doc, "after the previews arrived");
+}
+
 // The slices of a whole paint, of the repaint of arrived previews, of
 // reading GhostScript's pages and of looking for where they lie share the
 // turns of the event loop: the canvas's take their own time, and the others
