@@ -21,6 +21,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 
 // --- Paint bracket ---------------------------------------------------------
 
@@ -224,12 +225,37 @@ void QTChildFrm::noteWaitingArea(const QRect &area) {
       return;
   waitingAreas.removeIf([&](const QRect &waiting) { return area.contains(waiting); });
   waitingAreas.append(area);
-  if (waitingAreas.size() > MAX_WAITING_AREAS) {
-    QRect bounds;
-    for (const QRect &waiting : std::as_const(waitingAreas))
-      bounds |= waiting;
-    waitingAreas = {bounds};
+  if (waitingAreas.size() <= MAX_WAITING_AREAS)
+    return;
+  // Past the limit the areas are gathered per tile of their bounds, each
+  // tile keeping the bounds of the parts within it: the arrived previews of
+  // a dense view lie all over it, and the bounds of them all would repaint
+  // every object of the view.
+  constexpr int TILES = 16;
+  static_assert(TILES * TILES <= MAX_WAITING_AREAS);
+  QRect bounds;
+  for (const QRect &waiting : std::as_const(waitingAreas))
+    bounds |= waiting;
+  const qint64 tileW = (qint64(bounds.width()) + TILES - 1) / TILES;
+  const qint64 tileH = (qint64(bounds.height()) + TILES - 1) / TILES;
+  auto tileRect = [&](int tx, int ty) {
+    return QRect(int(bounds.left() + tx * tileW), int(bounds.top() + ty * tileH), int(tileW),
+                 int(tileH));
+  };
+  std::array<QRect, TILES * TILES> tiles{};
+  for (const QRect &waiting : std::as_const(waitingAreas)) {
+    const int tx1 = int((waiting.left() - bounds.left()) / tileW);
+    const int tx2 = int((waiting.right() - bounds.left()) / tileW);
+    const int ty1 = int((waiting.top() - bounds.top()) / tileH);
+    const int ty2 = int((waiting.bottom() - bounds.top()) / tileH);
+    for (int ty = ty1; ty <= ty2; ++ty)
+      for (int tx = tx1; tx <= tx2; ++tx)
+        tiles[size_t(ty * TILES + tx)] |= waiting & tileRect(tx, ty);
   }
+  waitingAreas.clear();
+  for (const QRect &tile : tiles)
+    if (!tile.isEmpty())
+      waitingAreas.append(tile);
 }
 
 void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {

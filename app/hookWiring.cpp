@@ -242,6 +242,7 @@ void installDocumentWindowHooks() {
       refresh_area(ctx, r.left(), r.top(), r.right(), r.bottom(), static_cast<FigObject *>(nullptr),
                    false);
   };
+  h.paintPending = [](CFigContext *ctx) { return ctx && ctx->frame && ctx->frame->paintPending(); };
   h.viewArea = [](CFigContext *ctx, QRect *area) {
     if (!ctx || !ctx->frame)
       return false;

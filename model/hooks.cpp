@@ -77,6 +77,10 @@ bool viewArea(CFigContext *ctx, QRect *area) {
   return windowHooks().viewArea && area && windowHooks().viewArea(ctx, area);
 }
 
+bool paintPending(CFigContext *ctx) {
+  return windowHooks().paintPending && windowHooks().paintPending(ctx);
+}
+
 void redisplayCanvas(CFigContext *ctx) {
   if (windowHooks().redisplayCanvas)
     windowHooks().redisplayCanvas(ctx);

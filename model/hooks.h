@@ -64,6 +64,8 @@ struct WindowHooks {
   std::function<void(CFigContext *ctx, const QList<QRect> &areas)> repaintAreasLater;
   // The page area (FIG units) the window of ctx shows; false without one.
   std::function<bool(CFigContext *ctx, QRect *area)> viewArea;
+  // Whether the window of ctx has painting under way or waiting.
+  std::function<bool(CFigContext *ctx)> paintPending;
   // Repaint the whole canvas of ctx.
   std::function<void(CFigContext *ctx)> redisplayCanvas;
   // Draw the objects of list lying on one depth over the current canvas.
@@ -106,6 +108,8 @@ void refreshArea(CFigContext *ctx, int x1, int y1, int x2, int y2);
 void repaintAreasLater(CFigContext *ctx, const QList<QRect> &areas);
 // False when no window shows ctx.
 bool viewArea(CFigContext *ctx, QRect *area);
+// False when no window shows ctx.
+bool paintPending(CFigContext *ctx);
 void redisplayCanvas(CFigContext *ctx);
 void redisplayObjectList(CFigContext *ctx, QList<FigObject *> *list, int depth);
 // Repaints the areas of objects without them, runs change, and repaints

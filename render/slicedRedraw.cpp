@@ -102,6 +102,9 @@ void askWorkAhead(CFigContext *ctx, const std::vector<FigObject *> &objects, std
 
 struct SlicedRedraw::Walk {
   FigAreas within;
+  // Where the markers are shown again: the whole clip, which the marker
+  // layer is cleared within, even where only some areas of it are painted.
+  FigAreas markersWithin;
   std::array<bool, FIG_DEPTH_COUNT> paintable{};
   int maxDepth = -1;
   std::unique_ptr<redraw::DepthOrder> order; // owns: the objects gathered so far
@@ -359,7 +362,22 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // Memory a canvas of a new size gets is slow to touch the first time: the
   // canvas and the marker layer are cleared in slices of their own.
   if (step == Step::Prepare && (partial || apart || !spent())) {
-    walk->within = FigAreas(visibleFigRect(ctx));
+    // A repaint of several areas lays only the objects that reach one of
+    // them: the arrived previews of a dense view lie all over it, and
+    // their bounds would hold nearly every object of the view.
+    if (partial && !apart && figRects.size() > 1) {
+      for (const QRect &r : std::as_const(figRects)) {
+        const QRect px =
+            QRect(toScreen(ctx, r.left(), r.top()), toScreen(ctx, r.right(), r.bottom()))
+                .normalized() &
+            target.rect();
+        if (!px.isEmpty())
+          walk->within.add(figAreaOfScreen(ctx, px.adjusted(-2, -2, 2, 2)));
+      }
+    } else {
+      walk->within = FigAreas(visibleFigRect(ctx));
+    }
+    walk->markersWithin = FigAreas(visibleFigRect(ctx));
     if (!apart) {
       // The markers of an area stay shown until the area is painted.
       if (!partial) {
@@ -377,9 +395,11 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     // indices stay those of the list.
     if (partial && !apart) {
       const redraw::OverlapTest overlap(ctx);
-      const QRect near = figArea.adjusted(-2 * overlap.mx - 1, -2 * overlap.my - 1,
-                                          2 * overlap.mx + 1, 2 * overlap.my + 1);
-      walk->nearOnly = redraw::visitedNear(ctx, near, {}, walk->near);
+      const int mx = 2 * overlap.mx + 1, my = 2 * overlap.my + 1;
+      QVector<QRect> near;
+      for (const QRect &r : std::as_const(figRects))
+        near.append(r.adjusted(-mx, -my, mx, my));
+      walk->nearOnly = redraw::visitedNear(ctx, near, walk->near);
     }
     walk->order = std::make_unique<redraw::DepthOrder>(ctx, walk->within, walk->paintable.data(),
                                                        walk->maxDepth, apart);
@@ -474,7 +494,7 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   constexpr qsizetype MARKS_BETWEEN_CHECKS = 4096;
   while (step == Step::Markers && !spent()) {
     if (apart ? showApartMarkers(MARKS_BETWEEN_CHECKS)
-              : refresh_pointmarker_within(ctx, walk->within, &walk->nextMarked,
+              : refresh_pointmarker_within(ctx, walk->markersWithin, &walk->nextMarked,
                                            MARKS_BETWEEN_CHECKS)) {
       if (!apart)
         redraw::drawGestureBand(ctx);

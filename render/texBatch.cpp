@@ -41,6 +41,9 @@ constexpr qint64 SLICE_NS = 20'000'000;
 
 // Characters of GhostScript's page list per run (it refuses long options).
 constexpr int MAX_PAGE_LIST = 1000;
+// How often the typesetting of other colours looks again whether the
+// window has finished painting.
+constexpr int SIBLINGS_WAIT_MS = 100;
 
 // Each text is set in a box of its own at the top left of its page, with a
 // margin for ink beyond the box; the paper is as large as the largest box of
@@ -257,12 +260,34 @@ template <typename Fn> void forEachText(QList<FigObject *> *list, Fn fn) {
 
 } // namespace
 
+namespace {
+
+// The document template as texDocumentTemplate makes it, made again only
+// when the document frame changes: a paint of a dense view puts the sources
+// of thousands of texts together, and each would run its expression again.
+// Empty when it has no document body.
+const QString &previewTemplate() {
+  thread_local QString frame;
+  thread_local QString doc;
+  thread_local bool known = false;
+  if (!known || frame != texViewPreferencesData.texDocumentFrame) {
+    frame = texViewPreferencesData.texDocumentFrame;
+    doc = texDocumentTemplate();
+    const int b = doc.indexOf(BEGIN_DOCUMENT), e = doc.lastIndexOf(END_DOCUMENT);
+    if (b < 0 || e < b)
+      doc.clear();
+    known = true;
+  }
+  return doc;
+}
+
+} // namespace
+
 QString texPreviewSource(FigText *text, QColor colour) {
   if (!text)
     return QString();
-  QString doc = texDocumentTemplate();
-  const int b = doc.indexOf(BEGIN_DOCUMENT), e = doc.lastIndexOf(END_DOCUMENT);
-  if (b < 0 || e < b)
+  QString doc = previewTemplate();
+  if (doc.isEmpty())
     return QString();
   doc.replace(QStringLiteral("COLORTOKEN"), getTexColorCommand(colour));
   doc.replace(QStringLiteral("TEXTTOKEN"),
@@ -402,6 +427,20 @@ void TexPreviewBatch::kick() {
       ++it;
   }
   if (wanted.isEmpty()) {
+    // The other colours are typeset for no one waiting: while the window
+    // shows arrived previews or paints, latex would take half of a
+    // processor they share from it.
+    if (!pendingSiblings.isEmpty() &&
+        (walkNext >= 0 || !arrivedAreas.isEmpty() || hooks::paintPending(ctx))) {
+      if (!siblingsWaiting) {
+        siblingsWaiting = true;
+        QTimer::singleShot(SIBLINGS_WAIT_MS, this, [this] {
+          siblingsWaiting = false;
+          kick();
+        });
+      }
+      return;
+    }
     startSiblingTypeset();
     return;
   }
@@ -782,6 +821,9 @@ void TexPreviewBatch::loadRendered() {
   // large program) takes a turn of its own.
   QTimer::singleShot(0, this, [this] { kick(); });
   arrived(done, resolution);
+  // Pages read in earlier slices wait for this end, whatever this slice read.
+  if (walkNext < 0 && !arrivals.isEmpty())
+    startArrivalWalk();
   showArrivedAreas();
 }
 
@@ -837,7 +879,9 @@ void TexPreviewBatch::arrived(const QSet<QString> &sources, int resolution) {
     arrivals.clear();
   arrivalResolution = resolution;
   arrivals.unite(sources);
-  if (walkNext < 0)
+  // The areas are shown once every page of the run is read: a walk per
+  // slice of pages would walk the whole drawing dozens of times.
+  if (walkNext < 0 && stage != Stage::Load)
     startArrivalWalk();
 }
 
@@ -846,10 +890,19 @@ void TexPreviewBatch::startArrivalWalk() {
   walkResolution = arrivalResolution;
   const float unit = 1200.0f / ctx->pixPerInchX / ctx->zoom;
   walkImageReach = 0;
-  for (const QString &source : std::as_const(walkSources))
+  walkTexts.clear();
+  walkAnyText = false;
+  for (const QString &source : std::as_const(walkSources)) {
     if (const QPixmap *pix = image(source, walkResolution))
       walkImageReach = std::max(walkImageReach, previewReach(*pix, unit));
+    const auto label = labelOf.constFind(source);
+    if (label == labelOf.constEnd())
+      walkAnyText = true;
+    else
+      walkTexts.insert(label.value());
+  }
   walkNext = 0;
+  ++walkCount;
   QTimer::singleShot(0, this, [this] { walkArrivals(); });
 }
 
@@ -888,10 +941,15 @@ void TexPreviewBatch::walkArrivals() {
           text->y + reach < view.top() || text->y - reach > view.bottom())
         return;
     }
+    // Putting a source together costs far more than the rest of the look:
+    // a text whose string no arrived source holds is passed over first.
+    if (!walkAnyText && !walkTexts.contains(text->text))
+      return;
     const int mode = isOutsideOpenedCurrentCompound(ctx, text, getPaintMode(ctx, text));
     if (mode == PaintHidden)
       return;
     const QString source = texPreviewSource(text, previewColour(ctx, text, mode));
+    ++walkSourceCount;
     if (!walkSources.contains(source))
       return;
     const QPixmap *pix = image(source, walkResolution);
@@ -930,6 +988,7 @@ void TexPreviewBatch::walkArrivals() {
   }
   walkNext = -1;
   walkSources.clear();
+  walkTexts.clear();
   if (!arrivals.isEmpty())
     startArrivalWalk();
   else

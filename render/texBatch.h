@@ -72,6 +72,12 @@ public:
   // the GhostScript runs, since the batch began.
   unsigned typesetRuns() const { return typesetCount; }
   unsigned renderRuns() const { return renderCount; }
+  // Whether latex or dvips runs for the other colours ahead of need.
+  bool typesettingAhead() const { return siblingJob && process; }
+  // The walks over the drawing for where arrived previews lie, and the
+  // texts whose LaTeX source they put together, since the batch began.
+  unsigned arrivalWalks() const { return walkCount; }
+  quint64 arrivalSourcesMade() const { return walkSourceCount; }
 
 private:
   struct TypesetSet {
@@ -121,8 +127,10 @@ private:
   // however few texts it sets, and a paint asks for thousands.
   bool heldForPaint = false;
   int jobCounter = 0;
-  unsigned typesetCount = 0; // see typesetRuns
-  unsigned renderCount = 0;  // see renderRuns
+  unsigned typesetCount = 0;   // see typesetRuns
+  unsigned renderCount = 0;    // see renderRuns
+  unsigned walkCount = 0;      // see arrivalWalks
+  quint64 walkSourceCount = 0; // see arrivalSourcesMade
   // Failures of a kind are logged once per document, not once per text.
   bool loggedMissing = false;
   bool loggedFolder = false;
@@ -134,6 +142,7 @@ private:
   QHash<QString, QStringList> siblingsOf;
   QHash<QString, QString> labelOf; // source -> the text's string, for the log
   QSet<QString> failedSources;
+  bool siblingsWaiting = false;           // a look again for the other colours is due
   QSet<QString> pendingSiblings;          // other colours of typeset texts, not yet typeset
   QHash<QString, QPair<int, int>> pageOf; // source -> (set, 1-based page)
   QList<TypesetSet> sets;
@@ -157,6 +166,11 @@ private:
   QSet<QString> arrivals; // arrived at arrivalResolution, not yet looked for
   int arrivalResolution = 0;
   QSet<QString> walkSources; // what the walk under way looks for
+  // The strings of the texts those sources set (a source holds its text's
+  // string as it is): a text of another string is passed over before its
+  // source is put together. Empty with walkAnyText when one is not known.
+  QSet<QString> walkTexts;
+  bool walkAnyText = false;
   int walkResolution = 0;
   qint64 walkImageReach = 0; // FIG units: how far the images reach from their texts
   qsizetype walkNext = -1;   // the next top-level object; -1 while no walk is under way

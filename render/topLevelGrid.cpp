@@ -47,6 +47,11 @@ public:
   // reach the area (already widened by the overlap margins), ascending;
   // false when the grid does not hold for the drawing now.
   bool candidates(CFigContext *ctx, const QRect &area, std::vector<qsizetype> &out) {
+    return candidates(ctx, QVector<QRect>{area}, out);
+  }
+
+  // The same for several areas at once: the objects near any of them.
+  bool candidates(CFigContext *ctx, const QVector<QRect> &areas, std::vector<qsizetype> &out) {
     // A few top-level objects are visited as fast as a grid is looked up,
     // and building one walks every object inside them: the compound of a
     // whole figure would cost a walk over all its members at every build.
@@ -74,17 +79,29 @@ public:
     out.clear();
     for (Slot s : g_.always)
       out.push_back(g_.slotIndex[s]);
-    if (g_.bounds.isValid() && area.intersects(g_.bounds)) {
-      const QRect r = area.intersected(g_.bounds);
-      for (int level = 0; level < g_.levels; ++level) {
-        const int n = g_.sides[level];
+    // Many small areas (the arrived previews of a dense view) share their
+    // cells: each cell is read once.
+    std::vector<size_t> cells;
+    for (int level = 0; level < g_.levels; ++level) {
+      const int n = g_.sides[level];
+      cells.clear();
+      for (const QRect &area : areas) {
+        if (!g_.bounds.isValid() || !area.intersects(g_.bounds))
+          continue;
+        const QRect r = area.intersected(g_.bounds);
         const int cx1 = g_.cellX(r.left(), n), cx2 = g_.cellX(r.right(), n);
         const int cy1 = g_.cellY(r.top(), n), cy2 = g_.cellY(r.bottom(), n);
         for (int cy = cy1; cy <= cy2; ++cy)
           for (int cx = cx1; cx <= cx2; ++cx)
-            for (Slot s : g_.cells[level][size_t(cy) * n + size_t(cx)])
-              out.push_back(g_.slotIndex[s]);
+            cells.push_back(size_t(cy) * n + size_t(cx));
       }
+      if (areas.size() > 1) {
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+      }
+      for (size_t cell : cells)
+        for (Slot s : g_.cells[level][cell])
+          out.push_back(g_.slotIndex[s]);
     }
     ascendingOnce(out, ctx->drawing.objects.size());
     return true;
@@ -631,6 +648,10 @@ TopLevelGrid &topLevelGrid() {
 } // namespace
 
 namespace redraw {
+
+bool visitedNear(CFigContext *ctx, const QVector<QRect> &areas, std::vector<qsizetype> &out) {
+  return topLevelGrid().candidates(ctx, areas, out);
+}
 
 bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &named,
                  std::vector<qsizetype> &out) {

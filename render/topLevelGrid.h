@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QVector>
 
 #include <algorithm>
 #include <vector>
@@ -21,6 +22,9 @@ namespace redraw {
 // hold, many objects are named, or one is not known.
 bool visitedNear(CFigContext *ctx, const QRect &area, const QList<FigObject *> &named,
                  std::vector<qsizetype> &out);
+
+// The same for several areas, nothing named: the objects near any of them.
+bool visitedNear(CFigContext *ctx, const QVector<QRect> &areas, std::vector<qsizetype> &out);
 
 // A whole paint of ctx lets go of what the grid of the top-level objects
 // knew: a large figure's is then built anew while the window is idle.

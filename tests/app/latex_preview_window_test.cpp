@@ -10,8 +10,10 @@
 
 #include "app/QTMainFrm.h"
 #include "app/ShapesToolbar.h"
+#include "fig/fontMetrics.h"
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
+#include "model/hooks.h"
 #include "model/settings.h"
 #include "model/turnShare.h"
 #include "render/redrawCount.h"
@@ -337,6 +339,102 @@ TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) 
   EXPECT_LE(doc->areaRepaints, doc->areaRequests);
   const quint64 viewPixels = quint64(doc->backBuffer->width()) * quint64(doc->backBuffer->height());
   EXPECT_LT(doc->areaRepaintPixels, viewPixels / 2) << "only the previews' own areas repainted";
+  expectWholeRedraw(doc, "after the previews arrived");
+}
+
+// The pages of a GhostScript run are read a slice at a time; where their
+// previews lie is looked for once all are read, in one walk over the
+// drawing, which puts together the LaTeX source only of texts whose string
+// an arrived preview holds. A share each slice uses up reads the pages in
+// as many slices as it can.
+TEST_F(LatexWindowTest, ArrivedPreviewsAreLookedForInOneWalkARun) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  struct ShareRestored {
+    ~ShareRestored() { turnshare::setShareNs(-1); }
+  } restored;
+  turnshare::setShareNs(1);
+  window->resize(1000, 800);
+  constexpr int TEXTS = 300;
+  window->openFile(writeFigure(TEXTS).toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  CFigContext *ctx = doc->figContext;
+  settle(doc);
+  TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+  ASSERT_NE(batch, nullptr);
+  const QRect view = doc->viewFigArea();
+  int shown = 0;
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    if (o->objectType == O_TEXT &&
+        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
+      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  EXPECT_GT(shown, 100) << "the previews in the view show";
+  EXPECT_GE(batch->renderRuns(), 1u);
+  EXPECT_LE(batch->arrivalWalks(), batch->renderRuns()) << "one walk a GhostScript run";
+  EXPECT_LE(batch->arrivalSourcesMade(), quint64(TEXTS) * batch->renderRuns())
+      << "a walk puts each text's source together at most once";
+  expectWholeRedraw(doc, "after the previews arrived");
+
+  // A text whose string no arrived preview holds is passed over: one text
+  // changed, and its preview's walk puts together its source alone.
+  FigText *changed = nullptr;
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    if (o->objectType == O_TEXT &&
+        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y)) {
+      changed = static_cast<FigText *>(o);
+      break;
+    }
+  ASSERT_NE(changed, nullptr);
+  const unsigned walksBefore = batch->arrivalWalks();
+  const quint64 madeBefore = batch->arrivalSourcesMade();
+  // As an edit of its string: its old place and its new one repainted.
+  hooks::refreshObjects(ctx, {changed}, true);
+  changed->text = QStringLiteral("$w_{1}$");
+  changed->disposeImages();
+  pf_textwidth(ctx, changed, ctx->zoom);
+  hooks::refreshObjects(ctx, {changed}, false);
+  settle(doc);
+  EXPECT_FALSE(changed->images[0].isEmpty()) << "the changed text's preview shows";
+  EXPECT_GE(batch->arrivalWalks(), walksBefore + 1);
+  EXPECT_LE(batch->arrivalSourcesMade() - madeBefore, quint64(batch->arrivalWalks() - walksBefore))
+      << "only the changed text's source was put together";
+  expectWholeRedraw(doc, "after the changed text's preview arrived");
+}
+
+// The other colours of the texts are typeset for no one waiting: their
+// latex waits while the window paints or shows arrived previews, with which
+// it would share the processor, and runs once the view is painted.
+TEST_F(LatexWindowTest, TheOtherColoursWaitWhileTheWindowPaints) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  window->resize(1000, 800);
+  window->openFile(writeFigure(300).toUtf8().constData());
+  QTChildFrm *doc = active();
+  ASSERT_NE(doc, nullptr);
+  CFigContext *ctx = doc->figContext;
+  QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+  ASSERT_NE(dispatcher, nullptr);
+  int aheadTurns = 0, aheadWhilePainting = 0;
+  auto turn = [&] {
+    const TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+    if (!batch || !batch->typesettingAhead())
+      return;
+    ++aheadTurns;
+    if (doc->paintPending())
+      ++aheadWhilePainting;
+  };
+  const QMetaObject::Connection awake =
+      QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, turn);
+  settle(doc);
+  testsupport::waitUntil([&] {
+    const TexPreviewBatch *batch = texPreviewBatch(ctx, false);
+    return batch && batch->typesettingAhead();
+  });
+  QObject::disconnect(awake);
+  EXPECT_GT(aheadTurns, 0) << "the other colours were typeset";
+  EXPECT_EQ(aheadWhilePainting, 0)
+      << "turns the other colours were typeset while the window painted";
   expectWholeRedraw(doc, "after the previews arrived");
 }
 

@@ -481,6 +481,39 @@ TEST_F(SlicedRedrawTest, MarkersShowOnceThePaintEnds) {
   EXPECT_FALSE(child->markerLayer == QImage(oneGo.size(), oneGo.format()));
 }
 
+// More small areas than the window keeps apart, in a few places far apart
+// across the view (the arrived previews of a few parts of a dense view), are
+// painted as one repaint that lays only the objects near them, not every
+// object within their bounds; the canvas ends as a paint in one go.
+TEST_F(SlicedRedrawTest, ManySmallAreasLayOnlyTheObjectsNearThem) {
+  paintedOut();
+  // What a paint of the whole view lays.
+  const quint64 beforeWhole = redrawnObjectCount();
+  child->redisplayCanvas();
+  ASSERT_TRUE(paintEnds());
+  const quint64 whole = redrawnObjectCount() - beforeWhole;
+  ASSERT_GT(whole, 1000u);
+  // Ten by ten areas in each of three places a tenth of the view across: at
+  // the top left, in the middle and at the bottom right.
+  const QRect view = child->viewFigArea();
+  const int w = view.width() / 10, h = view.height() / 10;
+  QList<QRect> areas;
+  for (const QPoint corner :
+       {view.topLeft(), view.center() - QPoint(w / 2, h / 2), view.bottomRight() - QPoint(w, h)})
+    for (int row = 0; row < 10; ++row)
+      for (int column = 0; column < 10; ++column)
+        areas.append(QRect(corner + QPoint(column * w / 10, row * h / 10), QSize(w / 20, h / 20)));
+  const unsigned areasBefore = child->areaRepaints;
+  const quint64 beforeAreas = redrawnObjectCount();
+  hooks::repaintAreasLater(ctx, areas);
+  testsupport::waitUntil([this] { return !child->areaRepaintsPending(); });
+  EXPECT_EQ(child->areaRepaints - areasBefore, 1u) << "the areas were painted as one";
+  const quint64 laid = redrawnObjectCount() - beforeAreas;
+  EXPECT_GT(laid, 0u);
+  EXPECT_LT(laid, whole / 4) << "only the objects near the areas were laid";
+  expectWholeRedraw("after the small areas were painted");
+}
+
 // Areas asked to be repainted during a whole paint (as arriving LaTeX
 // previews ask) wait for it without sending it back to its start, and are
 // then painted a slice at a time; the canvas ends as a paint in one go. Off
