@@ -12,6 +12,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/freeInTurns.h"
+#include "model/turnShare.h"
 #include "model/u_undo.h"
 #include "preferences/FigColorDlg.h"
 #include "render/redrawCount.h"
@@ -454,6 +455,37 @@ TEST_F(SlicedRedrawTest, SmallAreasUnderPageSizedShapesWorkOutWhatTheyShow) {
   }
   setKeptOutlineBudget(-1);
   otherPreferencesData.antialiasing = savedAntialiasing;
+}
+
+// Work that waits for the turns' share (reading the previews a paint asked
+// for) is left the turns it needs while a whole paint goes on, rather than
+// waiting for the paint's end; the canvas ends as a whole redraw.
+TEST_F(SlicedRedrawTest, WorkWaitingForTheShareRunsWhileThePaintGoesOn) {
+  struct ShareRestored {
+    ~ShareRestored() { turnshare::setShareNs(-1); }
+  } restored;
+  // A share every slice uses up, however fast the host.
+  turnshare::setShareNs(1);
+  startPaint();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  constexpr int RUNS = 3;
+  int duringPaint = 0, after = 0;
+  std::function<void()> work = [&] {
+    if (turnshare::left(SLICE_NS) == 0) {
+      QTimer::singleShot(0, work);
+      return;
+    }
+    const turnshare::Slice slice;
+    ++(child->wholeRedrawUnderWay() ? duringPaint : after);
+    if (duringPaint + after < RUNS)
+      QTimer::singleShot(0, work);
+  };
+  QTimer::singleShot(0, work);
+  ASSERT_TRUE(paintEnds());
+  while (duringPaint + after < RUNS)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(duringPaint, RUNS) << "the work waited for the paint's end";
+  expectWholeRedraw("with the work run between its slices");
 }
 
 // A small box where more splines than one slice paints may reach by the
