@@ -366,8 +366,10 @@ private:
   // spare canvas.
   void endAreaRedraw();
   QTimer *sliceTimer = nullptr; // owned as child: runs the next slice
-  QImage spareCanvas;           // the next whole redraw or repaint of an area paints here
-  QImage resizedFrom;           // the canvas image before a resize, until a redraw shows it moved
+  // Turns in a row the canvas's slices left to work waiting for the share.
+  int turnsLeftToWaiting = 0;
+  QImage spareCanvas; // the next whole redraw or repaint of an area paints here
+  QImage resizedFrom; // the canvas image before a resize, until a redraw shows it moved
   // The view the whole redraw under way paints.
   CanvasView redrawView;
   int redrawShiftX = 0;

@@ -179,6 +179,20 @@ void QTChildFrm::paintSlice() {
     sliceTimer->start();
     return;
   }
+  // Previews read in while the paint goes on show as it reaches their
+  // texts; read after its end, each would have its area painted again.
+  // Their reading waits for the share the paint's slices use up: the paint
+  // leaves it the few turns that free the share, and goes on after at most
+  // a few more.
+  constexpr int MOST_TURNS_LEFT = 16;
+  if (turnshare::yieldingWaits()) {
+    if (++turnsLeftToWaiting <= MOST_TURNS_LEFT) {
+      sliceTimer->start();
+      return;
+    }
+    turnshare::forgetWaiting();
+  }
+  turnsLeftToWaiting = 0;
   const qint64 budget = sliceBudget();
   const turnshare::Slice slice(false);
   if (!wholeRedraw) {

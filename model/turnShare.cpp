@@ -26,6 +26,7 @@ struct State {
   qint64 share = DEFAULT_SHARE_NS;
   quint64 slices = 0;
   quint64 yielding = 0;
+  bool yieldingRefused = false;                // see yieldingWaits
   QAbstractEventDispatcher *watched = nullptr; // borrows: the GUI thread's
 };
 
@@ -69,6 +70,7 @@ qint64 left(qint64 wantNs) {
   const qint64 used = std::accumulate(s.spentIn.cbegin(), s.spentIn.cend(), qint64(0));
   if (const qint64 rest = s.share - used; rest > 0)
     return std::min(wantNs, std::max(rest, LEAST_SLICE_NS));
+  s.yieldingRefused = true;
   return 0;
 }
 
@@ -79,6 +81,14 @@ void spent(qint64 ns) {
 
 void setShareNs(qint64 ns) {
   state().share = ns < 0 ? DEFAULT_SHARE_NS : ns;
+}
+
+bool yieldingWaits() {
+  return state().yieldingRefused;
+}
+
+void forgetWaiting() {
+  state().yieldingRefused = false;
 }
 
 quint64 slices() {
@@ -92,6 +102,8 @@ quint64 yieldingSlices() {
 Slice::Slice(bool yields) {
   ++state().slices;
   state().yielding += yields ? 1 : 0;
+  if (yields)
+    state().yieldingRefused = false;
   clock.start();
 }
 

@@ -37,6 +37,12 @@ public:
 private:
   QElapsedTimer clock;
 };
+// Whether a slice that yields found the share used up, and none has run
+// since: the canvas's slices, which never wait, leave it a few turns, or
+// reading the previews a paint asked for would wait for the paint's end.
+// forgetWaiting clears it, for work that gave up waiting.
+bool yieldingWaits();
+void forgetWaiting();
 // Slices run, and those of them that yield, counted.
 quint64 slices();
 quint64 yieldingSlices();

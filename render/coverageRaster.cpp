@@ -495,6 +495,113 @@ void walkSteps(const std::vector<Step> &steps, std::size_t begin, std::size_t en
   walker->finish();
 }
 
+// The rows and columns of a set of rectangles, row by row: the stretches
+// of columns each row holds, in no order, overlapping where the rectangles
+// do.
+class RowsWithin {
+public:
+  explicit RowsWithin(const QVector<QRect> &rects) {
+    for (const QRect &r : rects)
+      if (!r.isEmpty())
+        bounds_ |= r;
+    if (bounds_.isEmpty())
+      return;
+    const std::size_t rows = std::size_t(bounds_.height());
+    starts_.assign(rows + 1, 0);
+    for (const QRect &r : rects)
+      if (!r.isEmpty())
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          ++starts_[std::size_t(y - bounds_.top()) + 1];
+    for (std::size_t i = 1; i <= rows; ++i)
+      starts_[i] += starts_[i - 1];
+    columns_.resize(starts_[rows]);
+    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+    for (const QRect &r : rects)
+      if (!r.isEmpty())
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          columns_[next[std::size_t(y - bounds_.top())]++] = {r.left(), r.right()};
+  }
+
+  // Whether a row from top to bottom holds a column from left to right.
+  bool meets(long left, long top, long right, long bottom) const {
+    if (bounds_.isEmpty() || right < bounds_.left() || left > bounds_.right() ||
+        bottom < bounds_.top() || top > bounds_.bottom())
+      return false;
+    const std::size_t first = std::size_t(std::max<long>(top, bounds_.top()) - bounds_.top());
+    const std::size_t last = std::size_t(std::min<long>(bottom, bounds_.bottom()) - bounds_.top());
+    for (std::size_t i = starts_[first]; i < starts_[last + 1]; ++i)
+      if (columns_[i].first <= right && columns_[i].second >= left)
+        return true;
+    return false;
+  }
+
+  // Whether any row from top to bottom holds a column.
+  bool anyRow(long top, long bottom) const {
+    if (bounds_.isEmpty() || bottom < bounds_.top() || top > bounds_.bottom())
+      return false;
+    const std::size_t first = std::size_t(std::max<long>(top, bounds_.top()) - bounds_.top());
+    const std::size_t last = std::size_t(std::min<long>(bottom, bounds_.bottom()) - bounds_.top());
+    return starts_[last + 1] > starts_[first];
+  }
+
+private:
+  QRect bounds_;
+  std::vector<std::size_t> starts_; // each row's first stretch, and the end
+  std::vector<std::pair<int, int>> columns_;
+};
+
+// Hands the edges to a walker, each subpath once it is complete, leaving
+// out what changes no pixel of the rectangles. A closed subpath whose
+// cells all lie above, below or beside every rectangle changes none: along
+// a row, the cover of a closed subpath adds up to nothing, so it carries
+// nothing to the pixels right of it. An edge whose rows all lie outside
+// the rectangles records cells of those rows only; the walk goes on from
+// its end as from a new start, which changes cells of that end's row only.
+class WithinSink {
+public:
+  WithinSink(EdgeWalker *walker, const RowsWithin &rows) : walker_(walker), rows_(rows) {}
+
+  void moveTo(long x, long y) {
+    flush();
+    points_.push_back(Step{x, y, true});
+    left_ = right_ = x;
+    top_ = bottom_ = y;
+  }
+  void lineTo(long x, long y) {
+    points_.push_back(Step{x, y, false});
+    left_ = std::min(left_, x);
+    right_ = std::max(right_, x);
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+  void finish() {
+    flush();
+    walker_->finish();
+  }
+
+private:
+  void flush() {
+    if (points_.empty())
+      return;
+    if (rows_.meets(pixelOf(left_), pixelOf(top_), pixelOf(right_), pixelOf(bottom_))) {
+      long lastY = points_.front().y;
+      for (const Step &s : points_) {
+        if (s.move || !rows_.anyRow(pixelOf(std::min(lastY, s.y)), pixelOf(std::max(lastY, s.y))))
+          walker_->moveTo(s.x, s.y);
+        else
+          walker_->lineTo(s.x, s.y);
+        lastY = s.y;
+      }
+    }
+    points_.clear();
+  }
+
+  EdgeWalker *walker_; // borrows
+  const RowsWithin &rows_;
+  std::vector<Step> points_; // the subpath under way
+  long left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
 // Below this many pixels of edge a shape is worked out in one part: the
 // parts would cost more to start than they save.
 constexpr long LENGTH_PER_PART = 2048;
@@ -625,5 +732,28 @@ bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
   }
   sortCells(&cells);
   spansOfCells(cells.data(), cells.size(), oddEven, spans);
+  return true;
+}
+
+bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
+                               const QVector<QRect> &within, std::vector<CoverageSpan> *spans) {
+  spans->clear();
+  if (matrix.type() == QTransform::TxProject)
+    return false;
+  const Mapping map(matrix);
+  const QRectF bounds = matrix.mapRect(path.controlPointRect());
+  if (!(bounds.left() > -COORDINATE_LIMIT && bounds.right() < COORDINATE_LIMIT &&
+        bounds.top() > -COORDINATE_LIMIT && bounds.bottom() < COORDINATE_LIMIT))
+    return false;
+  const RowsWithin rows(within);
+  thread_local std::vector<Cell> cells;
+  cells.clear();
+  EdgeWalker walker(&cells);
+  WithinSink sink(&walker, rows);
+  if (!traceEdges(path, map, sink))
+    return false;
+  sink.finish();
+  sortCells(&cells);
+  spansOfCells(cells.data(), cells.size(), path.fillRule() == Qt::OddEvenFill, spans);
   return true;
 }

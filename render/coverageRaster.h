@@ -16,7 +16,9 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QTransform>
+#include <QVector>
 
 #include <vector>
 
@@ -45,3 +47,13 @@ bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<C
 // matrix, then every point mapped by it.
 bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
                          std::vector<CoverageSpan> *spans, int parts = 0);
+
+// What the same fill covers within the rectangles `within` (device pixels,
+// rows and columns after the matrix): the coverage of their pixels is the
+// one above, pixel for pixel; pixels outside them may be left out or
+// covered otherwise. Edges that change no pixel of the rectangles cost
+// little more than a look at their ends: a closed subpath beside them (the
+// cover it carries along a row adds up to nothing) or one of their rows.
+// Serves a paint of a part of a large shape.
+bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
+                               const QVector<QRect> &within, std::vector<CoverageSpan> *spans);

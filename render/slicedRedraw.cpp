@@ -318,6 +318,9 @@ bool SlicedRedraw::run(qint64 budgetNs) {
   // here and there.
   if (partial)
     painter.setClipRect(screenRect);
+  // Only the areas' pixels are taken: kept coverage is laid, and coverage
+  // for this paint alone worked out, there only.
+  const OutlineFocus focus(partial ? screenRegion : QRegion());
   ctx->setPainter(&painter);
   startThinStrokeBoxes();
 

@@ -80,7 +80,12 @@ struct Coverage {
   QVector<quint16> rows;
   QVector<Run> runs;
   QByteArray levels; // each covered pixel's coverage, partial stretch after partial stretch
+  // Where every MARK_ROWS-th row's stretches and levels begin: a paint of a
+  // few areas of a large coverage goes to their rows without walking the
+  // stretches of the rows between.
+  QVector<QPair<qint32, qint32>> marks;
 };
+constexpr qsizetype MARK_ROWS = 32;
 
 // What an outline is of.
 enum class Kind {
@@ -137,21 +142,26 @@ struct KeptOutlines {
   qsizetype elements = 0;
   qsizetype budget = MAX_KEPT_ELEMENTS;
   bool enabled = true;
-  qint64 made = 0;      // outlines worked out, kept or not
-  qint64 paint = 0;     // whole paints begun
-  qint64 freshFrom = 0; // outlines last used before this paint are of another zoom
-  qint64 sweptIn = -1;  // the paint the store last began letting stale outlines go in
+  qint64 made = 0;       // outlines worked out, kept or not
+  qint64 madeWithin = 0; // of them, worked out within a paint's clip alone
+  qint64 paint = 0;      // whole paints begun
+  qint64 freshFrom = 0;  // outlines last used before this paint are of another zoom
+  qint64 sweptIn = -1;   // the paint the store last began letting stale outlines go in
   // The keys of the outlines to look at, while stale ones are let go, and
   // the next of them; outlines used in staleBefore or later stay.
   std::vector<size_t> sweepKeys;
   std::size_t sweepNext = 0;
   qint64 staleBefore = 0;
   qreal scale = 0; // device pixels per FIG unit of the paint under way
+  // The last outline offered found no room: outlines worked out now serve
+  // their own paint only.
+  bool full = false;
 };
 
 void empty(KeptOutlines &k) {
   k.outlines.clear();
   k.elements = 0;
+  k.full = false;
   std::vector<size_t>().swap(k.sweepKeys);
 }
 
@@ -238,6 +248,13 @@ size_t shapeHash(const QPoint *points, int count, bool closed, const QPen &pen,
 // it as the engine fills: laid over, on a 32-bit premultiplied image the
 // painter alone writes to. `clip` receives the rectangles of pixels that
 // may be painted. The callers see to the brush.
+// The pixels the caller takes from the image, while set: see OutlineFocus.
+// Never destroyed: a QRegion needs nothing of the application.
+QRegion &outlineFocus() {
+  static QRegion *focus = new QRegion;
+  return *focus;
+}
+
 QImage *runTarget(QPainter *painter, QVector<QRect> *clip) {
   QPaintDevice *device = painter->device();
   if (!device || device->devType() != QInternal::Image ||
@@ -250,6 +267,14 @@ QImage *runTarget(QPainter *painter, QVector<QRect> *clip) {
       !image->isDetached())
     return nullptr;
   clip->clear();
+  if (const QRegion &focus = outlineFocus(); !focus.isEmpty()) {
+    const QRegion shown =
+        (painter->hasClipping() ? painter->clipRegion() : QRegion(image->rect())) & focus;
+    for (const QRect &r : shown)
+      if (const QRect inside = r & image->rect(); !inside.isEmpty())
+        clip->append(inside);
+    return image;
+  }
   if (!painter->hasClipping()) {
     clip->append(image->rect());
     return image;
@@ -315,6 +340,16 @@ struct Gathered {
     runs->rows = QVector<quint16>(rows.begin(), rows.end());
     runs->runs = QVector<Run>(stretches.begin(), stretches.end());
     runs->levels = QByteArray(levels.data(), qsizetype(levels.size()));
+    runs->marks.clear();
+    runs->marks.reserve((runs->rows.size() + MARK_ROWS - 1) / MARK_ROWS);
+    qint32 run = 0, level = 0;
+    for (qsizetype r = 0; r < runs->rows.size(); ++r) {
+      if (r % MARK_ROWS == 0)
+        runs->marks.append({run, level});
+      for (qint32 end = run + runs->rows[r]; run < end; ++run)
+        if (!(stretches[std::size_t(run)].length & FULL_RUN))
+          level += stretches[std::size_t(run)].length & MAX_RUN_LENGTH;
+    }
   }
 };
 
@@ -383,15 +418,18 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
 // fill gives, worked out without the engine, whose cost grows with the
 // square of a shape's size. False where the box is too large or the path
 // is not one the coverage follows the engine for.
+// With `within` (rectangles about the box's corner), only their pixels are
+// sure to be covered as the fill covers them.
 bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransform &turn,
-                       Coverage *runs) {
+                       Coverage *runs, const QVector<QRect> *within = nullptr) {
   if (!boxFitsRuns(box))
     return false;
   thread_local std::vector<CoverageSpan> spans;
   // Moved (and turned) as the engine's fill onto the box's image is, so
   // that each point rounds alike.
   const QTransform onto = turn * QTransform::fromTranslate(-box.x(), -box.y());
-  if (!antialiasedCoverage(path, onto, &spans))
+  if (within ? !antialiasedCoverageWithin(path, onto, *within, &spans)
+             : !antialiasedCoverage(path, onto, &spans))
     return false;
   Gathered &g = Gathered::emptied();
   const int width = box.width(), height = box.height();
@@ -499,6 +537,19 @@ void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, co
     while (bandEnd < rectCount && rects[bandEnd].top() <= y)
       ++bandEnd;
     if (bandEnd == band) {
+      // Below every rectangle nothing is left to lay; above the next one,
+      // the rows are passed over from the mark nearest to it.
+      if (band == rectCount)
+        break;
+      const qsizetype next = rects[band].top() - runs.top - at.y();
+      if (next >= endRow)
+        break;
+      if (const qsizetype mark = next / MARK_ROWS; mark * MARK_ROWS > r + 1) {
+        r = mark * MARK_ROWS - 1;
+        run = runs.runs.constData() + runs.marks[mark].first;
+        levels = reinterpret_cast<const uchar *>(runs.levels.constData()) + runs.marks[mark].second;
+        continue;
+      }
       for (; run != end; ++run)
         if (!(run->length & FULL_RUN))
           levels += run->length & MAX_RUN_LENGTH;
@@ -635,6 +686,7 @@ void layTile(QImage *image, const QVector<QRect> &clip, const Coverage &runs, QP
 
 qsizetype runCost(const Coverage &runs) {
   const qsizetype bytes = runs.rows.size() * qsizetype(sizeof(quint16)) +
+                          runs.marks.size() * qsizetype(sizeof(QPair<qint32, qint32>)) +
                           runs.runs.size() * qsizetype(sizeof(Run)) + runs.levels.size();
   return std::max<qsizetype>(1, (bytes + PATH_ELEMENT_BYTES - 1) / PATH_ELEMENT_BYTES);
 }
@@ -654,10 +706,81 @@ const Outline *keptCoverage(const KeptOutlines &k, size_t hash, const QPoint *po
 const Outline &keptOrOwn(KeptOutlines &k, size_t hash, Outline &o) {
   ++k.made;
   o.usedInPaint = k.paint;
-  if (k.elements + o.cost > k.budget && !roomAfterLettingStaleGo(k, o.cost))
+  k.full = k.elements + o.cost > k.budget && !roomAfterLettingStaleGo(k, o.cost);
+  if (k.full)
     return o;
   k.elements += o.cost;
   return *k.outlines.insert(hash, std::move(o));
+}
+
+// What the outline `path` (turned by `turn`, its coverage's box `box`)
+// covers within the clip, the box laid at `at`, into `runs`: the pixels of
+// the clip as the whole coverage has them, the rest left out. A paint of a
+// small part of a large outline (areas repainted, a view on a part of a
+// page-sized shape) works out only what it shows, most of the outline's
+// edges passed over, where the whole coverage would serve this paint
+// alone: a repaint of areas keeps nothing it works out (it would fill the
+// store with outlines the next paint of the view lays again whole), and
+// the store may have no room. False where that does not pay: a whole paint
+// with room in the store, a clip that shows much of the box, a paint
+// without antialiasing; the caller works the whole coverage out.
+bool coverWithinClip(KeptOutlines &k, const QRect &box, const QPainterPath &path,
+                     const QTransform &turn, QPainter::RenderHints hints,
+                     const QVector<QRect> &clip, QPoint at, Coverage *runs) {
+  if (!(k.full || !outlineFocus().isEmpty()) || !hints.testFlag(QPainter::Antialiasing) ||
+      !boxFitsRuns(box))
+    return false;
+  const QRect onImage = box.translated(at);
+  QVector<QRect> within;
+  qint64 shown = 0;
+  for (const QRect &r : clip)
+    if (const QRect in = r & onImage; !in.isEmpty()) {
+      within.append(in.translated(-onImage.topLeft()));
+      shown += qint64(in.width()) * in.height();
+    }
+  if (shown * 2 > qint64(box.width()) * box.height())
+    return false;
+  if (within.isEmpty()) {
+    *runs = Coverage();
+    runs->left = box.x();
+    runs->top = box.y();
+  } else if (!antialiasedRunsIn(box, path, turn, runs, &within)) {
+    return false;
+  }
+  ++k.made;
+  ++k.madeWithin;
+  return true;
+}
+
+// Whether a paint with a focus (OutlineFocus) shows less than half of the
+// device box an outline lies in: the paint then works out what it shows
+// itself, within the clip, rather than asking the render threads for the
+// whole coverage.
+bool focusShowsLittleOf(QPainter *painter, const QRect &device) {
+  if (outlineFocus().isEmpty())
+    return false;
+  QVector<QRect> clip;
+  if (!runTarget(painter, &clip))
+    return false;
+  qint64 shown = 0;
+  for (const QRect &r : std::as_const(clip))
+    if (const QRect in = r & device; !in.isEmpty())
+      shown += qint64(in.width()) * in.height();
+  return shown * 2 <= qint64(device.width()) * device.height();
+}
+
+// The device box a chain's outline with pen lies in, about: its points,
+// and as far again as the pen's width for its caps and joins.
+QRect chainBox(const QPoint *points, int count, const QPen &pen) {
+  int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+  for (int i = 1; i < count; ++i) {
+    left = std::min(left, points[i].x());
+    right = std::max(right, points[i].x());
+    top = std::min(top, points[i].y());
+    bottom = std::max(bottom, points[i].y());
+  }
+  const int reach = 2 * pen.width() + 2;
+  return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-reach, -reach, reach, reach);
 }
 
 // --- Working out what an outline covers -------------------------------------
@@ -699,18 +822,25 @@ Outline ellipseOutline(const QPoint shape[4], const QPen &pen) {
 
 // What the pen's outline of the ellipse in rect, turned by degrees, covers;
 // false where no runs fit.
+// What the ellipse's outline `stroke`, turned by `turn`, covers; false
+// where no runs fit.
+bool coverStroke(Outline &o, const QPainterPath &stroke, const QTransform &turn,
+                 QPainter::RenderHints hints) {
+  if (!coverageRuns(stroke, hints, &o.runs, turn))
+    return false;
+  o.hasRuns = true;
+  o.runsAntialiased = hints.testFlag(QPainter::Antialiasing);
+  o.cost = runCost(o.runs);
+  return true;
+}
+
 bool coverEllipse(Outline &o, const QRect &rect, int degrees, const QPen &pen,
                   QPainter::RenderHints hints) {
   QPainterPath path;
   path.addEllipse(QRectF(rect));
   QTransform turn;
   turn.rotate(degrees);
-  if (!coverageRuns(QPainterPathStroker(pen).createStroke(path), hints, &o.runs, turn))
-    return false;
-  o.hasRuns = true;
-  o.runsAntialiased = hints.testFlag(QPainter::Antialiasing);
-  o.cost = runCost(o.runs);
-  return true;
+  return coverStroke(o, QPainterPathStroker(pen).createStroke(path), turn, hints);
 }
 
 // The points of the polygon of count points about the first one.
@@ -731,6 +861,29 @@ Outline fillOutline(const QVector<QPoint> &about) {
   return made;
 }
 
+// The polygon `about` (aboutFirst) as the engine fills it, odd-even.
+QPainterPath polygonPath(const QVector<QPoint> &about) {
+  QPainterPath polygon;
+  polygon.setFillRule(Qt::OddEvenFill);
+  polygon.moveTo(about[0]);
+  for (qsizetype i = 1; i < about.size(); ++i)
+    polygon.lineTo(about[i]);
+  return polygon;
+}
+
+// Lays each brush in turn over the runs about `at`: a solid colour, or a
+// premultiplied image tiled from `origin`.
+void layBrushes(QImage *target, const QVector<QRect> &clip, const Coverage &runs, QPoint at,
+                const QBrush *brushes, int brushCount, QPoint origin) {
+  for (int i = 0; i < brushCount; ++i) {
+    const QBrush &b = brushes[i];
+    if (b.style() == Qt::SolidPattern)
+      layRuns(target, clip, runs, at, b.color().rgba());
+    else
+      layTile(target, clip, runs, at, b.textureImage(), origin);
+  }
+}
+
 // What the polygon `about` (aboutFirst) covers within box, about its first
 // point; false where no runs fit.
 bool coverFill(Outline &made, const QVector<QPoint> &about, const QRect &box,
@@ -738,14 +891,8 @@ bool coverFill(Outline &made, const QVector<QPoint> &about, const QRect &box,
   const int count = int(about.size());
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   bool covered = false;
-  if (antialiased) {
-    QPainterPath polygon;
-    polygon.setFillRule(Qt::OddEvenFill);
-    polygon.moveTo(about[0]);
-    for (int i = 1; i < count; ++i)
-      polygon.lineTo(about[i]);
-    covered = antialiasedRunsIn(box, polygon, QTransform(), &made.runs);
-  }
+  if (antialiased)
+    covered = antialiasedRunsIn(box, polygonPath(about), QTransform(), &made.runs);
   if (!covered)
     covered = coverageRunsIn(box, hints, &made.runs, [&](QPainter &p) {
       p.setPen(Qt::NoPen);
@@ -869,7 +1016,8 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
            sameShape(job.o, points, count, closed, pen);
   };
   if (ahead().asking) {
-    if (!found && !askedAhead(hash, asked)) {
+    if (!found && !askedAhead(hash, asked) &&
+        !focusShowsLittleOf(painter, chainBox(points, count, pen))) {
       auto job = std::make_shared<AheadJob>();
       job->hash = hash;
       job->o = chainKey(points, count, closed, pen);
@@ -916,6 +1064,13 @@ bool strokeThroughKeptOutline(QPainter *painter, const QPoint *points, int count
   } else {
     o = chainKey(points, count, closed, pen);
     o.path = outlineOf(points, count, closed, pen);
+    Coverage shown;
+    if (target &&
+        coverWithinClip(k, o.path.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1), o.path,
+                        QTransform(), hints, clip, at, &shown)) {
+      layRuns(target, clip, shown, at, colour);
+      return true;
+    }
     coverOutline(o, hints, target != nullptr);
   }
   const Outline &use = keptOrOwn(k, hash, o);
@@ -951,7 +1106,10 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
            sameShape(job.o, shape, 4, true, pen, Kind::Ellipse);
   };
   if (ahead().asking) {
-    if (!found && !askedAhead(hash, asked)) {
+    const int reach = std::max(rect.width(), rect.height()) + 2 * pen.width() + 2;
+    if (!found && !askedAhead(hash, asked) &&
+        !focusShowsLittleOf(painter,
+                            QRect(centre, centre).adjusted(-reach, -reach, reach, reach))) {
       auto job = std::make_shared<AheadJob>();
       job->hash = hash;
       job->o = ellipseOutline(shape, pen);
@@ -974,8 +1132,20 @@ bool strokeEllipseThroughKeptOutline(QPainter *painter, QPoint centre, const QRe
       return false;
     o = std::move(job->o);
   } else {
+    QPainterPath path;
+    path.addEllipse(QRectF(rect));
+    const QPainterPath stroke = QPainterPathStroker(pen).createStroke(path);
+    QTransform turn;
+    turn.rotate(degrees);
+    Coverage shown;
+    if (coverWithinClip(
+            k, turn.mapRect(stroke.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1),
+            stroke, turn, hints, clip, centre, &shown)) {
+      layRuns(target, clip, shown, centre, pen.brush().color().rgba());
+      return true;
+    }
     o = ellipseOutline(shape, pen);
-    if (!coverEllipse(o, rect, degrees, pen, hints))
+    if (!coverStroke(o, stroke, turn, hints))
       return false;
   }
   layRuns(target, clip, keptOrOwn(k, hash, o).runs, centre, pen.brush().color().rgba());
@@ -1024,7 +1194,8 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
            sameShape(job.o, points, count, true, none, Kind::Fill);
   };
   if (ahead().asking) {
-    if (!found && !askedAhead(hash, asked)) {
+    if (!found && !askedAhead(hash, asked) &&
+        !focusShowsLittleOf(painter, box.translated(points[0]))) {
       auto job = std::make_shared<AheadJob>();
       job->hash = hash;
       job->points = aboutFirst(points, count);
@@ -1045,20 +1216,22 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
       made = std::move(job->o);
     } else {
       const QVector<QPoint> about = aboutFirst(points, count);
+      // The polygon's path is made only where it may serve.
+      if (k.full || !outlineFocus().isEmpty()) {
+        Coverage shown;
+        if (coverWithinClip(k, box, polygonPath(about), QTransform(), hints, clip, points[0],
+                            &shown)) {
+          layBrushes(target, clip, shown, points[0], brushes, brushCount, origin);
+          return true;
+        }
+      }
       made = fillOutline(about);
       if (!coverFill(made, about, box, hints))
         return false;
     }
     found = &keptOrOwn(k, hash, made);
   }
-  for (int i = 0; i < brushCount; ++i) {
-    const QBrush &b = brushes[i];
-    if (b.style() == Qt::SolidPattern) {
-      layRuns(target, clip, found->runs, points[0], b.color().rgba());
-    } else {
-      layTile(target, clip, found->runs, points[0], b.textureImage(), origin);
-    }
-  }
+  layBrushes(target, clip, found->runs, points[0], brushes, brushCount, origin);
   return true;
 }
 
@@ -1086,9 +1259,20 @@ qsizetype outlinesWaitingAhead() {
   return ahead().jobs.size();
 }
 
+OutlineFocus::OutlineFocus(const QRegion &pixels) {
+  outlineFocus() = pixels;
+}
+
+OutlineFocus::~OutlineFocus() {
+  outlineFocus() = QRegion();
+}
+
 void startKeptOutlinePaint(qreal scale) {
   KeptOutlines &k = keptOutlines();
   ++k.paint;
+  // Each paint offers the store its outlines until one finds no room:
+  // stale outlines may make room for them.
+  k.full = false;
   if (scale != k.scale) {
     k.freshFrom = k.paint;
     k.scale = scale;
@@ -1097,6 +1281,10 @@ void startKeptOutlinePaint(qreal scale) {
 
 qint64 keptOutlinesMade() {
   return keptOutlines().made;
+}
+
+qint64 outlinesMadeWithinClip() {
+  return keptOutlines().madeWithin;
 }
 
 void setKeptOutlinesEnabled(bool enabled) {

@@ -22,6 +22,7 @@
 class QBrush;
 class QPainter;
 class QPen;
+class QRegion;
 
 // Strokes the chain of `count` screen points (closed: back to the first
 // point, joined there) with `pen` through a kept outline. Returns false,
@@ -75,6 +76,19 @@ qint64 outlinesAskedAhead();
 // Outlines asked for and not yet taken or dropped.
 qsizetype outlinesWaitingAhead();
 
+// The pixels a paint's caller takes from the image, while one lives: a
+// repaint of several areas paints within their bounds and takes only the
+// areas. What the calls above lay from kept coverage, or work out for the
+// paint alone, stays within them; elsewhere within the painter's clip the
+// image is left as it is. Empty: the whole clip.
+class OutlineFocus {
+public:
+  explicit OutlineFocus(const QRegion &pixels);
+  ~OutlineFocus();
+  OutlineFocus(const OutlineFocus &) = delete;
+  OutlineFocus &operator=(const OutlineFocus &) = delete;
+};
+
 // Begins a whole paint of the canvas at `scale` (device pixels per FIG
 // unit). Once the store is full, kept outlines that served neither this
 // paint nor the one before it, or were kept at another scale, make room for
@@ -83,6 +97,8 @@ qsizetype outlinesWaitingAhead();
 void startKeptOutlinePaint(qreal scale);
 // Outlines and coverages worked out so far, kept or not.
 qint64 keptOutlinesMade();
+// Of them, those worked out for what a paint's clip shows alone.
+qint64 outlinesMadeWithinClip();
 
 // Turns kept outlines on or off (on by default); off also empties them.
 void setKeptOutlinesEnabled(bool enabled);

@@ -12,6 +12,7 @@
 #include "model/FigContext.h"
 #include "model/FigObjects.h"
 #include "model/freeInTurns.h"
+#include "model/turnShare.h"
 #include "model/u_undo.h"
 #include "preferences/FigColorDlg.h"
 #include "render/redrawCount.h"
@@ -391,6 +392,100 @@ TEST_F(SlicedRedrawTest, AnEditUnderManyPageSizedObjectsRepaintsInSlices) {
   EXPECT_FALSE(ctx->drawing.objects.contains(small));
   inSlices("the undo", [this] { child->undo(); });
   EXPECT_TRUE(ctx->drawing.objects.contains(small));
+}
+
+// Page-sized wide dashed lines and filled shapes under a few small areas
+// far apart: the repaint of the areas lays what the lines cover within the
+// areas alone, and of outlines the store does not hold works out what the
+// areas show; the canvas ends as a whole redraw paints it, with the store
+// holding the view's outlines, none of them, or a part.
+TEST_F(SlicedRedrawTest, SmallAreasUnderPageSizedShapesWorkOutWhatTheyShow) {
+  QString fig = QStringLiteral("#FIG 3.2\nLandscape\nCenter\nInches\nLetter\n100.00\nSingle\n"
+                               "-2\n1200 2\n");
+  for (int i = 0; i < 120; ++i) {
+    // A dashed line three pixels wide from corner to corner.
+    fig += QStringLiteral("2 1 1 12 %1 7 %2 -1 -1 6.000 0 0 -1 0 0 2\n\t %3 1000 %4 44000\n")
+               .arg(i % 8)
+               .arg(20 + i % 50)
+               .arg(1000 + 300 * i)
+               .arg(59000 - 300 * i);
+    // A shape filled with a pattern, reaching across the page.
+    if (i % 3 == 0)
+      fig += QStringLiteral("2 3 0 4 %1 %2 %3 -1 %4 0.000 0 0 -1 0 0 4\n\t %5 %6 %7 %8 %9 %10 "
+                            "%5 %6\n")
+                 .arg(i % 8)
+                 .arg((i + 3) % 8)
+                 .arg(30 + i % 40)
+                 .arg(i % 2 ? 20 : 45)
+                 .arg(500 + 200 * i)
+                 .arg(800 + 150 * i)
+                 .arg(58000 - 250 * i)
+                 .arg(3000 + 100 * i)
+                 .arg(30000 + 50 * i)
+                 .arg(44000 - 120 * i);
+  }
+  const bool savedAntialiasing = otherPreferencesData.antialiasing;
+  otherPreferencesData.antialiasing = true;
+  ASSERT_NO_FATAL_FAILURE(openOwnFigure(fig, QStringLiteral("areas-under-page-sized.fig")));
+  const QList<QRect> areas = {QRect(3000, 3000, 1800, 1200), QRect(18000, 6000, 2400, 900),
+                              QRect(9000, 20000, 900, 2400), QRect(20000, 30000, 1500, 1500)};
+  for (const qsizetype budget : {qsizetype(-1), qsizetype(0), qsizetype(20000)}) {
+    SCOPED_TRACE(testing::Message() << "store budget " << budget);
+    setKeptOutlineBudget(budget);
+    child->redisplayCanvas();
+    // The window's late events (its layout settling) may start the paint
+    // again.
+    for (int round = 0; round < 4; ++round) {
+      QCoreApplication::processEvents();
+      paintedOut();
+    }
+    const qint64 made = keptOutlinesMade();
+    const qint64 within = outlinesMadeWithinClip();
+    const unsigned areaRepaints = child->areaRepaints, starts = child->wholePaintStarts;
+    child->repaintAreasLater(areas);
+    paintedOut();
+    ASSERT_EQ(child->wholePaintStarts, starts) << "a whole paint replaced the areas' repaint";
+    ASSERT_EQ(child->areaRepaints - areaRepaints, 1u);
+    const qint64 withinNow = outlinesMadeWithinClip() - within;
+    if (budget >= 0) {
+      EXPECT_GT(withinNow, 0) << "outlines not held were worked out whole";
+      EXPECT_LE(withinNow, keptOutlinesMade() - made);
+    }
+    expectWholeRedraw("after the areas' repaint");
+  }
+  setKeptOutlineBudget(-1);
+  otherPreferencesData.antialiasing = savedAntialiasing;
+}
+
+// Work that waits for the turns' share (reading the previews a paint asked
+// for) is left the turns it needs while a whole paint goes on, rather than
+// waiting for the paint's end; the canvas ends as a whole redraw.
+TEST_F(SlicedRedrawTest, WorkWaitingForTheShareRunsWhileThePaintGoesOn) {
+  struct ShareRestored {
+    ~ShareRestored() { turnshare::setShareNs(-1); }
+  } restored;
+  // A share every slice uses up, however fast the host.
+  turnshare::setShareNs(1);
+  startPaint();
+  ASSERT_TRUE(child->wholeRedrawUnderWay());
+  constexpr int RUNS = 3;
+  int duringPaint = 0, after = 0;
+  std::function<void()> work = [&] {
+    if (turnshare::left(SLICE_NS) == 0) {
+      QTimer::singleShot(0, work);
+      return;
+    }
+    const turnshare::Slice slice;
+    ++(child->wholeRedrawUnderWay() ? duringPaint : after);
+    if (duringPaint + after < RUNS)
+      QTimer::singleShot(0, work);
+  };
+  QTimer::singleShot(0, work);
+  ASSERT_TRUE(paintEnds());
+  while (duringPaint + after < RUNS)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(duringPaint, RUNS) << "the work waited for the paint's end";
+  expectWholeRedraw("with the work run between its slices");
 }
 
 // A small box where more splines than one slice paints may reach by the

@@ -208,6 +208,42 @@ TEST(CoverageRaster, PixelWoundManyTimesIsWhollyCovered) {
   }
 }
 
+// Within a few rectangles (small ones strewn over the image, a band across
+// it, one beside or between the subpaths, one on the image's edge) the
+// coverage worked out for them alone is the engine's fill pixel for pixel,
+// whatever it left out elsewhere.
+TEST(CoverageRaster, WithinRectanglesIsTheEnginesFillThere) {
+  const std::vector<QVector<QRect>> rectangles = {
+      {QRect(10, 12, 30, 20), QRect(200, 40, 25, 25), QRect(90, 300, 60, 18),
+       QRect(400, 200, 40, 90)},
+      {QRect(0, 150, WIDTH, 12)},
+      {QRect(300, 0, 20, HEIGHT)},
+      {QRect(160, 110, 30, 30), QRect(250, 180, 8, 8)},
+      {QRect(WIDTH - 9, HEIGHT - 7, 9, 7), QRect(0, 0, 3, 3)},
+  };
+  std::vector<CoverageSpan> spans;
+  QTransform turned;
+  turned.translate(260.25, 215.5);
+  turned.rotate(-30);
+  turned.translate(-260, -215);
+  for (const Shape &shape : shapes())
+    for (const QTransform &matrix : {QTransform::fromTranslate(3.37, -5.81), turned})
+      for (const QVector<QRect> &within : rectangles) {
+        SCOPED_TRACE(testing::Message()
+                     << shape.name << " matrix " << matrix.m11() << ", " << within.size()
+                     << " rectangles from " << within[0].x() << "," << within[0].y());
+        ASSERT_TRUE(antialiasedCoverageWithin(shape.path, matrix, within, &spans));
+        const QImage engine = engineFill(shape.path, matrix);
+        const QImage own = spanFill(spans);
+        int differing = 0;
+        for (const QRect &r : within)
+          for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+              differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
+        EXPECT_EQ(differing, 0);
+      }
+}
+
 // Beyond the coordinates the engine fills without cutting the path first,
 // the coverage is left to the engine.
 TEST(CoverageRaster, LeavesFarPathsToTheEngine) {
