@@ -310,7 +310,9 @@ TEST_F(WholeDragTest, APartOfTheFigureLandsAsAWholePaintShowsIt) {
   // that stay, and the landing repaints only around where they went. What
   // the drag's first frame repainted where they rested, and the landing
   // leaves as it is, shows as a whole paint does: antialiased, though the
-  // drag began in the select mode, which lays its band without.
+  // drag began in the select mode, which lays its band without. The select
+  // mode shows every object's markers: those of objects beside a repainted
+  // area that reach into it by a pixel or two are painted again too.
   ctx->zoom = 0.05f;
   ctx->shiftX = ctx->shiftY = 0;
   child->redisplayCanvas();
@@ -319,7 +321,9 @@ TEST_F(WholeDragTest, APartOfTheFigureLandsAsAWholePaintShowsIt) {
   const struct {
     const char *what;
     qsizetype first, count, stride;
-  } cases[] = {{"the first 300 objects", 0, 300, 1}, {"every eleventh object", 5, 300, 11}};
+  } cases[] = {{"the first 300 objects", 0, 300, 1},
+               {"every eleventh object", 5, 300, 11},
+               {"300 objects at the end", top.size() - 300, 300, 1}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     QList<FigObject *> part;
