@@ -150,7 +150,11 @@ void QTChildFrm::mouseMoveEvent(QMouseEvent *event) {
     hooks.setTipObject(hover);
   if (canvas_locmove_proc) {
     canvas_locmove_proc(figContext, figX, figY);
-    openBracket(antialias);
+    // The handler may have started another command: a press and a move in
+    // the select mode start a drag, whose first frame repaints where the
+    // objects rest. That repaint is painted as the rest of the canvas is, or
+    // what the landing does not cover keeps edges without antialiasing.
+    openBracket(otherPreferencesData.antialiasing && useAntialiasing(cur_command));
   }
   if (hover && !action_on && useCrossCursor(cur_command))
     viewport()->setCursor(Qt::CrossCursor);

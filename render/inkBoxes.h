@@ -15,11 +15,20 @@ namespace redraw {
 
 int marginAtZoom1(float pixels, float pixPerInch);
 
-// The overlap test with its margins worked out once.
+// The overlap test with its margins worked out once: four pixels at zoom 1,
+// and four pixels of the view when it shows the figure smaller. Markers,
+// lines never thinner than a pixel and their antialiased edges reach that
+// far past an object's exact bounds whatever the zoom; a margin that shrank
+// with it to a fraction of a pixel would leave out an object whose markers
+// or ink reach an area that a repaint clears.
 struct OverlapTest {
   int mx, my;
   explicit OverlapTest(CFigContext *ctx)
-      : mx(marginAtZoom1(4.0f, ctx->pixPerInchX)), my(marginAtZoom1(4.0f, ctx->pixPerInchY)) {}
+      : mx(marginAtZoom1(4.0f, ctx->pixPerInchX * viewScale(ctx))),
+        my(marginAtZoom1(4.0f, ctx->pixPerInchY * viewScale(ctx))) {}
+  static float viewScale(const CFigContext *ctx) {
+    return ctx->zoom > 0.0f && ctx->zoom < 1.0f ? ctx->zoom : 1.0f;
+  }
   bool operator()(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2) const {
     ax1 -= mx;
     ax2 += mx;

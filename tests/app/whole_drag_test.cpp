@@ -305,4 +305,59 @@ TEST_F(WholeDragTest, TheObjectsShowWhereTheyLandBeyondWhereTheyRested) {
   expectShownAsWholeRedraw("after the redo");
 }
 
+TEST_F(WholeDragTest, APartOfTheFigureLandsAsAWholePaintShowsIt) {
+  // The whole figure small in view: the dragged objects lie among others
+  // that stay, and the landing repaints only around where they went. What
+  // the drag's first frame repainted where they rested, and the landing
+  // leaves as it is, shows as a whole paint does: antialiased, though the
+  // drag began in the select mode, which lays its band without. The select
+  // mode shows every object's markers: those of objects beside a repainted
+  // area that reach into it by a pixel or two are painted again too.
+  ctx->zoom = 0.05f;
+  ctx->shiftX = ctx->shiftY = 0;
+  child->redisplayCanvas();
+  paintedOut();
+  const QList<FigObject *> top = ctx->drawing.objects;
+  const struct {
+    const char *what;
+    qsizetype first, count, stride;
+  } cases[] = {{"the first 300 objects", 0, 300, 1},
+               {"every eleventh object", 5, 300, 11},
+               {"300 objects at the end", top.size() - 300, 300, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<FigObject *> part;
+    for (qsizetype i = c.first; part.size() < c.count && i < top.size(); i += c.stride)
+      part.append(top[i]);
+    ASSERT_EQ(part.size(), c.count);
+    set_tags(&part, true);
+    child->redisplayCanvas();
+    paintedOut();
+    const QPoint grab = grabPoint();
+    ASSERT_GE(grab.x(), 0) << "no tagged line in view";
+    const QByteArray opened = saved(QStringLiteral("part-opened.fig"));
+    const qsizetype steps = ctx->undoQueue.undoList.size();
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(cur_command, cmd::DragSelected);
+    QApplication::processEvents();
+    mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(gestureInProgress());
+    ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+    expectShownAsWholeRedraw("after the drag");
+    const QByteArray dragged = saved(QStringLiteral("part-dragged.fig"));
+    EXPECT_NE(dragged, opened);
+    window->undo();
+    EXPECT_EQ(saved(QStringLiteral("part-undone.fig")), opened) << "byte for byte";
+    expectShownAsWholeRedraw("after the undo");
+    window->redo();
+    EXPECT_EQ(saved(QStringLiteral("part-redone.fig")), dragged);
+    expectShownAsWholeRedraw("after the redo");
+    window->undo();
+    set_tags(&ctx->drawing.objects, false);
+  }
+}
+
 } // namespace TRAZEL_UNITY_ID
