@@ -688,6 +688,17 @@ void coverageInParts(const std::vector<Step> &steps, long top, long bottom, int 
     spans->insert(spans->end(), band.begin(), band.end());
 }
 
+// Whether the matrix maps the path as the engine would (no perspective,
+// which the engine maps otherwise) into coordinates the cells can hold;
+// bounds receives its mapped control points' box.
+bool mapsWithinLimits(const QPainterPath &path, const QTransform &matrix, QRectF *bounds) {
+  if (matrix.type() == QTransform::TxProject)
+    return false;
+  *bounds = matrix.mapRect(path.controlPointRect());
+  return bounds->left() > -COORDINATE_LIMIT && bounds->right() < COORDINATE_LIMIT &&
+         bounds->top() > -COORDINATE_LIMIT && bounds->bottom() < COORDINATE_LIMIT;
+}
+
 } // namespace
 
 bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
@@ -698,14 +709,10 @@ bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<C
 bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
                          std::vector<CoverageSpan> *spans, int parts) {
   spans->clear();
-  // A perspective the engine maps otherwise.
-  if (matrix.type() == QTransform::TxProject)
+  QRectF bounds;
+  if (!mapsWithinLimits(path, matrix, &bounds))
     return false;
   const Mapping map(matrix);
-  const QRectF bounds = matrix.mapRect(path.controlPointRect());
-  if (!(bounds.left() > -COORDINATE_LIMIT && bounds.right() < COORDINATE_LIMIT &&
-        bounds.top() > -COORDINATE_LIMIT && bounds.bottom() < COORDINATE_LIMIT))
-    return false;
   const bool oddEven = path.fillRule() == Qt::OddEvenFill;
   // Kept from call to call: a page-sized outline touches many thousands.
   thread_local std::vector<Cell> cells;
@@ -738,13 +745,10 @@ bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
 bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
                                const QVector<QRect> &within, std::vector<CoverageSpan> *spans) {
   spans->clear();
-  if (matrix.type() == QTransform::TxProject)
+  QRectF bounds;
+  if (!mapsWithinLimits(path, matrix, &bounds))
     return false;
   const Mapping map(matrix);
-  const QRectF bounds = matrix.mapRect(path.controlPointRect());
-  if (!(bounds.left() > -COORDINATE_LIMIT && bounds.right() < COORDINATE_LIMIT &&
-        bounds.top() > -COORDINATE_LIMIT && bounds.bottom() < COORDINATE_LIMIT))
-    return false;
   const RowsWithin rows(within);
   thread_local std::vector<Cell> cells;
   cells.clear();

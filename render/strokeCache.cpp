@@ -769,9 +769,8 @@ bool focusShowsLittleOf(QPainter *painter, const QRect &device) {
   return shown * 2 <= qint64(device.width()) * device.height();
 }
 
-// The device box a chain's outline with pen lies in, about: its points,
-// and as far again as the pen's width for its caps and joins.
-QRect chainBox(const QPoint *points, int count, const QPen &pen) {
+// The smallest box holding the points (count at least 1).
+QRect pointsBox(const QPoint *points, int count) {
   int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
   for (int i = 1; i < count; ++i) {
     left = std::min(left, points[i].x());
@@ -779,8 +778,14 @@ QRect chainBox(const QPoint *points, int count, const QPen &pen) {
     top = std::min(top, points[i].y());
     bottom = std::max(bottom, points[i].y());
   }
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The device box a chain's outline with pen lies in, about: its points,
+// and as far again as the pen's width for its caps and joins.
+QRect chainBox(const QPoint *points, int count, const QPen &pen) {
   const int reach = 2 * pen.width() + 2;
-  return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-reach, -reach, reach, reach);
+  return pointsBox(points, count).adjusted(-reach, -reach, reach, reach);
 }
 
 // --- Working out what an outline covers -------------------------------------
@@ -1168,15 +1173,10 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
   }
   // A small fill costs the engine little: keeping it would cost more, and
   // a view from afar shows many.
-  int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
-  for (int i = 1; i < count; ++i) {
-    left = std::min(left, points[i].x());
-    right = std::max(right, points[i].x());
-    top = std::min(top, points[i].y());
-    bottom = std::max(bottom, points[i].y());
-  }
+  const QRect pts = pointsBox(points, count);
   // The box of the coverage, two pixels about the points for antialiasing.
-  if ((qint64(right) - left + 5) * (qint64(bottom) - top + 5) < MIN_KEPT_FILL_PIXELS)
+  if ((qint64(pts.right()) - pts.left() + 5) * (qint64(pts.bottom()) - pts.top() + 5) <
+      MIN_KEPT_FILL_PIXELS)
     return false;
   static QVector<QRect> &clip = *new QVector<QRect>;
   QImage *target = runTarget(painter, &clip);
@@ -1187,8 +1187,7 @@ bool fillThroughKeptCoverage(QPainter *painter, const QPoint *points, int count,
   const QPainter::RenderHints hints = painter->renderHints();
   const bool antialiased = hints.testFlag(QPainter::Antialiasing);
   const Outline *found = keptCoverage(k, hash, points, count, none, Kind::Fill, antialiased);
-  const QRect box = QRect(QPoint(left, top) - points[0], QPoint(right, bottom) - points[0])
-                        .adjusted(-2, -2, 2, 2);
+  const QRect box = pts.translated(-points[0]).adjusted(-2, -2, 2, 2);
   const auto asked = [&](const AheadJob &job) {
     return job.o.kind == Kind::Fill && job.hints == hints &&
            sameShape(job.o, points, count, true, none, Kind::Fill);

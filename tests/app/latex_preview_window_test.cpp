@@ -131,6 +131,17 @@ protected:
     } while (doc->paintPending());
   }
 
+  // How many texts within the view show their preview.
+  static int previewsShown(QTChildFrm *doc) {
+    const QRect view = doc->viewFigArea();
+    int shown = 0;
+    for (FigObject *o : std::as_const(doc->figContext->drawing.objects))
+      if (o->objectType == O_TEXT &&
+          view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
+        shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+    return shown;
+  }
+
   // The canvas equals a whole redraw of the same view.
   static void expectWholeRedraw(QTChildFrm *doc, const char *what) {
     const QImage shown = doc->shownCanvas();
@@ -326,12 +337,7 @@ TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) 
   settle(doc);
   TexPreviewBatch *batch = texPreviewBatch(ctx, false);
   ASSERT_NE(batch, nullptr);
-  const QRect view = doc->viewFigArea();
-  int shown = 0;
-  for (FigObject *o : std::as_const(ctx->drawing.objects))
-    if (o->objectType == O_TEXT &&
-        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
-      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  const int shown = previewsShown(doc);
   EXPECT_GT(shown, 20) << "the previews in the view show";
   EXPECT_EQ(batch->typesetRuns(), 1u) << "one latex run for the texts of the view";
   EXPECT_LE(doc->areaRequests, batch->renderRuns())
@@ -363,12 +369,7 @@ TEST_F(LatexWindowTest, ArrivedPreviewsAreLookedForInOneWalkARun) {
   settle(doc);
   TexPreviewBatch *batch = texPreviewBatch(ctx, false);
   ASSERT_NE(batch, nullptr);
-  const QRect view = doc->viewFigArea();
-  int shown = 0;
-  for (FigObject *o : std::as_const(ctx->drawing.objects))
-    if (o->objectType == O_TEXT &&
-        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
-      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  const int shown = previewsShown(doc);
   EXPECT_GT(shown, 100) << "the previews in the view show";
   EXPECT_GE(batch->renderRuns(), 1u);
   EXPECT_LE(batch->arrivalWalks(), batch->renderRuns()) << "one walk a GhostScript run";
@@ -381,7 +382,7 @@ TEST_F(LatexWindowTest, ArrivedPreviewsAreLookedForInOneWalkARun) {
   FigText *changed = nullptr;
   for (FigObject *o : std::as_const(ctx->drawing.objects))
     if (o->objectType == O_TEXT &&
-        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y)) {
+        doc->viewFigArea().contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y)) {
       changed = static_cast<FigText *>(o);
       break;
     }
@@ -493,12 +494,7 @@ TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
   QObject::disconnect(awake);
   QObject::disconnect(blocking);
 
-  const QRect view = doc->viewFigArea();
-  int shown = 0;
-  for (FigObject *o : std::as_const(doc->figContext->drawing.objects))
-    if (o->objectType == O_TEXT &&
-        view.contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
-      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  const int shown = previewsShown(doc);
   EXPECT_GT(shown, 20) << "the previews in the view show";
   EXPECT_GT(yieldingTurns, 2) << "the batch's work ran in slices";
   EXPECT_EQ(crowdedTurns, 0) << "turns that ran a slice of the batch right after a turn that "
@@ -552,11 +548,7 @@ TEST_F(LatexWindowTest, PreviewsArrivingOffTheViewCostNoPaint) {
   EXPECT_FALSE(doc->areaRepaintsPending());
   doc->scrollCanvasTo(0, ctx->shiftY);
   settle(doc);
-  int shown = 0;
-  for (FigObject *o : std::as_const(ctx->drawing.objects))
-    if (o->objectType == O_TEXT &&
-        doc->viewFigArea().contains(static_cast<FigText *>(o)->x, static_cast<FigText *>(o)->y))
-      shown += static_cast<FigText *>(o)->images[0].isEmpty() ? 0 : 1;
+  const int shown = previewsShown(doc);
   EXPECT_GT(shown, 20) << "the previews show once the view is back";
   expectWholeRedraw(doc, "back at the texts");
 }

@@ -78,6 +78,21 @@ protected:
     return QPoint(child->figX, child->figY);
   }
 
+  // A press on grab, two moves and the release 40 by 20 pixels away,
+  // recorded as one undo step.
+  void dragAsOneStep(QPoint grab) {
+    const qsizetype steps = ctx->undoQueue.undoList.size();
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(cur_command, cmd::DragSelected);
+    QApplication::processEvents();
+    mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
+    QApplication::processEvents();
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(gestureInProgress());
+    ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+  }
+
   // Grid 3 shown and snapped to, or neither.
   void snapToGrid(bool on) {
     ctx->gridOn = on;
@@ -288,16 +303,7 @@ TEST_F(WholeDragTest, TheObjectsShowWhereTheyLandBeyondWhereTheyRested) {
   ASSERT_LT(qRound(ymax * k) + 40, child->viewport()->height()) << "no room below them";
   const QPoint grab = grabPoint();
   ASSERT_GE(grab.x(), 0) << "no tagged line in view";
-  const qsizetype steps = ctx->undoQueue.undoList.size();
-  mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-  mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
-  ASSERT_EQ(cur_command, cmd::DragSelected);
-  QApplication::processEvents();
-  mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
-  QApplication::processEvents();
-  mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
-  ASSERT_FALSE(gestureInProgress());
-  ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+  ASSERT_NO_FATAL_FAILURE(dragAsOneStep(grab));
   expectShownAsWholeRedraw("after the drag");
   window->undo();
   expectShownAsWholeRedraw("after the undo");
@@ -336,16 +342,7 @@ TEST_F(WholeDragTest, APartOfTheFigureLandsAsAWholePaintShowsIt) {
     const QPoint grab = grabPoint();
     ASSERT_GE(grab.x(), 0) << "no tagged line in view";
     const QByteArray opened = saved(QStringLiteral("part-opened.fig"));
-    const qsizetype steps = ctx->undoQueue.undoList.size();
-    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseMove, grab + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
-    ASSERT_EQ(cur_command, cmd::DragSelected);
-    QApplication::processEvents();
-    mouse(QEvent::MouseMove, grab + QPoint(40, 20), Qt::NoButton, Qt::LeftButton);
-    QApplication::processEvents();
-    mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
-    ASSERT_FALSE(gestureInProgress());
-    ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+    ASSERT_NO_FATAL_FAILURE(dragAsOneStep(grab));
     expectShownAsWholeRedraw("after the drag");
     const QByteArray dragged = saved(QStringLiteral("part-dragged.fig"));
     EXPECT_NE(dragged, opened);
