@@ -590,6 +590,14 @@ bool CreateCompoundAction::execute(CFigContext *ctx) {
   FigCompound *c = asCompound(object);
   if (!c || !parentList)
     return true;
+  if (c->members && !c->members->isEmpty() && *parentList == *c->members) {
+    formerPlaces.clear();
+    formerWholeList = *c->members;
+    parentList->clear();
+    parentList->append(c);
+    return true;
+  }
+  formerWholeList.clear();
   formerPlaces = takeMembers(parentList, c);
   parentList->append(c);
   // Members taken from the list stay in the drawing's tree, now below the
@@ -616,6 +624,22 @@ bool CreateCompoundAction::undo(CFigContext *ctx) {
   const int index = int(parentList->indexOf(c));
   if (index >= 0)
     parentList->remove(index);
+  if (!formerWholeList.isEmpty()) {
+    // The members still as taken: they come first, as their places were the
+    // first ones, and what joined the list since follows.
+    if (*c->members == formerWholeList) {
+      QList<FigObject *> merged = formerWholeList;
+      if (!parentList->isEmpty())
+        merged.append(*parentList);
+      *parentList = std::move(merged);
+      if (ctx && ctx->curObject == c)
+        ctx->curObject = nullptr;
+      return true;
+    }
+    for (qsizetype i = 0; i < formerWholeList.size(); ++i)
+      formerPlaces.append({formerWholeList.at(i), int(i)});
+    formerWholeList.clear();
+  }
   // Back to the former places; only members the compound still holds go back,
   // and a member without a recorded place goes to the end. Most often every
   // member has its place, in the members' order.

@@ -142,6 +142,10 @@ public:
 
   // Each member with its place in parentList before execute.
   QList<QPair<FigObject *, int>> formerPlaces; // borrows the objects
+  // Instead, when the members were the whole of parentList in its order (a
+  // group of everything): that list, sharing the member list's data, so a
+  // group of a big figure writes no place per object.
+  QList<FigObject *> formerWholeList; // borrows the objects
 };
 
 // Dissolves the compound object: its members go to the end of parentList and

@@ -120,6 +120,46 @@ TEST_F(ActionsTest, GroupingAndUndoKeepTheListOrder) {
   EXPECT_EQ(hooks.layersChangedCalls, 6);
 }
 
+// A group of the whole list keeps no place per member; its undo still gives
+// what putting each back at its place gives, whatever joined the list or left
+// the compound in between.
+TEST_F(ActionsTest, GroupingTheWholeListUndoesToTheFormerOrder) {
+  enum Between { Nothing, ObjectAppended, MemberTakenOut };
+  for (Between between : {Nothing, ObjectAppended, MemberTakenOut}) {
+    SCOPED_TRACE(int(between));
+    CFigContext doc;
+    QList<FigObject *> *list = &doc.drawing.objects;
+    QList<FigObject *> members;
+    for (int i = 0; i < 4; i++) {
+      members << makeEllipse(&doc, i + 1);
+      list_add(&doc, list, members.last());
+    }
+    FigCompound *c = makeCompound(&doc, {});
+    *c->members = members;
+    record(&doc, new CreateCompoundAction(c, list));
+    ASSERT_EQ(*list, QList<FigObject *>{c});
+    QList<FigObject *> expected = members;
+    if (between == ObjectAppended) {
+      FigObject *later = makeEllipse(&doc, 9);
+      list_add(&doc, list, later);
+      expected.append(later);
+    } else if (between == MemberTakenOut) {
+      c->members->removeAll(members[1]);
+      list->append(members[1]);
+    }
+    doc.undoQueue.undo();
+    EXPECT_EQ(*list, expected);
+    EXPECT_EQ(depthMismatch(&doc), "");
+    if (between != Nothing)
+      continue;
+    doc.undoQueue.redo();
+    EXPECT_EQ(*list, QList<FigObject *>{c});
+    EXPECT_EQ(*c->members, members);
+    doc.undoQueue.undo();
+    EXPECT_EQ(*list, members);
+  }
+}
+
 TEST_F(ActionsTest, BreakAndUndoPutTheCompoundBackInPlace) {
   fill(2);
   FigCompound *c = makeCompound(&ctx, {makeEllipse(&ctx, 7), makeEllipse(&ctx, 8)});
