@@ -1,16 +1,13 @@
 #pragma once
 // Waiting for what a test needs without asking how fast the machine is: a
 // wait ends when its condition holds, however long that takes on a loaded
-// machine (CTest's limit ends a test that waits for ever), and work is
-// measured in the processor time of the thread that did it, which other
-// processes on the machine do not stretch.
+// machine (CTest's limit ends a test that waits for ever).
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 namespace testsupport {
@@ -27,13 +24,6 @@ template <typename Condition> void waitUntil(Condition done) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-}
-
-// The processor time the calling thread has used, in nanoseconds.
-inline qint64 threadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace testsupport
