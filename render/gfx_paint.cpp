@@ -319,6 +319,8 @@ void fillEllipse(CFigContext *ctx, FigEllipse *ellipse, int mode, bool centred) 
              round2(static_cast<double>(2.0f * ry * sy)));
   if (!centred)
     rect.translate(toScreenX(ctx, ellipse->center.x), toScreenY(ctx, ellipse->center.y));
+  if (ctx->painter && ellipse->areaFill >= FIRST_PATTERN_FILL)
+    noteTurnedPatternFill(ctx->painter, rect);
   fillArea(ctx, ellipse->penColor, ellipse->fillColor, ellipse->areaFill, mode,
            [&](QPainter *painter) { painter->drawEllipse(rect); });
 }

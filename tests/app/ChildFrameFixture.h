@@ -10,6 +10,9 @@
 #include "model/hooks.h"
 #include "model/settings.h"
 #include "modes/mode.h"
+#include "render/colorFunctions.h"
+#include "render/markers.h"
+#include "render/patterns.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -46,6 +49,11 @@ protected:
     savedGrid = gridPreferences;
     savedOther = otherPreferencesData;
     resetModeState();
+    // The tables the program builds before its first window: a canvas
+    // painted without them shows no pattern fills.
+    set_colors();
+    initializePatternBitmaps();
+    createMarkers();
     childframe::hooks() = childframe::Hooks();
     frame = std::make_unique<QTChildFrm>(nullptr);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
