@@ -307,6 +307,65 @@ void fillPolygon(CFigContext *ctx, FigObject *obj, int mode, QPoint *points, lon
   fillPolygon(ctx, obj->penColor, obj->fillColor, obj->areaFill, mode, points, count);
 }
 
+namespace {
+
+// The most pixels a turned pattern fill is laid on an image of its own.
+constexpr qint64 TURNED_FILL_IMAGE_LIMIT = qint64(16) << 20;
+
+// The engine samples a pattern under a turned painter stepwise along each
+// row, from where the row's fill begins: where the clip or the window's edge
+// cuts the shape. Repaints of other areas, or a scrolled canvas, would then
+// lay a pixel of the pattern here and there otherwise. The fill is laid on
+// an image of its own that begins at the shape's left edge, moved with the
+// shape, so each row begins where the shape does whatever is painted; then
+// the image is laid on within the clip. False where the painter is not
+// turned, there is no pattern, or the image would be too large: the caller
+// fills directly then.
+bool fillTurnedPatternApart(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode,
+                            const QRect &rect) {
+  QPainter *painter = ctx->painter;
+  const QTransform placed = painter->transform();
+  if (placed.type() <= QTransform::TxTranslate || areaFill < FIRST_PATTERN_FILL ||
+      !painter->device())
+    return false;
+  QBrush brushes[2];
+  const int n = fillBrushes(ctx, penColor, fillColor, areaFill, mode, brushes);
+  if (n < 2)
+    return false;
+  // A pixel more on each side for the antialiased edge.
+  const QRect box = placed.mapRect(QRectF(rect)).toAlignedRect().adjusted(-1, -1, 1, 1);
+  QRect shows = box & QRect(0, 0, painter->device()->width(), painter->device()->height());
+  if (painter->hasClipping())
+    shows &= placed.mapRect(painter->clipBoundingRect()).toAlignedRect();
+  if (shows.isEmpty())
+    return true;
+  const QRect laid(QPoint(box.left(), shows.top()), shows.bottomRight());
+  if (qint64(laid.width()) * laid.height() > TURNED_FILL_IMAGE_LIMIT)
+    return false;
+  QImage image(laid.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter apart(&image);
+    apart.setRenderHints(painter->renderHints());
+    apart.setTransform(placed * QTransform::fromTranslate(-laid.left(), -laid.top()));
+    apart.setBrushOrigin(painter->brushOrigin());
+    apart.setPen(Qt::NoPen);
+    for (int i = 0; i < n; ++i) {
+      apart.setBrush(brushes[i]);
+      if (i > 0)
+        apart.setBackgroundMode(Qt::TransparentMode);
+      apart.drawEllipse(rect);
+    }
+  }
+  painter->save();
+  painter->resetTransform();
+  painter->drawImage(laid.topLeft(), image);
+  painter->restore();
+  return true;
+}
+
+} // namespace
+
 void fillEllipse(CFigContext *ctx, FigEllipse *ellipse, int mode, bool centred) {
   if (!ctx || !ellipse)
     return;
@@ -319,8 +378,9 @@ void fillEllipse(CFigContext *ctx, FigEllipse *ellipse, int mode, bool centred) 
              round2(static_cast<double>(2.0f * ry * sy)));
   if (!centred)
     rect.translate(toScreenX(ctx, ellipse->center.x), toScreenY(ctx, ellipse->center.y));
-  if (ctx->painter && ellipse->areaFill >= FIRST_PATTERN_FILL)
-    noteTurnedPatternFill(ctx->painter, rect);
+  if (ctx->painter && fillTurnedPatternApart(ctx, ellipse->penColor, ellipse->fillColor,
+                                             ellipse->areaFill, mode, rect))
+    return;
   fillArea(ctx, ellipse->penColor, ellipse->fillColor, ellipse->areaFill, mode,
            [&](QPainter *painter) { painter->drawEllipse(rect); });
 }

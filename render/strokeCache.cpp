@@ -1318,11 +1318,6 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count) {
 namespace {
 QVector<QRect> thinStrokeBoxes;
 bool collectingThinStrokes = false;
-
-void keepThinStrokeBox(QPainter *painter, const QRect &box) {
-  thinStrokeBoxes.append(painter->transform().isIdentity() ? box
-                                                           : painter->transform().mapRect(box));
-}
 } // namespace
 
 void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen) {
@@ -1339,13 +1334,9 @@ void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const Q
     y1 = std::min(y1, points[i].y());
     y2 = std::max(y2, points[i].y());
   }
-  keepThinStrokeBox(painter, QRect(QPoint(x1, y1), QPoint(x2, y2)));
-}
-
-void noteTurnedPatternFill(QPainter *painter, const QRect &box) {
-  if (collectingThinStrokes && !ahead().asking && thinStrokeBoxes.size() <= THIN_STROKE_BOX_LIMIT &&
-      painter->transform().type() > QTransform::TxTranslate)
-    keepThinStrokeBox(painter, box);
+  const QRect box(QPoint(x1, y1), QPoint(x2, y2));
+  thinStrokeBoxes.append(painter->transform().isIdentity() ? box
+                                                           : painter->transform().mapRect(box));
 }
 
 void startThinStrokeBoxes() {

@@ -124,10 +124,5 @@ void strokePolyline(QPainter *painter, const QPoint *points, int count);
 // with that many is redrawn whole on a scroll anyway.
 constexpr qsizetype THIN_STROKE_BOX_LIMIT = 100000;
 void noteThinStrokes(QPainter *painter, const QPoint *points, int count, const QPen &pen);
-// A pattern under a turned painter is sampled stepwise along each row from
-// where the row's fill begins, which the window's edge cuts too: the device
-// box of such a fill of `box` (painter coordinates) is kept like a thin
-// stroke's.
-void noteTurnedPatternFill(QPainter *painter, const QRect &box);
 void startThinStrokeBoxes();
 QVector<QRect> takeThinStrokeBoxes();

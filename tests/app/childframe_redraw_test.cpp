@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "bench/realFigure.h"
 #include "model/actions.h"
+#include "model/hooks.h"
 #include "model/u_translate.h"
 #include "model/u_undo.h"
 #include "model/w_layers.h"
@@ -374,6 +375,33 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
         EXPECT_LE(lone, 4) << "zoom " << zoom << ", antialiasing " << antialiasing << ", step "
                            << s.dx << ", " << s.dy;
       }
+    }
+}
+
+// An area repaint that cuts the turned ellipse with a pattern fill, at
+// places across it and from several window positions, leaves the canvas a
+// whole redraw paints: the engine would begin the pattern's rows where the
+// area cuts them.
+TEST_F(ChildFrameTest, AnAreaCuttingATurnedPatternFillLooksLikeAWholeRedraw) {
+  installDocumentWindowHooks();
+  const QString path = testsupport::tempPath("turned-pattern.fig");
+  ASSERT_TRUE(testsupport::writeFile(path, SCROLL_FIGURE));
+  ASSERT_TRUE(frame->loadFile(path));
+  frame->resize(500, 400);
+  QApplication::processEvents();
+  ctx->gridOn = false;
+  ctx->zoom = 1.0f;
+  // The ellipse reaches from about x 4,500 to 7,500 and y 2,100 to 3,900.
+  for (const int shiftX : {-30, 3, 174})
+    for (int x = 4400; x < 7600; x += 230) {
+      ctx->shiftX = shiftX;
+      ctx->shiftY = 7;
+      frame->redisplayCanvas();
+      frame->finishPaint();
+      hooks::refreshArea(ctx, x, 2000, x + 400, 4000);
+      frame->finishPaint();
+      const QPoint at = differenceFromWholeRedraw(frame.get());
+      EXPECT_EQ(at, QPoint(-1, -1)) << "window at " << shiftX << ", area from x " << x;
     }
 }
 
