@@ -61,6 +61,10 @@ void reportIdleStep(benchmark::State &state, const FreezeMeter &freeze, double i
   // Over several iterations: the longest freeze of them all, the mean times.
   benchmark::Counter &freezeMs = state.counters["freeze_ms"];
   freezeMs = std::max(freezeMs.value, freeze.longestFreezeMs());
+  // The GUI thread's own work in its longest stretch: a freeze far above
+  // it was the host's other work on the core, not the program's.
+  benchmark::Counter &freezeCpuMs = state.counters["freeze_cpu_ms"];
+  freezeCpuMs = std::max(freezeCpuMs.value, freeze.longestFreezeCpuMs());
   for (const auto &[name, ms] :
        {std::pair("idle_ms", idleMs), std::pair("gui_cpu_ms", freeze.guiCpuMs())}) {
     benchmark::Counter &mean = state.counters[name];

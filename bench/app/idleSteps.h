@@ -28,7 +28,9 @@ struct PreviewCount {
   int failed = 0;
 };
 PreviewCount previewsInView(QTChildFrm *doc);
-// The counters of one step; doc null when the step lost the document.
+// The counters of one step (freeze_ms and beside it freeze_cpu_ms, the
+// GUI thread's processor time in its longest stretch); doc null when the
+// step lost the document.
 void reportIdleStep(benchmark::State &state, const FreezeMeter &freeze, double idleMs,
                     QTChildFrm *doc);
 
