@@ -322,8 +322,10 @@ void TexPreviewBatch::request(const QString &source, int resolution, const QStri
   if (!siblingsOf.contains(source)) {
     siblingsOf.insert(source, siblings);
     labelOf.insert(source, label);
-    for (const QString &s : siblings)
+    for (const QString &s : siblings) {
       labelOf.insert(s, label);
+      ownersOf.insert(s, source);
+    }
   }
   // Typesetting other colours ahead of need can take many seconds: a text
   // the view shows goes first, and the other colours are typeset again
@@ -837,12 +839,12 @@ void TexPreviewBatch::failText(const QString &source, const QString &why) {
   QSet<QString> group{source};
   for (const QString &s : siblingsOf.value(source))
     group.insert(s);
-  for (auto it = siblingsOf.constBegin(); it != siblingsOf.constEnd(); ++it)
-    if (it.value().contains(source)) {
-      group.insert(it.key());
-      for (const QString &s : it.value())
-        group.insert(s);
-    }
+  for (auto it = ownersOf.constFind(source); it != ownersOf.constEnd() && it.key() == source;
+       ++it) {
+    group.insert(it.value());
+    for (const QString &s : siblingsOf.value(it.value()))
+      group.insert(s);
+  }
   bool logged = false;
   for (const QString &s : std::as_const(group)) {
     logged = logged || failedSources.contains(s);

@@ -140,6 +140,9 @@ private:
 
   QHash<QString, QSet<int>> wanted;
   QHash<QString, QStringList> siblingsOf;
+  // The other way round: a sibling -> the sources it was named a sibling of,
+  // so that a failure finds its text's colours without a look through all.
+  QMultiHash<QString, QString> ownersOf;
   QHash<QString, QString> labelOf; // source -> the text's string, for the log
   QSet<QString> failedSources;
   bool siblingsWaiting = false;           // a look again for the other colours is due
