@@ -360,6 +360,11 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     const int last = std::min(clearRow + CLEAR_BAND_ROWS - 1, screenRect.bottom());
     clear_canvas(ctx, gridPreferences.backgroundColour, screenRect.left(), clearRow,
                  screenRect.right(), last);
+    // The marker layer of a new size is as slow to touch: a whole redraw
+    // clears it band by band beside the canvas.
+    if (!partial)
+      clearMarkerLayer(
+          ctx, QRect(QPoint(screenRect.left(), clearRow), QPoint(screenRect.right(), last)));
     clearRow = last + 1;
   }
   // Memory a canvas of a new size gets is slow to touch the first time: the
@@ -383,10 +388,9 @@ bool SlicedRedraw::run(qint64 budgetNs) {
     walk->markersWithin = FigAreas(visibleFigRect(ctx));
     if (!apart) {
       // The markers of an area stay shown until the area is painted.
-      if (!partial) {
-        clearMarkerLayer(ctx, screenRect);
+      // A whole redraw's marker layer was cleared with the canvas.
+      if (!partial)
         layerCleared = true;
-      }
       redraw::clearAllIgnoreFlags(ctx);
       redraw::drawGridAndBorders(ctx);
     }
