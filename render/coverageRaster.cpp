@@ -294,27 +294,55 @@ inline void sortRow(Cell *begin, Cell *end) {
   std::sort(begin, end, [](const Cell &a, const Cell &b) { return a.key < b.key; });
 }
 
-// Sorts the cells by row, then by column: rows counted out first, since
+// Sorts the cells by row, then by column. Where the cells are many for the
+// columns they span (the edges of a large shape cross each row many
+// times), they are counted out by column, then by row, which keeps the
+// columns' order within a row; otherwise by row, each row then sorted, since
 // a row holds few cells.
 void sortCells(std::vector<Cell> *cells) {
   if (cells->empty())
     return;
   std::int64_t top = (*cells)[0].key >> 32, bottom = top;
+  std::int64_t left = (*cells)[0].key & (ROW_STEP - 1), right = left;
   for (const Cell &c : *cells) {
     top = std::min(top, c.key >> 32);
     bottom = std::max(bottom, c.key >> 32);
+    left = std::min(left, c.key & (ROW_STEP - 1));
+    right = std::max(right, c.key & (ROW_STEP - 1));
   }
+  const auto rowOf = [top](const Cell &c) { return std::size_t((c.key >> 32) - top); };
+  const auto columnOf = [left](const Cell &c) {
+    return std::size_t((c.key & (ROW_STEP - 1)) - left);
+  };
   // Kept from call to call, as the cells are.
   thread_local std::vector<std::size_t> starts;
   thread_local std::vector<Cell> sorted;
+  sorted.resize(cells->size());
+  const std::size_t columns = std::size_t(right - left) + 1;
+  if (columns <= cells->size()) {
+    starts.assign(columns + 1, 0);
+    for (const Cell &c : *cells)
+      ++starts[columnOf(c) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i)
+      starts[i] += starts[i - 1];
+    for (const Cell &c : *cells)
+      sorted[starts[columnOf(c)]++] = c;
+    starts.assign(std::size_t(bottom - top) + 2, 0);
+    for (const Cell &c : sorted)
+      ++starts[rowOf(c) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i)
+      starts[i] += starts[i - 1];
+    for (const Cell &c : sorted)
+      (*cells)[starts[rowOf(c)]++] = c;
+    return;
+  }
   starts.assign(std::size_t(bottom - top) + 2, 0);
   for (const Cell &c : *cells)
-    ++starts[std::size_t((c.key >> 32) - top) + 1];
+    ++starts[rowOf(c) + 1];
   for (std::size_t i = 1; i < starts.size(); ++i)
     starts[i] += starts[i - 1];
-  sorted.resize(cells->size());
   for (const Cell &c : *cells)
-    sorted[starts[std::size_t((c.key >> 32) - top)]++] = c;
+    sorted[starts[rowOf(c)]++] = c;
   // Each row's start has moved to its end.
   std::size_t begin = 0;
   for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
@@ -717,7 +745,9 @@ bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
   // Kept from call to call: a page-sized outline touches many thousands.
   thread_local std::vector<Cell> cells;
   cells.clear();
-  if (parts == 0 && bounds.width() + bounds.height() < SMALL_SHAPE) {
+  // Keeping the steps serves only a walk in parts: a small shape, or a
+  // single core, is walked as it is traced.
+  if (parts == 0 && (bounds.width() + bounds.height() < SMALL_SHAPE || partThreads() <= 1)) {
     EdgeWalker walker(&cells);
     if (!traceEdges(path, map, walker))
       return false;
