@@ -433,6 +433,18 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransf
     return false;
   Gathered &g = Gathered::emptied();
   const int width = box.width(), height = box.height();
+  // Sized once for the most the spans can make (a stretch and its levels
+  // each) and cut back at the end: growing the lists a stretch at a time
+  // cost as much as the rest of the gathering.
+  std::size_t levelCount = 0;
+  for (const CoverageSpan &span : spans)
+    if (span.coverage != 255)
+      levelCount += std::size_t(span.length);
+  g.stretches.resize(spans.size());
+  g.levels.resize(levelCount);
+  Run *stretches = g.stretches.data();
+  char *levels = g.levels.data();
+  std::size_t stretchCount = 0, levelsUsed = 0;
   int y = 0;
   std::size_t before = 0;
   int end = -1;      // just past the last stretch of the row
@@ -441,8 +453,8 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransf
     if (span.y < 0 || span.y >= height)
       continue;
     for (; y < span.y; ++y) {
-      g.rows.push_back(quint16(g.stretches.size() - before));
-      before = g.stretches.size();
+      g.rows.push_back(quint16(stretchCount - before));
+      before = stretchCount;
       end = -1;
     }
     const int x1 = std::max(span.x, 0), x2 = std::min(span.x + span.length, width);
@@ -452,18 +464,22 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransf
     // Pixels next to each other covered alike (wholly, or each in part)
     // make one stretch, as read from an image.
     if (x1 == end && spanFull == full) {
-      Run &last = g.stretches.back();
+      Run &last = stretches[stretchCount - 1];
       last.length = quint16(((last.length & MAX_RUN_LENGTH) + (x2 - x1)) | (full ? FULL_RUN : 0));
     } else {
-      g.stretches.push_back(Run{quint16(x1), quint16((x2 - x1) | (spanFull ? FULL_RUN : 0))});
+      stretches[stretchCount++] = Run{quint16(x1), quint16((x2 - x1) | (spanFull ? FULL_RUN : 0))};
       full = spanFull;
     }
-    if (!spanFull)
-      g.levels.insert(g.levels.end(), std::size_t(x2 - x1), char(span.coverage));
+    if (!spanFull) {
+      std::memset(levels + levelsUsed, span.coverage, std::size_t(x2 - x1));
+      levelsUsed += std::size_t(x2 - x1);
+    }
     end = x2;
   }
   if (!spans.empty())
-    g.rows.push_back(quint16(g.stretches.size() - before));
+    g.rows.push_back(quint16(stretchCount - before));
+  g.stretches.resize(stretchCount);
+  g.levels.resize(levelsUsed);
   g.store(box, runs);
   return true;
 }
