@@ -1,9 +1,9 @@
 // What an antialiased fill covers, worked out without the engine, is the
 // engine's own coverage pixel for pixel: for polygons filled odd-even, the
 // outlines of wide lines with every join, cap and dash (curves in round
-// ones), overlapping outlines filled by winding, ellipses, and page-sized
-// shapes whose edges cross the whole image many times, moved by whole and
-// by part pixels.
+// ones), overlapping outlines filled by winding, ellipses, a wide flat
+// band, and page-sized shapes whose edges cross the whole image many times,
+// moved by whole and by part pixels.
 #include "render/coverageRaster.h"
 
 #include <QImage>
@@ -85,6 +85,11 @@ std::vector<Shape> shapes() {
   overlapping.addRect(QRectF(150.5, 60, 80, 250));
   overlapping.setFillRule(Qt::WindingFill);
   all.push_back({"overlapping subpaths, winding", overlapping});
+  // Few cells over many columns: the cells are sorted row by row rather
+  // than counted out by column.
+  QPainterPath band;
+  band.addRect(QRectF(12.5, 200.25, 490.75, 1.5));
+  all.push_back({"wide flat band", band});
   return all;
 }
 
