@@ -14,6 +14,7 @@
 #include <QPolygonF>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -247,6 +248,39 @@ TEST(CoverageRaster, WithinRectanglesIsTheEnginesFillThere) {
               differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
         EXPECT_EQ(differing, 0);
       }
+}
+
+// Spans handed one at a time to a sink are those of the list, in its
+// order, for the whole fill and within rectangles.
+TEST(CoverageRaster, SinkTakesTheSpansOfTheList) {
+  struct Kept : CoverageSpanSink {
+    std::vector<CoverageSpan> spans;
+    void span(const CoverageSpan &s) override { spans.push_back(s); }
+  };
+  const auto same = [](const std::vector<CoverageSpan> &a, const std::vector<CoverageSpan> &b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const CoverageSpan &x, const CoverageSpan &y) {
+          return x.x == y.x && x.y == y.y && x.length == y.length && x.coverage == y.coverage;
+        });
+  };
+  const QTransform moved = QTransform::fromTranslate(3.37, -5.81);
+  const QVector<QRect> within = {QRect(10, 12, 30, 20), QRect(0, 150, WIDTH, 12)};
+  std::vector<CoverageSpan> listed;
+  for (const Shape &shape : shapes()) {
+    SCOPED_TRACE(shape.name);
+    Kept whole, part;
+    ASSERT_TRUE(antialiasedCoverage(shape.path, moved, &listed));
+    ASSERT_TRUE(antialiasedCoverage(shape.path, moved, &whole));
+    EXPECT_TRUE(same(whole.spans, listed));
+    ASSERT_TRUE(antialiasedCoverageWithin(shape.path, moved, within, &listed));
+    ASSERT_TRUE(antialiasedCoverageWithin(shape.path, moved, within, &part));
+    EXPECT_TRUE(same(part.spans, listed));
+  }
+  QPainterPath far;
+  far.addRect(QRectF(0, 0, 50000, 10));
+  Kept none;
+  EXPECT_FALSE(antialiasedCoverage(far, QTransform(), &none));
+  EXPECT_TRUE(none.spans.empty());
 }
 
 // Beyond the coordinates the engine fills without cutting the path first,
