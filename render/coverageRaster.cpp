@@ -294,27 +294,55 @@ inline void sortRow(Cell *begin, Cell *end) {
   std::sort(begin, end, [](const Cell &a, const Cell &b) { return a.key < b.key; });
 }
 
-// Sorts the cells by row, then by column: rows counted out first, since
+// Sorts the cells by row, then by column. Where the cells are many for the
+// columns they span (the edges of a large shape cross each row many
+// times), they are counted out by column, then by row, which keeps the
+// columns' order within a row; otherwise by row, each row then sorted, since
 // a row holds few cells.
 void sortCells(std::vector<Cell> *cells) {
   if (cells->empty())
     return;
   std::int64_t top = (*cells)[0].key >> 32, bottom = top;
+  std::int64_t left = (*cells)[0].key & (ROW_STEP - 1), right = left;
   for (const Cell &c : *cells) {
     top = std::min(top, c.key >> 32);
     bottom = std::max(bottom, c.key >> 32);
+    left = std::min(left, c.key & (ROW_STEP - 1));
+    right = std::max(right, c.key & (ROW_STEP - 1));
   }
+  const auto rowOf = [top](const Cell &c) { return std::size_t((c.key >> 32) - top); };
+  const auto columnOf = [left](const Cell &c) {
+    return std::size_t((c.key & (ROW_STEP - 1)) - left);
+  };
   // Kept from call to call, as the cells are.
   thread_local std::vector<std::size_t> starts;
   thread_local std::vector<Cell> sorted;
+  sorted.resize(cells->size());
+  const std::size_t columns = std::size_t(right - left) + 1;
+  if (columns <= cells->size()) {
+    starts.assign(columns + 1, 0);
+    for (const Cell &c : *cells)
+      ++starts[columnOf(c) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i)
+      starts[i] += starts[i - 1];
+    for (const Cell &c : *cells)
+      sorted[starts[columnOf(c)]++] = c;
+    starts.assign(std::size_t(bottom - top) + 2, 0);
+    for (const Cell &c : sorted)
+      ++starts[rowOf(c) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i)
+      starts[i] += starts[i - 1];
+    for (const Cell &c : sorted)
+      (*cells)[starts[rowOf(c)]++] = c;
+    return;
+  }
   starts.assign(std::size_t(bottom - top) + 2, 0);
   for (const Cell &c : *cells)
-    ++starts[std::size_t((c.key >> 32) - top) + 1];
+    ++starts[rowOf(c) + 1];
   for (std::size_t i = 1; i < starts.size(); ++i)
     starts[i] += starts[i - 1];
-  sorted.resize(cells->size());
   for (const Cell &c : *cells)
-    sorted[starts[std::size_t((c.key >> 32) - top)]++] = c;
+    sorted[starts[rowOf(c)]++] = c;
   // Each row's start has moved to its end.
   std::size_t begin = 0;
   for (std::size_t row = 0; row + 1 < starts.size(); ++row) {
@@ -346,8 +374,8 @@ inline int coverageOf(long area, bool oddEven) {
 // Appends to `spans` what the cells of whole rows, sorted, cover: row by
 // row, the cover carried from the left fills the pixels between cells; a
 // cell's own pixel takes its area.
-void spansOfCells(const Cell *cells, std::size_t count, bool oddEven,
-                  std::vector<CoverageSpan> *spans) {
+template <typename Emit>
+void spansOfCells(const Cell *cells, std::size_t count, bool oddEven, Emit out) {
   std::size_t i = 0;
   while (i < count) {
     const std::int64_t rowKey = cells[i].key >> 32;
@@ -365,11 +393,11 @@ void spansOfCells(const Cell *cells, std::size_t count, bool oddEven,
       }
       if (!first && column > x && cover != 0)
         if (const int c = coverageOf(cover * (ONE_PIXEL * 2), oddEven))
-          spans->push_back(CoverageSpan{int(x), y, int(column - x), c});
+          out(CoverageSpan{int(x), y, int(column - x), c});
       cover += cellCover;
       if (const long a = cover * (ONE_PIXEL * 2) - area; a != 0)
         if (const int c = coverageOf(a, oddEven))
-          spans->push_back(CoverageSpan{int(column), y, 1, c});
+          out(CoverageSpan{int(column), y, 1, c});
       x = column + 1;
       first = false;
     }
@@ -613,8 +641,9 @@ constexpr qreal SMALL_SHAPE = 512;
 // are walked in parts, the cells counted out by row from every part, and
 // the rows sorted and turned into spans in bands. A cell crossed in two
 // parts is recorded in each, and the records add up as one cell's would.
+template <typename Emit>
 void coverageInParts(const std::vector<Step> &steps, long top, long bottom, int parts, bool oddEven,
-                     std::vector<CoverageSpan> *spans) {
+                     Emit out) {
   // Kept from call to call by the calling thread. The parts name them
   // through these references: a thread-local variable named in the parts
   // would be the one of the thread running the part.
@@ -678,14 +707,11 @@ void coverageInParts(const std::vector<Step> &steps, long top, long bottom, int 
       sortRow(sorted.data() + rowStart[r], sorted.data() + rowStart[r + 1]);
     if (first < last)
       spansOfCells(sorted.data() + rowStart[first], rowStart[last] - rowStart[first], oddEven,
-                   &out);
+                   [&out](const CoverageSpan &span) { out.push_back(span); });
   });
-  std::size_t count = 0;
   for (const std::vector<CoverageSpan> &band : bandSpans)
-    count += band.size();
-  spans->reserve(count);
-  for (const std::vector<CoverageSpan> &band : bandSpans)
-    spans->insert(spans->end(), band.begin(), band.end());
+    for (const CoverageSpan &span : band)
+      out(span);
 }
 
 // Whether the matrix maps the path as the engine would (no perspective,
@@ -701,14 +727,12 @@ bool mapsWithinLimits(const QPainterPath &path, const QTransform &matrix, QRectF
 
 } // namespace
 
-bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
-                         int parts) {
-  return antialiasedCoverage(path, QTransform::fromTranslate(offset.x(), offset.y()), spans, parts);
-}
+namespace {
 
-bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
-                         std::vector<CoverageSpan> *spans, int parts) {
-  spans->clear();
+// What the fill of the path with the matrix covers, span by span to `out`;
+// false, with none emitted, where the engine's steps are not followed.
+template <typename Emit>
+bool coverage(const QPainterPath &path, const QTransform &matrix, int parts, Emit out) {
   QRectF bounds;
   if (!mapsWithinLimits(path, matrix, &bounds))
     return false;
@@ -717,7 +741,9 @@ bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
   // Kept from call to call: a page-sized outline touches many thousands.
   thread_local std::vector<Cell> cells;
   cells.clear();
-  if (parts == 0 && bounds.width() + bounds.height() < SMALL_SHAPE) {
+  // Keeping the steps serves only a walk in parts: a small shape, or a
+  // single core, is walked as it is traced.
+  if (parts == 0 && (bounds.width() + bounds.height() < SMALL_SHAPE || partThreads() <= 1)) {
     EdgeWalker walker(&cells);
     if (!traceEdges(path, map, walker))
       return false;
@@ -731,20 +757,20 @@ bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
     if (parts == 0)
       parts = int(std::clamp<long>(recorder.length / LENGTH_PER_PART, 1, partThreads()));
     if (parts > 1 && !steps.empty()) {
-      coverageInParts(steps, recorder.top, recorder.bottom, parts, oddEven, spans);
+      coverageInParts(steps, recorder.top, recorder.bottom, parts, oddEven, out);
       return true;
     }
     EdgeWalker walker(&cells);
     walkSteps(steps, 0, steps.size(), &walker);
   }
   sortCells(&cells);
-  spansOfCells(cells.data(), cells.size(), oddEven, spans);
+  spansOfCells(cells.data(), cells.size(), oddEven, out);
   return true;
 }
 
-bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
-                               const QVector<QRect> &within, std::vector<CoverageSpan> *spans) {
-  spans->clear();
+template <typename Emit>
+bool coverageWithin(const QPainterPath &path, const QTransform &matrix,
+                    const QVector<QRect> &within, Emit out) {
   QRectF bounds;
   if (!mapsWithinLimits(path, matrix, &bounds))
     return false;
@@ -758,6 +784,38 @@ bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matri
     return false;
   sink.finish();
   sortCells(&cells);
-  spansOfCells(cells.data(), cells.size(), path.fillRule() == Qt::OddEvenFill, spans);
+  spansOfCells(cells.data(), cells.size(), path.fillRule() == Qt::OddEvenFill, out);
   return true;
+}
+
+} // namespace
+
+bool antialiasedCoverage(const QPainterPath &path, QPointF offset, std::vector<CoverageSpan> *spans,
+                         int parts) {
+  return antialiasedCoverage(path, QTransform::fromTranslate(offset.x(), offset.y()), spans, parts);
+}
+
+bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
+                         std::vector<CoverageSpan> *spans, int parts) {
+  spans->clear();
+  return coverage(path, matrix, parts,
+                  [spans](const CoverageSpan &span) { spans->push_back(span); });
+}
+
+bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
+                               const QVector<QRect> &within, std::vector<CoverageSpan> *spans) {
+  spans->clear();
+  return coverageWithin(path, matrix, within,
+                        [spans](const CoverageSpan &span) { spans->push_back(span); });
+}
+
+bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
+                         CoverageSpanSink *sink) {
+  return coverage(path, matrix, 0, [sink](const CoverageSpan &span) { sink->span(span); });
+}
+
+bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
+                               const QVector<QRect> &within, CoverageSpanSink *sink) {
+  return coverageWithin(path, matrix, within,
+                        [sink](const CoverageSpan &span) { sink->span(span); });
 }

@@ -31,6 +31,15 @@ struct CoverageSpan {
   int coverage = 0;
 };
 
+// Takes the spans of a coverage one at a time, in the order they are made
+// (rows from the top, each from the left): a caller that turns them into
+// its own form at once need not keep them all first.
+class CoverageSpanSink {
+public:
+  virtual ~CoverageSpanSink() = default;
+  virtual void span(const CoverageSpan &span) = 0;
+};
+
 // Fills `spans` (emptied first) with what the engine's antialiased fill of
 // `path`, moved by `offset`, covers: rows from the top, each from the left,
 // no pixel twice, none left uncovered. False, with no spans, where the path
@@ -57,3 +66,10 @@ bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
 // Serves a paint of a part of a large shape.
 bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
                                const QVector<QRect> &within, std::vector<CoverageSpan> *spans);
+
+// The two above handing the spans to `sink` instead, which takes none where
+// they return false.
+bool antialiasedCoverage(const QPainterPath &path, const QTransform &matrix,
+                         CoverageSpanSink *sink);
+bool antialiasedCoverageWithin(const QPainterPath &path, const QTransform &matrix,
+                               const QVector<QRect> &within, CoverageSpanSink *sink);

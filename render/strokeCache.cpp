@@ -413,6 +413,57 @@ bool coverageRunsIn(const QRect &box, QPainter::RenderHints hints, Coverage *run
   return true;
 }
 
+// Turns the spans of a coverage, as they are made, into the rows, stretches
+// and levels of runs of a box `width` by `height` (device pixels about the
+// box's corner), as read from an image: pixels next to each other covered
+// alike (wholly, or each in part) make one stretch. Spans outside the box
+// are left out.
+class RunGatherer final : public CoverageSpanSink {
+public:
+  RunGatherer(Gathered &g, int width, int height) : g_(g), width_(width), height_(height) {}
+
+  void span(const CoverageSpan &span) override {
+    if (span.y < 0 || span.y >= height_)
+      return;
+    for (; y_ < span.y; ++y_) {
+      g_.rows.push_back(quint16(g_.stretches.size() - before_));
+      before_ = g_.stretches.size();
+      end_ = -1;
+    }
+    const int x1 = std::max(span.x, 0), x2 = std::min(span.x + span.length, width_);
+    if (x1 >= x2)
+      return;
+    const bool spanFull = span.coverage == 255;
+    if (x1 == end_ && spanFull == full_) {
+      Run &last = g_.stretches.back();
+      last.length = quint16(((last.length & MAX_RUN_LENGTH) + (x2 - x1)) | (full_ ? FULL_RUN : 0));
+    } else {
+      g_.stretches.push_back(Run{quint16(x1), quint16((x2 - x1) | (spanFull ? FULL_RUN : 0))});
+      full_ = spanFull;
+    }
+    if (!spanFull) {
+      if (x2 - x1 == 1)
+        g_.levels.push_back(char(span.coverage));
+      else
+        g_.levels.insert(g_.levels.end(), std::size_t(x2 - x1), char(span.coverage));
+    }
+    end_ = x2;
+  }
+
+  // Ends the last row (an empty one costs nothing: the store leaves out
+  // empty rows at the bottom).
+  void finish() { g_.rows.push_back(quint16(g_.stretches.size() - before_)); }
+
+private:
+  Gathered &g_;
+  const int width_;
+  const int height_;
+  int y_ = 0;
+  std::size_t before_ = 0;
+  int end_ = -1;      // just past the last stretch of the row
+  bool full_ = false; // whether that stretch is full
+};
+
 // What an antialiased fill of `path` covers within `box` (device pixels
 // about the outline's origin), as runs: the same coverage the engine's
 // fill gives, worked out without the engine, whose cost grows with the
@@ -424,46 +475,15 @@ bool antialiasedRunsIn(const QRect &box, const QPainterPath &path, const QTransf
                        Coverage *runs, const QVector<QRect> *within = nullptr) {
   if (!boxFitsRuns(box))
     return false;
-  thread_local std::vector<CoverageSpan> spans;
   // Moved (and turned) as the engine's fill onto the box's image is, so
   // that each point rounds alike.
   const QTransform onto = turn * QTransform::fromTranslate(-box.x(), -box.y());
-  if (within ? !antialiasedCoverageWithin(path, onto, *within, &spans)
-             : !antialiasedCoverage(path, onto, &spans))
-    return false;
   Gathered &g = Gathered::emptied();
-  const int width = box.width(), height = box.height();
-  int y = 0;
-  std::size_t before = 0;
-  int end = -1;      // just past the last stretch of the row
-  bool full = false; // whether that stretch is full
-  for (const CoverageSpan &span : spans) {
-    if (span.y < 0 || span.y >= height)
-      continue;
-    for (; y < span.y; ++y) {
-      g.rows.push_back(quint16(g.stretches.size() - before));
-      before = g.stretches.size();
-      end = -1;
-    }
-    const int x1 = std::max(span.x, 0), x2 = std::min(span.x + span.length, width);
-    if (x1 >= x2)
-      continue;
-    const bool spanFull = span.coverage == 255;
-    // Pixels next to each other covered alike (wholly, or each in part)
-    // make one stretch, as read from an image.
-    if (x1 == end && spanFull == full) {
-      Run &last = g.stretches.back();
-      last.length = quint16(((last.length & MAX_RUN_LENGTH) + (x2 - x1)) | (full ? FULL_RUN : 0));
-    } else {
-      g.stretches.push_back(Run{quint16(x1), quint16((x2 - x1) | (spanFull ? FULL_RUN : 0))});
-      full = spanFull;
-    }
-    if (!spanFull)
-      g.levels.insert(g.levels.end(), std::size_t(x2 - x1), char(span.coverage));
-    end = x2;
-  }
-  if (!spans.empty())
-    g.rows.push_back(quint16(g.stretches.size() - before));
+  RunGatherer gatherer(g, box.width(), box.height());
+  if (within ? !antialiasedCoverageWithin(path, onto, *within, &gatherer)
+             : !antialiasedCoverage(path, onto, &gatherer))
+    return false;
+  gatherer.finish();
   g.store(box, runs);
   return true;
 }

@@ -1,9 +1,9 @@
 // What an antialiased fill covers, worked out without the engine, is the
 // engine's own coverage pixel for pixel: for polygons filled odd-even, the
 // outlines of wide lines with every join, cap and dash (curves in round
-// ones), overlapping outlines filled by winding, ellipses, and page-sized
-// shapes whose edges cross the whole image many times, moved by whole and
-// by part pixels.
+// ones), overlapping outlines filled by winding, ellipses, a wide flat
+// band, and page-sized shapes whose edges cross the whole image many times,
+// moved by whole and by part pixels.
 #include "render/coverageRaster.h"
 
 #include <QImage>
@@ -14,6 +14,7 @@
 #include <QPolygonF>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -85,6 +86,11 @@ std::vector<Shape> shapes() {
   overlapping.addRect(QRectF(150.5, 60, 80, 250));
   overlapping.setFillRule(Qt::WindingFill);
   all.push_back({"overlapping subpaths, winding", overlapping});
+  // Few cells over many columns: the cells are sorted row by row rather
+  // than counted out by column.
+  QPainterPath band;
+  band.addRect(QRectF(12.5, 200.25, 490.75, 1.5));
+  all.push_back({"wide flat band", band});
   return all;
 }
 
@@ -242,6 +248,39 @@ TEST(CoverageRaster, WithinRectanglesIsTheEnginesFillThere) {
               differing += qAlpha(engine.pixel(x, y)) != qAlpha(own.pixel(x, y));
         EXPECT_EQ(differing, 0);
       }
+}
+
+// Spans handed one at a time to a sink are those of the list, in its
+// order, for the whole fill and within rectangles.
+TEST(CoverageRaster, SinkTakesTheSpansOfTheList) {
+  struct Kept : CoverageSpanSink {
+    std::vector<CoverageSpan> spans;
+    void span(const CoverageSpan &s) override { spans.push_back(s); }
+  };
+  const auto same = [](const std::vector<CoverageSpan> &a, const std::vector<CoverageSpan> &b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const CoverageSpan &x, const CoverageSpan &y) {
+          return x.x == y.x && x.y == y.y && x.length == y.length && x.coverage == y.coverage;
+        });
+  };
+  const QTransform moved = QTransform::fromTranslate(3.37, -5.81);
+  const QVector<QRect> within = {QRect(10, 12, 30, 20), QRect(0, 150, WIDTH, 12)};
+  std::vector<CoverageSpan> listed;
+  for (const Shape &shape : shapes()) {
+    SCOPED_TRACE(shape.name);
+    Kept whole, part;
+    ASSERT_TRUE(antialiasedCoverage(shape.path, moved, &listed));
+    ASSERT_TRUE(antialiasedCoverage(shape.path, moved, &whole));
+    EXPECT_TRUE(same(whole.spans, listed));
+    ASSERT_TRUE(antialiasedCoverageWithin(shape.path, moved, within, &listed));
+    ASSERT_TRUE(antialiasedCoverageWithin(shape.path, moved, within, &part));
+    EXPECT_TRUE(same(part.spans, listed));
+  }
+  QPainterPath far;
+  far.addRect(QRectF(0, 0, 50000, 10));
+  Kept none;
+  EXPECT_FALSE(antialiasedCoverage(far, QTransform(), &none));
+  EXPECT_TRUE(none.spans.empty());
 }
 
 // Beyond the coordinates the engine fills without cutting the path first,
