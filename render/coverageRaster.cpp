@@ -552,12 +552,12 @@ public:
 
   // Whether a row from top to bottom holds a column from left to right.
   bool meets(long left, long top, long right, long bottom) const {
-    if (bounds_.isEmpty() || right < bounds_.left() || left > bounds_.right() ||
-        bottom < bounds_.top() || top > bounds_.bottom())
+    if (right < bounds_.left() || left > bounds_.right())
       return false;
-    const std::size_t first = std::size_t(std::max<long>(top, bounds_.top()) - bounds_.top());
-    const std::size_t last = std::size_t(std::min<long>(bottom, bounds_.bottom()) - bounds_.top());
-    for (std::size_t i = starts_[first]; i < starts_[last + 1]; ++i)
+    std::size_t from = 0, to = 0;
+    if (!stretchesOf(top, bottom, &from, &to))
+      return false;
+    for (std::size_t i = from; i < to; ++i)
       if (columns_[i].first <= right && columns_[i].second >= left)
         return true;
     return false;
@@ -565,14 +565,21 @@ public:
 
   // Whether any row from top to bottom holds a column.
   bool anyRow(long top, long bottom) const {
-    if (bounds_.isEmpty() || bottom < bounds_.top() || top > bounds_.bottom())
-      return false;
-    const std::size_t first = std::size_t(std::max<long>(top, bounds_.top()) - bounds_.top());
-    const std::size_t last = std::size_t(std::min<long>(bottom, bounds_.bottom()) - bounds_.top());
-    return starts_[last + 1] > starts_[first];
+    std::size_t from = 0, to = 0;
+    return stretchesOf(top, bottom, &from, &to) && to > from;
   }
 
 private:
+  // The stretches of the rows from top to bottom, [*from, *to); false
+  // where no row of the rectangles lies there.
+  bool stretchesOf(long top, long bottom, std::size_t *from, std::size_t *to) const {
+    if (bounds_.isEmpty() || bottom < bounds_.top() || top > bounds_.bottom())
+      return false;
+    *from = starts_[std::size_t(std::max<long>(top, bounds_.top()) - bounds_.top())];
+    *to = starts_[std::size_t(std::min<long>(bottom, bounds_.bottom()) - bounds_.top()) + 1];
+    return true;
+  }
+
   QRect bounds_;
   std::vector<std::size_t> starts_; // each row's first stretch, and the end
   std::vector<std::pair<int, int>> columns_;

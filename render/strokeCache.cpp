@@ -733,6 +733,19 @@ const Outline &keptOrOwn(KeptOutlines &k, size_t hash, Outline &o) {
   return *k.outlines.insert(hash, std::move(o));
 }
 
+// Whether the clip's rectangles show at most half of box; `within`, when
+// given, receives the parts they show, about box's corner.
+bool clipShowsLittleOf(const QVector<QRect> &clip, const QRect &box, QVector<QRect> *within) {
+  qint64 shown = 0;
+  for (const QRect &r : clip)
+    if (const QRect in = r & box; !in.isEmpty()) {
+      if (within)
+        within->append(in.translated(-box.topLeft()));
+      shown += qint64(in.width()) * in.height();
+    }
+  return shown * 2 <= qint64(box.width()) * box.height();
+}
+
 // What the outline `path` (turned by `turn`, its coverage's box `box`)
 // covers within the clip, the box laid at `at`, into `runs`: the pixels of
 // the clip as the whole coverage has them, the rest left out. A paint of a
@@ -752,13 +765,7 @@ bool coverWithinClip(KeptOutlines &k, const QRect &box, const QPainterPath &path
     return false;
   const QRect onImage = box.translated(at);
   QVector<QRect> within;
-  qint64 shown = 0;
-  for (const QRect &r : clip)
-    if (const QRect in = r & onImage; !in.isEmpty()) {
-      within.append(in.translated(-onImage.topLeft()));
-      shown += qint64(in.width()) * in.height();
-    }
-  if (shown * 2 > qint64(box.width()) * box.height())
+  if (!clipShowsLittleOf(clip, onImage, &within))
     return false;
   if (within.isEmpty()) {
     *runs = Coverage();
@@ -780,13 +787,7 @@ bool focusShowsLittleOf(QPainter *painter, const QRect &device) {
   if (outlineFocus().isEmpty())
     return false;
   QVector<QRect> clip;
-  if (!runTarget(painter, &clip))
-    return false;
-  qint64 shown = 0;
-  for (const QRect &r : std::as_const(clip))
-    if (const QRect in = r & device; !in.isEmpty())
-      shown += qint64(in.width()) * in.height();
-  return shown * 2 <= qint64(device.width()) * device.height();
+  return runTarget(painter, &clip) && clipShowsLittleOf(clip, device, nullptr);
 }
 
 // The smallest box holding the points (count at least 1).
@@ -845,8 +846,6 @@ Outline ellipseOutline(const QPoint shape[4], const QPen &pen) {
   return o;
 }
 
-// What the pen's outline of the ellipse in rect, turned by degrees, covers;
-// false where no runs fit.
 // What the ellipse's outline `stroke`, turned by `turn`, covers; false
 // where no runs fit.
 bool coverStroke(Outline &o, const QPainterPath &stroke, const QTransform &turn,
@@ -859,6 +858,8 @@ bool coverStroke(Outline &o, const QPainterPath &stroke, const QTransform &turn,
   return true;
 }
 
+// What the pen's outline of the ellipse in rect, turned by degrees, covers;
+// false where no runs fit.
 bool coverEllipse(Outline &o, const QRect &rect, int degrees, const QPen &pen,
                   QPainter::RenderHints hints) {
   QPainterPath path;
