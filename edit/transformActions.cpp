@@ -183,34 +183,35 @@ QList<FigObject *> carryLinkedPoints(const LinkedPoints &linked, FigObject *targ
 // What mirroring obj twice, or a quarter turn and the opposite one, do not
 // give back: arcs whole (real-valued centres), the corners of compounds
 // (measured), ellipses whole after a mirroring, and after a turn the angles
-// of ellipses and texts (real-valued), at any depth. The first saves of the
-// step, one walk of one tree: each record is met once.
-void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
+// of ellipses and texts (real-valued), at any depth, each handed to `take`
+// (angle(obj), object(obj), point(p)) in one walk of one tree: each record
+// is met once.
+template <typename Take> void walkNotGivenBack(FigObject *obj, bool turned, Take &take) {
   if (!obj)
     return;
   switch (obj->objectType) {
   case O_TEXT:
     // A quarter turn gives its anchor back; only the angle is real-valued.
     if (turned)
-      g.saveNewAngle(obj);
+      take.angle(obj);
     break;
   case O_ELLIPSE:
     // Its centre, start and end too; a mirroring changes its direction.
     if (turned)
-      g.saveNewAngle(obj);
+      take.angle(obj);
     else
-      g.saveNewObject(obj);
+      take.object(obj);
     break;
   case O_ARC:
-    g.saveNewObject(obj);
+    take.object(obj);
     break;
   case O_COMPOUND: {
     auto *c = static_cast<FigCompound *>(obj);
-    g.saveNewPoint(&c->upperLeft);
-    g.saveNewPoint(&c->lowerRight);
+    take.point(&c->upperLeft);
+    take.point(&c->lowerRight);
     if (c->members)
       for (FigObject *m : std::as_const(*c->members))
-        saveNotGivenBack(g, m, turned);
+        walkNotGivenBack(m, turned, take);
     break;
   }
   default:
@@ -218,47 +219,27 @@ void saveNotGivenBack(StepGeometry &g, FigObject *obj, bool turned) {
   }
 }
 
-// What saveNotGivenBack saves of obj: records and words of fields.
-struct SaveCount {
-  size_t records = 0, angles = 0, words = 0;
-};
-
-void countNotGivenBack(FigObject *obj, bool turned, SaveCount &n) {
-  if (!obj)
-    return;
-  switch (obj->objectType) {
-  case O_TEXT:
-    n.angles += turned ? 1 : 0;
-    break;
-  case O_ELLIPSE:
-    if (turned) {
-      ++n.angles;
-      break;
-    }
-    [[fallthrough]];
-  case O_ARC:
-    ++n.records;
-    n.words += GeomSnapshot::wordsOf(obj);
-    break;
-  case O_COMPOUND: {
-    n.records += 2;
-    auto *c = static_cast<FigCompound *>(obj);
-    if (c->members)
-      for (FigObject *m : std::as_const(*c->members))
-        countNotGivenBack(m, turned, n);
-    break;
-  }
-  default:
-    break;
-  }
-}
-
-// Saves what saveNotGivenBack saves, its room made once.
+// Saves what walkNotGivenBack finds as the first saves of the step, its
+// room made once.
 void saveNotGivenBackAtOnce(StepGeometry &g, FigObject *obj, bool turned) {
-  SaveCount n;
-  countNotGivenBack(obj, turned, n);
+  struct Count {
+    size_t records = 0, angles = 0, words = 0;
+    void angle(FigObject *) { ++angles; }
+    void object(FigObject *o) {
+      ++records;
+      words += GeomSnapshot::wordsOf(o);
+    }
+    void point(FigPoint *) { ++records; }
+  } n;
+  walkNotGivenBack(obj, turned, n);
   g.reserve(n.records, n.angles, n.words);
-  saveNotGivenBack(g, obj, turned);
+  struct Save {
+    StepGeometry &g;
+    void angle(FigObject *o) { g.saveNewAngle(o); }
+    void object(FigObject *o) { g.saveNewObject(o); }
+    void point(FigPoint *p) { g.saveNewPoint(p); }
+  } save{g};
+  walkNotGivenBack(obj, turned, save);
 }
 
 // Notes each link carried by the points of obj (of its members at any
