@@ -531,13 +531,10 @@ void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, co
   const QRect *rects = clip.constData();
   const qsizetype rectCount = clip.size();
   qsizetype band = 0; // the first rectangle not wholly above the row
-  // The clip's lowest row and rightmost column: the rectangles lie within
-  // the image.
-  int lastY = 0, lastX = 0;
-  for (qsizetype k = 0; k < rectCount; ++k) {
-    lastY = std::max(lastY, rects[k].bottom());
-    lastX = std::max(lastX, rects[k].right());
-  }
+  // The clip's lowest row (that of its last band) and the last pixel of an
+  // image row: the rows fetched ahead stay within the image.
+  const int lastY = rectCount > 0 ? rects[rectCount - 1].bottom() : 0;
+  const int lastX = int(stride / qsizetype(sizeof(QRgb))) - 1;
   for (qsizetype r = from.row; r < endRow; ++r) {
     const int y = runs.top + int(r) + at.y();
     const Run *end = run + runs.rows[r];
