@@ -319,15 +319,16 @@ bool TranslateAction::execute(CFigContext *ctx) {
   if (first && !objects.isEmpty()) {
     // All at once: the drawing is searched for the targets once, not once
     // per moving object.
+    // The flags are noted as they are set, in the order the objects are
+    // walked below.
     QList<FigObject *> all = objs;
-    fix_links_before_translate(&all, parentList, &objects);
+    fix_links_before_translate(&all, parentList, &objects, &anchoring_);
   }
   for (FigObject *obj : objs) {
     if (!obj)
       continue;
-    if (first) {
-      if (objects.isEmpty())
-        fix_links_before_translate(obj, parentList);
+    if (first && objects.isEmpty()) {
+      fix_links_before_translate(obj, parentList);
       noteAnchoring(obj, anchoring_);
     }
     translate_object(obj, dx, dy);

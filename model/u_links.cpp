@@ -193,9 +193,12 @@ private:
 // Sets `anchored` on every link obj's points (members' at any depth) carry.
 // `mayMove(id)` false tells at once that the target with that id stays,
 // without looking it up; otherwise the target is looked up and asked.
+// With `noted`, each link is appended to it with the flag set, in the
+// order of the walk.
 template <typename MayMove>
 void fixLinks(FigObject *obj, FirstById &targets, MayMove &&mayMove,
-              const std::function<bool(FigObject *)> &targetMoves) {
+              const std::function<bool(FigObject *)> &targetMoves,
+              QList<QPair<FigLink *, bool>> *noted = nullptr) {
   if (!obj)
     return;
   if (FigPath *path = pathOf(obj)) {
@@ -204,14 +207,16 @@ void fixLinks(FigObject *obj, FirstById &targets, MayMove &&mayMove,
         continue;
       if (!mayMove(p->link->targetObjId)) {
         p->link->anchored = true;
-        continue;
+      } else {
+        FigObject *target = targets.find(p->link->targetObjId);
+        p->link->anchored = !target || !targetMoves(target);
       }
-      FigObject *target = targets.find(p->link->targetObjId);
-      p->link->anchored = !target || !targetMoves(target);
+      if (noted)
+        noted->append({p->link, p->link->anchored});
     }
   } else if (QList<FigObject *> *m = membersOf(obj)) {
     for (FigObject *member : std::as_const(*m))
-      fixLinks(member, targets, mayMove, targetMoves);
+      fixLinks(member, targets, mayMove, targetMoves, noted);
   }
 }
 
@@ -630,7 +635,7 @@ void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list,
 }
 
 void fix_links_before_translate(QList<FigObject *> *objs, QList<FigObject *> *list,
-                                QList<FigObject *> *moving) {
+                                QList<FigObject *> *moving, QList<QPair<FigLink *, bool>> *noted) {
   if (!objs)
     return;
   // A target that moves is in the moving tree, so it carries one of its
@@ -658,7 +663,8 @@ void fix_links_before_translate(QList<FigObject *> *objs, QList<FigObject *> *li
         [&](FigObject *target) {
           build();
           return movingTree.contains(target);
-        });
+        },
+        noted);
 }
 
 // ---- Followers --------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 
 #include <vector>
 
@@ -117,8 +118,12 @@ void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list);
 void fix_links_before_translate(FigObject *obj, QList<FigObject *> *list,
                                 QList<FigObject *> *moving);
 // The same for each object of objs, the drawing searched once for all.
+// With `noted`, every link set is appended to it with its flag, objects and
+// points in order: a move of a whole big figure keeps the flags it decided
+// without walking every point again.
 void fix_links_before_translate(QList<FigObject *> *objs, QList<FigObject *> *list,
-                                QList<FigObject *> *moving);
+                                QList<FigObject *> *moving,
+                                QList<QPair<FigLink *, bool>> *noted = nullptr);
 
 // ---- Followers --------------------------------------------------------------
 

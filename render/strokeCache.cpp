@@ -531,6 +531,9 @@ struct RunsFrom {
   qsizetype level = 0;
 };
 
+// How far below the row being laid its pixels are fetched ahead.
+constexpr int PREFETCH_ROWS = 8;
+
 // Calls lay(pixel, x, y, coverage, n) for each stretch of the rows from
 // `from` up to `endRow` of the runs about `at` within the clip: n pixels
 // from `pixel` at x, y, with the coverage of each (null: all wholly
@@ -548,6 +551,10 @@ void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, co
   const QRect *rects = clip.constData();
   const qsizetype rectCount = clip.size();
   qsizetype band = 0; // the first rectangle not wholly above the row
+  // The clip's lowest row (that of its last band) and the last pixel of an
+  // image row: the rows fetched ahead stay within the image.
+  const int lastY = rectCount > 0 ? rects[rectCount - 1].bottom() : 0;
+  const int lastX = int(stride / qsizetype(sizeof(QRgb))) - 1;
   for (qsizetype r = from.row; r < endRow; ++r) {
     const int y = runs.top + int(r) + at.y();
     const Run *end = run + runs.rows[r];
@@ -576,6 +583,13 @@ void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, co
       continue;
     }
     QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+    // A slanted outline lays a few pixels a row, each row a cache line of
+    // its own that a paint of thousands of outlines has long let go: the
+    // row a few below is fetched while this one is laid.
+    if (const int ahead = y + PREFETCH_ROWS; ahead <= lastY && run != end)
+      __builtin_prefetch(bits + qsizetype(ahead) * stride +
+                         qsizetype(std::clamp(origin + run->x, 0, lastX)) *
+                             qsizetype(sizeof(QRgb)));
     for (; run != end; ++run) {
       const bool full = run->length & FULL_RUN;
       const int length = run->length & MAX_RUN_LENGTH;

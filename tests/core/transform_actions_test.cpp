@@ -568,6 +568,26 @@ TEST_F(LinkedMove, UndoAndRedoKeepTheAnchoringOfTheFirstMove) {
   EXPECT_EQ(pointsOf(line), (QList<QPoint>{{400, -600}, {400, 0}}));
 }
 
+// A later move that takes the target along sets the link otherwise: the
+// redo of the line's own move still leaves its end where that move left it,
+// the line given alone or in a list of moving objects.
+TEST_F(LinkedMove, RedoAfterAMoveWithTheTargetKeepsTheAnchoringOfTheFirstMove) {
+  const QList<QPoint> before = pointsOf(line);
+  const QList<QPoint> endStayed{{500, -550}, {400, 0}};
+  for (bool asList : {false, true}) {
+    SCOPED_TRACE(asList ? "in a list" : "alone");
+    ASSERT_TRUE(run(asList ? moveOf(nullptr, {line}, {}) : moveOf(line, {}, {})));
+    EXPECT_EQ(pointsOf(line), endStayed);
+    ASSERT_TRUE(run(moveOf(nullptr, {box, line}, {})));
+    ctx.undoQueue.undo();
+    ctx.undoQueue.undo();
+    EXPECT_EQ(pointsOf(line), before);
+    ctx.undoQueue.redo();
+    EXPECT_EQ(pointsOf(line), endStayed);
+    ctx.undoQueue.undo();
+  }
+}
+
 // A turned or mirrored line carries no links while the step stands; undo
 // attaches the same records again; a step dropped in the executed state
 // frees them.
