@@ -12,6 +12,7 @@
 #include "render/texBatch.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -31,8 +32,14 @@ bool idleWithPreviews(QTChildFrm *doc) {
 bool idleAgain(QTChildFrm *doc) {
   QElapsedTimer clock;
   clock.start();
+  // Sleeps until something happens, as the window's own event loop does:
+  // with a time limit processEvents spins, and would take the processor
+  // from the preview programs the program waits for. The timer wakes the
+  // loop to look again.
+  QTimer wake;
+  wake.start(5);
   while (!idleWithPreviews(doc) && clock.elapsed() < LIMIT_MS)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
   return idleWithPreviews(doc);
 }
 
