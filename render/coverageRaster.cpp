@@ -294,6 +294,21 @@ inline void sortRow(Cell *begin, Cell *end) {
   std::sort(begin, end, [](const Cell &a, const Cell &b) { return a.key < b.key; });
 }
 
+// Counts the cells of `from` out into `to` by bucket(c), from 0 up to
+// `buckets`, each bucket's cells in their order in `from`; `starts` is left
+// holding each bucket's end.
+template <typename Bucket>
+void countOut(const std::vector<Cell> &from, Cell *to, std::size_t buckets, Bucket bucket,
+              std::vector<std::size_t> &starts) {
+  starts.assign(buckets + 1, 0);
+  for (const Cell &c : from)
+    ++starts[bucket(c) + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i)
+    starts[i] += starts[i - 1];
+  for (const Cell &c : from)
+    to[starts[bucket(c)]++] = c;
+}
+
 // Sorts the cells by row, then by column. Where the cells are many for the
 // columns they span (the edges of a large shape cross each row many
 // times), they are counted out by column, then by row, which keeps the
@@ -318,31 +333,14 @@ void sortCells(std::vector<Cell> *cells) {
   thread_local std::vector<std::size_t> starts;
   thread_local std::vector<Cell> sorted;
   sorted.resize(cells->size());
+  const std::size_t rows = std::size_t(bottom - top) + 1;
   const std::size_t columns = std::size_t(right - left) + 1;
   if (columns <= cells->size()) {
-    starts.assign(columns + 1, 0);
-    for (const Cell &c : *cells)
-      ++starts[columnOf(c) + 1];
-    for (std::size_t i = 1; i < starts.size(); ++i)
-      starts[i] += starts[i - 1];
-    for (const Cell &c : *cells)
-      sorted[starts[columnOf(c)]++] = c;
-    starts.assign(std::size_t(bottom - top) + 2, 0);
-    for (const Cell &c : sorted)
-      ++starts[rowOf(c) + 1];
-    for (std::size_t i = 1; i < starts.size(); ++i)
-      starts[i] += starts[i - 1];
-    for (const Cell &c : sorted)
-      (*cells)[starts[rowOf(c)]++] = c;
+    countOut(*cells, sorted.data(), columns, columnOf, starts);
+    countOut(sorted, cells->data(), rows, rowOf, starts);
     return;
   }
-  starts.assign(std::size_t(bottom - top) + 2, 0);
-  for (const Cell &c : *cells)
-    ++starts[rowOf(c) + 1];
-  for (std::size_t i = 1; i < starts.size(); ++i)
-    starts[i] += starts[i - 1];
-  for (const Cell &c : *cells)
-    sorted[starts[rowOf(c)]++] = c;
+  countOut(*cells, sorted.data(), rows, rowOf, starts);
   // Each row's start has moved to its end.
   std::size_t begin = 0;
   for (std::size_t row = 0; row + 1 < starts.size(); ++row) {

@@ -132,18 +132,24 @@ const char SCROLL_FIGURE[] = "#FIG 3.2\n"
                              "\t 600 6600 1800 8400 3000 6900 4200 9000 5400 8100\n"
                              "\t 0.000 -1.000 -1.000 -1.000 0.000\n";
 
+// Opens SCROLL_FIGURE, written under `name`, in the document window at
+// 500 x 400 with the window's hooks.
+void openScrollFigure(QTChildFrm *frame, const char *name) {
+  installDocumentWindowHooks();
+  const QString path = testsupport::tempPath(name);
+  ASSERT_TRUE(testsupport::writeFile(path, SCROLL_FIGURE));
+  ASSERT_TRUE(frame->loadFile(path));
+  frame->resize(500, 400);
+  QApplication::processEvents();
+}
+
 } // namespace
 
 // A scroll shifts the canvas image and paints only the strips it brings
 // into view; the canvas must then be what a whole redraw at the new place
 // paints, for steps of a pixel, steps past the window and chained steps.
 TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
-  installDocumentWindowHooks();
-  const QString path = testsupport::tempPath("scroll-figure.fig");
-  ASSERT_TRUE(testsupport::writeFile(path, SCROLL_FIGURE));
-  ASSERT_TRUE(frame->loadFile(path));
-  frame->resize(500, 400);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(openScrollFigure(frame.get(), "scroll-figure.fig"));
   ASSERT_GE(ctx->drawing.objects.size(), 7);
   ctx->gridOn = false;
   ctx->showMargin = true;
@@ -215,7 +221,7 @@ TEST_F(ChildFrameTest, ScrolledCanvasMatchesAWholeRedraw) {
                             << " differs from a whole redraw";
     }
   }
-  ASSERT_TRUE(frame->loadFile(path));
+  ASSERT_TRUE(frame->loadFile(testsupport::tempPath("scroll-figure.fig")));
   ctx->gridOn = false;
   ctx->showMargin = true;
 
@@ -383,12 +389,7 @@ TEST_F(ChildFrameTest, ScrolledDrawingLikeFigureShowsWhatAWholeRedrawShows) {
 // whole redraw paints: the engine would begin the pattern's rows where the
 // area cuts them.
 TEST_F(ChildFrameTest, AnAreaCuttingATurnedPatternFillLooksLikeAWholeRedraw) {
-  installDocumentWindowHooks();
-  const QString path = testsupport::tempPath("turned-pattern.fig");
-  ASSERT_TRUE(testsupport::writeFile(path, SCROLL_FIGURE));
-  ASSERT_TRUE(frame->loadFile(path));
-  frame->resize(500, 400);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(openScrollFigure(frame.get(), "turned-pattern.fig"));
   ctx->gridOn = false;
   ctx->zoom = 1.0f;
   // The ellipse reaches from about x 4,500 to 7,500 and y 2,100 to 3,900.
