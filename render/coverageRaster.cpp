@@ -730,10 +730,6 @@ bool mapsWithinLimits(const QPainterPath &path, const QTransform &matrix, QRectF
          bounds->top() > -COORDINATE_LIMIT && bounds->bottom() < COORDINATE_LIMIT;
 }
 
-} // namespace
-
-namespace {
-
 // What the fill of the path with the matrix covers, span by span to `out`;
 // false, with none emitted, where the engine's steps are not followed.
 template <typename Emit>

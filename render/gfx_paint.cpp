@@ -147,17 +147,13 @@ QPoint patternOrigin(const CFigContext *ctx) {
   return QPoint(-ctx->shiftX, -ctx->shiftY);
 }
 
-// Runs `draw` once with each of the fill's brushes (fillBrushes).
-// With `outline`, the last run strokes the shape with that pen too, over
-// the fill as a stroke after it would lie.
+// Runs `draw` on the painter once with each of the n brushes (as
+// fillBrushes gives them), a pattern laid from `origin` where the painter is
+// not turned. With `outline`, the last run strokes the shape with that pen
+// too, over the fill as a stroke after it would lie.
 template <typename Draw>
-void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode, Draw draw,
-              const QPen *outline = nullptr) {
-  QPainter *painter = ctx ? ctx->painter : nullptr;
-  if (!painter)
-    return;
-  QBrush brushes[2];
-  const int n = fillBrushes(ctx, penColor, fillColor, areaFill, mode, brushes);
+void layFill(QPainter *painter, const QBrush *brushes, int n, QPoint origin, Draw draw,
+             const QPen *outline = nullptr) {
   for (int i = 0; i < n; ++i) {
     painter->setPen(outline && i == n - 1 ? *outline : QPen(Qt::NoPen));
     painter->setBrush(brushes[i]);
@@ -168,12 +164,25 @@ void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int m
     painter->setBackgroundMode(Qt::TransparentMode);
     // A turned shape's painter is already placed by the shape, which the
     // pattern follows.
-    const QPoint origin = painter->brushOrigin();
+    const QPoint before = painter->brushOrigin();
     if (painter->transform().isIdentity())
-      painter->setBrushOrigin(patternOrigin(ctx));
+      painter->setBrushOrigin(origin);
     draw(painter);
-    painter->setBrushOrigin(origin);
+    painter->setBrushOrigin(before);
   }
+}
+
+// Runs `draw` once with each of the fill's brushes (fillBrushes), as
+// layFill does, on the context's painter.
+template <typename Draw>
+void fillArea(CFigContext *ctx, int penColor, int fillColor, int areaFill, int mode, Draw draw,
+              const QPen *outline = nullptr) {
+  QPainter *painter = ctx ? ctx->painter : nullptr;
+  if (!painter)
+    return;
+  QBrush brushes[2];
+  const int n = fillBrushes(ctx, penColor, fillColor, areaFill, mode, brushes);
+  layFill(painter, brushes, n, patternOrigin(ctx), draw, outline);
 }
 
 } // namespace
@@ -349,13 +358,7 @@ bool fillTurnedPatternApart(CFigContext *ctx, int penColor, int fillColor, int a
     apart.setRenderHints(painter->renderHints());
     apart.setTransform(placed * QTransform::fromTranslate(-laid.left(), -laid.top()));
     apart.setBrushOrigin(painter->brushOrigin());
-    apart.setPen(Qt::NoPen);
-    for (int i = 0; i < n; ++i) {
-      apart.setBrush(brushes[i]);
-      if (i > 0)
-        apart.setBackgroundMode(Qt::TransparentMode);
-      apart.drawEllipse(rect);
-    }
+    layFill(&apart, brushes, n, patternOrigin(ctx), [&](QPainter *p) { p->drawEllipse(rect); });
   }
   painter->save();
   painter->resetTransform();
