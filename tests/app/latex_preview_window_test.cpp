@@ -6,6 +6,7 @@
 // and removes its folder.
 #include "MainWindowFixture.h"
 #include "Processes.h"
+#include "TurnShareFor.h"
 #include "Waiting.h"
 
 #include "app/QTMainFrm.h"
@@ -70,6 +71,14 @@ protected:
 
   QStringList previewFolders() const {
     return QDir(base).entryList({QStringLiteral("trazel-tex-*")}, QDir::Dirs);
+  }
+
+  // Opens the figure at path in a window of 1000 x 800; the document, or
+  // null.
+  QTChildFrm *openInWindow(const QString &path) {
+    window->resize(1000, 800);
+    window->openFile(path.toUtf8().constData());
+    return active();
   }
 
   // Opens the figure and runs the event loop until its batch runs a
@@ -203,9 +212,7 @@ TEST_F(LatexWindowTest, APreviewLeavesNothingOfThePlainTextItReplaces) {
   }
   const QString path = base + QStringLiteral("/legend.fig");
   ASSERT_TRUE(testsupport::writeFile(path, fig));
-  window->resize(1000, 800);
-  window->openFile(path.toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(path);
   ASSERT_NE(doc, nullptr);
   ASSERT_EQ(doc->figContext->zoom, 1.0f);
   // The plain texts show first; the previews replace them as they arrive.
@@ -272,9 +279,7 @@ TEST_F(LatexWindowTest, ABatchOfPreviewsPaintsAsOneAreaAndEndsAsAWholeRedraw) {
     GTEST_SKIP() << "latex, dvips or gs missing";
   constexpr int TEXTS = 48;
   const QString path = writeMixedFigure(TEXTS);
-  window->resize(1000, 800);
-  window->openFile(path.toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(path);
   ASSERT_NE(doc, nullptr);
   CFigContext *ctx = doc->figContext;
   doc->finishPaint();
@@ -327,11 +332,8 @@ TEST_F(LatexWindowTest, ABatchOfPreviewsPaintsAsOneAreaAndEndsAsAWholeRedraw) {
 TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) {
   if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
-  window->resize(1000, 800);
   // Texts an inch apart: most of the view lies between them.
-  const QString path = writeFigure(100, 1200, 1200);
-  window->openFile(path.toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(writeFigure(100, 1200, 1200));
   ASSERT_NE(doc, nullptr);
   CFigContext *ctx = doc->figContext;
   settle(doc);
@@ -356,14 +358,9 @@ TEST_F(LatexWindowTest, TheViewsTextsTypesetInOneRunAndRepaintOnlyWhereTheyLie) 
 TEST_F(LatexWindowTest, ArrivedPreviewsAreLookedForInOneWalkARun) {
   if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
-  struct ShareRestored {
-    ~ShareRestored() { turnshare::setShareNs(-1); }
-  } restored;
-  turnshare::setShareNs(1);
-  window->resize(1000, 800);
+  const testsupport::TurnShareFor share(1);
   constexpr int TEXTS = 300;
-  window->openFile(writeFigure(TEXTS).toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(writeFigure(TEXTS));
   ASSERT_NE(doc, nullptr);
   CFigContext *ctx = doc->figContext;
   settle(doc);
@@ -409,9 +406,7 @@ TEST_F(LatexWindowTest, ArrivedPreviewsAreLookedForInOneWalkARun) {
 TEST_F(LatexWindowTest, TheOtherColoursWaitWhileTheWindowPaints) {
   if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
-  window->resize(1000, 800);
-  window->openFile(writeFigure(300).toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(writeFigure(300));
   ASSERT_NE(doc, nullptr);
   CFigContext *ctx = doc->figContext;
   QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
@@ -450,10 +445,7 @@ TEST_F(LatexWindowTest, TheOtherColoursWaitWhileTheWindowPaints) {
 TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
   if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
-  struct ShareRestored {
-    ~ShareRestored() { turnshare::setShareNs(-1); }
-  } restored;
-  turnshare::setShareNs(1);
+  const testsupport::TurnShareFor share(1);
   // Each turn of the loop is told as it wakes or is about to wait; the
   // slices run since the turn before are counted there.
   QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
@@ -484,9 +476,7 @@ TEST_F(LatexWindowTest, SlicesOfEveryKindShareTheTurnsTheyRunIn) {
   const QMetaObject::Connection blocking =
       QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, turn);
 
-  window->resize(1000, 800);
-  window->openFile(writeMixedFigure(40).toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(writeMixedFigure(40));
   ASSERT_NE(doc, nullptr);
   settle(doc);
   doc->zoomOut();
@@ -508,9 +498,7 @@ TEST_F(LatexWindowTest, PreviewsArrivingOffTheViewCostNoPaint) {
   if (!testsupport::haveLatexTools())
     GTEST_SKIP() << "latex, dvips or gs missing";
   const QString path = writeMixedFigure(40);
-  window->resize(1000, 800);
-  window->openFile(path.toUtf8().constData());
-  QTChildFrm *doc = active();
+  QTChildFrm *doc = openInWindow(path);
   ASSERT_NE(doc, nullptr);
   CFigContext *ctx = doc->figContext;
   doc->finishPaint();

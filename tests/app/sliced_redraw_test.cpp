@@ -6,6 +6,7 @@
 // dense drawing-like one, read from a file into the real main window, with
 // all of it in view.
 #include "DenseFigureFixture.h"
+#include "TurnShareFor.h"
 #include "Waiting.h"
 
 #include "fig/fontMetrics.h"
@@ -457,11 +458,8 @@ TEST_F(SlicedRedrawTest, SmallAreasUnderPageSizedShapesWorkOutWhatTheyShow) {
 // for) is left the turns it needs while a whole paint goes on, rather than
 // waiting for the paint's end; the canvas ends as a whole redraw.
 TEST_F(SlicedRedrawTest, WorkWaitingForTheShareRunsWhileThePaintGoesOn) {
-  struct ShareRestored {
-    ~ShareRestored() { turnshare::setShareNs(-1); }
-  } restored;
   // A share every slice uses up, however fast the host.
-  turnshare::setShareNs(1);
+  const testsupport::TurnShareFor share(1);
   startPaint();
   ASSERT_TRUE(child->wholeRedrawUnderWay());
   constexpr int RUNS = 3;

@@ -42,11 +42,16 @@ protected:
     DocumentWindowTest::SetUp();
     installFontSubstitutions();
     ASSERT_NO_FATAL_FAILURE(openDense(OBJECTS, QStringLiteral("dense-drag.fig"), QSize(1040, 800)));
-    ctx->zoom = WHOLE_FIGURE_ZOOM;
+    viewFromCorner(WHOLE_FIGURE_ZOOM);
+    tool(cmd::SelectObjects);
+  }
+
+  // The view at zoom from the page's corner, painted out.
+  void viewFromCorner(float zoom) {
+    ctx->zoom = zoom;
     ctx->shiftX = ctx->shiftY = 0;
     child->redisplayCanvas();
     paintedOut();
-    tool(cmd::SelectObjects);
   }
 
   // The document as the program writes it, saved to a private file `name`.
@@ -91,6 +96,23 @@ protected:
     mouse(QEvent::MouseButtonRelease, grab + QPoint(40, 20), Qt::LeftButton, Qt::NoButton);
     ASSERT_FALSE(gestureInProgress());
     ASSERT_EQ(ctx->undoQueue.undoList.size(), steps + 1) << "one step";
+  }
+
+  // Once a drag from the document saved as `opened` has landed: the
+  // canvas shows what a whole redraw shows after the drag, its undo and its
+  // redo, and the file saved (as `name`-*.fig) differs from `opened`, then
+  // is `opened` byte for byte, then the drag's again. Ends undone.
+  void expectDragUndoesAndRedoesByteForByte(const QByteArray &opened, const QString &name) {
+    expectShownAsWholeRedraw("after the drag");
+    const QByteArray dragged = saved(name + QStringLiteral("-dragged.fig"));
+    EXPECT_NE(dragged, opened);
+    window->undo();
+    EXPECT_EQ(saved(name + QStringLiteral("-undone.fig")), opened) << "byte for byte";
+    expectShownAsWholeRedraw("after the undo");
+    window->redo();
+    EXPECT_EQ(saved(name + QStringLiteral("-redone.fig")), dragged);
+    expectShownAsWholeRedraw("after the redo");
+    window->undo();
   }
 
   // Grid 3 shown and snapped to, or neither.
@@ -169,17 +191,7 @@ TEST_F(WholeDragTest, EverythingLandsByThePointersOffsetAndUndoesByteForByte) {
     for (qsizetype i = 0; i < top.size(); ++i)
       elsewhere += anchorOf(top[i]) != anchors[i] + offset;
     EXPECT_EQ(elsewhere, 0) << "objects moved by other than the pointer's offset";
-    expectShownAsWholeRedraw("after the drag");
-    const QByteArray dragged = saved(QStringLiteral("drag-done.fig"));
-    EXPECT_NE(dragged, opened);
-
-    window->undo();
-    EXPECT_EQ(saved(QStringLiteral("drag-undone.fig")), opened) << "byte for byte";
-    expectShownAsWholeRedraw("after the undo");
-    window->redo();
-    EXPECT_EQ(saved(QStringLiteral("drag-redone.fig")), dragged);
-    expectShownAsWholeRedraw("after the redo");
-    window->undo();
+    expectDragUndoesAndRedoesByteForByte(opened, QStringLiteral("drag"));
     snapToGrid(false);
   }
   if (ownGrids)
@@ -289,10 +301,7 @@ TEST_F(WholeDragTest, ARepaintDuringTheDragLeavesTheLiftedObjectsOut) {
 TEST_F(WholeDragTest, TheObjectsShowWhereTheyLandBeyondWhereTheyRested) {
   // The whole figure in view with room right of it and below it: the drag
   // takes objects where nothing lay before.
-  ctx->zoom = 0.05f;
-  ctx->shiftX = ctx->shiftY = 0;
-  child->redisplayCanvas();
-  paintedOut();
+  viewFromCorner(0.05f);
   window->selectAll();
   paintedOut();
   QList<FigObject *> top = ctx->drawing.objects;
@@ -319,10 +328,7 @@ TEST_F(WholeDragTest, APartOfTheFigureLandsAsAWholePaintShowsIt) {
   // drag began in the select mode, which lays its band without. The select
   // mode shows every object's markers: those of objects beside a repainted
   // area that reach into it by a pixel or two are painted again too.
-  ctx->zoom = 0.05f;
-  ctx->shiftX = ctx->shiftY = 0;
-  child->redisplayCanvas();
-  paintedOut();
+  viewFromCorner(0.05f);
   const QList<FigObject *> top = ctx->drawing.objects;
   const struct {
     const char *what;
@@ -343,16 +349,7 @@ TEST_F(WholeDragTest, APartOfTheFigureLandsAsAWholePaintShowsIt) {
     ASSERT_GE(grab.x(), 0) << "no tagged line in view";
     const QByteArray opened = saved(QStringLiteral("part-opened.fig"));
     ASSERT_NO_FATAL_FAILURE(dragAsOneStep(grab));
-    expectShownAsWholeRedraw("after the drag");
-    const QByteArray dragged = saved(QStringLiteral("part-dragged.fig"));
-    EXPECT_NE(dragged, opened);
-    window->undo();
-    EXPECT_EQ(saved(QStringLiteral("part-undone.fig")), opened) << "byte for byte";
-    expectShownAsWholeRedraw("after the undo");
-    window->redo();
-    EXPECT_EQ(saved(QStringLiteral("part-redone.fig")), dragged);
-    expectShownAsWholeRedraw("after the redo");
-    window->undo();
+    expectDragUndoesAndRedoesByteForByte(opened, QStringLiteral("part"));
     set_tags(&ctx->drawing.objects, false);
   }
 }
