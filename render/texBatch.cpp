@@ -56,7 +56,10 @@ constexpr int SIBLINGS_WAIT_MS = 100;
 // which write a line to the log with the text's number, the pages shipped so
 // far and the group level: an error in the log belongs to the text whose
 // frame it lies in, and a text that shipped other than one page failed too.
-// The frame keeps a bad text from spoiling the next ones: a \par after the
+// Each text is also named on the terminal as it starts (a \message reaches
+// it at once, where the log is written in blocks): a run that gets no
+// further names the text it is stuck in. The frame keeps a bad text from
+// spoiling the next ones: a \par after the
 // text stops an argument left open by a stray brace or comment, groups the
 // text left open are closed, the error count (latex gives up after a hundred
 // errors in one paragraph) starts again with an empty paragraph, and ending
@@ -83,7 +86,7 @@ const char *const BATCH_SETUP = R"(\makeatletter
 \let\trazel@par\@@par
 \def\trazel@mark#1#2{\immediate\write\m@ne{trazel-#1 #2 \trazel@pages\space
 \the\currentgrouplevel}}
-\def\trazelbegin#1{\nonstopmode\trazel@mark{begin}{#1}%
+\def\trazelbegin#1{\nonstopmode\message{trazel-at #1}\trazel@mark{begin}{#1}%
 \xdef\trazel@level{\the\numexpr\currentgrouplevel+1\relax}\global\trazel@tries\z@
 \begingroup\let\enddocument\relax\let\stop\relax}
 \def\trazel@close{\ifnum\currentgrouplevel>\trazel@level\relax
@@ -336,6 +339,7 @@ void TexPreviewBatch::request(const QString &source, int resolution, const QStri
 }
 
 void TexPreviewBatch::endProcess() {
+  stallWatch.stop();
   if (!process)
     return;
   process->disconnect();
@@ -543,9 +547,10 @@ void TexPreviewBatch::startProcess(const QString &program, const QStringList &ar
   process = new QProcess(this);
   process->setWorkingDirectory(folder->path());
   process->setStandardInputFile(QProcess::nullDevice());
-  // The programs' own logs tell what went wrong; their chatter is not kept.
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
+  // The programs' own logs tell what went wrong; what they say on the
+  // terminal tells how far they got.
+  process->setProcessChannelMode(QProcess::MergedChannels);
+  process->setStandardOutputFile(saidFile());
   connect(process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
     processEnded(true, code, status != QProcess::NormalExit);
   });
@@ -554,11 +559,99 @@ void TexPreviewBatch::startProcess(const QString &program, const QStringList &ar
       processEnded(false, -1, false);
   });
   process->start(program, args);
+  renderWritten = 0;
+  stallWatch.start([this] { return progressSoFar(); }, [this] { programStalled(); });
+}
+
+QString TexPreviewBatch::saidFile() const {
+  return folder->path() + QStringLiteral("/said.txt");
+}
+
+qint64 TexPreviewBatch::progressSoFar() {
+  if (!process || !folder)
+    return 0;
+  qint64 progress = QFileInfo(saidFile()).size();
+  if (stage == Stage::Dvips)
+    progress += QFileInfo(folder->path() + u'/' + jobBase + QStringLiteral(".ps")).size();
+  if (stage == Stage::Gs) {
+    // GhostScript writes each page's image whole once the page is done.
+    while (QFileInfo::exists(
+        folder->path() +
+        QStringLiteral("/render-%1.png").arg(renderWritten + 1, 5, 10, QLatin1Char('0'))))
+      ++renderWritten;
+    progress += renderWritten;
+  }
+  return progress;
+}
+
+void TexPreviewBatch::programStalled() {
+  if (!process)
+    return;
+  const QString program = process->program();
+  const Stage was = stage;
+  endProcess();
+  stage = Stage::Idle;
+  const QString why = QStringLiteral("%1 did not finish in time").arg(program);
+  switch (was) {
+  case Stage::Latex: {
+    static const QRegularExpression at(QStringLiteral("trazel-at (\\d+)"));
+    QFile said(saidFile());
+    const QString text =
+        said.open(QIODevice::ReadOnly) ? QString::fromLatin1(said.readAll()) : QString();
+    int stuck = -1;
+    for (QRegularExpressionMatchIterator it = at.globalMatch(text); it.hasNext();)
+      stuck = it.next().capturedView(1).toInt();
+    if (stuck < 0 || stuck >= jobSources.size()) {
+      // Stuck before the first text: nothing of the document can be trusted.
+      failJob(jobSources, QStringLiteral("LaTeX previews: ") + why);
+    } else {
+      failText(jobSources.at(stuck), why);
+      // The others are typeset again without it; texts wanted now wait in
+      // `wanted` as they did.
+      if (siblingJob)
+        for (const QString &source : std::as_const(jobSources))
+          if (!failedSources.contains(source))
+            pendingSiblings.insert(source);
+      jobSources.clear();
+      siblingJob = false;
+    }
+    removeJobFiles();
+    kick();
+    break;
+  }
+  case Stage::Dvips:
+    failJob(jobSources, QStringLiteral("LaTeX previews: ") + why);
+    removeJobFiles();
+    kick();
+    break;
+  case Stage::Gs: {
+    progressSoFar();
+    renderStalledAt = renderWritten;
+    // GhostScript runs the pages it skips as well: no page after the one it
+    // got stuck in can be had from this PostScript again. Those texts are
+    // typeset anew when they are wanted.
+    if (renderStalledAt < renderSources.size()) {
+      const int stuckPage = pageOf.value(renderSources.at(renderStalledAt)).second;
+      sets[renderSet].sources.removeIf([&](const QString &source) {
+        if (pageOf.value(source).second < stuckPage)
+          return false;
+        pageOf.remove(source);
+        return true;
+      });
+    }
+    renderDone(true);
+    break;
+  }
+  case Stage::Idle:
+  case Stage::Load:
+    break;
+  }
 }
 
 void TexPreviewBatch::processEnded(bool started, int exitCode, bool crashed) {
   if (!process)
     return;
+  stallWatch.stop();
   process->disconnect();
   process->deleteLater();
   process = nullptr;
@@ -734,6 +827,7 @@ void TexPreviewBatch::startRender(int set, int resolution) {
     i = j + 1;
   }
   renderSources = renderSources.mid(0, taken);
+  renderStalledAt = -1;
   const QString &gs = externalProgramsPreferences.ghostScriptProgram;
   const QStringList args{QStringLiteral("-q"),
                          QStringLiteral("-dSAFER"),
@@ -781,6 +875,14 @@ void TexPreviewBatch::loadRendered() {
     const QString &source = renderSources.at(k);
     const QString file =
         folder->path() + QStringLiteral("/render-%1.png").arg(k + 1, 5, 10, QLatin1Char('0'));
+    if (renderStalledAt >= 0 && k >= renderStalledAt) {
+      // The text GhostScript got stuck in fails in every colour; the ones
+      // after it stay wanted and are rendered again.
+      if (k == renderStalledAt)
+        failText(source, QStringLiteral("%1 did not finish in time")
+                             .arg(externalProgramsPreferences.ghostScriptProgram));
+      continue;
+    }
     QImage page;
     if (ok)
       page.load(file);

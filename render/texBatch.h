@@ -18,6 +18,7 @@
 // window, which repaints them a slice at a time as well.
 
 #include "model/FigContext.h"
+#include "render/programStall.h"
 
 #include <QHash>
 #include <QObject>
@@ -78,6 +79,9 @@ public:
   // texts whose LaTeX source they put together, since the batch began.
   unsigned arrivalWalks() const { return walkCount; }
   quint64 arrivalSourcesMade() const { return walkSourceCount; }
+  // How long a program may go without getting further before it is ended
+  // and the text it was working on is shown as plain text.
+  void setStallLimitMs(int ms) { stallWatch.setLimitMs(ms); }
 
 private:
   struct TypesetSet {
@@ -115,10 +119,17 @@ private:
   void showArrivedAreas();
   void startProcess(const QString &program, const QStringList &args);
   void processEnded(bool started, int exitCode, bool crashed);
+  // What the program under way has written so far, as one growing number.
+  qint64 progressSoFar();
+  // The program under way got no further: it is ended, the text it worked
+  // on fails, and the others go on without it.
+  void programStalled();
+  QString saidFile() const;
 
   CFigContext *ctx; // borrows: the document owning this batch
   std::unique_ptr<QTemporaryDir> folder;
   QProcess *process = nullptr; // owns: the program running now, or null
+  ProgramStallWatch stallWatch;
   Stage stage = Stage::Idle;
   bool scheduled = false;
   bool typesetAhead = true;
@@ -161,7 +172,11 @@ private:
   int renderResolution = 0;
   QStringList renderSources;
   bool renderOk = false;
-  qsizetype renderLoaded = 0; // the pages of renderSources read in so far
+  qsizetype renderLoaded = 0;  // the pages of renderSources read in so far
+  qsizetype renderWritten = 0; // the pages GhostScript is known to have written
+  // The page GhostScript got no further in, or -1: the pages before it are
+  // whole, the ones after it are rendered again.
+  qsizetype renderStalledAt = -1;
 
   // The texts showing arrived images are looked for in the drawing a few
   // top-level objects at a time; images arriving meanwhile wait for the

@@ -161,6 +161,39 @@ TEST_F(TexBatch, ErrorInOneTextLeavesTheOthersPreviewed) {
   }
 }
 
+// A text latex loops on for ever, and one whose PostScript GhostScript loops
+// on: each program is ended once it gets no further, the text it was stuck
+// in shows as plain text and is logged once, and every other text gets its
+// image. The limit is short here; a stuck program uses no more of it.
+TEST_F(TexBatch, AProgramThatGetsNoFurtherCostsOnlyItsText) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  constexpr int STALL_LIMIT_MS = 6000;
+  Document doc;
+  const QStringList strings{
+      QStringLiteral("$a^2$"), QStringLiteral("\\def\\forever{\\forever}\\forever"),
+      QStringLiteral("plain words"), QStringLiteral("\\special{ps: {} loop}stuck"),
+      QStringLiteral("$\\sum_i x_i$")};
+  QList<FigText *> texts;
+  for (int i = 0; i < strings.size(); ++i)
+    texts.append(doc.add(strings.at(i), 300, 300 + 400 * i));
+  TexPreviewBatch *batch = texPreviewBatch(doc.ctx.get(), true);
+  batch->setStallLimitMs(STALL_LIMIT_MS);
+  doc.paint();
+  waitForTexPreviews(doc.ctx.get());
+  doc.paint();
+  settle(batch);
+  const int res = doc.resolution();
+  for (int i = 0; i < texts.size(); ++i) {
+    const bool stuck = i == 1 || i == 3;
+    SCOPED_TRACE(strings.at(i).toStdString());
+    EXPECT_EQ(texts.at(i)->texCallFailed, stuck);
+    EXPECT_EQ(texts.at(i)->images[0].contains(res), !stuck);
+    EXPECT_EQ(failuresLogged(strings.at(i)), stuck ? 1 : 0)
+        << records->errors.join(u"\n").toStdString();
+  }
+}
+
 // A thousand texts of which a hundred fail, with every kind of mistake that
 // could spill into the next text (a stray brace either way, a comment sign,
 // an environment left open, ending the document, an error in every text
