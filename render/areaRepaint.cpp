@@ -60,6 +60,68 @@ QRect repaintRect(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj) {
   return withMarkers(obj, box);
 }
 
+// Unites into `area` what repaints of the objects cover, as repaintRect
+// tells it, and stops once `area` holds `view`: a repaint is clipped to the
+// view, so no further object can widen what it paints, and the boxes of the
+// rest of a whole big figure need not be worked out. True once it holds
+// the view.
+class AreaUpToView {
+public:
+  AreaUpToView(CFigContext *ctx, const QRect &view) : ctx(ctx), inkBox(ctx), view(view) {}
+  bool add(FigObject *obj) {
+    if (QList<FigObject *> *members = membersOf(obj)) {
+      const QRect before = area;
+      bool any = false;
+      for (FigObject *m : std::as_const(*members)) {
+        if (!m)
+          continue;
+        if (add(m))
+          return true;
+        any = any || area != before;
+      }
+      // A compound whose members cover nothing repaints its bounds.
+      if (!any)
+        area |= objectRect(ctx, obj);
+      return covered();
+    }
+    QRect box;
+    area |= inkBox(obj, &box) ? withMarkers(obj, box) : objectRect(ctx, obj);
+    return covered();
+  }
+  const QRect &united() const { return area; }
+
+private:
+  // Looked at now and then: a test per object would cost as much as the
+  // boxes it saves on a small change.
+  bool covered() {
+    constexpr int OBJECTS_BETWEEN_LOOKS = 64;
+    if (++sinceLook < OBJECTS_BETWEEN_LOOKS)
+      return false;
+    sinceLook = 0;
+    return view.isValid() && area.contains(view);
+  }
+
+  CFigContext *ctx; // borrows
+  redraw::InkBoxes inkBox;
+  QRect view;
+  QRect area;
+  int sinceLook = 0;
+};
+
+// What a repaint of objects about to change, or just changed, covers within
+// the view (objectsRepaintArea where there is no view).
+QRect repaintAreaUpToView(CFigContext *ctx, const QList<FigObject *> &objects) {
+  redraw::forgetHulls(&objects);
+  QRect view;
+  if (!hooks::viewArea(ctx, &view))
+    view = QRect();
+  AreaUpToView area(ctx, view);
+  for (FigObject *obj : objects)
+    if (obj && area.add(obj))
+      break;
+  return area.united();
+}
+
 // Whether an object is one of a list a repaint names. A repaint asks it of
 // every top-level object of the figure: a long list (a drag of many
 // objects names them and their previous frame's clones) is looked up in a
@@ -390,7 +452,7 @@ void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase) {
     // twice for a change repainted before and after. Its markers sit on
     // its stored corners.
     const auto *c = static_cast<const FigCompound *>(object);
-    r = objectsRepaintArea(ctx, {object}) |
+    r = repaintAreaUpToView(ctx, {object}) |
         QRect(QPoint(std::min(c->upperLeft.x, c->lowerRight.x),
                      std::min(c->upperLeft.y, c->lowerRight.y)),
               QPoint(std::max(c->upperLeft.x, c->lowerRight.x),
@@ -424,7 +486,7 @@ QRect restingObjectsArea(CFigContext *ctx, const QList<FigObject *> &objects) {
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase) {
   if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
     return;
-  const QRect r = objectsRepaintArea(ctx, *objects);
+  const QRect r = repaintAreaUpToView(ctx, *objects);
   const int m = refreshMargin(ctx);
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, erase);
 }
