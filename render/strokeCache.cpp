@@ -555,9 +555,19 @@ void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, co
   // image row: the rows fetched ahead stay within the image.
   const int lastY = rectCount > 0 ? rects[rectCount - 1].bottom() : 0;
   const int lastX = int(stride / qsizetype(sizeof(QRgb))) - 1;
+  // The first stretch of the row PREFETCH_ROWS below the one being laid,
+  // whose pixels are fetched ahead where they lie.
+  qsizetype aheadRow = from.row;
+  const Run *aheadRun = run;
   for (qsizetype r = from.row; r < endRow; ++r) {
     const int y = runs.top + int(r) + at.y();
     const Run *end = run + runs.rows[r];
+    if (aheadRow <= r) {
+      aheadRow = r;
+      aheadRun = run;
+    }
+    for (const qsizetype last = std::min(r + PREFETCH_ROWS, endRow); aheadRow < last; ++aheadRow)
+      aheadRun += runs.rows[aheadRow];
     while (band < rectCount && rects[band].bottom() < y)
       ++band;
     qsizetype bandEnd = band;
@@ -585,11 +595,19 @@ void forRunsWithin(uchar *bits, qsizetype stride, const QVector<QRect> &clip, co
     QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
     // A slanted outline lays a few pixels a row, each row a cache line of
     // its own that a paint of thousands of outlines has long let go: the
-    // row a few below is fetched while this one is laid.
-    if (const int ahead = y + PREFETCH_ROWS; ahead <= lastY && run != end)
-      __builtin_prefetch(bits + qsizetype(ahead) * stride +
-                         qsizetype(std::clamp(origin + run->x, 0, lastX)) *
-                             qsizetype(sizeof(QRgb)));
+    // pixels of the row a few below, where its first and last stretches
+    // lie, are fetched while this one is laid.
+    if (const int ahead = y + PREFETCH_ROWS; ahead <= lastY && aheadRow == r + PREFETCH_ROWS &&
+                                             aheadRow < endRow && runs.rows[aheadRow] > 0) {
+      const uchar *aheadLine = bits + qsizetype(ahead) * stride;
+      const Run &lastRun = aheadRun[runs.rows[aheadRow] - 1];
+      __builtin_prefetch(aheadLine + qsizetype(std::clamp(origin + aheadRun->x, 0, lastX)) *
+                                         qsizetype(sizeof(QRgb)));
+      __builtin_prefetch(
+          aheadLine + qsizetype(std::clamp(
+                          origin + lastRun.x + (lastRun.length & MAX_RUN_LENGTH) - 1, 0, lastX)) *
+                          qsizetype(sizeof(QRgb)));
+    }
     for (; run != end; ++run) {
       const bool full = run->length & FULL_RUN;
       const int length = run->length & MAX_RUN_LENGTH;
