@@ -284,7 +284,10 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
     ++areasNoted;
   }
   areaRequests += noted ? 1 : 0;
-  if (noted && !sliceTimer->isActive())
+  // Started again even when running: a timer started earlier in the edit,
+  // or before it, is due before what waited for the edit to end, and the
+  // first slice would share that turn with the edit.
+  if (noted)
     sliceTimer->start();
 }
 
