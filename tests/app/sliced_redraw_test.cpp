@@ -271,6 +271,30 @@ TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
   }
 }
 
+// The first slice of an edit's repaint comes after what was due before the
+// edit ended, even with the slices' timer already running from before it:
+// the edit and that slice do not share one turn of the event loop.
+TEST_F(SlicedRedrawTest, AnEditsFirstSliceWaitsForWhatWasDueBeforeIt) {
+  tool(cmd::SelectObjects);
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    o->tagged = true;
+  // An area waiting since before the edit keeps the slices' timer running.
+  hooks::repaintAreasLater(ctx, {child->viewFigArea()});
+  ASSERT_TRUE(child->areaRepaintsPending());
+  const unsigned slicesBefore = child->areaRepaintSlices;
+  unsigned slicesSeen = ~0u;
+  QTimer due;
+  due.setSingleShot(true);
+  QObject::connect(&due, &QTimer::timeout, [&] { slicesSeen = child->areaRepaintSlices; });
+  due.start(0);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(child, &right);
+  testsupport::waitUntil([&] { return slicesSeen != ~0u; });
+  EXPECT_EQ(slicesSeen, slicesBefore) << "a slice ran before the timer due ahead of it";
+  paintedOut();
+  expectWholeRedraw("after the edit");
+}
+
 // A key move of more boxes than one area paints at once, each with a line
 // linked to its right side whose linked point follows it: the step, its undo
 // and its redo leave their repaint to the sliced paint and end as a whole
