@@ -286,8 +286,10 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
   areaRequests += noted ? 1 : 0;
   // Started again even when running: a timer started earlier in the edit,
   // or before it, is due before what waited for the edit to end, and the
-  // first slice would share that turn with the edit.
-  if (noted)
+  // first slice would share that turn with the edit. A paint under way
+  // keeps its turn, so that requests coming one after the other cannot hold
+  // it back.
+  if (noted && (!sliceTimer->isActive() || (!wholeRedraw && !areaRedraw)))
     sliceTimer->start();
 }
 
