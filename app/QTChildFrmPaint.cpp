@@ -284,7 +284,12 @@ void QTChildFrm::repaintAreasLater(const QList<QRect> &areas) {
     ++areasNoted;
   }
   areaRequests += noted ? 1 : 0;
-  if (noted && !sliceTimer->isActive())
+  // Started again even when running: a timer started earlier in the edit,
+  // or before it, is due before what waited for the edit to end, and the
+  // first slice would share that turn with the edit. A paint under way
+  // keeps its turn, so that requests coming one after the other cannot hold
+  // it back.
+  if (noted && (!sliceTimer->isActive() || (!wholeRedraw && !areaRedraw)))
     sliceTimer->start();
 }
 

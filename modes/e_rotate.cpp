@@ -166,7 +166,7 @@ bool runTransformStep(CFigContext *ctx, FigObject *obj, ActionItem *action, bool
     // the step is over, as an undo paints them: each repaint on its own
     // would look through a whole big figure's members again.
     const hooks::GatheredRepaints gathered(ctx);
-    refresh_obj_area(ctx, &area, true);
+    refresh_resting_obj_area(ctx, &area);
     const bool changed = action->execute(ctx);
     refresh_obj_area(ctx, &area, false);
     if (!changed) {

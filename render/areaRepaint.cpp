@@ -491,6 +491,14 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase)
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, erase);
 }
 
+void refresh_resting_obj_area(CFigContext *ctx, QList<FigObject *> *objects) {
+  if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
+    return;
+  const QRect r = restingObjectsArea(ctx, *objects);
+  const int m = refreshMargin(ctx);
+  refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, true);
+}
+
 void refresh_obj_area(CFigContext *ctx, FigObject *first, FigObject *second, FigObject *skip) {
   if (!ctx || !ctx->painter)
     return;

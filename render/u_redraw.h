@@ -74,6 +74,9 @@ bool gatheringRepaints(const CFigContext *ctx);
 // listed top-level objects) is left out. Nothing for null or empty input.
 void refresh_obj_area(CFigContext *ctx, FigObject *object, bool erase);
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase);
+// The erasing repaint of objects about to change, unchanged since they were
+// last painted or measured: the boxes they keep serve where they hold.
+void refresh_resting_obj_area(CFigContext *ctx, QList<FigObject *> *objects);
 // Repaint the union of two states (before, after), leaving out skip.
 void refresh_obj_area(CFigContext *ctx, FigObject *first, FigObject *second, FigObject *skip);
 void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *first, QList<FigObject *> *second,

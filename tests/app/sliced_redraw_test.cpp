@@ -271,6 +271,69 @@ TEST_F(SlicedRedrawTest, AnEditOfManyObjectsRepaintsInSlices) {
   }
 }
 
+// A flip and a quarter turn of the compound of everything, each right after
+// a key move of it, and their undos, end as a whole redraw paints them:
+// the places the objects left are painted too.
+TEST_F(SlicedRedrawTest, AFlipAndATurnAfterAMoveEndAsAWholeRedraw) {
+  tool(cmd::SelectObjects);
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    o->tagged = true;
+  window->onCreateCompound();
+  paintedOut();
+  ASSERT_EQ(ctx->drawing.objects.size(), 1);
+  auto *c = static_cast<FigCompound *>(ctx->drawing.objects.first());
+  for (const auto &[what, command] :
+       {std::pair("a flip", cmd::FlipXaxis), std::pair("a quarter turn", cmd::Rotate90)}) {
+    SCOPED_TRACE(what);
+    tool(cmd::SelectObjects);
+    c->tagged = true;
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(child, &right);
+    paintedOut();
+    // The compound is picked at its upper left corner, scrolled into view.
+    const auto pixel = [this](const FigPoint &p) {
+      return QPoint(qRound(p.x * ctx->pixPerInchX / 1200.0 * ctx->zoom) - ctx->shiftX,
+                    qRound(p.y * ctx->pixPerInchY / 1200.0 * ctx->zoom) - ctx->shiftY);
+    };
+    const QPoint corner = pixel(c->upperLeft);
+    child->scrollCanvasTo(ctx->shiftX + corner.x() - 50, ctx->shiftY + corner.y() - 50);
+    paintedOut();
+    tool(command);
+    const qsizetype before = ctx->undoQueue.undoList.size();
+    clickAt(pixel(c->upperLeft));
+    ASSERT_EQ(ctx->undoQueue.undoList.size(), before + 1) << "the click made no step";
+    paintedOut();
+    expectWholeRedraw("after the step");
+    child->undo();
+    paintedOut();
+    expectWholeRedraw("after its undo");
+  }
+}
+
+// The first slice of an edit's repaint comes after what was due before the
+// edit ended, even with the slices' timer already running from before it:
+// the edit and that slice do not share one turn of the event loop.
+TEST_F(SlicedRedrawTest, AnEditsFirstSliceWaitsForWhatWasDueBeforeIt) {
+  tool(cmd::SelectObjects);
+  for (FigObject *o : std::as_const(ctx->drawing.objects))
+    o->tagged = true;
+  // An area waiting since before the edit keeps the slices' timer running.
+  hooks::repaintAreasLater(ctx, {child->viewFigArea()});
+  ASSERT_TRUE(child->areaRepaintsPending());
+  const unsigned slicesBefore = child->areaRepaintSlices;
+  unsigned slicesSeen = ~0u;
+  QTimer due;
+  due.setSingleShot(true);
+  QObject::connect(&due, &QTimer::timeout, [&] { slicesSeen = child->areaRepaintSlices; });
+  due.start(0);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(child, &right);
+  testsupport::waitUntil([&] { return slicesSeen != ~0u; });
+  EXPECT_EQ(slicesSeen, slicesBefore) << "a slice ran before the timer due ahead of it";
+  paintedOut();
+  expectWholeRedraw("after the edit");
+}
+
 // A key move of more boxes than one area paints at once, each with a line
 // linked to its right side whose linked point follows it: the step, its undo
 // and its redo leave their repaint to the sliced paint and end as a whole
