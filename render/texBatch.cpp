@@ -39,8 +39,10 @@ const QString END_DOCUMENT = QStringLiteral("\\end{document}");
 // The longest stretch the batch works on the window's thread at a time.
 constexpr qint64 SLICE_NS = 20'000'000;
 
-// Characters of GhostScript's page list per run (it refuses long options).
-constexpr int MAX_PAGE_LIST = 1000;
+// Pixels of one sheet of rendered pages, about 2 MB as read in: few enough
+// to read within a slice, many enough that GhostScript's cost per output
+// page (a PNG file each) is spread over dozens of texts.
+constexpr int SHEET_PIXELS = 1 << 19;
 // How often the typesetting of other colours looks again whether the
 // window has finished painting.
 constexpr int SIBLINGS_WAIT_MS = 100;
@@ -95,6 +97,58 @@ const char *const BATCH_SETUP = R"(\makeatletter
 \def\trazelend#1{\trazel@close\ifnum\currentgrouplevel=\trazel@level\relax\endgroup\fi
 \clearpage\setbox\z@\vbox{\noindent\trazel@par}\trazel@mark{end}{#1}}
 \makeatother
+)";
+
+// GhostScript writes the pages of a set tiled on sheets rather than one
+// file per page: a PNG file of its own per text cost it more than rendering
+// the text. Run before the PostScript of the set, this code uses the hooks
+// dvips leaves around each page: the pages wanted (trazel@want, a bit per
+// page, first page in the high bit) go in rows of trazel@cols cells on a
+// sheet of at most trazel@budget pixels, and the others go to the null
+// device. Each cell is the page's own pixel size and is clipped to it, and
+// each page is placed after dvips has rounded its origin to a whole pixel,
+// shifted by whole pixels, so that a cell's pixels are those of its page
+// rendered alone. The cell size and layout are printed for the reader.
+const char *const SHEET_SETUP = R"(userdict begin
+/trazel@page 0 def /trazel@cell 0 def /trazel@cells 0 def /trazel@cols 1 def
+/trazel@w 0 def /trazel@h 0 def /trazel@dx 0 def /trazel@dy 0 def
+/trazel@skip false def /trazel@wrapped false def
+/trazel@show /showpage load def
+/trazel@wanted { 1 sub dup -3 bitshift dup trazel@want length lt {
+trazel@want exch get exch 7 and 7 sub bitshift 1 and 1 eq } { pop pop false } ifelse
+} bind def
+/trazel@layout { currentdevice getdeviceprops >> /HWSize get aload pop
+/trazel@h exch store /trazel@w exch store
+/trazel@cols trazel@budget sqrt trazel@w div round cvi 1 max store
+/trazel@cells trazel@budget trazel@cols trazel@w mul trazel@h mul div floor cvi 1 max
+trazel@cols mul store
+currentpagedevice /HWResolution get aload pop
+trazel@cells trazel@cols idiv trazel@h mul 72 mul exch div exch
+trazel@cols trazel@w mul 72 mul exch div exch
+2 array astore << /PageSize 3 -1 roll >> setpagedevice
+(trazel-cells ) print [trazel@w trazel@h trazel@cols trazel@cells trazel@cols idiv] == flush
+} bind def
+/trazel@shift { matrix currentmatrix dup 4 2 copy get trazel@dx add put
+dup 5 2 copy get trazel@dy add put setmatrix } bind def
+/bop-hook { /trazel@page trazel@page 1 add store
+trazel@wrapped not { TeXDict /trazel@rigin TeXDict /@rigin get put
+TeXDict /@rigin { trazel@rigin trazel@shift } put /trazel@wrapped true store } if
+trazel@page trazel@wanted {
+trazel@cells 0 eq { trazel@layout } if
+/trazel@dx trazel@cell trazel@cols mod trazel@w mul store
+/trazel@dy trazel@cell trazel@cols idiv trazel@h mul store
+initgraphics matrix defaultmatrix dup 5 trazel@h put setmatrix
+matrix currentmatrix [1 0 0 1 0 0] setmatrix
+trazel@dx trazel@dy trazel@w trazel@h rectclip setmatrix
+} { /trazel@skip true store gsave nulldevice } ifelse
+} bind def
+/eop-hook { trazel@skip { grestore } if } bind def
+/showpage { trazel@skip { /trazel@skip false store } {
+/trazel@cell trazel@cell 1 add store
+trazel@cell trazel@cells ge { trazel@show /trazel@cell 0 store } if } ifelse
+} bind def
+/end-hook { trazel@cell 0 gt { trazel@show /trazel@cell 0 store } if } bind def
+end
 )";
 
 QSet<TexPreviewBatch *> &liveBatches() {
@@ -183,13 +237,15 @@ void logOnce(bool *done, const QString &text) {
   QLOG_ERROR().noquote() << text;
 }
 
-// The ink of a rendered page, widened outwards to whole PostScript points
-// from the page's lower left corner, as an encapsulated bounding box would
-// have it. Null when the page holds no ink.
-QRect pointAlignedInk(const QImage &page, int resolution) {
+// The ink of a rendered page (`page` of `sheet`), widened outwards to whole
+// PostScript points from the page's lower left corner, as an encapsulated
+// bounding box would have it; in the sheet's pixels. Null when the page
+// holds no ink.
+QRect pointAlignedInk(const QImage &sheet, const QRect &page, int resolution) {
   int left = page.width(), right = -1, top = page.height(), bottom = -1;
   for (int y = 0; y < page.height(); ++y) {
-    const auto *row = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+    const auto *row =
+        reinterpret_cast<const QRgb *>(sheet.constScanLine(page.top() + y)) + page.left();
     for (int x = 0; x < page.width(); ++x) {
       if (qAlpha(row[x]) == 0)
         continue;
@@ -209,7 +265,9 @@ QRect pointAlignedInk(const QImage &page, int resolution) {
   };
   const int x1 = outward(left, false), x2 = outward(right + 1, true);
   const int y1 = h - outward(h - top, true), y2 = h - outward(h - bottom - 1, false);
-  return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).intersected(page.rect());
+  return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1))
+      .intersected(QRect(QPoint(0, 0), page.size()))
+      .translated(page.topLeft());
 }
 
 // Paint modes whose colours a text may need; the first is the normal one.
@@ -539,12 +597,13 @@ void TexPreviewBatch::runLatex() {
   startProcess(words.first(), words.mid(1));
 }
 
-void TexPreviewBatch::startProcess(const QString &program, const QStringList &args) {
+void TexPreviewBatch::startProcess(const QString &program, const QStringList &args,
+                                   const QString &outputFile) {
   process = new QProcess(this);
   process->setWorkingDirectory(folder->path());
   process->setStandardInputFile(QProcess::nullDevice());
   // The programs' own logs tell what went wrong; their chatter is not kept.
-  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(outputFile.isEmpty() ? QProcess::nullDevice() : outputFile);
   process->setStandardErrorFile(QProcess::nullDevice());
   connect(process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
     processEnded(true, code, status != QProcess::NormalExit);
@@ -707,33 +766,35 @@ void TexPreviewBatch::startRender(int set, int resolution) {
   renderSet = set;
   renderResolution = resolution;
   renderSources.clear();
-  QList<int> pages;
+  // A bit per page of the set: whether GhostScript puts it on a sheet. The
+  // sources of a set are in page order, so the cells hold renderSources in
+  // order.
+  QByteArray pages;
   for (const QString &source : sets.at(set).sources) {
     auto found = wanted.constFind(source);
     if (found != wanted.constEnd() && found.value().contains(resolution)) {
       renderSources.append(source);
-      pages.append(pageOf.value(source).second);
+      const int page = pageOf.value(source).second - 1;
+      if (pages.size() <= page / 8)
+        pages.resize(page / 8 + 1, '\0');
+      pages[page / 8] = char(pages.at(page / 8) | (0x80 >> (page % 8)));
     }
   }
-  // GhostScript takes a page list of limited length: consecutive pages go
-  // as ranges, and what does not fit waits for the next run.
-  QStringList pageList;
-  int listLength = 0;
-  int taken = 0;
-  for (int i = 0; i < pages.size();) {
-    int j = i;
-    while (j + 1 < pages.size() && pages.at(j + 1) == pages.at(j) + 1)
-      ++j;
-    const QString item = j == i ? QString::number(pages.at(i))
-                                : QStringLiteral("%1-%2").arg(pages.at(i)).arg(pages.at(j));
-    if (!pageList.isEmpty() && listLength + item.size() + 1 > MAX_PAGE_LIST)
-      break;
-    pageList.append(item);
-    listLength += item.size() + 1;
-    taken = j + 1;
-    i = j + 1;
+  const QString setup = folder->path() + QStringLiteral("/render.ps");
+  QFile file(setup);
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  if (written) {
+    const QByteArray text = "userdict begin /trazel@want <" + pages.toHex() +
+                            "> def /trazel@budget " + QByteArray::number(SHEET_PIXELS) +
+                            " def end\n" + SHEET_SETUP;
+    written = file.write(text) == text.size();
   }
-  renderSources = renderSources.mid(0, taken);
+  file.close();
+  if (!written) {
+    logOnce(&loggedRender, QStringLiteral("LaTeX previews: cannot write %1").arg(file.fileName()));
+    renderDone(false);
+    return;
+  }
   const QString &gs = externalProgramsPreferences.ghostScriptProgram;
   const QStringList args{QStringLiteral("-q"),
                          QStringLiteral("-dSAFER"),
@@ -741,27 +802,51 @@ void TexPreviewBatch::startRender(int set, int resolution) {
                          QStringLiteral("-dNOPAUSE"),
                          QStringLiteral("-sDEVICE=pngalpha"),
                          QStringLiteral("-r%1").arg(resolution),
-                         QStringLiteral("-sPageList=") + pageList.join(u','),
                          QStringLiteral("-sOutputFile=") + folder->path() +
                              QStringLiteral("/render-%05d.png"),
+                         QStringLiteral("-f"),
+                         setup,
                          QStringLiteral("-f"),
                          sets.at(set).psFile};
   stage = Stage::Gs;
   ++renderCount;
-  startProcess(gs, args);
+  startProcess(gs, args, folder->path() + QStringLiteral("/render.out"));
 }
 
 void TexPreviewBatch::renderDone(bool ok) {
-  renderOk = ok;
+  // The sheets' layout, as the setup printed it: the cell size in pixels,
+  // then the columns and rows of a sheet.
+  const QString out = folder->path() + QStringLiteral("/render.out");
+  QFile layoutFile(out);
+  const QString printed =
+      layoutFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(layoutFile.readAll()) : QString();
+  layoutFile.close();
+  QFile::remove(out);
+  QFile::remove(folder->path() + QStringLiteral("/render.ps"));
+  static const QRegularExpression layout(
+      QStringLiteral("trazel-cells \\[(\\d+) (\\d+) (\\d+) (\\d+)\\]"));
+  const QRegularExpressionMatch m = layout.match(printed);
+  sheetCell = m.hasMatch() ? QSize(m.capturedView(1).toInt(), m.capturedView(2).toInt()) : QSize();
+  sheetColumns = m.hasMatch() ? m.capturedView(3).toInt() : 0;
+  sheetRows = m.hasMatch() ? m.capturedView(4).toInt() : 0;
+  renderOk = ok && !sheetCell.isEmpty() && sheetColumns > 0 && sheetRows > 0;
+  // A run that failed may have left sheets; none is read.
+  if (!renderOk) {
+    const QDir dir(folder->path());
+    for (const QString &name : dir.entryList({QStringLiteral("render-*.png")}, QDir::Files))
+      QFile::remove(dir.filePath(name));
+  }
   renderLoaded = 0;
+  sheet = QImage();
+  sheetNumber = -1;
   stage = Stage::Load;
   loadRendered();
 }
 
 void TexPreviewBatch::loadRendered() {
-  // Reading a thousand pages takes about a second: they are read a slice at
-  // a time, and those read are shown before the next slice. Where other
-  // slices of these turns (a paint) used up the time the window may go
+  // Reading a thousand pages takes about half a second: they are read a
+  // slice at a time, and those read are shown before the next slice. Where
+  // other slices of these turns (a paint) used up the time the window may go
   // without answering, the pages wait for a later turn.
   const qint64 budget = turnshare::left(SLICE_NS);
   if (budget == 0) {
@@ -776,32 +861,44 @@ void TexPreviewBatch::loadRendered() {
   clock.start();
   QSet<QString> done;
   const bool ok = renderOk;
+  const qsizetype cells = qsizetype(sheetColumns) * sheetRows;
   while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < budget) {
     const qsizetype k = renderLoaded++;
     const QString &source = renderSources.at(k);
-    const QString file =
-        folder->path() + QStringLiteral("/render-%1.png").arg(k + 1, 5, 10, QLatin1Char('0'));
-    QImage page;
-    if (ok)
-      page.load(file);
-    QFile::remove(file);
     auto found = wanted.find(source);
     if (found != wanted.end()) {
       found.value().remove(renderResolution);
       if (found.value().isEmpty())
         wanted.erase(found);
     }
-    if (page.isNull()) {
-      markFailed(source);
-      continue;
+    QRect page;
+    if (ok) {
+      const int number = int(k / cells);
+      if (number != sheetNumber) {
+        const QString file =
+            folder->path() +
+            QStringLiteral("/render-%1.png").arg(number + 1, 5, 10, QLatin1Char('0'));
+        sheet.load(file);
+        QFile::remove(file);
+        sheetNumber = number;
+        if (sheet.width() != sheetCell.width() * sheetColumns ||
+            sheet.height() != sheetCell.height() * sheetRows)
+          sheet = QImage();
+        else
+          sheet = std::move(sheet).convertToFormat(QImage::Format_ARGB32);
+      }
+      const int cell = int(k % cells);
+      if (!sheet.isNull())
+        page = QRect(QPoint((cell % sheetColumns) * sheetCell.width(),
+                            (cell / sheetColumns) * sheetCell.height()),
+                     sheetCell);
     }
-    page = page.convertToFormat(QImage::Format_ARGB32);
-    const QRect ink = pointAlignedInk(page, renderResolution);
+    const QRect ink = page.isEmpty() ? QRect() : pointAlignedInk(sheet, page, renderResolution);
     if (ink.isEmpty()) {
       markFailed(source);
       continue;
     }
-    images.insert(qMakePair(source, renderResolution), QPixmap::fromImage(page.copy(ink)));
+    images.insert(qMakePair(source, renderResolution), QPixmap::fromImage(sheet.copy(ink)));
     done.insert(source);
   }
   if (renderLoaded < renderSources.size()) {
@@ -813,6 +910,8 @@ void TexPreviewBatch::loadRendered() {
     return;
   }
   stage = Stage::Idle;
+  sheet = QImage();
+  sheetNumber = -1;
   if (!ok) {
     logOnce(&loggedRender,
             QStringLiteral("LaTeX previews: GhostScript failed at %1 dpi").arg(renderResolution));

@@ -20,6 +20,7 @@
 #include "model/FigContext.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
@@ -113,7 +114,9 @@ private:
   void startArrivalWalk();
   void walkArrivals();
   void showArrivedAreas();
-  void startProcess(const QString &program, const QStringList &args);
+  // `outputFile` keeps what the program prints; by default it is dropped.
+  void startProcess(const QString &program, const QStringList &args,
+                    const QString &outputFile = QString());
   void processEnded(bool started, int exitCode, bool crashed);
 
   CFigContext *ctx; // borrows: the document owning this batch
@@ -162,6 +165,13 @@ private:
   QStringList renderSources;
   bool renderOk = false;
   qsizetype renderLoaded = 0; // the pages of renderSources read in so far
+  // GhostScript's sheets of the run: renderSources in rows of sheetColumns
+  // cells of sheetCell pixels, sheetRows rows a sheet; the sheet read in now.
+  QSize sheetCell;
+  int sheetColumns = 0;
+  int sheetRows = 0;
+  QImage sheet;
+  int sheetNumber = -1;
 
   // The texts showing arrived images are looked for in the drawing a few
   // top-level objects at a time; images arriving meanwhile wait for the
