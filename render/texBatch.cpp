@@ -39,10 +39,10 @@ const QString END_DOCUMENT = QStringLiteral("\\end{document}");
 // The longest stretch the batch works on the window's thread at a time.
 constexpr qint64 SLICE_NS = 20'000'000;
 
-// Pixels of one sheet of rendered pages, about 2 MB as read in: few enough
-// to read within a slice, many enough that GhostScript's cost per output
+// Pixels of one sheet of rendered pages, 1 MB as read in: few enough to
+// read in a few milliseconds, many enough that GhostScript's cost per output
 // page (a PNG file each) is spread over dozens of texts.
-constexpr int SHEET_PIXELS = 1 << 19;
+constexpr int SHEET_PIXELS = 1 << 18;
 // How often the typesetting of other colours looks again whether the
 // window has finished painting.
 constexpr int SIBLINGS_WAIT_MS = 100;
@@ -862,8 +862,15 @@ void TexPreviewBatch::loadRendered() {
   QSet<QString> done;
   const bool ok = renderOk;
   const qsizetype cells = qsizetype(sheetColumns) * sheetRows;
+  const qsizetype sliceStart = renderLoaded;
   while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < budget) {
-    const qsizetype k = renderLoaded++;
+    const qsizetype k = renderLoaded;
+    // Reading a sheet takes a few milliseconds: one that would not fit in
+    // what is left of the slice waits for the next.
+    if (ok && k / cells != sheetNumber && k > sliceStart &&
+        clock.nsecsElapsed() + sheetReadNs > budget)
+      break;
+    ++renderLoaded;
     const QString &source = renderSources.at(k);
     auto found = wanted.find(source);
     if (found != wanted.end()) {
@@ -875,6 +882,7 @@ void TexPreviewBatch::loadRendered() {
     if (ok) {
       const int number = int(k / cells);
       if (number != sheetNumber) {
+        const qint64 readStart = clock.nsecsElapsed();
         const QString file =
             folder->path() +
             QStringLiteral("/render-%1.png").arg(number + 1, 5, 10, QLatin1Char('0'));
@@ -886,6 +894,7 @@ void TexPreviewBatch::loadRendered() {
           sheet = QImage();
         else
           sheet = std::move(sheet).convertToFormat(QImage::Format_ARGB32);
+        sheetReadNs = clock.nsecsElapsed() - readStart;
       }
       const int cell = int(k % cells);
       if (!sheet.isNull())

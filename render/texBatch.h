@@ -172,6 +172,7 @@ private:
   int sheetRows = 0;
   QImage sheet;
   int sheetNumber = -1;
+  qint64 sheetReadNs = 0; // how long the last sheet took to read in
 
   // The texts showing arrived images are looked for in the drawing a few
   // top-level objects at a time; images arriving meanwhile wait for the
