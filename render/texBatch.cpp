@@ -39,8 +39,10 @@ const QString END_DOCUMENT = QStringLiteral("\\end{document}");
 // The longest stretch the batch works on the window's thread at a time.
 constexpr qint64 SLICE_NS = 20'000'000;
 
-// Characters of GhostScript's page list per run (it refuses long options).
-constexpr int MAX_PAGE_LIST = 1000;
+// Pixels of one sheet of rendered pages, 1 MB as read in: few enough to
+// read in a few milliseconds, many enough that GhostScript's cost per output
+// page (a PNG file each) is spread over dozens of texts.
+constexpr int SHEET_PIXELS = 1 << 18;
 // How often the typesetting of other colours looks again whether the
 // window has finished painting.
 constexpr int SIBLINGS_WAIT_MS = 100;
@@ -98,6 +100,60 @@ const char *const BATCH_SETUP = R"(\makeatletter
 \def\trazelend#1{\trazel@close\ifnum\currentgrouplevel=\trazel@level\relax\endgroup\fi
 \clearpage\setbox\z@\vbox{\noindent\trazel@par}\trazel@mark{end}{#1}}
 \makeatother
+)";
+
+// GhostScript writes the pages of a set tiled on sheets rather than one
+// file per page: a PNG file of its own per text cost it more than rendering
+// the text. Run before the PostScript of the set, this code uses the hooks
+// dvips leaves around each page: the pages wanted (trazel@want, a bit per
+// page, first page in the high bit) go in rows of trazel@cols cells on a
+// sheet of at most trazel@budget pixels, and the others go to the null
+// device. Each cell is the page's own pixel size and is clipped to it, and
+// each page is placed after dvips has rounded its origin to a whole pixel,
+// shifted by whole pixels, so that a cell's pixels are those of its page
+// rendered alone. The cell size and layout are printed for the reader, and
+// each page's number as it starts: a run that gets no further names the
+// page it is stuck in.
+const char *const SHEET_SETUP = R"(userdict begin
+/trazel@page 0 def /trazel@cell 0 def /trazel@cells 0 def /trazel@cols 1 def
+/trazel@w 0 def /trazel@h 0 def /trazel@dx 0 def /trazel@dy 0 def
+/trazel@skip false def /trazel@wrapped false def
+/trazel@show /showpage load def
+/trazel@wanted { 1 sub dup -3 bitshift dup trazel@want length lt {
+trazel@want exch get exch 7 and 7 sub bitshift 1 and 1 eq } { pop pop false } ifelse
+} bind def
+/trazel@layout { currentdevice getdeviceprops >> /HWSize get aload pop
+/trazel@h exch store /trazel@w exch store
+/trazel@cols trazel@budget sqrt trazel@w div round cvi 1 max store
+/trazel@cells trazel@budget trazel@cols trazel@w mul trazel@h mul div floor cvi 1 max
+trazel@cols mul store
+currentpagedevice /HWResolution get aload pop
+trazel@cells trazel@cols idiv trazel@h mul 72 mul exch div exch
+trazel@cols trazel@w mul 72 mul exch div exch
+2 array astore << /PageSize 3 -1 roll >> setpagedevice
+(trazel-cells ) print [trazel@w trazel@h trazel@cols trazel@cells trazel@cols idiv] == flush
+} bind def
+/trazel@shift { matrix currentmatrix dup 4 2 copy get trazel@dx add put
+dup 5 2 copy get trazel@dy add put setmatrix } bind def
+/bop-hook { /trazel@page trazel@page 1 add store (trazel-page ) print trazel@page = flush
+trazel@wrapped not { TeXDict /trazel@rigin TeXDict /@rigin get put
+TeXDict /@rigin { trazel@rigin trazel@shift } put /trazel@wrapped true store } if
+trazel@page trazel@wanted {
+trazel@cells 0 eq { trazel@layout } if
+/trazel@dx trazel@cell trazel@cols mod trazel@w mul store
+/trazel@dy trazel@cell trazel@cols idiv trazel@h mul store
+initgraphics matrix defaultmatrix dup 5 trazel@h put setmatrix
+matrix currentmatrix [1 0 0 1 0 0] setmatrix
+trazel@dx trazel@dy trazel@w trazel@h rectclip setmatrix
+} { /trazel@skip true store gsave nulldevice } ifelse
+} bind def
+/eop-hook { trazel@skip { grestore } if } bind def
+/showpage { trazel@skip { /trazel@skip false store } {
+/trazel@cell trazel@cell 1 add store
+trazel@cell trazel@cells ge { trazel@show /trazel@cell 0 store } if } ifelse
+} bind def
+/end-hook { trazel@cell 0 gt { trazel@show /trazel@cell 0 store } if } bind def
+end
 )";
 
 QSet<TexPreviewBatch *> &liveBatches() {
@@ -186,13 +242,15 @@ void logOnce(bool *done, const QString &text) {
   QLOG_ERROR().noquote() << text;
 }
 
-// The ink of a rendered page, widened outwards to whole PostScript points
-// from the page's lower left corner, as an encapsulated bounding box would
-// have it. Null when the page holds no ink.
-QRect pointAlignedInk(const QImage &page, int resolution) {
+// The ink of a rendered page (`page` of `sheet`), widened outwards to whole
+// PostScript points from the page's lower left corner, as an encapsulated
+// bounding box would have it; in the sheet's pixels. Null when the page
+// holds no ink.
+QRect pointAlignedInk(const QImage &sheet, const QRect &page, int resolution) {
   int left = page.width(), right = -1, top = page.height(), bottom = -1;
   for (int y = 0; y < page.height(); ++y) {
-    const auto *row = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+    const auto *row =
+        reinterpret_cast<const QRgb *>(sheet.constScanLine(page.top() + y)) + page.left();
     for (int x = 0; x < page.width(); ++x) {
       if (qAlpha(row[x]) == 0)
         continue;
@@ -212,7 +270,9 @@ QRect pointAlignedInk(const QImage &page, int resolution) {
   };
   const int x1 = outward(left, false), x2 = outward(right + 1, true);
   const int y1 = h - outward(h - top, true), y2 = h - outward(h - bottom - 1, false);
-  return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).intersected(page.rect());
+  return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1))
+      .intersected(QRect(QPoint(0, 0), page.size()))
+      .translated(page.topLeft());
 }
 
 // Paint modes whose colours a text may need; the first is the normal one.
@@ -548,7 +608,8 @@ void TexPreviewBatch::startProcess(const QString &program, const QStringList &ar
   process->setWorkingDirectory(folder->path());
   process->setStandardInputFile(QProcess::nullDevice());
   // The programs' own logs tell what went wrong; what they say on the
-  // terminal tells how far they got.
+  // terminal tells how far they got (and GhostScript's, how it laid out the
+  // sheets).
   process->setProcessChannelMode(QProcess::MergedChannels);
   process->setStandardOutputFile(saidFile());
   connect(process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
@@ -559,7 +620,6 @@ void TexPreviewBatch::startProcess(const QString &program, const QStringList &ar
       processEnded(false, -1, false);
   });
   process->start(program, args);
-  renderWritten = 0;
   stallWatch.start([this] { return progressSoFar(); }, [this] { programStalled(); });
 }
 
@@ -573,14 +633,6 @@ qint64 TexPreviewBatch::progressSoFar() {
   qint64 progress = QFileInfo(saidFile()).size();
   if (stage == Stage::Dvips)
     progress += QFileInfo(folder->path() + u'/' + jobBase + QStringLiteral(".ps")).size();
-  if (stage == Stage::Gs) {
-    // GhostScript writes each page's image whole once the page is done.
-    while (QFileInfo::exists(
-        folder->path() +
-        QStringLiteral("/render-%1.png").arg(renderWritten + 1, 5, 10, QLatin1Char('0'))))
-      ++renderWritten;
-    progress += renderWritten;
-  }
   return progress;
 }
 
@@ -592,15 +644,20 @@ void TexPreviewBatch::programStalled() {
   endProcess();
   stage = Stage::Idle;
   const QString why = QStringLiteral("%1 did not finish in time").arg(program);
-  switch (was) {
-  case Stage::Latex: {
-    static const QRegularExpression at(QStringLiteral("trazel-at (\\d+)"));
+  // The last text or page the program named as it started it.
+  const auto lastNamed = [this](const QString &pattern) {
+    const QRegularExpression named(pattern);
     QFile said(saidFile());
     const QString text =
         said.open(QIODevice::ReadOnly) ? QString::fromLatin1(said.readAll()) : QString();
-    int stuck = -1;
-    for (QRegularExpressionMatchIterator it = at.globalMatch(text); it.hasNext();)
-      stuck = it.next().capturedView(1).toInt();
+    int last = -1;
+    for (QRegularExpressionMatchIterator it = named.globalMatch(text); it.hasNext();)
+      last = it.next().capturedView(1).toInt();
+    return last;
+  };
+  switch (was) {
+  case Stage::Latex: {
+    const int stuck = lastNamed(QStringLiteral("trazel-at (\\d+)"));
     if (stuck < 0 || stuck >= jobSources.size()) {
       // Stuck before the first text: nothing of the document can be trusted.
       failJob(jobSources, QStringLiteral("LaTeX previews: ") + why);
@@ -625,21 +682,32 @@ void TexPreviewBatch::programStalled() {
     kick();
     break;
   case Stage::Gs: {
-    progressSoFar();
-    renderStalledAt = renderWritten;
-    // GhostScript runs the pages it skips as well: no page after the one it
-    // got stuck in can be had from this PostScript again. Those texts are
-    // typeset anew when they are wanted.
-    if (renderStalledAt < renderSources.size()) {
-      const int stuckPage = pageOf.value(renderSources.at(renderStalledAt)).second;
-      sets[renderSet].sources.removeIf([&](const QString &source) {
-        if (pageOf.value(source).second < stuckPage)
-          return false;
-        pageOf.remove(source);
-        return true;
-      });
+    const int stuckPage = lastNamed(QStringLiteral("trazel-page (\\d+)"));
+    QString stuck;
+    TypesetSet &set = sets[renderSet];
+    for (const QString &source : std::as_const(set.sources))
+      if (pageOf.value(source).second == stuckPage)
+        stuck = source;
+    if (stuck.isEmpty()) {
+      // Stuck before the first page: no page of the set can be had.
+      for (const QString &source : std::as_const(renderSources))
+        markFailed(source);
+      logOnce(&loggedRender, QStringLiteral("LaTeX previews: ") + why);
+    } else {
+      failText(stuck, why);
     }
-    renderDone(true);
+    // GhostScript runs the pages it does not lay out as well: no page of
+    // this PostScript can be had again. Its texts are typeset anew (without
+    // the stuck one) when they are wanted.
+    for (const QString &source : std::as_const(set.sources))
+      pageOf.remove(source);
+    set.sources.clear();
+    QFile::remove(set.psFile);
+    const QDir dir(folder->path());
+    for (const QString &name : dir.entryList({QStringLiteral("render-*.png")}, QDir::Files))
+      QFile::remove(dir.filePath(name));
+    renderSources.clear();
+    kick();
     break;
   }
   case Stage::Idle:
@@ -800,34 +868,35 @@ void TexPreviewBatch::startRender(int set, int resolution) {
   renderSet = set;
   renderResolution = resolution;
   renderSources.clear();
-  QList<int> pages;
+  // A bit per page of the set: whether GhostScript puts it on a sheet. The
+  // sources of a set are in page order, so the cells hold renderSources in
+  // order.
+  QByteArray pages;
   for (const QString &source : sets.at(set).sources) {
     auto found = wanted.constFind(source);
     if (found != wanted.constEnd() && found.value().contains(resolution)) {
       renderSources.append(source);
-      pages.append(pageOf.value(source).second);
+      const int page = pageOf.value(source).second - 1;
+      if (pages.size() <= page / 8)
+        pages.resize(page / 8 + 1, '\0');
+      pages[page / 8] = char(pages.at(page / 8) | (0x80 >> (page % 8)));
     }
   }
-  // GhostScript takes a page list of limited length: consecutive pages go
-  // as ranges, and what does not fit waits for the next run.
-  QStringList pageList;
-  int listLength = 0;
-  int taken = 0;
-  for (int i = 0; i < pages.size();) {
-    int j = i;
-    while (j + 1 < pages.size() && pages.at(j + 1) == pages.at(j) + 1)
-      ++j;
-    const QString item = j == i ? QString::number(pages.at(i))
-                                : QStringLiteral("%1-%2").arg(pages.at(i)).arg(pages.at(j));
-    if (!pageList.isEmpty() && listLength + item.size() + 1 > MAX_PAGE_LIST)
-      break;
-    pageList.append(item);
-    listLength += item.size() + 1;
-    taken = j + 1;
-    i = j + 1;
+  const QString setup = folder->path() + QStringLiteral("/render.ps");
+  QFile file(setup);
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  if (written) {
+    const QByteArray text = "userdict begin /trazel@want <" + pages.toHex() +
+                            "> def /trazel@budget " + QByteArray::number(SHEET_PIXELS) +
+                            " def end\n" + SHEET_SETUP;
+    written = file.write(text) == text.size();
   }
-  renderSources = renderSources.mid(0, taken);
-  renderStalledAt = -1;
+  file.close();
+  if (!written) {
+    logOnce(&loggedRender, QStringLiteral("LaTeX previews: cannot write %1").arg(file.fileName()));
+    renderDone(false);
+    return;
+  }
   const QString &gs = externalProgramsPreferences.ghostScriptProgram;
   const QStringList args{QStringLiteral("-q"),
                          QStringLiteral("-dSAFER"),
@@ -835,9 +904,10 @@ void TexPreviewBatch::startRender(int set, int resolution) {
                          QStringLiteral("-dNOPAUSE"),
                          QStringLiteral("-sDEVICE=pngalpha"),
                          QStringLiteral("-r%1").arg(resolution),
-                         QStringLiteral("-sPageList=") + pageList.join(u','),
                          QStringLiteral("-sOutputFile=") + folder->path() +
                              QStringLiteral("/render-%05d.png"),
+                         QStringLiteral("-f"),
+                         setup,
                          QStringLiteral("-f"),
                          sets.at(set).psFile};
   stage = Stage::Gs;
@@ -846,16 +916,37 @@ void TexPreviewBatch::startRender(int set, int resolution) {
 }
 
 void TexPreviewBatch::renderDone(bool ok) {
-  renderOk = ok;
+  // The sheets' layout, as the setup printed it: the cell size in pixels,
+  // then the columns and rows of a sheet.
+  QFile layoutFile(saidFile());
+  const QString printed =
+      layoutFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(layoutFile.readAll()) : QString();
+  layoutFile.close();
+  QFile::remove(folder->path() + QStringLiteral("/render.ps"));
+  static const QRegularExpression layout(
+      QStringLiteral("trazel-cells \\[(\\d+) (\\d+) (\\d+) (\\d+)\\]"));
+  const QRegularExpressionMatch m = layout.match(printed);
+  sheetCell = m.hasMatch() ? QSize(m.capturedView(1).toInt(), m.capturedView(2).toInt()) : QSize();
+  sheetColumns = m.hasMatch() ? m.capturedView(3).toInt() : 0;
+  sheetRows = m.hasMatch() ? m.capturedView(4).toInt() : 0;
+  renderOk = ok && !sheetCell.isEmpty() && sheetColumns > 0 && sheetRows > 0;
+  // A run that failed may have left sheets; none is read.
+  if (!renderOk) {
+    const QDir dir(folder->path());
+    for (const QString &name : dir.entryList({QStringLiteral("render-*.png")}, QDir::Files))
+      QFile::remove(dir.filePath(name));
+  }
   renderLoaded = 0;
+  sheet = QImage();
+  sheetNumber = -1;
   stage = Stage::Load;
   loadRendered();
 }
 
 void TexPreviewBatch::loadRendered() {
-  // Reading a thousand pages takes about a second: they are read a slice at
-  // a time, and those read are shown before the next slice. Where other
-  // slices of these turns (a paint) used up the time the window may go
+  // Reading a thousand pages takes about half a second: they are read a
+  // slice at a time, and those read are shown before the next slice. Where
+  // other slices of these turns (a paint) used up the time the window may go
   // without answering, the pages wait for a later turn.
   const qint64 budget = turnshare::left(SLICE_NS);
   if (budget == 0) {
@@ -870,40 +961,53 @@ void TexPreviewBatch::loadRendered() {
   clock.start();
   QSet<QString> done;
   const bool ok = renderOk;
+  const qsizetype cells = qsizetype(sheetColumns) * sheetRows;
+  const qsizetype sliceStart = renderLoaded;
   while (renderLoaded < renderSources.size() && clock.nsecsElapsed() < budget) {
-    const qsizetype k = renderLoaded++;
+    const qsizetype k = renderLoaded;
+    // Reading a sheet takes a few milliseconds: one that would not fit in
+    // what is left of the slice waits for the next.
+    if (ok && k / cells != sheetNumber && k > sliceStart &&
+        clock.nsecsElapsed() + sheetReadNs > budget)
+      break;
+    ++renderLoaded;
     const QString &source = renderSources.at(k);
-    const QString file =
-        folder->path() + QStringLiteral("/render-%1.png").arg(k + 1, 5, 10, QLatin1Char('0'));
-    if (renderStalledAt >= 0 && k >= renderStalledAt) {
-      // The text GhostScript got stuck in fails in every colour; the ones
-      // after it stay wanted and are rendered again.
-      if (k == renderStalledAt)
-        failText(source, QStringLiteral("%1 did not finish in time")
-                             .arg(externalProgramsPreferences.ghostScriptProgram));
-      continue;
-    }
-    QImage page;
-    if (ok)
-      page.load(file);
-    QFile::remove(file);
     auto found = wanted.find(source);
     if (found != wanted.end()) {
       found.value().remove(renderResolution);
       if (found.value().isEmpty())
         wanted.erase(found);
     }
-    if (page.isNull()) {
-      markFailed(source);
-      continue;
+    QRect page;
+    if (ok) {
+      const int number = int(k / cells);
+      if (number != sheetNumber) {
+        const qint64 readStart = clock.nsecsElapsed();
+        const QString file =
+            folder->path() +
+            QStringLiteral("/render-%1.png").arg(number + 1, 5, 10, QLatin1Char('0'));
+        sheet.load(file);
+        QFile::remove(file);
+        sheetNumber = number;
+        if (sheet.width() != sheetCell.width() * sheetColumns ||
+            sheet.height() != sheetCell.height() * sheetRows)
+          sheet = QImage();
+        else
+          sheet = std::move(sheet).convertToFormat(QImage::Format_ARGB32);
+        sheetReadNs = clock.nsecsElapsed() - readStart;
+      }
+      const int cell = int(k % cells);
+      if (!sheet.isNull())
+        page = QRect(QPoint((cell % sheetColumns) * sheetCell.width(),
+                            (cell / sheetColumns) * sheetCell.height()),
+                     sheetCell);
     }
-    page = page.convertToFormat(QImage::Format_ARGB32);
-    const QRect ink = pointAlignedInk(page, renderResolution);
+    const QRect ink = page.isEmpty() ? QRect() : pointAlignedInk(sheet, page, renderResolution);
     if (ink.isEmpty()) {
       markFailed(source);
       continue;
     }
-    images.insert(qMakePair(source, renderResolution), QPixmap::fromImage(page.copy(ink)));
+    images.insert(qMakePair(source, renderResolution), QPixmap::fromImage(sheet.copy(ink)));
     done.insert(source);
   }
   if (renderLoaded < renderSources.size()) {
@@ -915,6 +1019,8 @@ void TexPreviewBatch::loadRendered() {
     return;
   }
   stage = Stage::Idle;
+  sheet = QImage();
+  sheetNumber = -1;
   if (!ok) {
     logOnce(&loggedRender,
             QStringLiteral("LaTeX previews: GhostScript failed at %1 dpi").arg(renderResolution));

@@ -21,6 +21,7 @@
 #include "render/programStall.h"
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
@@ -172,11 +173,15 @@ private:
   int renderResolution = 0;
   QStringList renderSources;
   bool renderOk = false;
-  qsizetype renderLoaded = 0;  // the pages of renderSources read in so far
-  qsizetype renderWritten = 0; // the pages GhostScript is known to have written
-  // The page GhostScript got no further in, or -1: the pages before it are
-  // whole, the ones after it are rendered again.
-  qsizetype renderStalledAt = -1;
+  qsizetype renderLoaded = 0; // the pages of renderSources read in so far
+  // GhostScript's sheets of the run: renderSources in rows of sheetColumns
+  // cells of sheetCell pixels, sheetRows rows a sheet; the sheet read in now.
+  QSize sheetCell;
+  int sheetColumns = 0;
+  int sheetRows = 0;
+  QImage sheet;
+  int sheetNumber = -1;
+  qint64 sheetReadNs = 0; // how long the last sheet took to read in
 
   // The texts showing arrived images are looked for in the drawing a few
   // top-level objects at a time; images arriving meanwhile wait for the

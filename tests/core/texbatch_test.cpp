@@ -17,6 +17,7 @@
 #include "model/w_layers.h"
 #include "render/colorFunctions.h"
 #include "render/font.h"
+#include "render/paintMode.h"
 #include "render/patterns.h"
 #include "render/texBatch.h"
 #include "render/u_redraw.h"
@@ -330,6 +331,95 @@ TEST_F(TexBatch, MissingLatexLogsOnce) {
   }
   EXPECT_EQ(records->errors.filter(QStringLiteral("could not start")).size(), 1)
       << records->errors.join(u'\n').toStdString();
+}
+
+// The image of a text rendered among many equals the page of that text
+// rendered alone, at every resolution: texts larger and smaller than the
+// page, ink beyond the page's edges on every side (which must not reach a
+// neighbour), and views that want only some of the pages.
+TEST_F(TexBatch, ImageEqualsItsPageRenderedAlone) {
+  if (!testsupport::haveLatexTools())
+    GTEST_SKIP() << "latex, dvips or gs missing";
+  Document doc;
+  texPreviewBatch(doc.ctx.get(), true)->setTypesetAhead(false);
+  const QStringList strings{QStringLiteral("$x_{7}$"),
+                            QStringLiteral("{\\Huge Ag}"),
+                            QStringLiteral("\\makebox[0pt][l]{\\rule{400pt}{1pt}}w"),
+                            QStringLiteral("\\smash{\\rule[-60pt]{2pt}{60pt}}v"),
+                            QStringLiteral("\\raisebox{40pt}[0pt][0pt]{u}q"),
+                            QStringLiteral("\\hspace*{-16pt}left"),
+                            QStringLiteral("$\\sum_{i=1}^{n} i^2 = \\frac{n(n+1)(2n+1)}{6}$"),
+                            QStringLiteral("$\\sqrt{y}$"),
+                            QStringLiteral("."),
+                            QStringLiteral("{\\tiny tiny} and {\\large large}")};
+  QList<FigText *> texts;
+  for (int i = 0; i < strings.size(); ++i)
+    texts.append(doc.add(strings.at(i), 300, 300 + 800 * i));
+  // The batch typesets the texts asked for in the order of their sources.
+  QStringList sources;
+  for (FigText *t : std::as_const(texts))
+    sources.append(texPreviewSource(t, getQColor(&doc.ctx->drawing.shades, 0, PaintNormal, true)));
+  QStringList pageOrder = sources;
+  std::sort(pageOrder.begin(), pageOrder.end());
+
+  // The tight box of the ink of an image: where the two must agree.
+  auto ink = [](const QImage &image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRect box;
+    for (int y = 0; y < argb.height(); ++y)
+      for (int x = 0; x < argb.width(); ++x)
+        if (qAlpha(argb.pixel(x, y)) != 0)
+          box |= QRect(x, y, 1, 1);
+    return argb.copy(box);
+  };
+  // At the last zoom two in three texts are gone: GhostScript gets only
+  // some of the pages, the first among those it passes over.
+  std::vector<std::unique_ptr<FigText>> gone;
+  for (const float zoom : {1.0f, 0.5f, 1.49f, 2.5f}) {
+    doc.ctx->zoom = zoom;
+    const int res = doc.resolution();
+    SCOPED_TRACE(res);
+    if (zoom == 2.5f)
+      for (int i = 0; i < texts.size(); ++i)
+        if (i % 3 != 1) {
+          doc.ctx->drawing.objects.removeOne(texts.at(i));
+          gone.emplace_back(texts.at(i));
+        }
+    doc.paint();
+    waitForTexPreviews(doc.ctx.get());
+    doc.paint();
+    ASSERT_EQ(previewFolders().size(), 1);
+    const QDir folder(base + u'/' + previewFolders().first());
+    const QStringList ps = folder.entryList({QStringLiteral("*.ps")}, QDir::Files);
+    ASSERT_EQ(ps.size(), 1);
+    const QString alone = base + QStringLiteral("/alone-%1").arg(res);
+    QDir().mkpath(alone);
+    QProcess gs;
+    gs.setStandardInputFile(QProcess::nullDevice());
+    gs.start(externalProgramsPreferences.ghostScriptProgram,
+             {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+              QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pngalpha"),
+              QStringLiteral("-r%1").arg(res), QStringLiteral("-sOutputFile=%1/%d.png").arg(alone),
+              QStringLiteral("-f"), folder.filePath(ps.first())});
+    ASSERT_TRUE(gs.waitForFinished(60000));
+    ASSERT_EQ(gs.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(gs.exitCode(), 0);
+    int previewed = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+      if (!doc.ctx->drawing.objects.contains(texts.at(i)))
+        continue;
+      SCOPED_TRACE(strings.at(i).toStdString());
+      EXPECT_FALSE(texts.at(i)->texCallFailed);
+      const QPixmap *image = texts.at(i)->images[0].value(res);
+      ASSERT_NE(image, nullptr);
+      ++previewed;
+      const int page = pageOrder.indexOf(sources.at(i)) + 1;
+      const QImage own(QStringLiteral("%1/%2.png").arg(alone).arg(page));
+      ASSERT_FALSE(own.isNull());
+      EXPECT_TRUE(ink(image->toImage()) == ink(own));
+    }
+    EXPECT_EQ(previewed, zoom == 2.5f ? 3 : int(texts.size()));
+  }
 }
 
 // Painting at a new zoom returns before any program ran; the event loop runs
