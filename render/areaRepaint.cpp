@@ -109,9 +109,12 @@ private:
 };
 
 // What a repaint of objects about to change, or just changed, covers within
-// the view (objectsRepaintArea where there is no view).
-QRect repaintAreaUpToView(CFigContext *ctx, const QList<FigObject *> &objects) {
-  redraw::forgetHulls(&objects);
+// the view (objectsRepaintArea where there is no view). Objects `resting`
+// where they were last painted or measured keep boxes that still hold.
+QRect repaintAreaUpToView(CFigContext *ctx, const QList<FigObject *> &objects,
+                          bool resting = false) {
+  if (!resting)
+    redraw::forgetHulls(&objects);
   QRect view;
   if (!hooks::viewArea(ctx, &view))
     view = QRect();
@@ -494,7 +497,7 @@ void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase)
 void refresh_resting_obj_area(CFigContext *ctx, QList<FigObject *> *objects) {
   if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
     return;
-  const QRect r = restingObjectsArea(ctx, *objects);
+  const QRect r = repaintAreaUpToView(ctx, *objects, true);
   const int m = refreshMargin(ctx);
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, true);
 }
