@@ -2,7 +2,7 @@
 // Background LaTeX previews of one document. Texts that need an image are
 // collected while the document paints; then one `latex` run typesets them
 // all (one page per text), one `dvips` run turns the DVI into PostScript,
-// and one GhostScript run per resolution writes one image per page wanted.
+// and one GhostScript run per resolution lays the pages wanted out on sheets.
 // Once those show, the same texts in the colours of the other paint modes
 // are typeset the same way. The PostScript of a typeset set is kept, so a
 // new zoom or paint mode needs only the GhostScript step. Everything runs as
