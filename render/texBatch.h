@@ -10,6 +10,9 @@
 // LaTeX error costs only the page of the text that made it: latex goes on
 // past errors, its log tells which texts failed, and those are shown as
 // plain text (each failure logged once) while the others get their images.
+// A program that gets no further for 30 s (a text latex or GhostScript
+// loops on) is ended: the text it was stuck in is shown as plain text and
+// the others go on without it.
 //
 // The batch knows texts only by their LaTeX source (document, colour, font
 // and string), never by pointer, so texts may be edited or deleted while it
