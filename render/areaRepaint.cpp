@@ -45,72 +45,41 @@ QRect objectRect(CFigContext *ctx, FigObject *obj) {
 // The area a repaint of the object covers: its cheap ink box where it has
 // one, else its bounds. A repaint of many objects (all of them deleted or
 // moved) would otherwise spend longer on their exact bounds, splines worked
-// out and arrowheads placed, than on the edit.
-QRect repaintRect(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj) {
+// out and arrowheads placed, than on the edit. `enough` is told each
+// member's area as it is found; once it says so the walk ends with what it
+// has, and `*ended` is set.
+template <typename Enough>
+QRect repaintRectUntil(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj, Enough &enough,
+                       bool *ended) {
   if (QList<FigObject *> *members = membersOf(obj)) {
     QRect r;
-    for (FigObject *m : std::as_const(*members))
-      if (m)
-        r |= repaintRect(ctx, inkBox, m);
+    for (FigObject *m : std::as_const(*members)) {
+      if (!m)
+        continue;
+      r |= repaintRectUntil(ctx, inkBox, m, enough, ended);
+      if (*ended)
+        return r;
+    }
     return r.isNull() ? objectRect(ctx, obj) : r;
   }
   QRect box;
-  if (!inkBox(obj, &box))
-    return objectRect(ctx, obj);
-  return withMarkers(obj, box);
+  const QRect r = inkBox(obj, &box) ? withMarkers(obj, box) : objectRect(ctx, obj);
+  *ended = enough(r);
+  return r;
 }
 
-// Unites into `area` what repaints of the objects cover, as repaintRect
-// tells it, and stops once `area` holds `view`: a repaint is clipped to the
-// view, so no further object can widen what it paints, and the boxes of the
-// rest of a whole big figure need not be worked out. True once it holds
-// the view.
-class AreaUpToView {
-public:
-  AreaUpToView(CFigContext *ctx, const QRect &view) : ctx(ctx), inkBox(ctx), view(view) {}
-  bool add(FigObject *obj) {
-    if (QList<FigObject *> *members = membersOf(obj)) {
-      const QRect before = area;
-      bool any = false;
-      for (FigObject *m : std::as_const(*members)) {
-        if (!m)
-          continue;
-        if (add(m))
-          return true;
-        any = any || area != before;
-      }
-      // A compound whose members cover nothing repaints its bounds.
-      if (!any)
-        area |= objectRect(ctx, obj);
-      return covered();
-    }
-    QRect box;
-    area |= inkBox(obj, &box) ? withMarkers(obj, box) : objectRect(ctx, obj);
-    return covered();
-  }
-  const QRect &united() const { return area; }
+QRect repaintRect(CFigContext *ctx, redraw::InkBoxes &inkBox, FigObject *obj) {
+  const auto never = [](const QRect &) { return false; };
+  bool ended = false;
+  return repaintRectUntil(ctx, inkBox, obj, never, &ended);
+}
 
-private:
-  // Looked at now and then: a test per object would cost as much as the
-  // boxes it saves on a small change.
-  bool covered() {
-    constexpr int OBJECTS_BETWEEN_LOOKS = 64;
-    if (++sinceLook < OBJECTS_BETWEEN_LOOKS)
-      return false;
-    sinceLook = 0;
-    return view.isValid() && area.contains(view);
-  }
-
-  CFigContext *ctx; // borrows
-  redraw::InkBoxes inkBox;
-  QRect view;
-  QRect area;
-  int sinceLook = 0;
-};
-
-// What a repaint of objects about to change, or just changed, covers within
-// the view (objectsRepaintArea where there is no view). Objects `resting`
-// where they were last painted or measured keep boxes that still hold.
+// What a repaint of objects about to change, or just changed, covers,
+// worked out only until it holds the view: a repaint is clipped to the
+// view, so no further object can widen what it paints, and the boxes of
+// the rest of a whole big figure need not be worked out. Without a view
+// (export, figrender) the whole union. Objects `resting` where they were
+// last painted or measured keep boxes that still hold.
 QRect repaintAreaUpToView(CFigContext *ctx, const QList<FigObject *> &objects,
                           bool resting = false) {
   if (!resting)
@@ -118,11 +87,29 @@ QRect repaintAreaUpToView(CFigContext *ctx, const QList<FigObject *> &objects,
   QRect view;
   if (!hooks::viewArea(ctx, &view))
     view = QRect();
-  AreaUpToView area(ctx, view);
-  for (FigObject *obj : objects)
-    if (obj && area.add(obj))
+  // Looked at now and then: a test per object would cost as much as the
+  // boxes it saves on a small change.
+  constexpr int OBJECTS_BETWEEN_LOOKS = 64;
+  QRect reached;
+  int sinceLook = 0;
+  const auto holdsView = [&](const QRect &r) {
+    reached |= r;
+    if (!view.isValid() || ++sinceLook < OBJECTS_BETWEEN_LOOKS)
+      return false;
+    sinceLook = 0;
+    return reached.contains(view);
+  };
+  redraw::InkBoxes inkBox(ctx);
+  QRect area;
+  bool ended = false;
+  for (FigObject *obj : objects) {
+    if (!obj)
+      continue;
+    area |= repaintRectUntil(ctx, inkBox, obj, holdsView, &ended);
+    if (ended)
       break;
-  return area.united();
+  }
+  return area;
 }
 
 // Whether an object is one of a list a repaint names. A repaint asks it of
@@ -486,20 +473,24 @@ QRect restingObjectsArea(CFigContext *ctx, const QList<FigObject *> &objects) {
   return area;
 }
 
-void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase) {
+namespace {
+
+void refreshListArea(CFigContext *ctx, QList<FigObject *> *objects, bool erase, bool resting) {
   if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
     return;
-  const QRect r = repaintAreaUpToView(ctx, *objects);
+  const QRect r = repaintAreaUpToView(ctx, *objects, resting);
   const int m = refreshMargin(ctx);
   refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, erase);
 }
 
+} // namespace
+
+void refresh_obj_area(CFigContext *ctx, QList<FigObject *> *objects, bool erase) {
+  refreshListArea(ctx, objects, erase, false);
+}
+
 void refresh_resting_obj_area(CFigContext *ctx, QList<FigObject *> *objects) {
-  if (!ctx || !objects || objects->isEmpty() || !ctx->painter)
-    return;
-  const QRect r = repaintAreaUpToView(ctx, *objects, true);
-  const int m = refreshMargin(ctx);
-  refresh_area(ctx, r.left() - m, r.top() - m, r.right() + m, r.bottom() + m, objects, true);
+  refreshListArea(ctx, objects, true, true);
 }
 
 void refresh_obj_area(CFigContext *ctx, FigObject *first, FigObject *second, FigObject *skip) {
