@@ -24,7 +24,6 @@ public:
   // has not grown for the limit; the watch then stops.
   void start(std::function<qint64()> progress, std::function<void()> stalled);
   void stop();
-  bool watching() const { return timer.isActive(); }
   void setLimitMs(int ms) { limitMs = ms; }
 
 private:

@@ -365,6 +365,17 @@ QString TexPreviewBatch::saidFile() const {
   return folder->path() + QStringLiteral("/said.txt");
 }
 
+QString TexPreviewBatch::said() const {
+  QFile file(saidFile());
+  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+void TexPreviewBatch::removeSheets() {
+  const QDir dir(folder->path());
+  for (const QString &name : dir.entryList({QStringLiteral("render-*.png")}, QDir::Files))
+    QFile::remove(dir.filePath(name));
+}
+
 qint64 TexPreviewBatch::progressSoFar() {
   if (!process || !folder)
     return 0;
@@ -385,9 +396,7 @@ void TexPreviewBatch::programStalled() {
   // The last text or page the program named as it started it.
   const auto lastNamed = [this](const QString &pattern) {
     const QRegularExpression named(pattern);
-    QFile said(saidFile());
-    const QString text =
-        said.open(QIODevice::ReadOnly) ? QString::fromLatin1(said.readAll()) : QString();
+    const QString text = said();
     int last = -1;
     for (QRegularExpressionMatchIterator it = named.globalMatch(text); it.hasNext();)
       last = it.next().capturedView(1).toInt();
@@ -441,9 +450,7 @@ void TexPreviewBatch::programStalled() {
       pageOf.remove(source);
     set.sources.clear();
     QFile::remove(set.psFile);
-    const QDir dir(folder->path());
-    for (const QString &name : dir.entryList({QStringLiteral("render-*.png")}, QDir::Files))
-      QFile::remove(dir.filePath(name));
+    removeSheets();
     renderSources.clear();
     kick();
     break;
@@ -656,10 +663,7 @@ void TexPreviewBatch::startRender(int set, int resolution) {
 void TexPreviewBatch::renderDone(bool ok) {
   // The sheets' layout, as the setup printed it: the cell size in pixels,
   // then the columns and rows of a sheet.
-  QFile layoutFile(saidFile());
-  const QString printed =
-      layoutFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(layoutFile.readAll()) : QString();
-  layoutFile.close();
+  const QString printed = said();
   QFile::remove(folder->path() + QStringLiteral("/render.ps"));
   static const QRegularExpression layout(
       QStringLiteral("trazel-cells \\[(\\d+) (\\d+) (\\d+) (\\d+)\\]"));
@@ -669,11 +673,8 @@ void TexPreviewBatch::renderDone(bool ok) {
   sheetRows = m.hasMatch() ? m.capturedView(4).toInt() : 0;
   renderOk = ok && !sheetCell.isEmpty() && sheetColumns > 0 && sheetRows > 0;
   // A run that failed may have left sheets; none is read.
-  if (!renderOk) {
-    const QDir dir(folder->path());
-    for (const QString &name : dir.entryList({QStringLiteral("render-*.png")}, QDir::Files))
-      QFile::remove(dir.filePath(name));
-  }
+  if (!renderOk)
+    removeSheets();
   renderLoaded = 0;
   sheet = QImage();
   sheetNumber = -1;

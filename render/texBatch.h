@@ -128,7 +128,11 @@ private:
   // The program under way got no further: it is ended, the text it worked
   // on fails, and the others go on without it.
   void programStalled();
+  // Where the program under way writes what it says, and what it has said.
   QString saidFile() const;
+  QString said() const;
+  // Removes the sheets GhostScript wrote.
+  void removeSheets();
 
   CFigContext *ctx; // borrows: the document owning this batch
   std::unique_ptr<QTemporaryDir> folder;
